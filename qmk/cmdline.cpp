@@ -1,0 +1,375 @@
+#include "qmk/cmdline.h"
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+QmkCommandLineFlags QmkFlagRegistry;
+
+QmkCommandLineFlag::QmkCommandLineFlag(char kind_, const char* name_, int* value_, VString* choices_, VString* target_,
+                                       int* count_, int max_, const char* help_)
+    : QmkCommandLineFlag(kind_, name_, value_, choices_, target_, count_, max_, help_, 7) {}
+
+QmkCommandLineFlag::QmkCommandLineFlag(char kind_, const char* name_, int* value_, VString* choices_, VString* target_,
+                                       int* count_, int max_, const char* help_, uint32_t toolMask_)
+    : kind(kind_),
+      name(name_ ? name_ : QmkEmptyString),
+      value(value_),
+      choices(choices_),
+      target(target_),
+      count(count_),
+      max(max_),
+      help(help_ ? help_ : QmkEmptyString),
+      toolMask(toolMask_) {}
+
+QmkCommandLineFlags::QmkCommandLineFlags(const QmkCommandLineFlag& f0, const QmkCommandLineFlag& f1,
+                                         const QmkCommandLineFlag& f2, const QmkCommandLineFlag& f3,
+                                         const QmkCommandLineFlag& f4, const QmkCommandLineFlag& f5,
+                                         const QmkCommandLineFlag& f6, const QmkCommandLineFlag& f7,
+                                         const QmkCommandLineFlag& f8, const QmkCommandLineFlag& f9)
+    : count(10) {
+  const QmkCommandLineFlag* given[10] = {&f0, &f1, &f2, &f3, &f4, &f5, &f6, &f7, &f8, &f9};
+  for (int i = 0; i < 10; i++) flags[i] = *given[i];
+}
+
+void QmkCommandLineFlags::Reset() {
+  for (int i = 0; i <= kMaxFlags; i++) flags[i] = QmkCommandLineFlag();
+  count = 0;
+}
+
+void QmkCommandLineFlags::QmkFilterCommandLineFlags(const QmkCommandLineFlag* array, uint32_t mask) {
+  count = 0;
+  for (const QmkCommandLineFlag* f = array; f->kind && count < kMaxFlags; f++)
+    if (f->toolMask & mask) flags[count++] = *f;
+  flags[count] = QmkCommandLineFlag();
+}
+
+// ---------------------------------------------------------------------------
+// The registry
+
+static int AddOne(const QmkCommandLineFlag& flag, VString& error) {
+  if (QmkFlagRegistry.count >= QmkCommandLineFlags::kMaxFlags) {
+    error = "QmkAddCommandLineFlags: too many options";
+    return 23;
+  }
+  QmkFlagRegistry.flags[QmkFlagRegistry.count++] = flag;
+  return 0;
+}
+
+int QmkAddCommandLineFlags(const QmkCommandLineFlag* array, VString& error, uint32_t mask) {
+  int rc = 0;
+  for (const QmkCommandLineFlag* f = array; f->kind; f++) {
+    if (!(f->toolMask & mask)) continue;
+    rc = AddOne(*f, error);
+    if (rc) break;
+  }
+  QmkFlagRegistry.flags[QmkFlagRegistry.count] = QmkCommandLineFlag();
+  return rc;
+}
+
+int QmkAddCommandLineFlags(const QmkCommandLineFlags& table, VString& error, uint32_t mask) {
+  int rc = 0;
+  for (int i = 0; i < table.count; i++) {
+    if (!(table.flags[i].toolMask & mask)) continue;
+    rc = AddOne(table.flags[i], error);
+    if (rc) break;
+  }
+  QmkFlagRegistry.flags[QmkFlagRegistry.count] = QmkCommandLineFlag();
+  return rc;
+}
+
+int QmkAddCommandLineFlags(const QmkCommandLineFlag& flag, VString& error) { return AddOne(flag, error); }
+
+// ---------------------------------------------------------------------------
+// Option words
+
+namespace {
+
+constexpr int kMaxEnvWords = 1024;
+constexpr size_t kMaxListElement = 255;
+
+bool AllDigits(const char* s, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int ChoiceCount(const VString* choices) {
+  int n = 0;
+  if (choices)
+    while (!choices[n].IsEmpty()) n++;
+  return n;
+}
+
+}  // namespace
+
+int QmkCommandLineFlags::QmkSetEnvFlags(const char* text, VStringList& errors) {
+  std::string s = text ? text : "";
+  std::vector<std::string> words;
+  bool tooMany = false;
+  size_t i = 0;
+  std::string current;
+  bool inWord = false;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '"' && i > 0) {
+      // The quoted text joins the current word with its blanks, and ends the text.
+      size_t close = s.find('"', i + 1);
+      current += s.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+      inWord = true;
+      break;
+    }
+    if (c == ' ') {
+      if (inWord) {
+        words.push_back(current);
+        current.clear();
+        inWord = false;
+      }
+    } else {
+      current += c;
+      inWord = true;
+    }
+    i++;
+  }
+  if (inWord) words.push_back(current);
+  if (words.size() > size_t(kMaxEnvWords)) {
+    words.resize(kMaxEnvWords);
+    tooMany = true;
+  }
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  VStringList files;
+  int rc = SetCLFlags(0, static_cast<int>(argv.size()), argv.data(), files, errors);
+  if (tooMany) {
+    errors.Append(VFormat("Too many words in options taken from environment variables (at most %d)", kMaxEnvWords));
+    rc = 21;
+  }
+  if (rc) return rc;
+  if (files.head) {
+    errors.Append(VFormat("File names not allowed in options taken from environment variables: %s",
+                          files.head->value.c_str()));
+    return 21;
+  }
+  return 0;
+}
+
+int QmkCommandLineFlags::SetCLFlags(int first, int end, const char* const* words, VStringList& files,
+                                    VStringList& errors) {
+  int rc = 0;
+  for (int i = first; i < end; i++) {
+    const char* w = words[i];
+    if (!w || w[0] != '-') {
+      files.Append(VString(w));
+      continue;
+    }
+    if (SetOneFlag(w, errors)) rc = 21;
+  }
+  return rc;
+}
+
+int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
+  auto fail = [&](const char* format) {
+    errors.Append(VFormat(format, word));
+    return 1;
+  };
+  const char* name = word + 1;
+  const char* eq = std::strchr(name, '=');
+  size_t nameLen = eq ? size_t(eq - name) : std::strlen(name);
+  const char* val = eq ? eq + 1 : nullptr;
+  bool off = false;
+  if (nameLen >= 3 && std::strncmp(name, "no-", 3) == 0) {
+    off = true;
+    name += 3;
+    nameLen -= 3;
+  }
+  const QmkCommandLineFlag* f = nullptr;
+  for (int i = 0; i < count; i++) {
+    const QmkCommandLineFlag& r = flags[i];
+    if (r.kind != '-' && std::strlen(r.name) == nameLen && std::strncmp(r.name, name, nameLen) == 0) {
+      f = &r;
+      break;
+    }
+  }
+  if (!f) return fail("Unknown option: %s");
+  if (off && f->kind != 'b') return fail("Non-boolean flag %s has no- prefix");
+  switch (f->kind) {
+    case 'b':
+      if (val) return fail("Assigning non-boolean value to boolean flag: %s");
+      *f->value = off ? 0 : 1;
+      return 0;
+    case 'l': {
+      int n = ChoiceCount(f->choices);
+      if (!val) {
+        *f->value = 0;
+        return 0;
+      }
+      size_t len = std::strlen(val);
+      if (AllDigits(val, len)) {
+        long idx = len == 0 ? 0 : std::strtol(val, nullptr, 10);
+        if (len > 9 || idx >= n) return fail("Selection option is assigned illegal value: %s");
+        *f->value = static_cast<int>(idx);
+        return 0;
+      }
+      for (int i = 0; i < n; i++) {
+        if (f->choices[i] == val) {
+          *f->value = i;
+          return 0;
+        }
+      }
+      return fail("Selection option is assigned illegal value: %s");
+    }
+    case 'n': {
+      if (!val) return fail("Numeric option requires a value: %s");
+      const char* digits = val[0] == '-' ? val + 1 : val;
+      size_t len = std::strlen(digits);
+      if (!AllDigits(digits, len)) return fail("Not a numeric value: %s");
+      long long v = len == 0 ? 0 : std::strtoll(digits, nullptr, 10);
+      *f->value = static_cast<int>(val[0] == '-' ? -v : v);
+      return 0;
+    }
+    case 'a': {
+      if (!val) return fail("Numeric array option requires a value: %s");
+      int n = 0;
+      if (*val) {
+        const char* p = val;
+        for (;;) {
+          const char* comma = std::strchr(p, ',');
+          size_t len = comma ? size_t(comma - p) : std::strlen(p);
+          if (!AllDigits(p, len)) {
+            *f->count = n;
+            return fail("Not a numeric value: %s");
+          }
+          f->value[n++] = len == 0 ? 0 : static_cast<int>(std::strtol(std::string(p, len).c_str(), nullptr, 10));
+          if (!comma) break;
+          p = comma + 1;
+          if (n >= f->max) {
+            *f->count = n;
+            errors.Append(VFormat("Too many elements in numeric array option: '%s'", p));
+            return 1;
+          }
+        }
+      }
+      *f->count = n;
+      return 0;
+    }
+    case 's':
+      if (!val) return fail("String option requires a value: %s");
+      *f->target = val;
+      return 0;
+    case 'z': {
+      if (!val) return fail("String array option requires a value: %s");
+      int n = 0;
+      int rc = 0;
+      if (*val) {
+        const char* p = val;
+        for (;;) {
+          size_t len = std::strcspn(p, ",;");
+          const char* rest = p[len] ? p + len + 1 : p + len;
+          if (n >= f->max - 1) {
+            errors.Append(VFormat("Too many elements in string array option: '%s'", rest));
+            rc = 1;
+            break;
+          }
+          if (len > kMaxListElement) {
+            errors.Append(VFormat("String array option element longer than %d characters: %s",
+                                  int(kMaxListElement), word));
+            rc = 1;
+            break;
+          }
+          f->target[n++] = VString(p, static_cast<unsigned>(len));
+          if (!p[len]) break;
+          p = rest;
+        }
+      }
+      if (n < f->max) f->target[n] = VString();
+      *f->count = n;
+      return rc;
+    }
+    default:
+      errors.Append("SetCLFlag: bad flag code");
+      return 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Listings
+
+int QmkCommandLineFlags::PrintCLFlagsHelp(std::ostream& os, int first, int end, const char* const* words) const {
+  os << "Command-Line arguments parsed:\n";
+  for (int i = first; i < end; i++) os << "  " << (words[i] ? words[i] : "") << '\n';
+  os << "\nCommand-Line parameters set:\n";
+  for (int i = 0; i < count; i++) {
+    const QmkCommandLineFlag& f = flags[i];
+    if (f.kind == '-') {
+      os << "\n*** " << f.help << " ***\n\n";
+      continue;
+    }
+    os << '-' << f.name;
+    switch (f.kind) {
+      case 'b':
+        os << "=boolean (now: " << (*f.value ? "+ON+" : "-OFF-") << ", can be -" << f.name << " or -no-" << f.name
+           << ')';
+        break;
+      case 'l': {
+        os << '=';
+        int n = ChoiceCount(f.choices);
+        for (int k = 0; k < n; k++) os << (k ? "|" : "") << f.choices[k];
+        os << " (now: ";
+        int cur = *f.value;
+        if (cur >= 0 && cur < n) os << (f.target ? f.target[cur] : f.choices[cur]);
+        os << ')';
+        break;
+      }
+      case 'n': os << "=number (now: " << *f.value << ')'; break;
+      case 'a':
+        os << "=number list (now: ";
+        for (int k = 0; k < *f.count; k++) os << (k ? "," : "") << f.value[k];
+        os << ')';
+        break;
+      case 's': os << "=string (now: \"" << *f.target << "\")"; break;
+      case 'z':
+        os << "=string list (now: ";
+        for (int k = 0; k < *f.count; k++) os << (k ? "," : "") << '"' << f.target[k] << '"';
+        os << ')';
+        break;
+      default: break;
+    }
+    os << "\n\t" << f.help << '\n';
+  }
+  return 0;
+}
+
+void QmkCommandLineFlag::PrintCLFlagShort(std::ostream& os) const {
+  if (kind == 0 || kind == '-') return;
+  if (kind == 'b') {
+    os << '-' << (*value ? "" : "no-") << name;
+    return;
+  }
+  os << '-' << name << '=';
+  switch (kind) {
+    case 'l': {
+      int n = ChoiceCount(choices);
+      if (*value >= 0 && *value < n) os << choices[*value];
+      break;
+    }
+    case 'n': os << *value; break;
+    case 'a':
+      for (int k = 0; k < *count; k++) os << (k ? "," : "") << value[k];
+      break;
+    case 's': os << *target; break;
+    case 'z':
+      for (int k = 0; k < *count; k++) os << (k ? "," : "") << target[k];
+      break;
+    default: os << "UNKNOWN-TYPE"; break;
+  }
+}
+
+void QmkCommandLineFlags::PrintCLFlagsShort(std::ostream& os, uint32_t mask) const {
+  for (int i = 0; i < count; i++) {
+    const QmkCommandLineFlag& f = flags[i];
+    if (f.kind == '-' || f.kind == 0 || !(f.toolMask & mask)) continue;
+    f.PrintCLFlagShort(os);
+    os << '\n';
+  }
+}

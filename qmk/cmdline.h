@@ -1,0 +1,69 @@
+// Command-line option records, option tables and the process-wide option
+// registry: option words from QMK_TOOL_OPTIONS and the command line write
+// straight into the variables the records point at.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "qmk/vstring.h"
+
+struct QmkCommandLineFlag {
+  // '-' group heading, 'b' boolean, 'l' keyword selection, 'n' number,
+  // 'a' number list, 's' string, 'z' string list; 0 ends a record array.
+  char kind = 0;
+  const char* name = QmkEmptyString;
+  int* value = nullptr;
+  VString* choices = nullptr;  // 'l': keywords in index order, ended by an empty VString
+  VString* target = nullptr;   // 's' string; 'z' first array element; 'l' optional display texts
+  int* count = nullptr;        // 'a', 'z': receives the number of elements
+  int max = 0;                 // 'a': capacity; 'z': capacity including the end entry
+  const char* help = QmkEmptyString;
+  uint32_t toolMask = 0;
+
+  QmkCommandLineFlag() = default;
+  QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
+                     const char* help);
+  QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
+                     const char* help, uint32_t toolMask);
+
+  // The record in the form in which it is typed ("-warnings", "-lang=mf").
+  void PrintCLFlagShort(std::ostream& os) const;
+};
+
+class QmkCommandLineFlags {
+public:
+  static constexpr int kMaxFlags = 1000;
+
+  int count = 0;
+  QmkCommandLineFlag flags[kMaxFlags + 1];  // one end record after the last used one
+
+  QmkCommandLineFlags() = default;
+  QmkCommandLineFlags(const QmkCommandLineFlag& f0, const QmkCommandLineFlag& f1, const QmkCommandLineFlag& f2,
+                      const QmkCommandLineFlag& f3, const QmkCommandLineFlag& f4, const QmkCommandLineFlag& f5,
+                      const QmkCommandLineFlag& f6, const QmkCommandLineFlag& f7, const QmkCommandLineFlag& f8,
+                      const QmkCommandLineFlag& f9);
+
+  // This table becomes the records of the array whose mask shares a bit with mask.
+  void QmkFilterCommandLineFlags(const QmkCommandLineFlag* array, uint32_t mask);
+
+  // Applies the words of QMK_TOOL_OPTIONS: 0, or 21 with the texts in errors.
+  int QmkSetEnvFlags(const char* text, VStringList& errors);
+  // Applies words[first..end-1]; words without a dash go to files. 0 or 21.
+  int SetCLFlags(int first, int end, const char* const* words, VStringList& files, VStringList& errors);
+  int PrintCLFlagsHelp(std::ostream& os, int first, int end, const char* const* words) const;
+  void PrintCLFlagsShort(std::ostream& os, uint32_t mask) const;
+
+  // Clears every record (a fresh registry).
+  void Reset();
+
+private:
+  int SetOneFlag(const char* word, VStringList& errors);
+};
+
+extern QmkCommandLineFlags QmkFlagRegistry;
+
+// Append records to the registry; 0, or 23 ("too many options") with the text in error.
+int QmkAddCommandLineFlags(const QmkCommandLineFlag* array, VString& error, uint32_t mask);
+int QmkAddCommandLineFlags(const QmkCommandLineFlags& table, VString& error, uint32_t mask);
+int QmkAddCommandLineFlags(const QmkCommandLineFlag& flag, VString& error);

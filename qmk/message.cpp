@@ -1,0 +1,44 @@
+#include "qmk/message.h"
+
+#include <iostream>
+
+#include "qmk/process.h"
+
+uint32_t QmkWarningCount = 0;
+uint32_t QmkErrorCount = 0;
+QmkMessageHookFn QmkMessageHook = QmkDefaultMessageHook;
+
+void QmkAddMessage(QmkTokenList& list, int kind, const QmkTxtPosn& posn, const VString& text) {
+  list.Append(new QmkToken(kind, text, QmkTxtPosnRange(posn, posn)));
+}
+
+void QmkDefaultMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
+  if (posn.line != 0 || posn.column != 0) {
+    QmkTxtPosn::Print(std::cout, posn);
+    std::cout << ": ";
+  }
+  QmkPrintMessage(kind, text);
+}
+
+void QmkPrintMessage(int kind, const VString& text) {
+  const char* prefix;
+  switch (kind) {
+    case MSG_INFO: prefix = ""; break;
+    case MSG_WARN: prefix = "Warning: "; break;
+    case MSG_ERR: prefix = "ERROR: "; break;
+    case MSG_SEVERE: prefix = "SEVERE ERROR: "; break;
+    case MSG_TERMINAL: prefix = "Terminal ERROR: "; break;
+    default: return;
+  }
+  std::cout << prefix << text << '\n';
+  if (kind == MSG_WARN) QmkWarningCount++;
+  if (kind == MSG_ERR || kind == MSG_SEVERE) QmkErrorCount++;
+  if (kind == MSG_TERMINAL) {
+    std::cout.flush();
+    QmkExit(1);
+  }
+}
+
+void QmkPrintMessages(const QmkTokenList& list) {
+  for (QmkToken* t : list) QmkMessageHook(t->kind, t->range.begin, t->text);
+}

@@ -1,0 +1,46 @@
+// Process utilities: exit, the trace stream, file opening with traces,
+// directory creation, file-name lookup and the signal handlers.
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+
+#include "lbase/debug.h"
+#include "qmk/vstring.h"
+
+// All trace lines go here (the standard output).
+extern std::ostream* QmkTraceStream;
+// Called with the exit code by QmkExit when set.
+extern void (*QmkExitHook)(int code);
+
+[[noreturn]] void QmkExit(int code);
+
+// True when the environment variable QMK_DEBUG is set (to any value).
+bool QmkDebugTraces();
+
+// 0, or 11 when the file cannot be opened for reading.
+int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
+// Opens the name with "dir/../" steps collapsed; 0, or 10 when it cannot be opened.
+int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
+// Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.
+int QmkMkDir(const char* path, int* error = nullptr);
+bool QmkIsAbsolutePath(const char* path);
+
+// Whether at least one file matches the name; '*' and '?' may stand in its last component.
+bool QmkFileExists(const VString& name);
+// Replaces the file-name part of path (from offset on) by the spelling stored on
+// disk when the file exists under a spelling that differs only in letter case.
+void QmkGetDiskFileName(char* path, int offset);
+void QmkGetDiskFileName(VString& path, int offset);
+// Expands '*' and '?' in the last component of an input file name into the
+// matching file names, sorted; a name without wildcards, or one that matches
+// nothing, is appended as given. Returns the number of names appended.
+int QmkExpandFileWildcards(const VString& name, VStringList& out);
+// Whole-string match of '*' (any run) and '?' (any one character).
+bool QmkWildcardMatch(const char* pattern, const char* text);
+
+// Installs the interrupt and fault handlers.
+void QmkSetSignalHandlers();
+// A file the interrupt and fault handlers remove before the process ends (an
+// output being written); null or "" for none. The text is copied.
+void QmkSetSignalCleanupFile(const char* path);

@@ -1,0 +1,381 @@
+#include "qmk/token.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "qmk/tic.h"
+
+// ---------------------------------------------------------------------------
+// QmkToken
+
+bool QmkToken::IsPunctuation() const {
+  return (kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE) || (kind >= SEP_LEFT_PAR && kind <= SEP_EOF) ||
+         kind == TK_NONNUM_LIT;
+}
+
+void QmkToken::Print(std::ostream& os) const {
+  if (kind == 0) {
+    os << "LEX_EOF";
+  } else if (kind >= QMK_FIRST_TOKEN && kind <= QMK_LAST_TOKEN && QmkTokenNames[kind - QMK_FIRST_TOKEN]) {
+    os << QmkTokenNames[kind - QMK_FIRST_TOKEN];
+  } else if (kind > 0 && kind <= 255) {
+    char s[2] = {static_cast<char>(kind), 0};
+    os << "TokenChar '" << VEscape(s) << "'";
+  } else {
+    os << "Token #" << kind;
+  }
+  if (!text.IsEmpty()) os << ' ' << VEscape(text.c_str());
+  if (range.begin.IsSet() || range.end.IsSet()) {
+    os << " posn=";
+    range.Print(os);
+  }
+}
+
+void QmkToken::PutTic(std::ostream& os) const {
+  os << 'T' << kind << ',';
+  text.PutTicCounted(os);
+  range.PutTic(os);
+}
+
+int QmkToken::GetTic(std::istream& is, VString& error) {
+  if (is.get() != 'T') {
+    error = "QmkToken::GetTic: 'T' is expected";
+    return QMK_TIC_BAD_CHAR;
+  }
+  int k = 0;
+  int rc = GetTicIntNo(is, k, 0, ',', error);
+  if (rc) return rc;
+  kind = static_cast<int16_t>(k);
+  rc = text.GetTicCounted(is, error);
+  if (rc) return rc;
+  return range.GetTic(is, error);
+}
+
+// ---------------------------------------------------------------------------
+// QmkTokenList
+
+QmkTokenList::QmkTokenList(const QmkTokenList& other) {
+  for (QmkToken* t = other.head_; t; t = t->next_) Append(t->Copy());
+}
+
+QmkTokenList::QmkTokenList(QmkTokenList&& other) noexcept : head_(other.head_), tail_(other.tail_) {
+  other.head_ = other.tail_ = nullptr;
+}
+
+QmkTokenList& QmkTokenList::operator=(QmkTokenList&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    head_ = other.head_;
+    tail_ = other.tail_;
+    other.head_ = other.tail_ = nullptr;
+  }
+  return *this;
+}
+
+void QmkTokenList::Clear() {
+  while (head_) {
+    QmkToken* next = head_->next_;
+    delete head_;
+    head_ = next;
+  }
+  tail_ = nullptr;
+}
+
+int QmkTokenList::Count() const {
+  int n = 0;
+  for (QmkToken* t = head_; t; t = t->next_) n++;
+  return n;
+}
+
+void QmkTokenList::Append(QmkToken* token) {
+  if (!token) return;
+  token->next_ = nullptr;
+  if (tail_)
+    tail_->next_ = token;
+  else
+    head_ = token;
+  tail_ = token;
+}
+
+void QmkTokenList::Prepend(QmkToken* token) {
+  if (!token) return;
+  token->next_ = head_;
+  head_ = token;
+  if (!tail_) tail_ = token;
+}
+
+void QmkTokenList::AppendList(QmkTokenList& other) {
+  if (&other == this || !other.head_) return;
+  if (tail_)
+    tail_->next_ = other.head_;
+  else
+    head_ = other.head_;
+  tail_ = other.tail_;
+  other.head_ = other.tail_ = nullptr;
+}
+
+void QmkTokenList::PrependList(QmkTokenList& other) {
+  if (&other == this || !other.head_) return;
+  other.tail_->next_ = head_;
+  if (!tail_) tail_ = other.tail_;
+  head_ = other.head_;
+  other.head_ = other.tail_ = nullptr;
+}
+
+void QmkTokenList::AppendAndDelete(QmkTokenHolder* holder) {
+  if (!holder) return;
+  AppendList(holder->list);
+  Append(holder->token);
+  holder->token = nullptr;
+  delete holder;
+}
+
+void QmkTokenList::TakeAndDelete(QmkTokenHolder* holder) {
+  if (!holder) return;
+  AppendList(holder->list);
+  delete holder;
+}
+
+QmkToken* QmkTokenList::PopFront() {
+  QmkToken* t = head_;
+  if (!t) return nullptr;
+  head_ = t->next_;
+  if (!head_) tail_ = nullptr;
+  t->next_ = nullptr;
+  return t;
+}
+
+QmkToken* QmkTokenList::PopBack() {
+  QmkToken* t = tail_;
+  if (!t) return nullptr;
+  if (head_ == t) {
+    head_ = tail_ = nullptr;
+  } else {
+    // Singly linked: find the cell before the last one.
+    QmkToken* p = head_;
+    while (p->next_ != t) p = p->next_;
+    p->next_ = nullptr;
+    tail_ = p;
+  }
+  return t;
+}
+
+QmkToken* QmkTokenList::FirstSignificant() const {
+  for (QmkToken* t = head_; t; t = t->next_)
+    if (t->kind != CM_COMMENT && !QmkToken::IsSeparatorKind(t->kind)) return t;
+  return nullptr;
+}
+
+void QmkTokenList::RemoveSeparators() {
+  RemoveIf([](const QmkToken* t) { return t->IsSeparator(); });
+}
+
+QmkTxtPosnRange QmkTokenList::PosnRange() const {
+  QmkTxtPosnRange r;
+  bool haveBegin = false;
+  for (QmkToken* t = head_; t; t = t->next_) {
+    if (!haveBegin && t->range.begin.IsSet()) {
+      r.begin = t->range.begin;
+      haveBegin = true;
+    }
+    if (t->range.end.IsSet()) r.end = t->range.end;
+  }
+  return r;
+}
+
+bool QmkTokenList::HasUnplacedToken() const {
+  for (QmkToken* t = head_; t; t = t->next_)
+    if (t->kind != CM_COMMENT && (!t->range.begin.IsSet() || !t->range.end.IsSet())) return true;
+  return false;
+}
+
+void QmkTokenList::Print(std::ostream& os) const {
+  os << '{';
+  for (QmkToken* t = head_; t; t = t->next_) {
+    if (t != head_) os << ", ";
+    t->Print(os);
+  }
+  os << '}';
+}
+
+void QmkTokenList::PutTic(std::ostream& os) const {
+  for (QmkToken* t = head_; t; t = t->next_) {
+    os << '-';
+    t->PutTic(os);
+  }
+  os << '#';
+}
+
+int QmkTokenList::GetTic(std::istream& is, VString& error) {
+  int c;
+  while ((c = is.get()) == '-') {
+    QmkToken* t = new QmkToken();
+    Append(t);
+    int rc = t->GetTic(is, error);
+    if (rc) return rc;
+  }
+  if (c != '#') {
+    error = "QmkTokenList::GetTic: '#' is expected";
+    return QMK_TIC_BAD_CHAR;
+  }
+  return 0;
+}
+
+void QmkTokenPrintWithList(std::ostream& os, const QmkTokenHolder* holder) {
+  if (holder->token)
+    holder->token->Print(os);
+  else
+    os << "-(NULL)-";
+  os << ", ";
+  holder->list.Print(os);
+}
+
+// ---------------------------------------------------------------------------
+// Texts of tokens
+
+const char* QmkReservedWordOfToken(int kind) {
+  // Index of the first reserved-word row of each token number, built once.
+  static const char** firstWord = [] {
+    static const char* words[QMK_LAST_TOKEN + 2] = {};
+    for (const QmkKeyword* k = QmkReservedWords; k->word; k++)
+      if (k->token >= 0 && k->token <= QMK_LAST_TOKEN + 1 && !words[k->token]) words[k->token] = k->word;
+    return words;
+  }();
+  if (kind < 0 || kind > QMK_LAST_TOKEN + 1) return nullptr;
+  return firstWord[kind];
+}
+
+namespace {
+
+// Fixed texts of separators and operators, shared by QmkTokenText and QmkTokenKindName.
+const char* OperatorText(int kind) {
+  switch (kind) {
+    case SEP_LEFT_PAR: return "(";
+    case SEP_RIGHT_PAR: return ")";
+    case SEP_DOT: return ".";
+    case SEP_SPACE: return " ";
+    case SEP_COMMA: return ",";
+    case SEP_SEMI: return ";";
+    case SEP_COLON: return ":";
+    case SEP_AMPER: return "&";
+    case SEP_EQEQ: return "==";
+    case OP_PLUS: return "+";
+    case OP_MINUS: return "-";
+    case OP_MUL: return "*";
+    case OP_DIV: return "/";
+    case OP_EXP: return "**";
+    case OP_EQ: return "=";
+    case OP_GT: return ">";
+    case OP_GE: return ">=";
+    case OP_LT: return "<";
+    case OP_LE: return "<=";
+    case ST_COMMA: return ",";
+    case ST_DOT: return ".";
+    case ST_COLON: return ":";
+    case ST_SEMI: return ";";
+    case ST_LEFT_PAR: return "(";
+    case ST_RIGHT_PAR: return ")";
+    case ST_LEFT_BRK: return "[";
+    case ST_RIGHT_BRK: return "]";
+    case ST_PLUS: return "+";
+    case ST_MINUS: return "-";
+    case ST_STAR: return "*";
+    case ST_SLASH: return "/";
+    case ST_PERC: return "%";
+    case ST_QMARK: return "?";
+    case ST_VERT: return "|";
+    case ST_EQ: return "=";
+    case ST_LT: return "<";
+    case ST_GT: return ">";
+    default: return nullptr;
+  }
+}
+
+bool HasOwnText(int kind) {
+  return kind == TK_AREA_A_NAME || kind == PRESERVED_STRING || (kind >= TK_NONNUM_LIT && kind <= TK_USER_DEFD_WORD) ||
+         kind == UW_SYMBOLIC_CHAR || kind == UW_SYMBOLIC_CONSTANT || kind == UW_CONSTANT_NAME ||
+         (kind >= ST_EXACT_NUM_LIT && kind <= ST_DELIM_IDENT);
+}
+
+VString PrintForm(const QmkToken* token) {
+  std::ostringstream os;
+  token->Print(os);
+  return VString(os);
+}
+
+}  // namespace
+
+VString QmkTokenText(const QmkToken* token) {
+  int k = token->kind;
+  switch (k) {
+    case RW_DATA_DIVISION: return "DATA_DIVISION";
+    case RW_FILE_SECTION: return "FILE_SECTION";
+    case RW_INPUT_OUTPUT_SECTION: return "INPUT_OUTPUT_SECTION";
+    case RW_ENVIRONMENT_DIVISION: return "ENVIRONMENT_DIVISION";
+    case RW_ID_DIVISION: return "ID_DIVISION";
+    case RW_END_DECLARATIVES: return "END_DECLARATIVES";
+    case RW_END_PROGRAM: return "END_PROGRAM";
+    case CMB_NOT_ON_AT: return "NOT";
+    case CMB_ON_BEF_KWD: return "ON";
+    case PRESERVED_SPACE: return " ";
+    case TK_CICS: return "CICS";
+    case TK_SQL: return "SQL";
+    case ST_RIGHT_ANGLE: return VString('\xAC');
+    default: break;
+  }
+  if (const char* s = OperatorText(k)) return s;
+  if (HasOwnText(k)) return token->text;
+  if (const char* w = QmkReservedWordOfToken(k)) return w;
+  if (k >= QMK_FIRST_SQL_KEYWORD && k < QMK_FIRST_SQL_KEYWORD + QMK_SQL_KEYWORD_COUNT)
+    return QmkSqlKeywordTexts[k - QMK_FIRST_SQL_KEYWORD];
+  if (k >= QMK_FIRST_CICS_KEYWORD && k < QMK_FIRST_CICS_KEYWORD + QMK_CICS_KEYWORD_COUNT)
+    return QmkCicsKeywordTexts[k - QMK_FIRST_CICS_KEYWORD];
+  return PrintForm(token);
+}
+
+void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
+  int k = token->kind;
+  bool fixed = (k >= SEP_LEFT_PAR && k <= SEP_EQEQ) || (k >= OP_PLUS && k <= OP_EXP) || k == OP_EQ ||
+               (k >= OP_GT && k <= OP_LE) || (k >= ST_COMMA && k <= ST_GT);
+  if (fixed) {
+    if (const char* s = OperatorText(k)) {
+      os << s;
+      return;
+    }
+  }
+  const char* cls = nullptr;
+  switch (k) {
+    case TK_AREA_A_NAME: cls = "area-a-name "; break;
+    case TK_NONNUM_LIT: cls = "nonnum-literal "; break;
+    case TK_INT_NUM_LIT: cls = "num-literal "; break;
+    case TK_REAL_NUM_LIT: cls = "real-num-literal "; break;
+    case TK_PIC_CHAR_STRING: cls = "pic-char-string "; break;
+    case TK_CHAR_STRING: cls = "char-string "; break;
+    case TK_USER_DEFD_WORD: cls = "user-word "; break;
+    case UW_SYMBOLIC_CHAR: cls = "symbolic-char-name "; break;
+    case UW_SYMBOLIC_CONSTANT: cls = "symbolic-const-name "; break;
+    case UW_CONSTANT_NAME: cls = "constant-name "; break;
+    case ST_EXACT_NUM_LIT: cls = "exact-numeric-literal "; break;
+    case ST_APPROX_NUM_LIT: cls = "approx-numeric-literal "; break;
+    case ST_STR_LITER: cls = "string-literal "; break;
+    case ST_IDENT: cls = "identifier "; break;
+    case ST_DELIM_IDENT: cls = "delimited-identifier "; break;
+    default: break;
+  }
+  if (cls) {
+    os << cls << token->text;
+    return;
+  }
+  if (const char* w = QmkReservedWordOfToken(k)) {
+    os << "keyword " << w;
+    return;
+  }
+  token->Print(os);
+}
+
+const QmkKeyword* QmkFindKeyword(const VString& text, const QmkKeyword* table) {
+  for (const QmkKeyword* k = table; k->word; k++)
+    if (text == k->word) return k;
+  return nullptr;
+}

@@ -1,0 +1,142 @@
+// Tokens, token lists and token holders: every piece of source text the lexer
+// reads, with its exact text and source range, and message records.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "qmk/keyword.h"
+#include "qmk/posn.h"
+#include "qmk/token_numbers.h"
+#include "qmk/vstring.h"
+
+class QmkTokenList;
+
+class QmkToken {
+public:
+  int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
+  VString text;
+  QmkTxtPosnRange range;
+
+  QmkToken() = default;
+  QmkToken(int kind_, const VString& text_) : kind(static_cast<int16_t>(kind_)), text(text_) {}
+  QmkToken(int kind_, const VString& text_, const QmkTxtPosnRange& range_)
+      : kind(static_cast<int16_t>(kind_)), text(text_), range(range_) {}
+  QmkToken(const QmkToken&) = delete;
+  QmkToken& operator=(const QmkToken&) = delete;
+  virtual ~QmkToken() = default;
+
+  // A new token with the same kind, text and range (not in any list).
+  QmkToken* Copy() const { return new QmkToken(kind, text, range); }
+
+  bool IsSeparator() const { return IsSeparatorKind(kind); }
+  bool IsPunctuation() const;
+  static bool IsSeparatorKind(int k) { return k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI; }
+
+  void Print(std::ostream& os) const;
+  void PutTic(std::ostream& os) const;
+  int GetTic(std::istream& is, VString& error);
+
+private:
+  friend class QmkTokenList;
+  QmkToken* next_ = nullptr;  // the list that owns the token links through it
+};
+
+// Owning list of tokens, in order. Operations that take a token or a list take
+// it over (the given list is emptied). Appending and prepending are constant time.
+class QmkTokenList {
+public:
+  QmkTokenList() = default;
+  QmkTokenList(const QmkTokenList& other);  // deep copy
+  QmkTokenList(QmkTokenList&& other) noexcept;
+  QmkTokenList& operator=(const QmkTokenList&) = delete;
+  QmkTokenList& operator=(QmkTokenList&& other) noexcept;
+  ~QmkTokenList() { Clear(); }
+
+  void Clear();
+  bool IsEmpty() const { return head_ == nullptr; }
+  int Count() const;
+  QmkToken* First() const { return head_; }
+  static QmkToken* Next(const QmkToken* t) { return t->next_; }
+
+  void Append(QmkToken* token);
+  void Prepend(QmkToken* token);
+  void AppendList(QmkTokenList& other);
+  void PrependList(QmkTokenList& other);
+  void AppendAndDelete(class QmkTokenHolder* holder);
+  void TakeAndDelete(class QmkTokenHolder* holder);
+  QmkToken* PopFront();
+  QmkToken* PopBack();
+  QmkToken* LastToken() const { return tail_; }
+  QmkToken* FirstSignificant() const;
+  template <class Pred>
+  void RemoveIf(Pred pred);
+  void RemoveSeparators();
+  QmkTxtPosnRange PosnRange() const;
+  bool HasUnplacedToken() const;
+
+  void Print(std::ostream& os) const;
+  void PutTic(std::ostream& os) const;
+  int GetTic(std::istream& is, VString& error);
+
+  // for (QmkToken* t : list)
+  class Iterator {
+  public:
+    explicit Iterator(QmkToken* t) : t_(t) {}
+    QmkToken* operator*() const { return t_; }
+    Iterator& operator++() {
+      t_ = QmkTokenList::Next(t_);
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return t_ != o.t_; }
+
+  private:
+    QmkToken* t_;
+  };
+  Iterator begin() const { return Iterator(head_); }
+  Iterator end() const { return Iterator(nullptr); }
+
+private:
+  QmkToken* head_ = nullptr;
+  QmkToken* tail_ = nullptr;
+};
+
+template <class Pred>
+void QmkTokenList::RemoveIf(Pred pred) {
+  QmkToken** link = &head_;
+  QmkToken* last = nullptr;
+  while (QmkToken* t = *link) {
+    if (pred(t)) {
+      *link = t->next_;
+      delete t;
+    } else {
+      last = t;
+      link = &t->next_;
+    }
+  }
+  tail_ = last;
+}
+
+// A token with the tokens that precede it (blanks, separators, comments, COPY
+// markers): the unit the lexer's readers hand up. Owns both.
+class QmkTokenHolder {
+public:
+  QmkToken* token = nullptr;
+  QmkTokenList list;
+
+  QmkTokenHolder() = default;
+  explicit QmkTokenHolder(QmkToken* t) : token(t) {}
+  QmkTokenHolder(const QmkTokenHolder&) = delete;
+  QmkTokenHolder& operator=(const QmkTokenHolder&) = delete;
+  ~QmkTokenHolder() { delete token; }
+};
+
+// The token's source text (fixed texts for separators and operators, keyword spellings).
+VString QmkTokenText(const QmkToken* token);
+// A short description of the token for messages ("keyword MOVE", "user-word X").
+void QmkTokenKindName(std::ostream& os, const QmkToken* token);
+void QmkTokenPrintWithList(std::ostream& os, const QmkTokenHolder* holder);
+// The first row of a keyword table whose word equals the text exactly, or null.
+const QmkKeyword* QmkFindKeyword(const VString& text, const QmkKeyword* table);
+// The spelling of the first reserved-word row of a token number, or null.
+const char* QmkReservedWordOfToken(int kind);

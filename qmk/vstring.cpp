@@ -1,0 +1,436 @@
+#include "qmk/vstring.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+const char QmkEmptyString[1] = {0};
+const VString QmkEmptyVString;
+const VStringList QmkEmptyVStringList;
+const QmkNameCountEntry QmkEmptyNameCountEntry;
+
+namespace {
+
+char* DupBytes(const char* s, unsigned n) {
+  char* p = static_cast<char*>(std::malloc(n + 1));
+  if (!p) return nullptr;
+  std::memcpy(p, s, n);
+  p[n] = 0;
+  return p;
+}
+
+unsigned Clamp(size_t n) { return n > VString::kMaxLength ? VString::kMaxLength : static_cast<unsigned>(n); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and assignment
+
+void VString::Assign(const char* s, unsigned n) {
+  char* old = text;
+  if (!s || n == 0) {
+    text = nullptr;
+    length = 0;
+  } else {
+    n = Clamp(n);
+    text = DupBytes(s, n);
+    length = text ? static_cast<uint16_t>(n) : 0;
+  }
+  std::free(old);
+}
+
+void VString::Clear() {
+  std::free(text);
+  text = nullptr;
+  length = 0;
+}
+
+VString::VString(char c) { Assign(&c, 1); }
+
+VString::VString(const char* s) {
+  if (s) Assign(s, Clamp(std::strlen(s)));
+}
+
+VString::VString(const char* s, unsigned n) { Assign(s, n); }
+
+VString::VString(const std::ostringstream& os) {
+  std::string s = os.str();
+  Assign(s.c_str(), Clamp(std::strlen(s.c_str())));
+}
+
+VString::VString(const std::stringstream& ss) {
+  std::string s = ss.str();
+  Assign(s.c_str(), Clamp(std::strlen(s.c_str())));
+}
+
+VString::VString(const VString& other) {
+  if (other.text) Assign(other.text, other.length);
+}
+
+VString::VString(VString&& other) noexcept : text(other.text), length(other.length) {
+  other.text = nullptr;
+  other.length = 0;
+}
+
+VString::~VString() { std::free(text); }
+
+VString& VString::operator=(const VString& other) {
+  if (this != &other) Assign(other.text, other.length);
+  return *this;
+}
+
+VString& VString::operator=(VString&& other) noexcept {
+  if (this != &other) {
+    std::free(text);
+    text = other.text;
+    length = other.length;
+    other.text = nullptr;
+    other.length = 0;
+  }
+  return *this;
+}
+
+VString& VString::operator+=(const VString& other) {
+  if (other.length == 0) return *this;
+  if (length == 0) {
+    Assign(other.text, other.length);
+    return *this;
+  }
+  unsigned n = Clamp(size_t(length) + other.length);
+  char* p = static_cast<char*>(std::malloc(n + 1));
+  if (!p) return *this;
+  std::memcpy(p, text, length);
+  std::memcpy(p + length, other.text, n - length);
+  p[n] = 0;
+  std::free(text);
+  text = p;
+  length = static_cast<uint16_t>(n);
+  return *this;
+}
+
+VString operator+(const VString& a, const VString& b) {
+  VString r(a);
+  r += b;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+VString VString::SubStr(int start, unsigned count) const {
+  if (count == ~0u) count = length;
+  if (start < 0 || static_cast<int>(count) < 0) return VString();
+  if (start >= length) return VString();
+  if (size_t(start) + count >= length) count = length - start;
+  return VString(text + start, count);
+}
+
+VString VString::Before(char c) const {
+  int i = Find(c);
+  return SubStr(0, i < 0 ? ~0u : static_cast<unsigned>(i));
+}
+
+int VString::Contains(char c) const { return Find(c) >= 0 ? 1 : 0; }
+
+int VString::Find(char c) const {
+  for (int i = 0; i < length; i++)
+    if (text[i] == c) return i;
+  return -1;
+}
+
+int VString::Count(char c) const {
+  int n = 0;
+  for (int i = 0; i < length; i++)
+    if (text[i] == c) n++;
+  return n;
+}
+
+int VString::CountOf(const char* set) const {
+  int n = 0;
+  for (int i = 0; i < length; i++)
+    if (text[i] != 0 && std::strchr(set, text[i])) n++;
+  return n;
+}
+
+int VString::ConsistsOf(const char* set) const {
+  if (length == 0) return 1;
+  if (!set || !*set) return 0;
+  for (int i = 0; i < length; i++)
+    if (text[i] == 0 || !std::strchr(set, text[i])) return 0;
+  return 1;
+}
+
+int VString::Find(const VString& other) const {
+  if (other.length > length) return -1;
+  if (other.length == 0) return 0;
+  for (int i = 0; i + other.length <= length; i++)
+    if (std::memcmp(text + i, other.text, other.length) == 0) return i;
+  return -1;
+}
+
+VString VString::StripEnclosing(char open, char close) const {
+  if (length == 0) return VString();
+  int start = text[0] == open ? 1 : 0;
+  int end = (text[length - 1] == close && length > start) ? length - 1 : length;
+  return SubStr(start, static_cast<unsigned>(end - start));
+}
+
+VString VString::Trim() const {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  int b = 0, e = length;
+  while (b < e && blank(text[b])) b++;
+  while (e > b && blank(text[e - 1])) e--;
+  return VString(text ? text + b : nullptr, static_cast<unsigned>(e - b));
+}
+
+bool VString::operator==(const char* s) const {
+  if (!s || !*s) return length == 0;
+  if (length == 0) return false;
+  return std::strcmp(text, s) == 0 && std::strlen(s) == length;
+}
+
+int VStringCompare(const VString& a, const VString& b) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(b.c_str());
+  unsigned n = a.length < b.length ? a.length : b.length;
+  for (unsigned i = 0; i < n; i++) {
+    if (p[i] != q[i]) return p[i] < q[i] ? -1 : 1;
+  }
+  if (a.length == b.length) return 0;
+  return a.length < b.length ? -1 : 1;
+}
+
+bool operator==(const VString& a, const VString& b) {
+  return a.length == b.length && VStringCompare(a, b) == 0;
+}
+
+std::ostream& operator<<(std::ostream& os, const VString& s) {
+  os.write(s.c_str(), s.length);
+  return os;
+}
+
+// ---------------------------------------------------------------------------
+// Free helpers
+
+VString VFormat(const char* format, ...) {
+  char buf[10000];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (n < 0) return VString();
+  unsigned len = n >= int(sizeof buf) ? unsigned(sizeof buf - 1) : unsigned(n);
+  return VString(buf, len);
+}
+
+int ToUpperChar(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+int ToLowerChar(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+VString VToUpper(const VString& s) {
+  VString r(s);
+  for (int i = 0; i < r.length; i++) r.text[i] = static_cast<char>(ToUpperChar(static_cast<unsigned char>(r.text[i])));
+  return r;
+}
+
+static bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+VString ChangeFileExtension(const VString& path, const VString& suffix) {
+  int i = path.length - 1;
+  while (i >= 0 && path.text[i] != '.' && !IsSep(path.text[i])) i--;
+  VString base = (i >= 0 && path.text[i] == '.') ? path.SubStr(0, unsigned(i)) : path;
+  return base + suffix;
+}
+
+VString FileBaseName(const VString& path, int keepExtension) {
+  int start = 0, lastDot = -1;
+  for (int i = 0; i < path.length; i++) {
+    if (IsSep(path.text[i])) start = i + 1;
+    if (path.text[i] == '.') lastDot = i;
+  }
+  int end = keepExtension ? path.length : (lastDot >= 0 ? lastDot : path.length);
+  if (end >= start) return path.SubStr(start, unsigned(end - start));
+  return path.SubStr(start, unsigned(path.length - start));
+}
+
+VString CollapseParentDirs(const VString& path) {
+  VString r(path);
+  for (;;) {
+    int found = -1;
+    for (int i = 0; i + 3 < r.length; i++) {
+      if (IsSep(r.text[i]) && r.text[i + 1] == '.' && r.text[i + 2] == '.' && IsSep(r.text[i + 3])) {
+        found = i;
+        break;
+      }
+    }
+    if (found < 0) return r;
+    int j = found - 1;
+    while (j >= 0 && !IsSep(r.text[j])) j--;
+    r = r.SubStr(0, unsigned(j + 1)) + r.SubStr(found + 4);
+  }
+}
+
+VString VEscape(const char* s) {
+  if (!s) return VString();
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; p++) {
+    switch (*p) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (*p >= 32 && *p <= 126) {
+          out += char(*p);
+        } else {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\0x%2x", *p);
+          out += buf;
+        }
+    }
+  }
+  return VString(out.c_str(), Clamp(out.size()));
+}
+
+// ---------------------------------------------------------------------------
+// VStringList
+
+VStringList::VStringList(const VStringList& other) {
+  for (Cell* c = other.head; c; c = c->next) Append(c->value);
+}
+
+VStringList& VStringList::operator=(const VStringList& other) {
+  if (this != &other) {
+    Clear();
+    for (Cell* c = other.head; c; c = c->next) Append(c->value);
+  }
+  return *this;
+}
+
+VStringList::~VStringList() { Clear(); }
+
+void VStringList::Clear() {
+  while (head) {
+    Cell* next = head->next;
+    delete head;
+    head = next;
+  }
+  tail_ = nullptr;
+}
+
+int VStringList::Count() const {
+  int n = 0;
+  for (Cell* c = head; c; c = c->next) n++;
+  return n;
+}
+
+void VStringList::Append(const VString& value) {
+  Cell* cell = new (std::nothrow) Cell;
+  if (!cell) return;
+  cell->value = value;
+  if (!head) {
+    head = cell;
+  } else {
+    if (!tail_) {  // list built by hand through head: find its end once
+      tail_ = head;
+      while (tail_->next) tail_ = tail_->next;
+    }
+    tail_->next = cell;
+  }
+  tail_ = cell;
+}
+
+// ---------------------------------------------------------------------------
+// VStringArray
+
+VStringArray::VStringArray(int n) { Reset(n); }
+
+VStringArray::~VStringArray() { delete[] items; }
+
+void VStringArray::Reset(int n) {
+  delete[] items;
+  items = nullptr;
+  count = 0;
+  capacity = n > 0 ? n : 0;
+  if (capacity > 0) {
+    items = new (std::nothrow) VString[capacity];
+    if (!items) capacity = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// QmkNameCountTable
+
+QmkNameCountTable::QmkNameCountTable(int initialCapacity) {
+  capacity = initialCapacity > 0 ? initialCapacity : 1;
+  entries = new QmkNameCountEntry[capacity];
+}
+
+QmkNameCountTable::~QmkNameCountTable() { delete[] entries; }
+
+int QmkNameCountTable::Lookup(const VString& name, int sorted, int insert) {
+  int candidate = count;
+  if (!sorted) {
+    for (int i = 0; i < count; i++) {
+      if (entries[i].name.length == name.length && VStringCompare(entries[i].name, name) == 0) {
+        entries[i].count++;
+        return i;
+      }
+    }
+  } else {
+    // Binary search for the first entry not below the name: same result as a
+    // scan from the start, since the table is kept sorted.
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (VStringCompare(entries[mid].name, name) < 0)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    if (lo < count && entries[lo].name.length == name.length && VStringCompare(entries[lo].name, name) == 0) {
+      entries[lo].count++;
+      return lo;
+    }
+    candidate = lo;
+  }
+  if (!insert) return -1;
+  QmkNameCountEntry e;
+  e.name = name;
+  e.count = 1;
+  return Insert(e, candidate);
+}
+
+int QmkNameCountTable::Insert(const QmkNameCountEntry& entry, int index) {
+  if (count >= capacity) {
+    int newCapacity = capacity * 2;
+    QmkNameCountEntry* grown = new QmkNameCountEntry[newCapacity];
+    for (int i = 0; i < count; i++) {
+      grown[i].name = std::move(entries[i].name);
+      grown[i].count = entries[i].count;
+    }
+    delete[] entries;
+    entries = grown;
+    capacity = newCapacity;
+  }
+  if (index >= count) {
+    index = count;  // keep the used entries contiguous
+  } else {
+    for (int i = count; i > index; i--) {
+      entries[i].name = std::move(entries[i - 1].name);
+      entries[i].count = entries[i - 1].count;
+    }
+  }
+  entries[index].name = entry.name;
+  entries[index].count = entry.count;
+  count++;
+  return index;
+}
+
+const QmkNameCountEntry& QmkNameCountTable::At(int index) const {
+  if (index >= 0 && index < count) return entries[index];
+  return QmkEmptyNameCountEntry;
+}

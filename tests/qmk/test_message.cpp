@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "qmk/message.h"
+#include "tests/support/child.h"
+
+namespace {
+
+// Captures std::cout while in scope.
+class CaptureOut {
+public:
+  CaptureOut() : old_(std::cout.rdbuf(buf_.rdbuf())) {}
+  ~CaptureOut() { std::cout.rdbuf(old_); }
+  std::string Text() const { return buf_.str(); }
+
+private:
+  std::ostringstream buf_;
+  std::streambuf* old_;
+};
+
+TEST(Messages, PrintingAndCounting) {
+  int file = QmkSrcFileTable.Lookup(VString("prog.cbl"), 0, 1);
+  QmkWarningCount = QmkErrorCount = 0;
+  struct {
+    int kind;
+    QmkTxtPosn posn;
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {MSG_WARN, QmkTxtPosn::Make(12, uint16_t(file), 7), "w1", "prog.cbl:12:8: Warning: w1\n"},
+      {MSG_ERR, QmkTxtPosn(), "e1", "ERROR: e1\n"},
+      {MSG_SEVERE, QmkTxtPosn(), "s1", "SEVERE ERROR: s1\n"},
+      {MSG_INFO, QmkTxtPosn(), "info", "info\n"},
+      {MSG_WARN, QmkTxtPosn(), "", "Warning: \n"},
+      {967, QmkTxtPosn(), "ignored", ""},
+      {973, QmkTxtPosn(), "ignored", ""},
+  };
+  for (auto& c : cases) {
+    CaptureOut out;
+    QmkMessageHook(c.kind, c.posn, VString(c.text));
+    EXPECT_EQ(out.Text(), c.want);
+  }
+  EXPECT_EQ(QmkWarningCount, 2u);
+  EXPECT_EQ(QmkErrorCount, 2u);
+}
+
+TEST(Messages, CountersDoNotWrap) {
+  QmkErrorCount = 0;
+  CaptureOut out;
+  for (int i = 0; i < 65536; i++) QmkPrintMessage(MSG_ERR, VString("x"));
+  EXPECT_EQ(QmkErrorCount, 65536u);
+}
+
+TEST(Messages, ListsOwnRecords) {
+  QmkTokenList list;
+  QmkAddMessage(list, MSG_WARN, QmkTxtPosn::Make(3, 1, 2), VString("hello"));
+  ASSERT_EQ(list.Count(), 1);
+  QmkToken* t = list.First();
+  EXPECT_EQ(t->kind, MSG_WARN);
+  EXPECT_EQ(t->range.begin, QmkTxtPosn::Make(3, 1, 2));
+  EXPECT_EQ(t->range.end, t->range.begin);
+  CaptureOut out;
+  QmkWarningCount = 0;
+  QmkPrintMessages(list);
+  EXPECT_EQ(QmkWarningCount, 1u);
+}
+
+TEST(Messages, TerminalEndsTheProcess) {
+  ChildResult r = RunInChild([] {
+    QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), VString("stop here"));
+    std::cout << "not reached\n";
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Terminal ERROR: stop here\n");
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "qmk/process.h"
+#include "tests/support/child.h"
+
+namespace {
+
+std::string S(const VString& v) { return std::string(v.c_str(), v.length); }
+
+bool IsDir(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A fresh scratch directory per test, made the current directory.
+class ScratchDir : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kelvo_proc_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    oldCwd = buf;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  void Touch(const std::string& p) { std::ofstream(p) << "x"; }
+  std::string dir, oldCwd;
+};
+
+TEST_F(ScratchDir, MkDirMakesParentsOnly) {
+  EXPECT_EQ(QmkMkDir("out/a/b/prog.fsc"), 0);
+  EXPECT_TRUE(IsDir("out/a/b"));
+  EXPECT_FALSE(IsDir("out/a/b/prog.fsc"));
+  EXPECT_EQ(QmkMkDir("out/a/b/prog.fsc"), 0);  // existing directories are no error
+  EXPECT_EQ(QmkMkDir("./gen/x.cob"), 0);
+  EXPECT_TRUE(IsDir("gen"));
+  EXPECT_EQ(QmkMkDir("w\\v\\"), 0);  // backslashes count as separators, a trailing one makes the last
+  EXPECT_TRUE(IsDir("w/v"));
+  EXPECT_EQ(QmkMkDir(""), 0);
+  Touch("file");
+  int err = 0;
+  EXPECT_EQ(QmkMkDir("file/sub/x", &err), 1);
+  EXPECT_NE(err, 0);
+}
+
+TEST_F(ScratchDir, OpenFiles) {
+  ASSERT_EQ(QmkMkDir("gen/"), 0);
+  std::ofstream out;
+  EXPECT_EQ(QmkOpenOutFile(out, VString("gen/../out.fsc"), 0, 0), 0);
+  out << "hello\n";
+  out.close();
+  std::ifstream in;
+  EXPECT_EQ(QmkOpenInFile(in, "out.fsc", 1, 0), 0);
+  EXPECT_EQ(QmkOpenInFile(in, "missing.cbl", 1, 0), 11);
+  EXPECT_EQ(QmkOpenInFile(in, "gen", 1, 0), 11);  // a directory is not a readable file
+  EXPECT_EQ(QmkOpenOutFile(out, VString("nodir/x/y.fsc"), 0, 0), 10);
+  EXPECT_EQ(QmkOpenOutFile(out, VString("out.fsc"), 0, 1), 0);  // append
+  out << "more\n";
+  out.close();
+  std::ifstream check("out.fsc");
+  std::stringstream ss;
+  ss << check.rdbuf();
+  EXPECT_EQ(ss.str(), "hello\nmore\n");
+}
+
+TEST_F(ScratchDir, TracesWithQmkDebug) {
+  ChildResult r = RunInChild([] {
+    setenv("QMK_DEBUG", "", 1);
+    std::ifstream in;
+    QmkOpenInFile(in, "none.cbl", 1, 1);
+    std::ofstream out;
+    QmkOpenOutFile(out, VString("d/../o.fsc"), 0, 0);
+    QmkMkDir("t/u");
+  });
+  EXPECT_EQ(r.out,
+            "@@QmkOpenInFile: file='none.cbl', bin=1, ret=11\n"
+            "@@QmkOpenOutFile: file='d/../o.fsc' norm='o.fsc', bin=0, ret=0\n"
+            "@@QmkMkDir: dir='t', ret=0\n");
+}
+
+TEST_F(ScratchDir, FileLookupAndWildcards) {
+  Touch("a1.cbl");
+  Touch("a2.cbl");
+  Touch("b.cob");
+  ASSERT_EQ(QmkMkDir("sub/"), 0);
+  Touch("sub/Prog.CBL");
+  EXPECT_TRUE(QmkFileExists(VString("a1.cbl")));
+  EXPECT_FALSE(QmkFileExists(VString("sub")));
+  EXPECT_TRUE(QmkFileExists(VString("a?.cbl")));
+  EXPECT_TRUE(QmkFileExists(VString("sub/*.CBL")));
+  EXPECT_FALSE(QmkFileExists(VString("*.xyz")));
+  VStringList names;
+  EXPECT_EQ(QmkExpandFileWildcards(VString("a*.cbl"), names), 2);
+  EXPECT_EQ(QmkExpandFileWildcards(VString("sub/P*"), names), 1);
+  EXPECT_EQ(QmkExpandFileWildcards(VString("none*.cbl"), names), 1);  // kept as given
+  EXPECT_EQ(QmkExpandFileWildcards(VString("plain.cbl"), names), 1);
+  std::string all;
+  for (auto* c = names.head; c; c = c->next) all += S(c->value) + " ";
+  EXPECT_EQ(all, "a1.cbl a2.cbl sub/Prog.CBL none*.cbl plain.cbl ");
+  VString spelled("sub/prog.cbl");
+  QmkGetDiskFileName(spelled, 4);
+  EXPECT_EQ(S(spelled), "sub/Prog.CBL");
+  VString absent("sub/zzz.cbl");
+  QmkGetDiskFileName(absent, 4);
+  EXPECT_EQ(S(absent), "sub/zzz.cbl");
+}
+
+TEST(Process, WildcardMatcher) {
+  struct {
+    const char* pattern;
+    const char* text;
+    bool match;
+  } cases[] = {{"*", "", true},       {"*.cbl", "x.cbl", true}, {"*.cbl", "x.cob", false}, {"a?c", "abc", true},
+               {"a?c", "ac", false},  {"a*b*c", "aXbYbc", true}, {"abc", "abcd", false},  {"[ab]", "[ab]", true}};
+  for (auto& c : cases) EXPECT_EQ(QmkWildcardMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+}
+
+TEST(Process, AbsolutePaths) {
+  EXPECT_TRUE(QmkIsAbsolutePath("C:x"));
+  EXPECT_TRUE(QmkIsAbsolutePath("/a"));
+  EXPECT_TRUE(QmkIsAbsolutePath("\\a"));
+  EXPECT_FALSE(QmkIsAbsolutePath("a/b"));
+  EXPECT_FALSE(QmkIsAbsolutePath(nullptr));
+  EXPECT_FALSE(QmkIsAbsolutePath(""));
+}
+
+class NamedContext : public QmkDebugContext {
+public:
+  explicit NamedContext(const char* n) : name(n) {}
+  const char* Description() const override { return name; }
+  const char* name;
+};
+
+TEST(Process, DebugContextStack) {
+  ChildResult empty = RunInChild([] { QmkDumpDebugContextStack(); });
+  EXPECT_EQ(empty.out, "Debug context stack dump: \n\n\n");
+  ChildResult two = RunInChild([] {
+    QmkPushDebugContext(new NamedContext("outer"));
+    QmkPushDebugContext(new NamedContext("inner"));
+    QmkDumpDebugContextStack();
+    QmkPopDebugContext();
+    QmkDumpDebugContextStack();
+  });
+  EXPECT_EQ(two.out,
+            "Debug context stack dump: \n  outer\n  inner\n\n\n"
+            "Debug context stack dump: \n  outer\n\n\n");
+  EXPECT_EQ(QmkPopDebugContext(), 1);  // empty stack
+}
+
+TEST(Process, ExitRunsHookAndFlushes) {
+  ChildResult r = RunInChild([] {
+    QmkExitHook = [](int code) { std::cout << "hook " << code << "\n"; };
+    std::cout << "partial line without newline";
+    QmkExit(7);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitCode, 7);
+  EXPECT_EQ(r.out, "partial line without newlinehook 7\n");
+}
+
+TEST(Process, SignalsEndWithTheirCodes) {
+  ChildResult intr = RunInChild([] {
+    QmkSetSignalHandlers();
+    std::cout << "before\n";
+    raise(SIGINT);
+  });
+  EXPECT_TRUE(intr.exited);
+  EXPECT_EQ(intr.exitCode, 32);
+  EXPECT_EQ(intr.out, "before\n\n\n--- Interrupted. Stopping. ---\n\n");
+
+  ChildResult segv = RunInChild([] {
+    QmkSetSignalHandlers();
+    QmkPushDebugContext(new NamedContext("Applying X"));
+    raise(SIGSEGV);
+  });
+  EXPECT_TRUE(segv.exited);
+  EXPECT_EQ(segv.exitCode, 30);
+  EXPECT_EQ(segv.out, "\n\n*** Caught a bad signal 11. ***\n\nDebug context stack dump: \n  Applying X\n\n\n");
+  EXPECT_EQ(segv.err, "\n\n*** Caught a bad signal 11. ***\n\n");
+
+  char tmpl[] = "/tmp/kelvo_sig_XXXXXX";
+  int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::string path = tmpl;
+  ChildResult fpe = RunInChild([&] {
+    QmkSetSignalHandlers();
+    QmkSetSignalCleanupFile(path.c_str());
+    raise(SIGFPE);
+  });
+  EXPECT_EQ(fpe.exitCode, 30);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);  // the unfinished output was removed
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "qmk/token.h"
+
+namespace {
+
+std::string S(const VString& v) { return std::string(v.c_str(), v.length); }
+
+QmkToken* Tok(int kind, const char* text = "", QmkTxtPosnRange r = {}) { return new QmkToken(kind, VString(text), r); }
+
+QmkTxtPosnRange R(uint32_t l1, uint16_t c1, uint32_t l2, uint16_t c2) {
+  return QmkTxtPosnRange(QmkTxtPosn::Make(l1, 1, c1), QmkTxtPosn::Make(l2, 1, c2));
+}
+
+std::string Texts(const QmkTokenList& l) {
+  std::string s;
+  for (QmkToken* t : l) s += (s.empty() ? "" : " ") + S(t->text);
+  return s;
+}
+
+TEST(Token, Predicates) {
+  for (int k : {SEP_SPACE, SEP_COMMA, SEP_SEMI}) EXPECT_TRUE(QmkToken(k, VString()).IsSeparator());
+  EXPECT_FALSE(QmkToken(SEP_DOT, VString()).IsSeparator());
+  for (int k : {SEP_UNINLINED_COPY, SEP_REPLACE, SEP_LEFT_PAR, SEP_EOF, TK_NONNUM_LIT})
+    EXPECT_TRUE(QmkToken(k, VString()).IsPunctuation()) << k;
+  for (int k : {SEP_ERROR, PRESERVED_SPACE, PRESERVED_STRING, TK_USER_DEFD_WORD})
+    EXPECT_FALSE(QmkToken(k, VString()).IsPunctuation()) << k;
+}
+
+TEST(Token, TextsAndKindNames) {
+  struct {
+    int kind;
+    const char* text;
+    const char* tokenText;
+    const char* kindName;
+  } cases[] = {
+      {OP_EXP, "", "**", "**"},
+      {TK_USER_DEFD_WORD, "CUST-NAME", "CUST-NAME", "user-word CUST-NAME"},
+      {QMK_FIRST_SQL_KEYWORD, "", "ABSOLUTE", nullptr},
+      {RW_DATA_DIVISION, "DATA", "DATA_DIVISION", nullptr},
+      {CMB_NOT_ON_AT, "NOT", "NOT", nullptr},
+      {SEP_SPACE, "   ", " ", " "},
+      {RW_MOVE, "move", "MOVE", "keyword MOVE"},
+      {TK_NONNUM_LIT, "\"A\"", "\"A\"", "nonnum-literal \"A\""},
+      {ST_GT, "", ">", ">"},
+      {ST_EXACT_NUM_LIT, "12", "12", "exact-numeric-literal 12"},
+      {QMK_FIRST_CICS_KEYWORD, "", "ABCODE", nullptr},
+  };
+  for (auto& c : cases) {
+    QmkToken t(c.kind, VString(c.text));
+    EXPECT_EQ(S(QmkTokenText(&t)), c.tokenText) << c.kind;
+    if (c.kindName) {
+      std::ostringstream os;
+      QmkTokenKindName(os, &t);
+      EXPECT_EQ(os.str(), c.kindName) << c.kind;
+    }
+  }
+  QmkToken angle(ST_RIGHT_ANGLE, VString());
+  EXPECT_EQ(S(QmkTokenText(&angle)), "\xAC");
+}
+
+TEST(Token, DebugPrint) {
+  struct {
+    int kind;
+    const char* text;
+    QmkTxtPosnRange range;
+    const char* want;
+  } cases[] = {
+      {65, "", {}, "TokenChar 'A'"},
+      {0, "", {}, "LEX_EOF"},
+      {9, "", {}, "TokenChar '\\t'"},
+      {2000, "", {}, "Token #2000"},
+      {TK_USER_DEFD_WORD, "X\tY", {}, "TK_USER_DEFD_WORD X\\tY"},
+      {SEP_DOT, ".", R(3, 7, 3, 7), "SEP_DOT . posn=[beg:"},
+  };
+  for (auto& c : cases) {
+    std::ostringstream os;
+    QmkToken(c.kind, VString(c.text), c.range).Print(os);
+    EXPECT_EQ(os.str().substr(0, std::string(c.want).size()), c.want);
+  }
+}
+
+TEST(TokenList, Editing) {
+  QmkTokenList l;
+  l.Append(Tok(SEP_SPACE, " "));
+  l.Append(Tok(TK_USER_DEFD_WORD, "w"));
+  l.Append(Tok(SEP_COMMA, ","));
+  l.Append(Tok(CM_COMMENT, "*c"));
+  l.Append(Tok(SEP_SEMI, ";"));
+  l.RemoveSeparators();
+  EXPECT_EQ(Texts(l), "w *c");
+  l.Append(Tok(SEP_DOT, "."));  // the tail is still right after the removal
+  EXPECT_EQ(Texts(l), "w *c .");
+
+  QmkTokenList ab, c;
+  ab.Append(Tok(1, "a"));
+  ab.Append(Tok(1, "b"));
+  c.Append(Tok(1, "c"));
+  QmkTokenList ab2(ab);
+  c.PrependList(ab);
+  EXPECT_EQ(Texts(c), "a b c");
+  EXPECT_TRUE(ab.IsEmpty());
+  QmkTokenList c2;
+  c2.Append(Tok(1, "c"));
+  c2.AppendList(ab2);
+  EXPECT_EQ(Texts(c2), "c a b");
+  EXPECT_TRUE(ab2.IsEmpty());
+
+  QmkTokenList one;
+  one.Append(Tok(1, "x"));
+  QmkToken* t = one.PopBack();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(S(t->text), "x");
+  delete t;
+  EXPECT_TRUE(one.IsEmpty());
+  EXPECT_EQ(one.PopBack(), nullptr);
+  EXPECT_EQ(one.PopFront(), nullptr);
+  one.Append(Tok(1, "y"));  // usable after emptying
+  EXPECT_EQ(Texts(one), "y");
+
+  QmkTokenList sig;
+  sig.Append(Tok(CM_COMMENT, "*"));
+  sig.Append(Tok(SEP_SPACE, " "));
+  sig.Append(Tok(RW_MOVE, "MOVE"));
+  EXPECT_EQ(S(sig.FirstSignificant()->text), "MOVE");
+}
+
+TEST(TokenList, HoldersAndCopies) {
+  QmkTokenList l;
+  auto* h = new QmkTokenHolder(Tok(RW_MOVE, "MOVE"));
+  h->list.Append(Tok(SEP_SPACE, " "));
+  l.AppendAndDelete(h);
+  EXPECT_EQ(Texts(l), "  MOVE");
+  auto* h2 = new QmkTokenHolder(Tok(RW_TO, "TO"));
+  h2->list.Append(Tok(CM_COMMENT, "*x"));
+  l.TakeAndDelete(h2);
+  EXPECT_EQ(Texts(l), "  MOVE *x");
+  QmkTokenList copy(l);
+  l.Clear();
+  EXPECT_EQ(Texts(copy), "  MOVE *x");
+}
+
+TEST(TokenList, RangesAndPlacement) {
+  QmkTokenList l;
+  l.Append(Tok(SEP_SPACE, " "));
+  l.Append(Tok(TK_USER_DEFD_WORD, "w", R(3, 7, 3, 10)));
+  l.Append(Tok(CM_COMMENT, "*c", R(4, 0, 4, 19)));
+  QmkTxtPosnRange r = l.PosnRange();
+  EXPECT_EQ(r.begin, QmkTxtPosn::Make(3, 1, 7));
+  EXPECT_EQ(r.end, QmkTxtPosn::Make(4, 1, 19));
+  EXPECT_TRUE(l.HasUnplacedToken());  // the space has no position
+  QmkTokenList c;
+  c.Append(Tok(CM_COMMENT, "*"));
+  EXPECT_FALSE(c.HasUnplacedToken());
+  EXPECT_TRUE(QmkTokenList().PosnRange().begin.IsNull());
+}
+
+TEST(TokenList, TicForms) {
+  QmkTokenList empty;
+  std::ostringstream os;
+  empty.PutTic(os);
+  EXPECT_EQ(os.str(), "#");
+  struct {
+    const char* in;
+    int rc;
+    int count;
+  } cases[] = {
+      {"#", 0, 0},
+      {"-T419,1:X[1,7,n1][1,7,n1]#", 0, 1},
+      {"-T419,1:X[1,7,n1][1,7,n1]-T405,1: [0,0,n0][0,0,n0]#", 0, 2},
+      {"-T419,1:X[1,7,n1][1,7,n1]!", 60, 1},
+      {"-X", 60, 1},
+      {"-T419,5:X", 57, 1},
+  };
+  for (auto& c : cases) {
+    std::istringstream is(c.in);
+    QmkTokenList l;
+    VString err;
+    EXPECT_EQ(l.GetTic(is, err), c.rc) << c.in;
+    EXPECT_EQ(l.Count(), c.count) << c.in;
+    if (c.rc == 0) {
+      std::ostringstream back;
+      l.PutTic(back);
+      EXPECT_EQ(back.str(), c.in);
+    }
+  }
+  std::istringstream bad("-T419,1:X[1,7,n1][1,7,n1]!");
+  QmkTokenList l;
+  VString err;
+  l.GetTic(bad, err);
+  EXPECT_EQ(S(err), "QmkTokenList::GetTic: '#' is expected");
+  // A user word with a wide position round-trips.
+  QmkToken t(TK_USER_DEFD_WORD, VString("NAME"), R(100000, 7, 100000, 10));
+  t.range.begin.file = t.range.end.file = 40;
+  std::ostringstream tw;
+  t.PutTic(tw);
+  EXPECT_EQ(tw.str(), "T419,4:NAME[100000,7,n40][100000,10,n40]");
+  std::istringstream tr(tw.str());
+  QmkToken back;
+  ASSERT_EQ(back.GetTic(tr, err), 0);
+  EXPECT_EQ(back.kind, TK_USER_DEFD_WORD);
+  EXPECT_EQ(back.range.begin, t.range.begin);
+}
+
+TEST(Keywords, FindKeyword) {
+  const QmkKeyword* k = QmkFindKeyword(VString("TALLY"), QmkSpecialRegisterWords);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->token, RW_TALLY);
+  EXPECT_EQ(QmkFindKeyword(VString("tally"), QmkSpecialRegisterWords), nullptr);  // case-sensitive
+  EXPECT_EQ(QmkFindKeyword(VString("NOPE"), QmkReservedWords), nullptr);
+  ASSERT_NE(QmkFindKeyword(VString("MOVE"), QmkReservedWords), nullptr);
+}
+
+}  // namespace

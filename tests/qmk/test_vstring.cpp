@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "qmk/vstring.h"
+
+namespace {
+
+std::string S(const VString& v) { return std::string(v.c_str(), v.length); }
+
+TEST(VString, ConstructionAndCopies) {
+  VString empty;
+  EXPECT_EQ(empty.text, nullptr);
+  EXPECT_EQ(VString((const char*)nullptr).text, nullptr);
+  EXPECT_EQ(VString("abc", 0).text, nullptr);
+  EXPECT_EQ(S(VString('x')), "x");
+  VString a("hello");
+  VString b(a);
+  EXPECT_NE(a.text, b.text);  // deep copy
+  EXPECT_EQ(S(b), "hello");
+  b = b;
+  EXPECT_EQ(S(b), "hello");
+  std::ostringstream os;
+  os << "line " << 12;
+  EXPECT_EQ(S(VString(os)), "line 12");
+  std::ostringstream none;
+  EXPECT_TRUE(VString(none).IsEmpty());
+  // Embedded bytes are kept with an explicit length.
+  VString bytes("a\0b", 3);
+  EXPECT_EQ(bytes.length, 3);
+}
+
+TEST(VString, Concatenation) {
+  VString a("ab");
+  a += VString();
+  EXPECT_EQ(S(a), "ab");
+  VString e;
+  e += VString("x");
+  EXPECT_EQ(S(e), "x");
+  EXPECT_EQ(S(VString("ab") + VString("cd")), "abcd");
+  EXPECT_EQ(S(VString() + VString("cd")), "cd");
+}
+
+TEST(VString, SubStrAndFriends) {
+  VString s("abcdef");
+  struct {
+    int start;
+    unsigned count;
+    const char* want;
+  } cases[] = {{2, ~0u, "cdef"}, {4, 10, "ef"}, {6, 1, ""}, {-1, 2, ""}, {0, unsigned(-5), ""}, {1, 2, "bc"}};
+  for (auto& c : cases) EXPECT_EQ(S(s.SubStr(c.start, c.count)), c.want) << c.start << "," << c.count;
+  EXPECT_EQ(S(VString("prog").Before('.')), "prog");
+  EXPECT_EQ(S(VString("prog.cbl").Before('.')), "prog");
+  EXPECT_EQ(VString("a.b.c").Count('.'), 2);
+  EXPECT_EQ(VString("a.b.c").Find('.'), 1);
+  EXPECT_EQ(VString().Find('.'), -1);
+  EXPECT_EQ(VString("a.b").Contains('.'), 1);
+  EXPECT_EQ(VString().Contains('.'), 0);
+  EXPECT_EQ(VString("9(3)V99").CountOf("9V"), 4);
+  EXPECT_EQ(VString().ConsistsOf("0123456789"), 1);
+  EXPECT_EQ(VString("12a").ConsistsOf("0123456789"), 0);
+  EXPECT_EQ(VString("12").ConsistsOf(""), 0);
+  EXPECT_EQ(VString("abcabc").Find(VString("ca")), 2);
+  EXPECT_EQ(VString("ab").Find(VString("abc")), -1);
+  EXPECT_EQ(VString("ab").Find(VString()), 0);
+  EXPECT_EQ(S(VString("(text)").StripEnclosing('(', ')')), "text");
+  EXPECT_EQ(S(VString("(").StripEnclosing('(', ')')), "");
+  EXPECT_EQ(S(VString("x)").StripEnclosing('(', ')')), "x");
+  EXPECT_EQ(S(VString(" \t a b \r\n").Trim()), "a b");
+  EXPECT_EQ(S(VString("  ").Trim()), "");
+}
+
+TEST(VString, Comparison) {
+  EXPECT_EQ(VStringCompare(VString(), VString("")), 0);
+  EXPECT_EQ(VStringCompare(VString("a"), VString("b")), -1);
+  EXPECT_EQ(VStringCompare(VString("\xE9"), VString("z")), 1);
+  EXPECT_EQ(VStringCompare(VString("a"), VString("ab")), -1);
+  EXPECT_TRUE(VString() == "");
+  EXPECT_TRUE(VString() == (const char*)nullptr);
+  EXPECT_TRUE(VString("abc") == "abc");
+  EXPECT_FALSE(VString("abc") == "ab");
+  EXPECT_FALSE(VString("ab") == "abc");
+}
+
+TEST(VString, FreeHelpers) {
+  EXPECT_EQ(S(VFormat("%s-%03d", "x", 7)), "x-007");
+  // Formatting never writes past its buffer: long results are cut at 9999 bytes.
+  std::string big(20000, 'y');
+  EXPECT_EQ(VFormat("%s", big.c_str()).length, 9999);
+  EXPECT_EQ(S(VToUpper(VString("ab-9z"))), "AB-9Z");
+  EXPECT_EQ(ToUpperChar('q'), 'Q');
+  EXPECT_EQ(ToUpperChar(0xE9), 0xE9);
+  EXPECT_EQ(ToLowerChar('Q'), 'q');
+  struct {
+    const char* path;
+    const char* want;
+  } ext[] = {{"dir.d/prog", "dir.d/prog.fsc"}, {"prog.cbl", "prog.fsc"}, {"a\\b.c\\prog", "a\\b.c\\prog.fsc"}};
+  for (auto& c : ext) EXPECT_EQ(S(ChangeFileExtension(VString(c.path), VString(".fsc"))), c.want);
+  EXPECT_EQ(S(FileBaseName(VString("a/b/prog.cbl"), 0)), "prog");
+  EXPECT_EQ(S(FileBaseName(VString("a/b/prog.cbl"), 1)), "prog.cbl");
+  EXPECT_EQ(S(FileBaseName(VString("x.y/prog"), 0)), "prog");
+  struct {
+    const char* path;
+    const char* want;
+  } col[] = {{"a/b/../c", "a/c"},
+             {"b/../c", "c"},
+             {"a\\b\\..\\c/../d", "a\\d"},
+             {"gen/../out.fsc", "out.fsc"},
+             {"../x", "../x"},
+             {"a/b/c", "a/b/c"}};
+  for (auto& c : col) EXPECT_EQ(S(CollapseParentDirs(VString(c.path))), c.want) << c.path;
+  EXPECT_EQ(S(VEscape("a\tb\n\x01")), "a\\tb\\n\\0x 1");
+  EXPECT_EQ(S(VEscape(nullptr)), "");
+}
+
+TEST(VStringList, AppendCopyClear) {
+  VStringList l;
+  l.Append(VString("a"));
+  l.Append(VString("b"));
+  l.Append(VString("c"));
+  EXPECT_EQ(l.Count(), 3);
+  VStringList copy(l);
+  l.Clear();
+  EXPECT_EQ(l.Count(), 0);
+  ASSERT_EQ(copy.Count(), 3);
+  EXPECT_EQ(S(copy.head->next->next->value), "c");
+  l.Append(VString("d"));
+  EXPECT_EQ(S(l.head->value), "d");
+}
+
+TEST(VStringArray, Construction) {
+  VStringArray a(3);
+  EXPECT_EQ(a.count, 0);
+  EXPECT_EQ(a.capacity, 3);
+  for (int i = 0; i < 3; i++) EXPECT_TRUE(a.items[i].IsEmpty());
+  VStringArray none(0);
+  EXPECT_EQ(none.capacity, 0);
+}
+
+TEST(QmkNameCountTable, SortedAndUnsortedLookup) {
+  QmkNameCountTable t(2);
+  EXPECT_EQ(t.Lookup(VString("A"), 1, 1), 0);
+  EXPECT_EQ(t.Lookup(VString("C"), 1, 1), 1);
+  EXPECT_EQ(t.capacity, 2);
+  EXPECT_EQ(t.Lookup(VString("B"), 1, 1), 1);  // third insertion grows the table
+  EXPECT_EQ(t.capacity, 4);
+  EXPECT_EQ(S(t.At(0).name), "A");
+  EXPECT_EQ(S(t.At(1).name), "B");
+  EXPECT_EQ(S(t.At(2).name), "C");
+  EXPECT_EQ(t.Lookup(VString("B"), 1, 1), 1);
+  EXPECT_EQ(t.At(1).count, 2);
+  EXPECT_EQ(t.At(2).count, 1);
+  EXPECT_EQ(t.Lookup(VString("Z"), 1, 0), -1);
+  EXPECT_EQ(t.At(7).count, 0);
+  EXPECT_TRUE(t.At(-1).name.IsEmpty());
+
+  QmkNameCountTable u(1);
+  EXPECT_EQ(u.Lookup(VString("x"), 0, 1), 0);
+  EXPECT_EQ(u.Lookup(VString("a"), 0, 1), 1);  // unsorted: appended
+  EXPECT_EQ(u.Lookup(VString("x"), 0, 1), 0);
+  EXPECT_EQ(u.At(0).count, 2);
+  // An insertion index past the end keeps the used entries contiguous.
+  QmkNameCountEntry e;
+  e.name = "q";
+  EXPECT_EQ(u.Insert(e, 10), 2);
+}
+
+}  // namespace
