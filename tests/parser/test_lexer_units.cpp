@@ -202,7 +202,7 @@ TEST(LexerRawWords, SpaceCollapsingAndLoneComma) {
 
 TEST(LexerPreprocessor, ConstantSettings) {
   Reader rd("       A.\n", QMK_LINE_FIXED, QMK_DIALECT_MF);
-  rd.lexer.GetCharAB();
+  delete rd.lexer.GetCharAB();
   rd.lexer.traceFlags = QmkLexer::TRACE_PP;
   std::ostringstream trace;
   std::ostream* saved = QmkTraceStream;
