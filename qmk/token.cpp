@@ -73,30 +73,27 @@ BlockPool& HolderPool() {
 
 bool QmkTokenPoolEnabled() { return QMK_TOKEN_POOL != 0; }
 
-void* QmkToken::operator new(size_t size) {
-  if (QMK_TOKEN_POOL && size == sizeof(QmkToken)) return TokenPool().Take();
+namespace {
+// Objects of exactly the pool's type size come from the pool; others (a
+// derived class) from the global heap.
+void* PooledNew(BlockPool& (*pool)(), size_t size, size_t typeSize) {
+  if (QMK_TOKEN_POOL && size == typeSize) return pool().Take();
   return ::operator new(size);
 }
-
-void QmkToken::operator delete(void* p, size_t size) {
+void PooledDelete(BlockPool& (*pool)(), void* p, size_t size, size_t typeSize) {
   if (!p) return;
-  if (QMK_TOKEN_POOL && size == sizeof(QmkToken))
-    TokenPool().Give(p);
+  if (QMK_TOKEN_POOL && size == typeSize)
+    pool().Give(p);
   else
     ::operator delete(p);
 }
+}  // namespace
 
-void* QmkTokenHolder::operator new(size_t size) {
-  if (QMK_TOKEN_POOL && size == sizeof(QmkTokenHolder)) return HolderPool().Take();
-  return ::operator new(size);
-}
-
+void* QmkToken::operator new(size_t size) { return PooledNew(TokenPool, size, sizeof(QmkToken)); }
+void QmkToken::operator delete(void* p, size_t size) { PooledDelete(TokenPool, p, size, sizeof(QmkToken)); }
+void* QmkTokenHolder::operator new(size_t size) { return PooledNew(HolderPool, size, sizeof(QmkTokenHolder)); }
 void QmkTokenHolder::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (QMK_TOKEN_POOL && size == sizeof(QmkTokenHolder))
-    HolderPool().Give(p);
-  else
-    ::operator delete(p);
+  PooledDelete(HolderPool, p, size, sizeof(QmkTokenHolder));
 }
 
 // ---------------------------------------------------------------------------

@@ -100,8 +100,10 @@ void QmkLexer::Reset() {
   pendingCopyEnd = nullptr;
   pendingReplace = nullptr;
 
-  // A copybook name is also tried as written, after the configured suffixes.
-  if (copySuffixes->count < copySuffixes->capacity) copySuffixes->items[copySuffixes->count++] = VString();
+  // A copybook name is also tried as written, after the configured suffixes
+  // (once: a second Reset on the same options adds no second empty suffix).
+  const bool endsEmpty = copySuffixes->count > 0 && copySuffixes->items[copySuffixes->count - 1].IsEmpty();
+  if (copySuffixes->count < copySuffixes->capacity && !endsEmpty) copySuffixes->items[copySuffixes->count++] = VString();
 
   replacementActive = 0;
   loneCommaPhrase = 0;

@@ -25,3 +25,11 @@ target_compile_definitions(lexer_tests PRIVATE
   KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}"
   KELVO_LEX_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data/lex")
 gtest_discover_tests(lexer_tests DISCOVERY_TIMEOUT 60)
+
+# Benchmark of the reading speed (run by hand, not by CTest).
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(lexer_bench ${CMAKE_CURRENT_LIST_DIR}/bench_lexer.cpp)
+  kelvo_target_defaults(lexer_bench)
+  target_link_libraries(lexer_bench PRIVATE qmk_lexer benchmark::benchmark)
+endif()

@@ -127,6 +127,8 @@ TEST(LexerReset, EmptySuffixOnlyWhenThereIsRoom) {
   // The constructor's Reset added the empty suffix after ".cpy".
   ASSERT_EQ(lx.copySuffixes->count, 2);
   EXPECT_TRUE(lx.copySuffixes->items[1].IsEmpty());
+  lx.Reset();
+  EXPECT_EQ(lx.copySuffixes->count, 2);
   lx.copySuffixes->Reset(2);
   lx.copySuffixes->items[0] = ".a";
   lx.copySuffixes->items[1] = ".b";
