@@ -2,6 +2,7 @@
 // reads, with its exact text and source range, and message records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -25,6 +26,11 @@ public:
   QmkToken(const QmkToken&) = delete;
   QmkToken& operator=(const QmkToken&) = delete;
   virtual ~QmkToken() = default;
+
+  // Tokens and holders come from recycled pools (one token per source
+  // character passes through the lexer); see QmkTokenPoolEnabled.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   // A new token with the same kind, text and range (not in any list).
   QmkToken* Copy() const { return new QmkToken(kind, text, range); }
@@ -129,7 +135,14 @@ public:
   QmkTokenHolder(const QmkTokenHolder&) = delete;
   QmkTokenHolder& operator=(const QmkTokenHolder&) = delete;
   ~QmkTokenHolder() { delete token; }
+
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
+
+// Whether tokens and holders are recycled through free lists. Off in builds
+// with AddressSanitizer, so that it sees every allocation and release.
+bool QmkTokenPoolEnabled();
 
 // The token's source text (fixed texts for separators and operators, keyword spellings).
 VString QmkTokenText(const QmkToken* token);

@@ -1,0 +1,166 @@
+// The lexer object: construction, options, Reset, the main input file, and the
+// helpers every reader uses (messages, traces, new units).
+#include "qmk/parser/lexer.h"
+
+#include <ostream>
+
+#include "qmk/process.h"
+
+namespace {
+// A deep copy of an option array: its count, capacity and elements.
+void CopyArray(VStringArray* to, const VStringArray& from) {
+  to->Reset(from.capacity);
+  for (int i = 0; i < from.count && i < from.capacity; i++) to->items[i] = from.items[i];
+  to->count = from.count;
+}
+}  // namespace
+
+QmkLexer::QmkLexer(QmkLexerMessageFn message, QmkLexerTokenStringFn tokenString, QmkLexerCommentLineFn commentLine,
+                   QmkLexerFindNameFn findName, QmkLexerSourceRootFn sourceRoot)
+    : messageCallback(message),
+      dialects(QmkDefaultDialects()),
+      lineFormat(QMK_LINE_FIXED),
+      progIdComments(0),
+      sepSpaceRequired(1),
+      sqlEnabled(0),
+      cicsEnabled(0),
+      excludedKeywords(new VStringArray(QmkParser::kExcludedKeywordsCapacity)),
+      inlineCopy(1),
+      oldCopy(0),
+      copyNameCase(QMK_COPYCASE_LOWER),
+      copyDirs(new VStringArray(QmkParser::kCopyDirsCapacity)),
+      copySuffixes(new VStringArray(QmkParser::kCopySuffixesCapacity)),
+      traceFlags(0),
+      progressCallback(nullptr),
+      progressInterval(100),
+      tokenStringCallback_(tokenString),
+      commentLineCallback_(commentLine),
+      findNameCallback_(findName),
+      sourceRootCallback_(sourceRoot),
+      inputLevel_(0),
+      current_(nullptr) {
+  copyDirs->items[copyDirs->count++] = ".";
+  copySuffixes->items[copySuffixes->count++] = ".cpy";
+  for (auto& h : collapsedPushback_) h = nullptr;
+  collapsedCount_ = 0;
+  sepPushback_ = nullptr;
+  Reset();
+}
+
+QmkLexer::~QmkLexer() {
+  while (inputLevel_ > 0) PopInput(1);
+  while (collapsedCount_ > 0) delete collapsedPushback_[--collapsedCount_];
+  delete sepPushback_;
+  delete excludedKeywords;
+  delete copyDirs;
+  delete copySuffixes;
+}
+
+void QmkLexer::TakeOptions(const QmkParser& o) {
+  dialects = o.dialects;
+  lineFormat = o.lineFormat;
+  progIdComments = o.progIdComments;
+  sepSpaceRequired = o.sepSpaceRequired;
+  CopyArray(excludedKeywords, o.excludedKeywords);
+  inlineCopy = o.inlineCopy;
+  oldCopy = o.oldCopy;
+  copyNameCase = o.copyNameCase;
+  CopyArray(copyDirs, o.copyDirs);
+  CopyArray(copySuffixes, o.copySuffixes);
+  progressCallback = o.progressCallback;
+  progressInterval = o.progressInterval;
+  traceFlags = o.debugParserTrace;
+}
+
+void QmkLexer::Reset() {
+  // Excluded keywords stop being reserved in every dialect for the rest of the run.
+  for (int i = 0; i < excludedKeywords->count; i++) {
+    VString& w = excludedKeywords->items[i];
+    w = VToUpper(w);
+    for (QmkKeyword* k = QmkReservedWords; k->word; k++)
+      if (w == k->word) k->mask = 0;
+  }
+
+  inExecSql = 0;
+  inExecCics = 0;
+  reservedWords = 1;
+  contextKeywords = 0;
+  functionNameExpected = 0;
+  debuggingMode = 0;
+  decimalPoint = '.';
+  tokensRead = 0;
+  linesRead = 0;
+  codeLinesRead = 0;
+  execState = 0;
+  noteState = 0;
+  pictureState = 0;
+  pendingCopy = nullptr;
+  pendingInclude = nullptr;
+  pendingInc = nullptr;
+  pendingCopyEnd = nullptr;
+  pendingReplace = nullptr;
+
+  // A copybook name is also tried as written, after the configured suffixes
+  // (once: a second Reset on the same options adds no second empty suffix).
+  const bool endsEmpty = copySuffixes->count > 0 && copySuffixes->items[copySuffixes->count - 1].IsEmpty();
+  if (copySuffixes->count < copySuffixes->capacity && !endsEmpty) copySuffixes->items[copySuffixes->count++] = VString();
+
+  replacementActive = 0;
+  loneCommaPhrase = 0;
+  loneSemicolonPhrase = 0;
+
+  // Pushed-back units of an earlier parse are not carried into this one.
+  while (collapsedCount_ > 0) delete collapsedPushback_[--collapsedCount_];
+  delete sepPushback_;
+  sepPushback_ = nullptr;
+  openDelimiter_ = 0;
+  gatheredComments_.Clear();
+  continuableLine_ = 0;
+  lastIndicator_ = 0;
+  noCodeLineYet_ = 1;
+  commentEntry_ = 0;
+  commentEntriesAllowed_ = 1;
+  ifDepth_ = 0;
+  for (int& s : ifStates_) s = 0;
+  skippedIfs_ = 0;
+  while (inputLevel_ > 0) PopInput(1);
+  for (auto& f : inputs_) f = nullptr;
+  inputLevel_ = 0;
+  current_ = nullptr;
+}
+
+int QmkLexer::SetInput(const char* fileName) {
+  if (inputLevel_ != 0) {
+    Message(MSG_SEVERE, nullptr, "QmkLexer::SetInput: input_level!=0");
+    return 11;
+  }
+  return PushInput(fileName, 1) ? 0 : 11;
+}
+
+void QmkLexer::CloseInput() {
+  // Copybooks still open (a parse that stopped early) are closed first.
+  while (inputLevel_ > 1) PopInput(0);
+  PopInput(1);
+}
+
+void QmkLexer::Message(int kind, const QmkTxtPosn* posn, const VString& text) {
+  if (messageCallback) messageCallback(kind, posn, &text);
+}
+
+void QmkLexer::Trace(const char* label, const QmkTokenHolder* holder) {
+  *QmkTraceStream << label;
+  QmkTokenPrintWithList(*QmkTraceStream, holder);
+  *QmkTraceStream << '\n';
+}
+
+QmkTxtPosn QmkLexer::CurrentPosn() const { return current_ ? current_->posn : QmkTxtPosn(); }
+
+QmkTokenHolder* QmkLexer::NewHolder(int kind, const QmkTxtPosnRange& range) {
+  return new QmkTokenHolder(new QmkToken(kind, VString(), range));
+}
+
+QmkTxtPosn QmkTxtPosnAddColumns(const QmkTxtPosn& posn, int n) {
+  QmkTxtPosn p = posn;
+  p.column = static_cast<uint16_t>(p.column + n);
+  return p;
+}

@@ -1,0 +1,127 @@
+// The input-file stack: the main file and the copybooks nested in it, and the
+// search of a copybook in the copybook directories with the suffixes.
+#include <cstring>
+#include <string>
+
+#include "qmk/parser/lexer.h"
+#include "qmk/process.h"
+
+namespace {
+bool HasPathSeparator(const char* s) { return std::strchr(s, '/') || std::strchr(s, '\\'); }
+
+// Offset of the file-name part: after the last "/" or "\".
+int FileNameOffset(const VString& path) {
+  int off = 0;
+  for (int i = 0; i < path.length; i++)
+    if (path.text[i] == '/' || path.text[i] == '\\') off = i + 1;
+  return off;
+}
+
+void ChangeCase(VString& s, int from, int upper) {
+  for (int i = from; i < s.length; i++) s.text[i] = static_cast<char>(upper ? ToUpperChar(s.text[i]) : ToLowerChar(s.text[i]));
+}
+}  // namespace
+
+int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset) {
+  if (QmkOpenInFile(rec->stream, path.c_str(), 1, 1) == 0) return 1;
+  if (copyNameCase == QMK_COPYCASE_EXACT) return 0;
+  ChangeCase(path, nameOffset, copyNameCase == QMK_COPYCASE_UPPER);
+  return QmkOpenInFile(rec->stream, path.c_str(), 1, 1) == 0;
+}
+
+// 1 found, 0 not found, -1 a path too long (reported).
+int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset) {
+  const size_t nameLen = std::strlen(name);
+  const bool hasDot = std::strchr(name, '.') != nullptr;
+  for (int d = 0; d < copyDirs->count; d++) {
+    const VString& dir = copyDirs->items[d];
+    for (int s = 0; s < copySuffixes->count; s++) {
+      const VString& sfx = copySuffixes->items[s];
+      if (dir.length + nameLen + sfx.length + 5 >= static_cast<size_t>(kMaxCopyPath)) {
+        QmkTxtPosn p = CurrentPosn();
+        Message(MSG_ERR, &p, VFormat("COPYLIB file name too long: dir='%s', name='%s'", dir.c_str(), name));
+        return -1;
+      }
+      std::string full(dir.c_str(), dir.length);
+      if (!full.empty() && full.back() != '/' && full.back() != '\\') full += '/';
+      const int offset = static_cast<int>(full.size());
+      full += name;
+      if (!hasDot && sfx.length > 0) {
+        if (sfx.text[0] != '.') full += '.';
+        full.append(sfx.text, sfx.length);
+      }
+      VString candidate(full.c_str(), static_cast<unsigned>(full.size()));
+      if (TryOpen(rec, candidate, offset)) {
+        *path = candidate;
+        *nameOffset = offset;
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+int QmkLexer::PushInput(const char* fileName, int endKind, VString* found) {
+  if (!fileName) fileName = "";
+  if (inputLevel_ >= kMaxInputLevels) {
+    QmkTxtPosn p = CurrentPosn();
+    Message(MSG_SEVERE, &p, "COPY/-INC statements are nested too deep");
+    return 0;
+  }
+  if (endKind != 1 && !inlineCopy) return 0;
+
+  QmkInputFile* rec = new QmkInputFile;
+  rec->endKind = endKind;
+  VString path;
+  int nameOffset = 0;
+  int ok = 0;
+  if (endKind == 1) {
+    if (QmkOpenInFile(rec->stream, fileName, 1, 1) != 0) {
+      QmkTxtPosn none;
+      Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input", fileName));
+      delete rec;
+      return 0;
+    }
+    path = fileName;
+    nameOffset = FileNameOffset(path);
+    ok = 1;
+  } else if (HasPathSeparator(fileName)) {
+    path = fileName;
+    nameOffset = FileNameOffset(path);
+    ok = QmkOpenInFile(rec->stream, fileName, 1, 1) == 0;
+  } else {
+    ok = OpenCopybook(rec, fileName, &path, &nameOffset);
+    if (ok < 0) {
+      delete rec;
+      return 0;
+    }
+  }
+  if (!ok) {
+    QmkTxtPosn p = CurrentPosn();
+    Message(MSG_WARN, &p, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
+    delete rec;
+    return 0;
+  }
+
+  QmkGetDiskFileName(path, nameOffset);
+  const int index = QmkSrcFileTable.Lookup(path, 0, 1);
+  rec->posn = QmkTxtPosn::Make(0, static_cast<uint16_t>(index), 0);
+  rec->name = path;
+  if (found) *found = path;
+  inputs_[inputLevel_++] = rec;
+  current_ = rec;
+  return 1;
+}
+
+int QmkLexer::PopInput(int closeMainFile, VString* name) {
+  if (inputLevel_ >= 2 || (inputLevel_ == 1 && closeMainFile)) {
+    QmkInputFile* rec = current_;
+    if (name) *name = rec->name;
+    const int kind = rec->endKind;
+    inputs_[--inputLevel_] = nullptr;
+    current_ = inputLevel_ > 0 ? inputs_[inputLevel_ - 1] : nullptr;
+    delete rec;
+    return inputLevel_ == 0 ? 1 : kind;
+  }
+  return 1;
+}

@@ -1,0 +1,5 @@
+$IF 1 = 2
+  MOVE A TO B.
+  $ELSE
+  MOVE C TO D.
+$END

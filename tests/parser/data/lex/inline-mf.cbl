@@ -1,0 +1,3 @@
+000000     MOVE A *> TO B
+000000     TO C. % WANG COMMENT
+000000     COMPUTE X = 2 * 3 ** 4.

@@ -1,0 +1,3 @@
+#include "tests/parser/lexdump.h"
+
+int main(int argc, char** argv) { return QmkLexDumpMain(argc, argv); }
