@@ -163,7 +163,7 @@ QmkLinkList& QmkExpr::Links() {
 int QmkExpr::FindMe(QmkExpr*& parent) const {
   parent = parent_;
   if (!parent_) return -1;
-  int i = parent_->FindArg(this);
+  int i = static_cast<const QmkExprOper*>(parent_)->IndexOfChild(this);
   if (i < 0) {
     Error(MSG_SEVERE, "QmkExpr::FindMe", "expr tree corrupted: cannot find me among children of my parent");
     return -2;
@@ -178,7 +178,7 @@ int QmkExpr::FindMe() const {
 
 QmkArgSlot* QmkExpr::FindMySlot() const {
   if (!parent_) return nullptr;
-  int i = parent_->FindArg(this);
+  int i = static_cast<const QmkExprOper*>(parent_)->IndexOfChild(this);
   if (i < 0) {
     Error(MSG_SEVERE, "QmkExpr::FindMySlot", "expr tree corrupted: cannot find me among children of my parent");
     return nullptr;

@@ -231,12 +231,11 @@ private:
   // Bits 0-10 operation, 20-21 origin state, 22-31 print length. Bits 11-19
   // are unused: the argument count is kept wider, in argCount_.
   uint32_t word_;
-  QmkExpr* parent_ = nullptr;
+  QmkExpr* parent_ = nullptr;  // always an operation node
   int32_t index_;
   QmkTokenList tokens_;
   uint32_t argCount_ = 0;
-  // Where this node was last seen in its parent's slots; checked first by
-  // FindArg, so that FindMe is constant time in long lists.
+  // Where this node was last seen in its parent's slots (see IndexOfChild).
   mutable int32_t slotHint_ = -1;
 };
 
@@ -303,6 +302,11 @@ protected:
   int GetTicSlots(std::istream& is, VString& error);
 
 private:
+  friend class QmkExpr;
+  // FindArg for a live child of this node (its parent is this node): looks
+  // where the child was last seen first, so that FindMe is constant time in
+  // long lists.
+  int IndexOfChild(const QmkExpr* child) const;
   void InitArgs(QmkExpr* const* args, int n, int check);
   // Refuses (with a report) a node that still has a parent.
   bool RefuseAttached(const char* function, const QmkExpr* node) const;

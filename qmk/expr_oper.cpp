@@ -219,19 +219,21 @@ QmkArgSlot* QmkExprOper::ArgSlots(int i) const {
 }
 
 int QmkExprOper::FindArg(const QmkExpr* node) const {
-  int n = ArgCount();
-  if (!node) {
-    for (int i = 0; i < n; i++)
-      if (!SlotAt(i) || !SlotAt(i)->arg) return i;
-    return -1;
+  // Compares pointers only: callers may ask about a node that is gone.
+  for (int i = 0; i < ArgCount(); i++) {
+    const QmkArgSlot* slot = SlotAt(i);
+    if ((slot ? slot->arg : nullptr) == node) return i;
   }
-  // Only this node's arguments have it as their parent.
-  if (node->parent_ != this) return -1;
-  // Where the node was last seen, or one place off (after an insertion or
+  return -1;
+}
+
+int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
+  int n = ArgCount();
+  // Where the child was last seen, or one place off (after an insertion or
   // removal in front of it).
-  for (int h : {node->slotHint_, node->slotHint_ - 1, node->slotHint_ + 1}) {
-    if (h >= 0 && h < n && SlotAt(h) && SlotAt(h)->arg == node) {
-      node->slotHint_ = h;
+  for (int h : {child->slotHint_, child->slotHint_ - 1, child->slotHint_ + 1}) {
+    if (h >= 0 && h < n && SlotAt(h) && SlotAt(h)->arg == child) {
+      child->slotHint_ = h;
       return h;
     }
   }
@@ -241,7 +243,7 @@ int QmkExprOper::FindArg(const QmkExpr* node) const {
     QmkArgSlot* slot = SlotAt(i);
     if (!slot || !slot->arg) continue;
     slot->arg->slotHint_ = i;
-    if (found < 0 && slot->arg == node) found = i;
+    if (found < 0 && slot->arg == child) found = i;
   }
   return found;
 }
