@@ -8,3 +8,11 @@ add_executable(qmk_tree_tests
 kelvo_target_defaults(qmk_tree_tests)
 target_link_libraries(qmk_tree_tests PRIVATE qmk kelvo_test_support GTest::gtest_main)
 gtest_discover_tests(qmk_tree_tests DISCOVERY_TIMEOUT 60)
+
+# Speed of large lists and symbol tables (run by hand, not a test).
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(qmk_tree_bench ${CMAKE_CURRENT_LIST_DIR}/bench_tree.cpp)
+  kelvo_target_defaults(qmk_tree_bench)
+  target_link_libraries(qmk_tree_bench PRIVATE qmk benchmark::benchmark)
+endif()
