@@ -312,6 +312,7 @@ private:
   bool RefuseAttached(const char* function, const QmkExpr* node) const;
   bool CheckIndex(const char* function, int i, int limit) const;
   void Attach(int i, QmkExpr* node);
+  void InsSibling(const char* function, QmkExpr* node, int offset);
   QmkArgSlot*& SlotAt(int i) const { return slots_[static_cast<uint32_t>(i) < gapPos_ ? i : i + gapLen_]; }
   // Slot storage is a gap buffer: positions [gapPos_, gapPos_ + gapLen_) of
   // slots_ are free. Appending, prepending and editing near the previous edit
@@ -368,36 +369,9 @@ private:
   int64_t value_;
 };
 
-// STR_CONST: a literal with its delimiters (the image) and its value.
-class QmkStrConst : public QmkExpr {
-public:
-  // value = QmkStrImageValue(image); a bad image makes the reason both the
-  // image and the value, so that it shows in the output.
-  explicit QmkStrConst(const VString& image);
-  ~QmkStrConst() override;
-  QmkExpr* Clone() const override;
-  int HasImage() const override;
-  const VString& Image() const override;
-  // The value as a literal in canonical form (QmkStrValueImage).
-  VString Value() const override;
-  // The bare value, without delimiters.
-  const VString& RawValue() const { return value_; }
-  int SetImage(const VString& image, VString& error) override;
-  void SetValue(const VString& value) override;
-  using QmkExpr::SetValue;
-  int PrettyPrintOper(int measure, int breakRequested) override;
-  void PutTic(std::ostream& os) const override;
-  int GetTic(std::istream& is, VString& error) override;
-  void Print(std::ostream& os) const override;
-
-private:
-  QmkStrConst(const QmkStrConst& other) = default;
-  VString image_;
-  VString value_;
-};
-
-// The three leaves that keep one text: CHAR_STRING (PICTURE strings, words
-// printed as they are), TOKEN_STRING and REAL_NUM_CONST.
+// The leaves that keep one text, their image: CHAR_STRING (PICTURE strings,
+// words printed as they are), TOKEN_STRING, REAL_NUM_CONST, and STR_CONST,
+// which keeps its value beside it.
 class QmkTextLeaf : public QmkExpr {
 public:
   ~QmkTextLeaf() override;
@@ -416,6 +390,30 @@ protected:
   // Stores the text without touching the origin state.
   void SetText(const VString& text);
   VString image_;
+};
+
+// STR_CONST: a literal with its delimiters (the image) and its value.
+class QmkStrConst : public QmkTextLeaf {
+public:
+  // value = QmkStrImageValue(image); a bad image makes the reason both the
+  // image and the value, so that it shows in the output.
+  explicit QmkStrConst(const VString& image);
+  QmkExpr* Clone() const override;
+  // The value as a literal in canonical form (QmkStrValueImage).
+  VString Value() const override;
+  // The bare value, without delimiters.
+  const VString& RawValue() const { return value_; }
+  // 0, or 33 when the image is no literal (the image is kept, the value empty).
+  int SetImage(const VString& image, VString& error) override;
+  void SetValue(const VString& value) override;
+  using QmkExpr::SetValue;
+  int PrettyPrintOper(int measure, int breakRequested) override;
+  // The record holds the image only; the value follows from it.
+  int GetTic(std::istream& is, VString& error) override;
+
+private:
+  QmkStrConst(const QmkStrConst& other) = default;
+  VString value_;
 };
 
 class QmkCharString : public QmkTextLeaf {
@@ -487,8 +485,6 @@ extern int QmkDumpDetailLevel;
 
 // An empty node of the class that belongs to the operation code; 0.
 int QmkNewNodeForOper(int op, int argCount, QmkExpr*& node, VString& error);
-// Reads a 64-bit integer up to terminator, as GetTicIntNo does a 32-bit one.
-int GetTicInt64(std::istream& is, int64_t& value, int allowNegative, char terminator, VString& error);
 
 // Reads one whole tree written by PutTic: node indexes up to tableSize - 1 are
 // accepted, every link is then resolved through them, and QmkNodeCounter is

@@ -68,7 +68,7 @@ void QmkIntNumConst::SetValue(int64_t value) {
 // ---------------------------------------------------------------------------
 // QmkStrConst
 
-QmkStrConst::QmkStrConst(const VString& image) : QmkExpr(STR_CONST), image_(image) {
+QmkStrConst::QmkStrConst(const VString& image) : QmkTextLeaf(STR_CONST, image) {
   VString error;
   value_ = QmkStrImageValue(image_, error);
   if (!error.IsEmpty()) {
@@ -77,19 +77,12 @@ QmkStrConst::QmkStrConst(const VString& image) : QmkExpr(STR_CONST), image_(imag
   }
 }
 
-QmkStrConst::~QmkStrConst() { DetachBeforeDelete(); }
-
 QmkExpr* QmkStrConst::Clone() const { return new QmkStrConst(*this); }
-
-int QmkStrConst::HasImage() const { return 1; }
-
-const VString& QmkStrConst::Image() const { return image_; }
 
 VString QmkStrConst::Value() const { return QmkStrValueImage(value_); }
 
 int QmkStrConst::SetImage(const VString& image, VString& error) {
-  NotifyImage(this, image);
-  image_ = image;
+  SetText(image);
   VString reason;
   value_ = QmkStrImageValue(image_, reason);
   if (!reason.IsEmpty()) {
@@ -101,10 +94,8 @@ int QmkStrConst::SetImage(const VString& image, VString& error) {
 }
 
 void QmkStrConst::SetValue(const VString& value) {
-  VString image = QmkStrValueImage(value);
-  NotifyImage(this, image);
+  SetText(QmkStrValueImage(value));
   value_ = value;
-  image_ = image;
 }
 
 // ---------------------------------------------------------------------------
@@ -142,29 +133,42 @@ QmkExpr* QmkRealNumConst::Clone() const { return new QmkRealNumConst(*this); }
 // ---------------------------------------------------------------------------
 // Literal images
 
+namespace {
+
+// The prefixed literals X'..', H'..' and B'..': the characters after the
+// delimiter up to its next occurrence, upper-cased, at most max of them.
+// False with the reason in error when the delimiter is missing or unclosed.
+bool CollectPrefixed(const VString& image, size_t max, const char* badDelimiter, const char* unterminated,
+                     std::string& out, VString& error) {
+  char delim = CharAt(image, 1);
+  if (delim != '\'' && delim != '"') {
+    error = badDelimiter;
+    return false;
+  }
+  int i = 2;
+  for (; i < image.length && image.text[i] != delim; i++)
+    if (out.size() < max) out += static_cast<char>(ToUpperChar(image.text[i]));
+  if (i >= image.length) {
+    error = unterminated;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 VString QmkStrImageValue(const VString& image, VString& error) {
   constexpr size_t kMaxValue = 319;
   std::string value;
-  auto collect = [&value](char c) {
-    if (value.size() < kMaxValue) value += c;
-  };
   char first = CharAt(image, 0);
   switch (first) {
     case 'X':
     case 'x':
     case 'H':
     case 'h': {
-      char delim = CharAt(image, 1);
-      if (delim != '\'' && delim != '"') {
-        error = "$Bad string image: [x|H|h|H] must be followed by ['|\"]$";
+      if (!CollectPrefixed(image, kMaxValue, "$Bad string image: [x|H|h|H] must be followed by ['|\"]$",
+                           "$Bad hex string image: Unterminated string image$", value, error))
         return VString();
-      }
-      int i = 2;
-      for (; i < image.length && image.text[i] != delim; i++) collect(static_cast<char>(ToUpperChar(image.text[i])));
-      if (i >= image.length) {
-        error = "$Bad hex string image: Unterminated string image$";
-        return VString();
-      }
       std::string bytes;
       for (size_t k = 0; k < value.size(); k += 2) {
         int high = HexDigit(value[k]);
@@ -180,33 +184,22 @@ VString QmkStrImageValue(const VString& image, VString& error) {
       return VString(bytes.data(), static_cast<unsigned>(bytes.size()));
     }
     case 'B':
-    case 'b': {
-      char delim = CharAt(image, 1);
-      if (delim != '\'' && delim != '"') {
-        error = "$Bad string image: [b|B] must be followed by ['|\"]$";
+    case 'b':
+      if (!CollectPrefixed(image, kMaxValue, "$Bad string image: [b|B] must be followed by ['|\"]$",
+                           "$Bad bit string image: Unterminated string image$", value, error))
         return VString();
-      }
-      int i = 2;
-      for (; i < image.length && image.text[i] != delim; i++) collect(static_cast<char>(ToUpperChar(image.text[i])));
-      if (i >= image.length) {
-        error = "$Bad bit string image: Unterminated string image$";
-        return VString();
-      }
       return VString(value.data(), static_cast<unsigned>(value.size()));
-    }
     case '\'':
     case '"': {
       char delim = first;
       for (int i = 1; i < image.length; i++) {
         char c = image.text[i];
-        if (c != delim) {
-          collect(c);
-          continue;
-        }
-        if (CharAt(image, i + 1) != delim) return VString(value.data(), static_cast<unsigned>(value.size()));
-        collect(c);
-        collect(c);
-        i++;
+        bool doubled = c == delim && CharAt(image, i + 1) == delim;
+        if (c == delim && !doubled) return VString(value.data(), static_cast<unsigned>(value.size()));
+        // A doubled delimiter stays doubled in the value.
+        for (int k = doubled ? 2 : 1; k > 0; k--)
+          if (value.size() < kMaxValue) value += c;
+        i += doubled;
       }
       error = "$Bad string image: Unterminated string image$";
       return VString();

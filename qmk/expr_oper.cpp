@@ -322,25 +322,19 @@ void QmkExprOper::InsArg(QmkExpr* node, int i) {
   SetArgNoDel(i, node);
 }
 
-void QmkExprOper::InsSibBefore(QmkExpr* node) {
+void QmkExprOper::InsSibling(const char* function, QmkExpr* node, int offset) {
   QmkExpr* parent = nullptr;
   int i = FindMe(parent);
   if (i < 0) {
-    Error(MSG_SEVERE, "QmkExprOper::InsSibBefore", "no parent");
+    Error(MSG_SEVERE, function, "no parent");
     return;
   }
-  parent->InsArg(node, i);
+  parent->InsArg(node, i + offset);
 }
 
-void QmkExprOper::InsSibAfter(QmkExpr* node) {
-  QmkExpr* parent = nullptr;
-  int i = FindMe(parent);
-  if (i < 0) {
-    Error(MSG_SEVERE, "QmkExprOper::InsSibAfter", "no parent");
-    return;
-  }
-  parent->InsArg(node, i + 1);
-}
+void QmkExprOper::InsSibBefore(QmkExpr* node) { InsSibling("QmkExprOper::InsSibBefore", node, 0); }
+
+void QmkExprOper::InsSibAfter(QmkExpr* node) { InsSibling("QmkExprOper::InsSibAfter", node, 1); }
 
 QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
   if (!CheckIndex("QmkExprOper::DelArg", i, ArgCount())) return nullptr;

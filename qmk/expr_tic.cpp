@@ -171,22 +171,6 @@ int QmkIntNumConst::GetTic(std::istream& is, VString& error) {
   return rc;
 }
 
-void QmkStrConst::PutTic(std::ostream& os) const {
-  QmkExpr::PutTic(os);
-  PutCounted(os, image_);
-}
-
-int QmkStrConst::GetTic(std::istream& is, VString& error) {
-  int rc = QmkExpr::GetTic(is, error);
-  if (!rc) rc = image_.GetTicCounted(is, error);
-  if (!rc) {
-    // Only the image is stored; the value follows from it.
-    VString reason;
-    value_ = QmkStrImageValue(image_, reason);
-  }
-  return rc;
-}
-
 void QmkTextLeaf::PutTic(std::ostream& os) const {
   QmkExpr::PutTic(os);
   PutCounted(os, image_);
@@ -198,32 +182,13 @@ int QmkTextLeaf::GetTic(std::istream& is, VString& error) {
   return rc;
 }
 
-int GetTicInt64(std::istream& is, int64_t& value, int allowNegative, char terminator, VString& error) {
-  bool negative = false;
-  if (is.peek() == '-') {
-    is.get();
-    negative = true;
+int QmkStrConst::GetTic(std::istream& is, VString& error) {
+  int rc = QmkTextLeaf::GetTic(is, error);
+  if (!rc) {
+    VString reason;
+    value_ = QmkStrImageValue(image_, reason);
   }
-  uint64_t v = 0;
-  int c = is.get();
-  while (c >= '0' && c <= '9') {
-    v = v * 10u + uint64_t(c - '0');
-    c = is.get();
-  }
-  if (c == '\n') QmkTicLineNo++;
-  if (c == static_cast<unsigned char>(terminator) && c != EOF) {
-    int64_t n = static_cast<int64_t>(negative ? 0 - v : v);
-    if (negative && !allowNegative) {
-      error = VFormat("GetTicIntNo: negative number %lld is not allowed", static_cast<long long>(n));
-      return QMK_TIC_BAD_INT;
-    }
-    value = n;
-    return 0;
-  }
-  char shown = c == EOF ? '?' : static_cast<char>(c);
-  error = VFormat("GetTicIntNo: line %ld: bad char '%c'(%d) after Int64 number. '%c' expected", QmkTicLineNo, shown,
-                  c, terminator);
-  return QMK_TIC_BAD_INT;
+  return rc;
 }
 
 // ---------------------------------------------------------------------------
@@ -358,12 +323,6 @@ void QmkNullExpr::Print(std::ostream& os) const {
 void QmkIntNumConst::Print(std::ostream& os) const {
   PrintIndent(os);
   os << "INT_NUM_CONST image=" << image_ << " value=" << static_cast<long long>(value_);
-  QmkExpr::Print(os);
-}
-
-void QmkStrConst::Print(std::ostream& os) const {
-  PrintIndent(os);
-  os << "STR_CONST " << image_;
   QmkExpr::Print(os);
 }
 

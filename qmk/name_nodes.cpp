@@ -29,31 +29,6 @@ const VString& ElementName(const QmkLink& link) {
   return IsElement(link.node) ? static_cast<QmkSymTabElt*>(link.node)->name : QmkEmptyVString;
 }
 
-// Binds a definition or name use to an element: leaves the old element's
-// list, joins the new one's.
-void Rebind(QmkExpr* node, QmkLink& link, QmkExpr* element) {
-  if (IsElement(link.node)) link.node->Links().Remove(node);
-  link = QmkLink(element, -1);
-  if (IsElement(element)) element->Links().Append(QmkLink(node, -1));
-}
-
-// SetImage of a definition or name use: bound to the element of the new name
-// in the symbol table of the enclosing program.
-int RebindByName(const char* function, QmkExpr* node, QmkLink& link, const VString& name, VString& error) {
-  if (QmkTreeHook) QmkTreeHook(QMK_TREE_SET_IMAGE, node, nullptr, 0, name);
-  QmkExpr* table = QmkProgramSymTab(node);
-  // A node outside any program (the external definitions of a file) stays
-  // in the table it is bound in.
-  if (!table && IsElement(link.node)) table = link.node->Parent();
-  if (!table || table->Oper() != SYMBOL_TABLE_ELT_LIST) {
-    error = "no symbol table for the new name";
-    node->Error(MSG_SEVERE, function, error);
-    return 33;
-  }
-  Rebind(node, link, QmkSymTabFindOrAdd(table, name));
-  return 0;
-}
-
 void PutLinkIndex(std::ostream& os, const QmkLink& link) {
   os << static_cast<uint32_t>(QmkLinkTicIndex(link.node, link.index)) << ':';
 }
@@ -151,22 +126,60 @@ void QmkSymTabElt::Print(std::ostream& os) const {
 }
 
 // ---------------------------------------------------------------------------
+// QmkElementBound
+
+QmkElementBound::QmkElementBound(const QmkElementBound& other) : QmkExpr(other), element_(other.element_) {
+  if (IsElement(element_.node)) element_.node->Links().Append(QmkLink(this, -1));
+}
+
+void QmkElementBound::BindToElement(QmkExpr* element) {
+  LeaveElement();
+  element_ = QmkLink(element, -1);
+  if (IsElement(element)) element->Links().Append(QmkLink(this, -1));
+}
+
+void QmkElementBound::LeaveElement() {
+  if (IsElement(element_.node)) element_.node->Links().Remove(this);
+}
+
+int QmkElementBound::HasImage() const { return 1; }
+
+const VString& QmkElementBound::Image() const { return ElementName(element_); }
+
+VString QmkElementBound::Value() const { return Image(); }
+
+int QmkElementBound::SetImage(const VString& name, VString& error) {
+  if (QmkTreeHook) QmkTreeHook(QMK_TREE_SET_IMAGE, this, nullptr, 0, name);
+  QmkExpr* table = QmkProgramSymTab(this);
+  // A node outside any program (the external definitions of a file) stays
+  // in the table it is bound in.
+  if (!table && IsElement(element_.node)) table = element_.node->Parent();
+  if (!table || table->Oper() != SYMBOL_TABLE_ELT_LIST) {
+    error = "no symbol table for the new name";
+    Error(MSG_SEVERE, "SetImage", error);
+    return 33;
+  }
+  BindToElement(QmkSymTabFindOrAdd(table, name));
+  return 0;
+}
+
+int QmkElementBound::HasLink() const { return 1; }
+
+const char* QmkElementBound::LinkName() const { return "Symbol Table Element"; }
+
+QmkLink& QmkElementBound::Link() { return element_; }
+
+// ---------------------------------------------------------------------------
 // QmkNamedObjDef
 
-QmkNamedObjDef::QmkNamedObjDef(int category_) : QmkExpr(NAMED_OBJ_DEF), category(category_) {}
+QmkNamedObjDef::QmkNamedObjDef(int category_) : QmkElementBound(NAMED_OBJ_DEF), category(category_) {}
 
 QmkNamedObjDef::QmkNamedObjDef(QmkSymTabElt* element, int category_)
-    : QmkExpr(NAMED_OBJ_DEF), category(category_) {
-  Rebind(this, element_, element);
+    : QmkElementBound(NAMED_OBJ_DEF), category(category_) {
+  BindToElement(element);
 }
 
-QmkNamedObjDef::QmkNamedObjDef(const QmkNamedObjDef& other) : QmkExpr(other), category(other.category) {
-  element_.index = other.element_.index;
-  if (IsElement(other.element_.node)) {
-    element_.node = other.element_.node;
-    element_.node->Links().Append(QmkLink(this, -1));
-  }
-}
+QmkNamedObjDef::QmkNamedObjDef(const QmkNamedObjDef& other) : QmkElementBound(other), category(other.category) {}
 
 QmkNamedObjDef::~QmkNamedObjDef() {
   DetachBeforeDelete();
@@ -181,24 +194,8 @@ void QmkNamedObjDef::Unlink() {
     if (use && use->HasLink() && use->Link().node == this) use->Link() = QmkLink();
   }
   uses_.Clear();
-  if (IsElement(element_.node)) element_.node->Links().Remove(this);
+  LeaveElement();
 }
-
-int QmkNamedObjDef::HasImage() const { return 1; }
-
-const VString& QmkNamedObjDef::Image() const { return ElementName(element_); }
-
-VString QmkNamedObjDef::Value() const { return Image(); }
-
-int QmkNamedObjDef::SetImage(const VString& image, VString& error) {
-  return RebindByName("QmkNamedObjDef::SetImage", this, element_, image, error);
-}
-
-int QmkNamedObjDef::HasLink() const { return 1; }
-
-const char* QmkNamedObjDef::LinkName() const { return "Symbol Table Element"; }
-
-QmkLink& QmkNamedObjDef::Link() { return element_; }
 
 int QmkNamedObjDef::HasLinks() const { return 1; }
 
@@ -237,12 +234,9 @@ void QmkNamedObjDef::Print(std::ostream& os) const {
 // ---------------------------------------------------------------------------
 // QmkNameUse
 
-QmkNameUse::QmkNameUse(const QmkLink& link) : QmkExpr(NAME_USE), element_(link) {
+QmkNameUse::QmkNameUse(const QmkLink& link) : QmkElementBound(NAME_USE) {
+  element_ = link;
   if (IsElement(link.node)) link.node->Links().Append(QmkLink(this, -1));
-}
-
-QmkNameUse::QmkNameUse(const QmkNameUse& other) : QmkExpr(other), element_(other.element_) {
-  if (IsElement(element_.node)) element_.node->Links().Append(QmkLink(this, -1));
 }
 
 QmkNameUse::~QmkNameUse() {
@@ -252,25 +246,7 @@ QmkNameUse::~QmkNameUse() {
 
 QmkExpr* QmkNameUse::Clone() const { return new QmkNameUse(*this); }
 
-void QmkNameUse::Unlink() {
-  if (IsElement(element_.node)) element_.node->Links().Remove(this);
-}
-
-int QmkNameUse::HasImage() const { return 1; }
-
-const VString& QmkNameUse::Image() const { return ElementName(element_); }
-
-VString QmkNameUse::Value() const { return Image(); }
-
-int QmkNameUse::SetImage(const VString& image, VString& error) {
-  return RebindByName("QmkNameUse::SetImage", this, element_, image, error);
-}
-
-int QmkNameUse::HasLink() const { return 1; }
-
-const char* QmkNameUse::LinkName() const { return "Symbol Table Element"; }
-
-QmkLink& QmkNameUse::Link() { return element_; }
+void QmkNameUse::Unlink() { LeaveElement(); }
 
 void QmkNameUse::PutTic(std::ostream& os) const {
   QmkExpr::PutTic(os);

@@ -85,8 +85,34 @@ private:
   QmkLinkList links_;
 };
 
+// What definitions and name uses share: the link to their element, whose
+// name is their image.
+class QmkElementBound : public QmkExpr {
+public:
+  int HasImage() const override;
+  // The element's name; empty when unbound.
+  const VString& Image() const override;
+  VString Value() const override;
+  // Rebinds the node to the element of the new name in the symbol table of
+  // the enclosing program (created when new).
+  int SetImage(const VString& image, VString& error) override;
+  int HasLink() const override;
+  const char* LinkName() const override;
+  QmkLink& Link() override;
+
+protected:
+  explicit QmkElementBound(int op) : QmkExpr(op) {}
+  // Same element link; the copy is appended to the element's list.
+  QmkElementBound(const QmkElementBound& other);
+  // Leaves the old element's list, binds to the new one and joins its list.
+  void BindToElement(QmkExpr* element);
+  // Leaves the element's list (the link itself stays).
+  void LeaveElement();
+  QmkLink element_;
+};
+
 // NAMED_OBJ_DEF: a definition, bound to the element of its name.
-class QmkNamedObjDef : public QmkExpr {
+class QmkNamedObjDef : public QmkElementBound {
 public:
   // Unbound; QmkNewNamedObjDef makes bound ones.
   explicit QmkNamedObjDef(int category = QMK_CAT_UNKNOWN);
@@ -100,16 +126,6 @@ public:
   QmkExpr* Clone() const override;
   // Every use loses its definition link; then it leaves its element's list.
   void Unlink() override;
-  int HasImage() const override;
-  // The element's name; empty when unbound.
-  const VString& Image() const override;
-  VString Value() const override;
-  // Rebinds the definition to the element of the new name in the symbol table
-  // of the enclosing program (created when new).
-  int SetImage(const VString& image, VString& error) override;
-  int HasLink() const override;
-  const char* LinkName() const override;
-  QmkLink& Link() override;
   int HasLinks() const override;
   const char* LinksName() const override;
   // The named-object uses bound to this definition.
@@ -120,12 +136,11 @@ public:
 
 private:
   QmkNamedObjDef(const QmkNamedObjDef& other);
-  QmkLink element_;
   QmkLinkList uses_;
 };
 
 // NAME_USE: one word of a name reference, bound to its element.
-class QmkNameUse : public QmkExpr {
+class QmkNameUse : public QmkElementBound {
 public:
   // The link is copied; when it names an element, the new node is appended
   // to that element's link list.
@@ -134,21 +149,12 @@ public:
 
   QmkExpr* Clone() const override;
   void Unlink() override;
-  int HasImage() const override;
-  const VString& Image() const override;
-  VString Value() const override;
-  // Rebinding, as for a definition.
-  int SetImage(const VString& image, VString& error) override;
-  int HasLink() const override;
-  const char* LinkName() const override;
-  QmkLink& Link() override;
   void PutTic(std::ostream& os) const override;
   int GetTic(std::istream& is, VString& error) override;
   void Print(std::ostream& os) const override;
 
 private:
-  QmkNameUse(const QmkNameUse& other);
-  QmkLink element_;
+  QmkNameUse(const QmkNameUse& other) = default;
 };
 
 // NAMED_OBJ_USE: a whole reference; slot 0 (NAMED_OBJ_USE__NAMES) holds the
