@@ -6,25 +6,43 @@
 
 long QmkTicLineNo = 0;
 
-int GetTicIntNo(std::istream& is, int& value, int allowNegative, char terminator, VString& error) {
-  bool negative = false;
+namespace {
+
+// Takes an optional "-" and the decimal digits after it, accumulated without
+// an overflow check, and the character that ends them; returns that character.
+int ReadTicDigits(std::istream& is, uint64_t& magnitude, bool& negative) {
+  negative = false;
   if (is.peek() == '-') {
     is.get();
     negative = true;
   }
-  // Accumulate in unsigned arithmetic: the value wraps like a 32-bit int
-  // without overflowing a signed type.
-  uint32_t v = 0;
+  magnitude = 0;
   int c = is.get();
   while (c >= '0' && c <= '9') {
-    v = v * 10u + uint32_t(c - '0');
+    magnitude = magnitude * 10u + uint64_t(c - '0');
     c = is.get();
   }
   if (c == '\n') QmkTicLineNo++;
-  int n = static_cast<int>(v);
+  return c;
+}
+
+VString BadTicChar(int c, const char* what, char terminator) {
+  char shown = c == EOF ? '?' : static_cast<char>(c);
+  return VFormat("GetTicIntNo: line %ld: bad char '%c'(%d) after %s number. '%c' expected", QmkTicLineNo, shown, c,
+                 what, terminator);
+}
+
+}  // namespace
+
+int GetTicIntNo(std::istream& is, int& value, int allowNegative, char terminator, VString& error) {
+  uint64_t magnitude = 0;
+  bool negative = false;
+  int c = ReadTicDigits(is, magnitude, negative);
+  // The value wraps like a 32-bit int.
+  uint32_t v = static_cast<uint32_t>(magnitude);
   if (c == static_cast<unsigned char>(terminator) && c != EOF) {
     if (!negative) {
-      value = n;
+      value = static_cast<int>(v);
       return 0;
     }
     value = static_cast<int>(0u - v);
@@ -32,9 +50,24 @@ int GetTicIntNo(std::istream& is, int& value, int allowNegative, char terminator
     error = VFormat("GetTicIntNo: negative number %d is not allowed", value);
     return QMK_TIC_BAD_INT;
   }
-  char shown = c == EOF ? '?' : static_cast<char>(c);
-  error = VFormat("GetTicIntNo: line %ld: bad char '%c'(%d) after Int number. '%c' expected", QmkTicLineNo, shown,
-                  c, terminator);
+  error = BadTicChar(c, "Int", terminator);
+  return QMK_TIC_BAD_INT;
+}
+
+int GetTicInt64(std::istream& is, int64_t& value, int allowNegative, char terminator, VString& error) {
+  uint64_t magnitude = 0;
+  bool negative = false;
+  int c = ReadTicDigits(is, magnitude, negative);
+  if (c == static_cast<unsigned char>(terminator) && c != EOF) {
+    int64_t n = static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+    if (negative && !allowNegative) {
+      error = VFormat("GetTicIntNo: negative number %lld is not allowed", static_cast<long long>(n));
+      return QMK_TIC_BAD_INT;
+    }
+    value = n;
+    return 0;
+  }
+  error = BadTicChar(c, "Int64", terminator);
   return QMK_TIC_BAD_INT;
 }
 

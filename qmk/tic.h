@@ -23,4 +23,6 @@ enum QmkTicResult {
 extern long QmkTicLineNo;
 
 int GetTicIntNo(std::istream& is, int& value, int allowNegative, char terminator, VString& error);
+// The same for a 64-bit integer (the value of an integer constant node).
+int GetTicInt64(std::istream& is, int64_t& value, int allowNegative, char terminator, VString& error);
 void PutInt64(std::ostream& os, int64_t value);

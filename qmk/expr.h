@@ -1,0 +1,493 @@
+// The expression tree: the node base QmkExpr, operation nodes with argument
+// slots (QmkExprOper), the leaf classes, list joining, and the process-wide
+// switches every edit consults (the tree-change hook and the null-node mode).
+//
+// Ownership is strict. An operation node owns the nodes in its slots and the
+// slots themselves; every node owns its own token list; the parent pointer is
+// a back reference. A node has at most one parent: attaching a node that still
+// has one is reported and refused. A detached node (parent null) belongs to
+// whoever detached it. Deleting a node that is still attached reports it and
+// detaches it first.
+//
+// Misuse (an operation the class does not have, a bad index, a wrong argument
+// count) is reported through QmkMessageHook as a MSG_SEVERE message
+// "<function> at expr node <OPER> #<index> with <n> args: <text>" positioned
+// at the node's first significant token; the operation then does nothing or
+// returns its neutral value. Nothing is thrown.
+//
+// The name-node classes (QmkSymTabElt, QmkNamedObjDef, QmkNameUse,
+// QmkNamedObjUse) are in qmk/name_nodes.h, the walkers and searches in
+// qmk/expr_walk.h, the symbol tables in qmk/symtab.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+
+#include "qmk/link.h"
+#include "qmk/oper_catalogue.h"
+#include "qmk/token.h"
+#include "qmk/vstring.h"
+
+class QmkExpr;
+class QmkExprOper;
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+// Index given to the next node built; the driver resets it before each parse.
+extern int32_t QmkNodeCounter;
+
+// Tree-change notification, called before each change when set (never set by
+// this program): (event, node changed, second node, argument index, text).
+typedef void (*QmkTreeHookFn)(int event, QmkExpr* node, QmkExpr* child, int index, const VString& text);
+extern QmkTreeHookFn QmkTreeHook;
+
+// Events of QmkTreeHook.
+enum QmkTreeEvent {
+  QMK_TREE_SET_ARG = 1,     // SetArg, SetArgNoDel (and so InsArg): child = node attached
+  QMK_TREE_DEL_ARG = 2,     // DelArg: child = node detached
+  QMK_TREE_INS_SLOT = 3,    // InsArg: a slot is opened at index
+  QMK_TREE_DEL_SLOT = 4,    // DelArg removing the slot (after event 2)
+  QMK_TREE_SET_IMAGE = 5,   // SetImage/SetValue of leaf and name nodes: text = new image
+  QMK_TREE_RESET_SRC = 6,   // ResetFromSrcWalker on the subtree root
+};
+
+// When non-zero, absent arguments are fresh QmkNullExpr nodes instead of null
+// pointers (never set by this program).
+extern int QmkNullNodeMode;
+
+// ---------------------------------------------------------------------------
+// Generated-output positions, written only by the printers
+
+struct QmkGenPosnRange {
+  static constexpr uint32_t kNone = 0xFFFFFF;  // low 24 bits: nothing recorded
+
+  // Bits 0-23 an output character position, bits 24-31 a column value.
+  uint32_t begin = kNone;
+  uint32_t end = kNone;
+
+  bool IsRecorded() const { return (begin & kNone) != kNone || (end & kNone) != kNone; }
+};
+
+// ---------------------------------------------------------------------------
+// One argument slot of an operation node
+
+struct QmkArgSlot {
+  QmkTokenList headTokens;  // owned: the tokens in front of the argument
+  QmkExpr* arg = nullptr;   // owned; null when the argument is absent
+  int16_t state = 0;        // 0 generated or changed, 1 from the source, < 0 left alone by ResetFromSrcWalker
+  int16_t value = -1;       // a number callers attach to the slot; -1 none
+
+  QmkArgSlot() = default;
+  QmkArgSlot(const QmkArgSlot&) = delete;
+  QmkArgSlot& operator=(const QmkArgSlot&) = delete;
+  // Deletes the head tokens, not the argument: whoever takes a slot out of a
+  // node owns its argument separately.
+  ~QmkArgSlot() = default;
+};
+
+// ---------------------------------------------------------------------------
+// The node base
+
+class QmkExpr {
+public:
+  explicit QmkExpr(int op);
+  QmkExpr& operator=(const QmkExpr&) = delete;
+
+  // --- The node record ----------------------------------------------------
+
+  int Oper() const { return static_cast<int>(word_ & kOperMask); }
+  int ArgCount() const { return static_cast<int>(argCount_); }
+  // Signed 2-bit origin state: 0 generated or changed (printed from its
+  // template), 1 taken from the source (reproduced from the source text).
+  int OriginState() const;
+  void SetOriginState(int state);
+  // Print length (10 bits), written by the printers' measuring pass.
+  int PrintLength() const { return static_cast<int>(word_ >> kPrintLengthShift); }
+  void SetPrintLength(int length);
+  QmkExpr* Parent() const { return parent_; }
+  // Creation order, taken from QmkNodeCounter; a clone keeps it.
+  int32_t NodeIndex() const { return index_; }
+  // The node's own token list: for a node without arguments the tokens in
+  // front of it, for an operation node the tokens after its last argument.
+  QmkTokenList& OwnTokens() { return tokens_; }
+  const QmkTokenList& OwnTokens() const { return tokens_; }
+
+  QmkGenPosnRange genPosn;  // written by the printers only
+
+  // --- Virtual operations, one table for all node classes ------------------
+
+  // A deep copy of the subtree: same node word and index, no parent.
+  virtual QmkExpr* Clone() const = 0;
+  virtual ~QmkExpr();
+  // Clears the links of other nodes that refer to this one (name nodes).
+  virtual void Unlink();
+  // Changes the operation (operation nodes only).
+  virtual void SetOper(int op, int resetFromSrc, int allowShrink);
+  virtual int IsNull() const;
+  virtual int HasImage() const;
+  virtual const VString& Image() const;
+  virtual VString Value() const;
+  virtual int64_t IntValue() const;
+  // 0, or 33 with the reason in error.
+  virtual int SetImage(const VString& image, VString& error);
+  virtual void SetValue(int64_t value);
+  virtual void SetValue(const VString& value);
+  // Argument i, null when absent or i is out of range (reported).
+  virtual QmkExpr* Args(int i) const;
+  virtual QmkArgSlot* ArgSlots(int i) const;
+  // Installs a whole slot record at i (owned from then on).
+  virtual void SetArg(int i, QmkArgSlot* slot);
+  // Replaces argument i, deleting the old one. value >= 0 sets the slot's
+  // value, state != 0 its state.
+  virtual void SetArg(int i, QmkExpr* node, int value = -1, int state = 0);
+  // Puts the node into slot i without deleting or detaching the old argument.
+  virtual void SetArgNoDel(int i, QmkExpr* node);
+  // Joins argument i and the node into a list of listOp (QmkListExpr).
+  virtual void SetArgToList(int i, int listOp, QmkExpr* node);
+  // Appends the node as a new last argument.
+  virtual void AddArg(QmkExpr* node);
+  // Opens a slot at i (0..count) and puts the node in it. Node first, index second.
+  virtual void InsArg(QmkExpr* node, int i);
+  // Inserts the node into this node's parent before/after this node.
+  virtual void InsSibBefore(QmkExpr* node);
+  virtual void InsSibAfter(QmkExpr* node);
+  // Detaches argument i and returns it (the caller owns it). removeSlot < 0:
+  // remove the slot in a list, keep it in a positional operation.
+  virtual QmkExpr* DelArg(int i, int removeSlot = -1, int putNullNode = 0);
+  // Takes slot record i out and returns it (the caller owns it and its argument).
+  virtual QmkArgSlot* DelArgSlot(int i, int removeSlot, int putNullNode);
+  // The first i whose argument is the node, else -1.
+  virtual int FindArg(const QmkExpr* node) const;
+  virtual int HasLink() const;
+  virtual const char* LinkName() const;
+  virtual QmkLink& Link();
+  virtual int HasLinks() const;
+  virtual const char* LinksName() const;
+  virtual QmkLinkList& Links();
+  // Prints the node through the printer at work, or with measure set only
+  // records its print length. The printers provide the bodies (qmk/expr_print.cpp).
+  virtual int PrettyPrintOper(int measure, int breakRequested);
+  // TIC record: the common header here, the class's items in each class.
+  virtual void PutTic(std::ostream& os) const;
+  // Reads the record's items after the operation code and argument count.
+  virtual int GetTic(std::istream& is, VString& error);
+  // Debug dump: the common part here, each class writes its own line start.
+  virtual void Print(std::ostream& os) const;
+
+  // SetArg(i, nullptr) means the node form.
+  void SetArg(int i, std::nullptr_t) { SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0); }
+
+  // --- Place in the parent ---------------------------------------------------
+
+  // Index in the parent; -1 without parent; -2 (reported) when the parent does
+  // not hold this node.
+  int FindMe(QmkExpr*& parent) const;
+  int FindMe() const;
+  // The parent's slot holding this node, or null.
+  QmkArgSlot* FindMySlot() const;
+  // Detaches this node (DelArg(i, -1, 1) of the parent) and returns it.
+  QmkExpr* DelThis();
+  // Puts other into this node's slot and returns this node detached. A null
+  // other does what DelThis does.
+  QmkExpr* ReplThis(QmkExpr* other);
+  void SetMySlotValue(int16_t value);
+  // The tokens in front of the node's text: its own list without arguments,
+  // else the list of slot 0.
+  QmkTokenList& HeadTokens();
+
+  // --- Reports ------------------------------------------------------------
+
+  void Error(int kind, const char* function, const VString& text) const;
+  void NotAllowed(const char* operation) const;
+
+  // Reads one complete node record (the factory QmkNewNodeForOper builds it);
+  // enters it into QmkTicNodeTable. 0 or a TIC result code.
+  static int GetTicOp(std::istream& is, QmkExpr*& node, VString& error);
+
+  // Deleting fills the storage with 0xAA before freeing it, so that a stale
+  // pointer to a deleted node shows at once.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+
+protected:
+  // The copy of a clone: node word, index, generated positions and a deep copy
+  // of the own tokens; no parent.
+  QmkExpr(const QmkExpr& other);
+  // Every concrete destructor calls this first: a node that is still attached
+  // is reported and detached from its parent before its parts are freed.
+  void DetachBeforeDelete();
+  // Writes ". " QmkDumpDepth times.
+  static void PrintIndent(std::ostream& os);
+
+private:
+  friend class QmkExprOper;
+
+  static constexpr uint32_t kOperMask = 0x7FF;  // bits 0-10
+  static constexpr int kOriginShift = 20;       // bits 20-21
+  static constexpr int kPrintLengthShift = 22;  // bits 22-31
+
+  // Bits 0-10 operation, 20-21 origin state, 22-31 print length. Bits 11-19
+  // are unused: the argument count is kept wider, in argCount_.
+  uint32_t word_;
+  QmkExpr* parent_ = nullptr;  // always an operation node
+  int32_t index_;
+  QmkTokenList tokens_;
+  uint32_t argCount_ = 0;
+  // Where this node was last seen in its parent's slots (see IndexOfChild).
+  mutable int32_t slotHint_ = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Operation nodes
+
+class QmkExprOper : public QmkExpr {
+public:
+  // A positional operation gets the catalogue's number of empty slots, a list
+  // none.
+  explicit QmkExprOper(int op);
+  // The arguments fill slots 0.. in order (null allowed). A positional
+  // operation whose catalogue count differs is reported and still built so.
+  QmkExprOper(int op, QmkExpr* a1);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6);
+  QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6,
+              QmkExpr* a7, QmkExpr* a8);
+  // n slots, filled from the array when given, else left empty.
+  QmkExprOper(int op, QmkExpr* const* args, int n);
+  ~QmkExprOper() override;
+
+  QmkExpr* Clone() const override;
+  void SetOper(int op, int resetFromSrc, int allowShrink) override;
+  QmkExpr* Args(int i) const override;
+  QmkArgSlot* ArgSlots(int i) const override;
+  using QmkExpr::SetArg;
+  void SetArg(int i, QmkArgSlot* slot) override;
+  void SetArg(int i, QmkExpr* node, int value = -1, int state = 0) override;
+  void SetArgNoDel(int i, QmkExpr* node) override;
+  void SetArgToList(int i, int listOp, QmkExpr* node) override;
+  void AddArg(QmkExpr* node) override;
+  void InsArg(QmkExpr* node, int i) override;
+  void InsSibBefore(QmkExpr* node) override;
+  void InsSibAfter(QmkExpr* node) override;
+  QmkExpr* DelArg(int i, int removeSlot = -1, int putNullNode = 0) override;
+  QmkArgSlot* DelArgSlot(int i, int removeSlot, int putNullNode) override;
+  int FindArg(const QmkExpr* node) const override;
+  int PrettyPrintOper(int measure, int breakRequested) override;
+  void PutTic(std::ostream& os) const override;
+  int GetTic(std::istream& is, VString& error) override;
+  void Print(std::ostream& os) const override;
+
+  // Printer fields: written by the printers only; copied by Clone (except the
+  // column register) and shown in the dump.
+  uint16_t subdivCount = 0;
+  uint8_t columnRegister = 0;
+  int16_t* subdivLengths = nullptr;  // owned, allocated with new[]
+  // Takes over a new[] array of count lengths, freeing the previous one.
+  void SetSubdivisions(int16_t* lengths, uint16_t count);
+
+protected:
+  struct CloneTag {};
+  // Node record and printer fields of other; its slots are copied by CopySlotsFrom.
+  QmkExprOper(const QmkExprOper& other, CloneTag);
+  void CopySlotsFrom(const QmkExprOper& other);
+  // The slot lines of the debug dump.
+  void PrintArgs(std::ostream& os) const;
+  // The items after the common TIC header; used by QmkNamedObjUse too.
+  void PutTicSlots(std::ostream& os) const;
+  int GetTicSlots(std::istream& is, VString& error);
+
+private:
+  friend class QmkExpr;
+  // FindArg for a live child of this node (its parent is this node): looks
+  // where the child was last seen first, so that FindMe is constant time in
+  // long lists.
+  int IndexOfChild(const QmkExpr* child) const;
+  void InitArgs(QmkExpr* const* args, int n, int check);
+  // Refuses (with a report) a node that still has a parent.
+  bool RefuseAttached(const char* function, const QmkExpr* node) const;
+  bool CheckIndex(const char* function, int i, int limit) const;
+  void Attach(int i, QmkExpr* node);
+  void InsSibling(const char* function, QmkExpr* node, int offset);
+  QmkArgSlot*& SlotAt(int i) const { return slots_[static_cast<uint32_t>(i) < gapPos_ ? i : i + gapLen_]; }
+  // Slot storage is a gap buffer: positions [gapPos_, gapPos_ + gapLen_) of
+  // slots_ are free. Appending, prepending and editing near the previous edit
+  // are constant time (amortised); the count lives in argCount_.
+  void MoveGap(uint32_t pos);
+  void OpenSlot(int i);   // count + 1; position i holds a null record
+  void CloseSlot(int i);  // count - 1; the record at i is dropped, not freed
+  void Truncate(int n);   // count = n; records from n on are dropped, not freed
+
+  QmkArgSlot** slots_ = nullptr;
+  uint32_t gapPos_ = 0;
+  uint32_t gapLen_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Leaf classes
+
+// NULL_NODE: the placeholder of an absent optional part.
+class QmkNullExpr : public QmkExpr {
+public:
+  QmkNullExpr() : QmkExpr(NULL_NODE) {}
+  ~QmkNullExpr() override;
+  QmkExpr* Clone() const override;
+  int IsNull() const override;
+  void Print(std::ostream& os) const override;
+
+private:
+  QmkNullExpr(const QmkNullExpr& other) = default;
+};
+
+// INT_NUM_CONST: an integer literal, its image and 64-bit value.
+class QmkIntNumConst : public QmkExpr {
+public:
+  // The image is the value's decimal text.
+  explicit QmkIntNumConst(int64_t value);
+  QmkIntNumConst(const VString& image, int64_t value);
+  ~QmkIntNumConst() override;
+  QmkExpr* Clone() const override;
+  int HasImage() const override;
+  const VString& Image() const override;
+  VString Value() const override;
+  int64_t IntValue() const override;
+  // Parses the image into the value (QmkParseIntNumber); origin state 0.
+  int SetImage(const VString& image, VString& error) override;
+  void SetValue(int64_t value) override;
+  using QmkExpr::SetValue;
+  void PutTic(std::ostream& os) const override;
+  int GetTic(std::istream& is, VString& error) override;
+  void Print(std::ostream& os) const override;
+
+private:
+  QmkIntNumConst(const QmkIntNumConst& other) = default;
+  VString image_;
+  int64_t value_;
+};
+
+// The leaves that keep one text, their image: CHAR_STRING (PICTURE strings,
+// words printed as they are), TOKEN_STRING, REAL_NUM_CONST, and STR_CONST,
+// which keeps its value beside it.
+class QmkTextLeaf : public QmkExpr {
+public:
+  ~QmkTextLeaf() override;
+  int HasImage() const override;
+  const VString& Image() const override;
+  VString Value() const override;
+  // Stores the text and marks the node for printing from its template.
+  int SetImage(const VString& image, VString& error) override;
+  void PutTic(std::ostream& os) const override;
+  int GetTic(std::istream& is, VString& error) override;
+  void Print(std::ostream& os) const override;
+
+protected:
+  QmkTextLeaf(int op, const VString& text) : QmkExpr(op), image_(text) {}
+  QmkTextLeaf(const QmkTextLeaf& other) = default;
+  // Stores the text without touching the origin state.
+  void SetText(const VString& text);
+  VString image_;
+};
+
+// STR_CONST: a literal with its delimiters (the image) and its value.
+class QmkStrConst : public QmkTextLeaf {
+public:
+  // value = QmkStrImageValue(image); a bad image makes the reason both the
+  // image and the value, so that it shows in the output.
+  explicit QmkStrConst(const VString& image);
+  QmkExpr* Clone() const override;
+  // The value as a literal in canonical form (QmkStrValueImage).
+  VString Value() const override;
+  // The bare value, without delimiters.
+  const VString& RawValue() const { return value_; }
+  // 0, or 33 when the image is no literal (the image is kept, the value empty).
+  int SetImage(const VString& image, VString& error) override;
+  void SetValue(const VString& value) override;
+  using QmkExpr::SetValue;
+  int PrettyPrintOper(int measure, int breakRequested) override;
+  // The record holds the image only; the value follows from it.
+  int GetTic(std::istream& is, VString& error) override;
+
+private:
+  QmkStrConst(const QmkStrConst& other) = default;
+  VString value_;
+};
+
+class QmkCharString : public QmkTextLeaf {
+public:
+  explicit QmkCharString(const VString& text) : QmkTextLeaf(CHAR_STRING, text) {}
+  QmkExpr* Clone() const override;
+  void SetValue(const VString& value) override;
+  using QmkExpr::SetValue;
+
+private:
+  QmkCharString(const QmkCharString& other) = default;
+};
+
+class QmkTokenExpr : public QmkTextLeaf {
+public:
+  explicit QmkTokenExpr(const VString& text) : QmkTextLeaf(TOKEN_STRING, text) {}
+  QmkExpr* Clone() const override;
+  void SetValue(const VString& value) override;
+  using QmkExpr::SetValue;
+
+private:
+  QmkTokenExpr(const QmkTokenExpr& other) = default;
+};
+
+class QmkRealNumConst : public QmkTextLeaf {
+public:
+  explicit QmkRealNumConst(const VString& image) : QmkTextLeaf(REAL_NUM_CONST, image) {}
+  QmkExpr* Clone() const override;
+
+private:
+  QmkRealNumConst(const QmkRealNumConst& other) = default;
+};
+
+// ---------------------------------------------------------------------------
+// Literal images
+
+// The value of a literal image ('..', ".." with doubled delimiters kept, X'..'
+// and H'..' hexadecimal, B'..' bit strings). On failure the result is empty and
+// error receives the reason ("$Bad string image: ...").
+VString QmkStrImageValue(const VString& image, VString& error);
+// The canonical literal of a value: '...' when every character is printable,
+// else X'..' with upper-case hexadecimal digits.
+VString QmkStrValueImage(const VString& value);
+// Reads an integer image (decimal with an optional sign, or H'..'); 0, or 33
+// with the reason in error. value is set only on success.
+int QmkParseIntNumber(const VString& image, int64_t& value, VString& error);
+
+// ---------------------------------------------------------------------------
+// Lists and null arguments
+
+// Joins two detached operands into a list of listOp: absent operands (null or
+// NULL_NODE) are dropped, an operand that already is a list of listOp is
+// extended or merged. Takes ownership of both: each ends up in the result or
+// is deleted.
+QmkExpr* QmkListExpr(int listOp, QmkExpr* a, QmkExpr* b);
+// Puts a NULL_NODE into every empty slot of the tree; a null root becomes one.
+void QmkFillNullArgs(QmkExpr*& root);
+
+// ---------------------------------------------------------------------------
+// TIC form and debug dump
+
+// Node-index table that GetTicOp fills; installed by whoever reads a tree.
+extern QmkExpr** QmkTicNodeTable;
+extern uint32_t QmkTicNodeTableSize;
+// Current indentation depth of the dump, and its detail level (1; at 2 or
+// more node indexes and addresses are shown).
+extern int QmkDumpDepth;
+extern int QmkDumpDetailLevel;
+
+// An empty node of the class that belongs to the operation code; 0.
+int QmkNewNodeForOper(int op, int argCount, QmkExpr*& node, VString& error);
+
+// Reads one whole tree written by PutTic: node indexes up to tableSize - 1 are
+// accepted, every link is then resolved through them, and QmkNodeCounter is
+// raised past the highest index read. 0 or a TIC result code (the partly read
+// tree is deleted then).
+int QmkGetTicTree(std::istream& is, QmkExpr*& root, VString& error, uint32_t tableSize);

@@ -1,0 +1,463 @@
+// Operation nodes: slot storage, constructors, copy, the editing operations
+// and the change of operation.
+#include <cstring>
+
+#include "qmk/expr.h"
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+
+namespace {
+
+void Notify(int event, QmkExpr* node, QmkExpr* child, int index) {
+  if (QmkTreeHook) QmkTreeHook(event, node, child, index, QmkEmptyVString);
+}
+
+// Set while an "arg #%d is NULL." report is being delivered.
+int gNullArgReportActive = 0;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Slot storage (gap buffer)
+
+void QmkExprOper::MoveGap(uint32_t pos) {
+  if (gapLen_ == 0) {
+    gapPos_ = pos;
+    return;
+  }
+  if (pos < gapPos_) {
+    std::memmove(slots_ + pos + gapLen_, slots_ + pos, (gapPos_ - pos) * sizeof(QmkArgSlot*));
+  } else if (pos > gapPos_) {
+    std::memmove(slots_ + gapPos_, slots_ + gapPos_ + gapLen_, (pos - gapPos_) * sizeof(QmkArgSlot*));
+  }
+  gapPos_ = pos;
+}
+
+void QmkExprOper::OpenSlot(int i) {
+  uint32_t count = argCount_;
+  if (gapLen_ == 0) {
+    // Grow by doubling; the new room becomes the gap, at position i.
+    uint32_t capacity = count < 2 ? 4 : count * 2;
+    QmkArgSlot** grown = new QmkArgSlot*[capacity];
+    uint32_t pos = static_cast<uint32_t>(i);
+    uint32_t room = capacity - count;
+    if (pos) std::memcpy(grown, slots_, pos * sizeof(QmkArgSlot*));
+    if (count > pos) std::memcpy(grown + pos + room, slots_ + pos, (count - pos) * sizeof(QmkArgSlot*));
+    delete[] slots_;
+    slots_ = grown;
+    gapPos_ = pos;
+    gapLen_ = room;
+  } else {
+    MoveGap(static_cast<uint32_t>(i));
+  }
+  slots_[gapPos_] = nullptr;
+  gapPos_++;
+  gapLen_--;
+  argCount_ = count + 1;
+}
+
+void QmkExprOper::CloseSlot(int i) {
+  MoveGap(static_cast<uint32_t>(i));
+  gapLen_++;
+  argCount_--;
+}
+
+void QmkExprOper::Truncate(int n) {
+  MoveGap(argCount_);
+  uint32_t keep = static_cast<uint32_t>(n);
+  gapLen_ += argCount_ - keep;
+  gapPos_ = keep;
+  argCount_ = keep;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and deletion
+
+QmkExprOper::QmkExprOper(int op) : QmkExpr(op) {
+  int n = QmkOperArgCount(op);
+  InitArgs(nullptr, n > 0 ? n : 0, 0);
+  for (int i = 0; i < ArgCount(); i++) SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1) : QmkExpr(op) {
+  QmkExpr* args[] = {a1};
+  InitArgs(args, 1, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2) : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2};
+  InitArgs(args, 2, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3) : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2, a3};
+  InitArgs(args, 3, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4) : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2, a3, a4};
+  InitArgs(args, 4, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5) : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2, a3, a4, a5};
+  InitArgs(args, 5, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6)
+    : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2, a3, a4, a5, a6};
+  InitArgs(args, 6, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6,
+                         QmkExpr* a7, QmkExpr* a8)
+    : QmkExpr(op) {
+  QmkExpr* args[] = {a1, a2, a3, a4, a5, a6, a7, a8};
+  InitArgs(args, 8, 1);
+}
+
+QmkExprOper::QmkExprOper(int op, QmkExpr* const* args, int n) : QmkExpr(op) {
+  InitArgs(nullptr, n > 0 ? n : 0, 1);
+  if (args)
+    for (int i = 0; i < ArgCount(); i++) SetArgNoDel(i, args[i]);
+}
+
+// Builds n empty slots; with check set reports a count that differs from the
+// catalogue's; fills the slots with SetArg from args when given.
+void QmkExprOper::InitArgs(QmkExpr* const* args, int n, int check) {
+  if (n > 0) {
+    slots_ = new QmkArgSlot*[n];
+    for (int i = 0; i < n; i++) slots_[i] = new QmkArgSlot;
+  }
+  argCount_ = static_cast<uint32_t>(n);
+  gapPos_ = argCount_;
+  gapLen_ = 0;
+  if (check && !QmkOperIsList(Oper()) && n != QmkOperArgCount(Oper()))
+    Error(MSG_SEVERE, "QmkExprOper::QmkExprOper", VFormat("bad arg_no, must be %d", QmkOperArgCount(Oper())));
+  if (args)
+    for (int i = 0; i < n; i++) SetArg(i, args[i], -1, 0);
+}
+
+QmkExprOper::QmkExprOper(const QmkExprOper& other, CloneTag)
+    : QmkExpr(other), subdivCount(other.subdivCount), columnRegister(0) {
+  argCount_ = 0;
+  if (other.subdivLengths && other.subdivCount) {
+    subdivLengths = new int16_t[other.subdivCount];
+    std::memcpy(subdivLengths, other.subdivLengths, other.subdivCount * sizeof(int16_t));
+  }
+}
+
+void QmkExprOper::CopySlotsFrom(const QmkExprOper& other) {
+  int n = other.ArgCount();
+  InitArgs(nullptr, n, 0);
+  for (int i = 0; i < n; i++) {
+    const QmkArgSlot* from = other.SlotAt(i);
+    if (!from) continue;
+    QmkArgSlot* to = SlotAt(i);
+    to->headTokens = QmkTokenList(from->headTokens);
+    to->state = from->state;
+    to->value = from->value;
+    if (from->arg) SetArgNoDel(i, from->arg->Clone());
+  }
+}
+
+QmkExpr* QmkExprOper::Clone() const {
+  QmkExprOper* copy = new QmkExprOper(*this, CloneTag());
+  copy->CopySlotsFrom(*this);
+  return copy;
+}
+
+QmkExprOper::~QmkExprOper() {
+  DetachBeforeDelete();
+  delete[] subdivLengths;
+  subdivLengths = nullptr;
+  for (int i = 0; i < ArgCount(); i++) {
+    QmkArgSlot* slot = SlotAt(i);
+    if (!slot) continue;
+    if (QmkExpr* arg = slot->arg) {
+      arg->parent_ = nullptr;
+      delete arg;
+    }
+    delete slot;
+  }
+  delete[] slots_;
+  slots_ = nullptr;
+  argCount_ = 0;
+}
+
+void QmkExprOper::SetSubdivisions(int16_t* lengths, uint16_t count) {
+  delete[] subdivLengths;
+  subdivLengths = lengths;
+  subdivCount = count;
+}
+
+// ---------------------------------------------------------------------------
+// Accessors
+
+QmkExpr* QmkExprOper::Args(int i) const {
+  if (static_cast<uint32_t>(i) >= argCount_) {
+    Error(MSG_SEVERE, "QmkExprOper::Args", VFormat("arg #%d is not available.", i));
+    return nullptr;
+  }
+  QmkArgSlot* slot = SlotAt(i);
+  QmkExpr* arg = slot ? slot->arg : nullptr;
+  if (!arg && QmkNullNodeMode && !gNullArgReportActive) {
+    gNullArgReportActive = 1;
+    Error(MSG_SEVERE, "QmkExprOper::Args", VFormat("arg #%d is NULL.", i));
+    gNullArgReportActive = 0;
+  }
+  return arg;
+}
+
+QmkArgSlot* QmkExprOper::ArgSlots(int i) const {
+  if (static_cast<uint32_t>(i) >= argCount_) {
+    Error(MSG_SEVERE, "QmkExprOper::Args", VFormat("arg #%d is not available.", i));
+    return nullptr;
+  }
+  return SlotAt(i);
+}
+
+int QmkExprOper::FindArg(const QmkExpr* node) const {
+  // Compares pointers only: callers may ask about a node that is gone.
+  for (int i = 0; i < ArgCount(); i++) {
+    const QmkArgSlot* slot = SlotAt(i);
+    if ((slot ? slot->arg : nullptr) == node) return i;
+  }
+  return -1;
+}
+
+int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
+  int n = ArgCount();
+  // Where the child was last seen, or one place off (after an insertion or
+  // removal in front of it).
+  for (int h : {child->slotHint_, child->slotHint_ - 1, child->slotHint_ + 1}) {
+    if (h >= 0 && h < n && SlotAt(h) && SlotAt(h)->arg == child) {
+      child->slotHint_ = h;
+      return h;
+    }
+  }
+  // Scan the whole list and bring every argument's hint up to date.
+  int found = -1;
+  for (int i = 0; i < n; i++) {
+    QmkArgSlot* slot = SlotAt(i);
+    if (!slot || !slot->arg) continue;
+    slot->arg->slotHint_ = i;
+    if (found < 0 && slot->arg == child) found = i;
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+bool QmkExprOper::RefuseAttached(const char* function, const QmkExpr* node) const {
+  if (!node || !node->parent_) return false;
+  Error(MSG_SEVERE, function,
+        VFormat("attaching node %s that has non-null parent.", QmkOperName(node->Oper())));
+  return true;
+}
+
+bool QmkExprOper::CheckIndex(const char* function, int i, int limit) const {
+  if (i >= 0 && i < limit) return true;
+  Error(MSG_SEVERE, function, VFormat("arg #%d is not available.", i));
+  return false;
+}
+
+void QmkExprOper::Attach(int i, QmkExpr* node) {
+  SlotAt(i)->arg = node;
+  if (node) {
+    node->parent_ = this;
+    node->slotHint_ = i;
+  }
+}
+
+void QmkExprOper::SetArg(int i, QmkExpr* node, int value, int state) {
+  if (RefuseAttached("QmkExprOper::SetArg", node)) return;
+  if (!CheckIndex("QmkExprOper::SetArg", i, ArgCount())) return;
+  delete DelArg(i, 0, 0);
+  if (!node && QmkNullNodeMode) node = new QmkNullExpr;
+  Notify(QMK_TREE_SET_ARG, this, node, i);
+  Attach(i, node);
+  QmkArgSlot* slot = SlotAt(i);
+  if (value >= 0) slot->value = static_cast<int16_t>(value);
+  if (state != 0) slot->state = static_cast<int16_t>(state);
+}
+
+void QmkExprOper::SetArgNoDel(int i, QmkExpr* node) {
+  if (RefuseAttached("QmkExprOper::SetArgNoDel", node)) return;
+  if (!CheckIndex("QmkExprOper::SetArgNoDel", i, ArgCount())) return;
+  if (!node && QmkNullNodeMode) node = new QmkNullExpr;
+  Notify(QMK_TREE_SET_ARG, this, node, i);
+  if (!SlotAt(i)) SlotAt(i) = new QmkArgSlot;
+  Attach(i, node);
+}
+
+void QmkExprOper::SetArg(int i, QmkArgSlot* slot) {
+  if (!slot) return;
+  if (RefuseAttached("QmkExprOper::SetArg", slot->arg)) return;
+  if (!CheckIndex("QmkExprOper::SetArg", i, ArgCount())) return;
+  if (!slot->arg && QmkNullNodeMode) slot->arg = new QmkNullExpr;
+  delete DelArg(i, 0, 0);
+  delete SlotAt(i);
+  Notify(QMK_TREE_SET_ARG, this, slot->arg, i);
+  SlotAt(i) = slot;
+  Attach(i, slot->arg);
+}
+
+void QmkExprOper::SetArgToList(int i, int listOp, QmkExpr* node) {
+  if (!CheckIndex("QmkExprOper::SetArgToList", i, ArgCount())) return;
+  QmkExpr* old = DelArg(i, 0, 1);
+  SetArg(i, QmkListExpr(listOp, old, node), -1, 0);
+}
+
+void QmkExprOper::AddArg(QmkExpr* node) { InsArg(node, ArgCount()); }
+
+void QmkExprOper::InsArg(QmkExpr* node, int i) {
+  if (RefuseAttached("QmkExprOper::InsArg", node)) return;
+  if (!CheckIndex("QmkExprOper::InsArg", i, ArgCount() + 1)) return;
+  Notify(QMK_TREE_INS_SLOT, this, nullptr, i);
+  OpenSlot(i);
+  SlotAt(i) = new QmkArgSlot;
+  SetArgNoDel(i, node);
+}
+
+void QmkExprOper::InsSibling(const char* function, QmkExpr* node, int offset) {
+  QmkExpr* parent = nullptr;
+  int i = FindMe(parent);
+  if (i < 0) {
+    Error(MSG_SEVERE, function, "no parent");
+    return;
+  }
+  parent->InsArg(node, i + offset);
+}
+
+void QmkExprOper::InsSibBefore(QmkExpr* node) { InsSibling("QmkExprOper::InsSibBefore", node, 0); }
+
+void QmkExprOper::InsSibAfter(QmkExpr* node) { InsSibling("QmkExprOper::InsSibAfter", node, 1); }
+
+QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
+  if (!CheckIndex("QmkExprOper::DelArg", i, ArgCount())) return nullptr;
+  if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
+  QmkArgSlot* slot = SlotAt(i);
+  QmkExpr* arg = slot ? slot->arg : nullptr;
+  Notify(QMK_TREE_DEL_ARG, this, arg, i);
+  if (removeSlot) {
+    Notify(QMK_TREE_DEL_SLOT, this, nullptr, i);
+    if (slot) slot->arg = nullptr;
+    delete slot;
+    CloseSlot(i);
+  } else {
+    if (!slot) SlotAt(i) = new QmkArgSlot;
+    Attach(i, putNullNode && QmkNullNodeMode ? new QmkNullExpr : nullptr);
+  }
+  if (arg) arg->parent_ = nullptr;
+  return arg;
+}
+
+QmkArgSlot* QmkExprOper::DelArgSlot(int i, int removeSlot, int putNullNode) {
+  if (!CheckIndex("QmkExprOper::DelArgSlot", i, ArgCount())) return nullptr;
+  if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
+  QmkArgSlot* slot = SlotAt(i);
+  if (removeSlot) {
+    CloseSlot(i);
+  } else if (putNullNode) {
+    SlotAt(i) = new QmkArgSlot;
+    Attach(i, QmkNullNodeMode ? new QmkNullExpr : nullptr);
+  } else {
+    // Left without a record; only SetOper does this, and lowers the count.
+    SlotAt(i) = nullptr;
+  }
+  if (slot && slot->arg) slot->arg->parent_ = nullptr;
+  return slot;
+}
+
+// ---------------------------------------------------------------------------
+// Change of operation
+
+void QmkExprOper::SetOper(int op, int resetFromSrc, int allowShrink) {
+  static const char* const kFn = "QmkExprOper::SetOper";
+  int n = ArgCount();
+  int m = QmkOperArgCount(op);
+  const char* name = QmkOperName(op);
+  if (QmkOperIsList(op) != QmkOperIsList(Oper()))
+    Error(MSG_SEVERE, kFn, VFormat("setting to %s: changing the List/Positional kind of oper", name));
+  if (!QmkOperIsList(op) && m != n) {
+    if (!allowShrink) {
+      Error(MSG_SEVERE, kFn, VFormat("setting oper to %s: new arg_no %d is not equal to old arg_no", name, m));
+    } else if (m < n) {
+      for (int i = (m > 0 ? m : 0); i < n; i++) {
+        QmkExpr* arg = SlotAt(i) ? SlotAt(i)->arg : nullptr;
+        if (arg && arg->Oper() != NULL_NODE)
+          Error(MSG_SEVERE, kFn, VFormat("shrinking oper to %s: arg #%d is not NULL", name, i));
+        QmkArgSlot* slot = DelArgSlot(i, 0, 0);
+        if (slot) delete slot->arg;
+        delete slot;
+      }
+      Truncate(m > 0 ? m : 0);
+    } else {
+      Error(MSG_SEVERE, kFn, "Growing nodes not allowed");
+    }
+  }
+  word_ = (word_ & ~kOperMask) | (static_cast<uint32_t>(op) & kOperMask);
+  if (resetFromSrc) ResetFromSrcWalker(this);
+}
+
+// ---------------------------------------------------------------------------
+// Lists and null arguments
+
+QmkExpr* QmkListExpr(int op, QmkExpr* a, QmkExpr* b) {
+  if (!QmkOperIsList(op))
+    QmkMessageHook(MSG_SEVERE, QmkSrcPosnBegWalker(a),
+                   VFormat("QmkListExpr: oper %s is not a list oper", QmkOperName(op)));
+  bool aAbsent = !a || a->Oper() == NULL_NODE;
+  bool bAbsent = !b || b->Oper() == NULL_NODE;
+  if (aAbsent) {
+    if (!b) return a;
+    if (bAbsent) {
+      delete b;
+      return a;
+    }
+    delete a;
+    return b->Oper() == op ? b : new QmkExprOper(op, b);
+  }
+  if (bAbsent) {
+    delete b;
+    return a->Oper() == op ? a : new QmkExprOper(op, a);
+  }
+  if (a->Oper() == op && b->Oper() == op) {
+    while (b->ArgCount() > 0) {
+      QmkArgSlot* slot = b->DelArgSlot(0, 1, 0);
+      QmkExpr* arg = slot->arg;
+      slot->arg = nullptr;
+      a->AddArg(arg);
+      a->ArgSlots(a->ArgCount() - 1)->headTokens.AppendList(slot->headTokens);
+      delete slot;
+    }
+    delete b;
+    return a;
+  }
+  if (a->Oper() == op) {
+    a->AddArg(b);
+    return a;
+  }
+  if (b->Oper() == op) {
+    b->InsArg(a, 0);
+    return b;
+  }
+  return new QmkExprOper(op, a, b);
+}
+
+void QmkFillNullArgs(QmkExpr*& root) {
+  if (!root) {
+    root = new QmkNullExpr;
+    return;
+  }
+  WalkTheTree(root, nullptr, [](QmkExpr* node, void*) {
+    for (int i = 0; i < node->ArgCount(); i++) {
+      QmkArgSlot* slot = node->ArgSlots(i);
+      if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
+    }
+    return int(QMK_WALK_CONTINUE);
+  });
+}

@@ -1,0 +1,481 @@
+#include "qmk/symtab.h"
+
+#include <ostream>
+#include <unordered_set>
+#include <vector>
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/process.h"
+
+int QmkSymTabTraceLevel = 0;
+
+namespace {
+
+bool IsDef(const QmkExpr* node) { return node && node->Oper() == NAMED_OBJ_DEF; }
+bool IsElement(const QmkExpr* node) { return node && node->Oper() == SYMBOL_TABLE_ELT; }
+
+// A consistency check failed: a node of the wrong kind was handed in.
+void Terminal(const QmkExpr* node, const char* text) {
+  QmkMessageHook(MSG_TERMINAL, QmkSrcPosnBegWalker(node), text);
+}
+
+QmkNamedObjDef* CheckDef(QmkExpr* def, const char* text) {
+  if (IsDef(def)) return static_cast<QmkNamedObjDef*>(def);
+  Terminal(def, text);
+  return nullptr;
+}
+
+QmkSymTabElt* ElementOf(QmkExpr* node) {
+  QmkExpr* e = node->Link().node;
+  return IsElement(e) ? static_cast<QmkSymTabElt*>(e) : nullptr;
+}
+
+const VString& EltName(const QmkExpr* table, int i) {
+  return static_cast<const QmkSymTabElt*>(table->Args(i))->name;
+}
+
+// The binary search without traces: found index, or -(insertion point) - 1.
+// Counts probes and scans for the trace.
+int Search(const QmkExpr* table, const VString& name, int& probes, int& scans) {
+  probes = scans = 0;
+  int n = table ? table->ArgCount() : 0;
+  if (n == 0) return -1;
+  int step = n / 2;
+  int i = step;
+  int cmp;
+  do {
+    cmp = VStringCompare(EltName(table, i), name);
+    probes++;
+    if (cmp == 0) return i;
+    step /= 2;
+    i += cmp < 0 ? step : -step;
+  } while (step != 0);
+  if (cmp < 0) {
+    for (i = i + 1; i < n; i++) {
+      cmp = VStringCompare(EltName(table, i), name);
+      scans++;
+      if (cmp == 0) return i;
+      if (cmp > 0) return -i - 1;
+    }
+    return -n - 1;
+  }
+  for (i = i - 1; i >= 0; i--) {
+    cmp = VStringCompare(EltName(table, i), name);
+    scans++;
+    if (cmp == 0) return i;
+    if (cmp < 0) return -(i + 1) - 1;
+  }
+  return -1;
+}
+
+void TraceNameAt(std::ostream& os, QmkExpr* node) {
+  QmkTxtPosn::Print(os, QmkSrcPosnBegWalker(node));
+}
+
+// The declarations that can qualify a name.
+bool IsQualifierOper(int op) {
+  switch (op) {
+    case PARA_PROC:
+    case SECTION_PROC:
+    case DECL_DD:
+    case DECL_FD:
+    case DECL_RD:
+    case DECL_RGD:
+    case DECL_SCRD:
+    case DECL_CD_ENTRY: return true;
+    default: return false;
+  }
+}
+
+QmkExpr* ArgOrNull(QmkExpr* node, int i) { return node && i < node->ArgCount() ? node->Args(i) : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Lookup and insertion
+
+QmkSymTabElt* QmkSymTabFind(QmkExpr* table, const VString& name, int* index) {
+  int probes = 0, scans = 0;
+  int r = Search(table, name, probes, scans);
+  int at = r >= 0 ? r : -r - 1;
+  if (index) *index = at;
+  QmkSymTabElt* found = r >= 0 ? static_cast<QmkSymTabElt*>(table->Args(r)) : nullptr;
+  if (QmkSymTabTraceLevel) {
+    std::ostream& os = *QmkTraceStream;
+    os << (found ? "*SymTabFound:" : "*SymTabNOTfound:") << " tbl=" << static_cast<void*>(table) << " ix=" << at
+       << " cmp1=" << probes << " cmp2=" << scans << ' ';
+    if (found)
+      found->Print(os);
+    else
+      os << " name=" << name << '\n';
+  }
+  return found;
+}
+
+void QmkSymTabAddElt(QmkExpr* table, QmkSymTabElt* element) {
+  int index = 0;
+  if (QmkSymTabElt* existing = QmkSymTabFind(table, element->name, &index)) {
+    QmkMessageHook(MSG_SEVERE, QmkSrcPosnBegWalker(existing),
+                   VFormat("QmkSymTabAddElt: name '%s' should not be declared yet", element->name.c_str()));
+    return;
+  }
+  QmkSymTabInsertElt(table, element, index);
+}
+
+void QmkSymTabInsertElt(QmkExpr* table, QmkSymTabElt* element, int index) {
+  table->InsArg(element, index);
+  if (QmkSymTabTraceLevel) {
+    *QmkTraceStream << "+SymTabAddElt: " << index << ' ' << element->name << '\n';
+    if (QmkSymTabTraceLevel >= 2) table->Print(*QmkTraceStream);
+  }
+}
+
+QmkSymTabElt* QmkSymTabFindOrAdd(QmkExpr* table, const VString& name) {
+  int index = 0;
+  if (QmkSymTabElt* found = QmkSymTabFind(table, name, &index)) return found;
+  QmkSymTabElt* element = new QmkSymTabElt(name);
+  QmkSymTabInsertElt(table, element, index);
+  return element;
+}
+
+QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* table) {
+  VString tried = name;
+  int index = 0;
+  for (int counter = 1; QmkSymTabFind(table, tried, &index); counter++)
+    tried = VFormat("%s-%d", name.c_str(), counter);
+  QmkSymTabElt* element = new QmkSymTabElt(tried, category);
+  QmkSymTabInsertElt(table, element, index);
+  return element;
+}
+
+void QmkMakeUniqueName(QmkExpr* node, VString& name) {
+  if (!IsElement(node)) return;
+  auto* element = static_cast<QmkSymTabElt*>(node);
+  QmkExpr* table = element->Parent();
+  if (table && table->Oper() != SYMBOL_TABLE_ELT_LIST) table = nullptr;
+  // Whether some element of the table, this one included, has the name. The
+  // table is sorted, so a search finds any holder.
+  auto taken = [&](const VString& candidate) {
+    if (element->name == candidate) return true;
+    int probes, scans;
+    return table && Search(table, candidate, probes, scans) >= 0;
+  };
+  const VString wanted = name;
+  VString candidate = wanted;
+  for (int counter = 1; taken(candidate); counter++) {
+    VString suffix = VFormat("-%d", counter);
+    if (wanted.length + suffix.length > 30)
+      candidate = wanted.SubStr(0, 30 - suffix.length) + suffix;
+    else
+      candidate = wanted + suffix;
+  }
+  name = candidate;
+  int from = table ? table->FindArg(element) : -1;
+  element->name = candidate;
+  for (QmkLinkList::Cell* c : element->Links())
+    if (c->node) c->node->SetOriginState(0);
+  if (from < 0) return;
+  // Move the element to its sorted place, keeping its slot's tokens, state and value.
+  QmkArgSlot* slot = table->ArgSlots(from);
+  QmkTokenList tokens(std::move(slot->headTokens));
+  int16_t state = slot->state;
+  int16_t value = slot->value;
+  table->DelArg(from, 1, 0);
+  int to = 0;
+  int probes, scans;
+  int r = Search(table, candidate, probes, scans);
+  to = r >= 0 ? r : -r - 1;
+  table->InsArg(element, to);
+  slot = table->ArgSlots(to);
+  slot->headTokens.AppendList(tokens);
+  slot->state = state;
+  slot->value = value;
+}
+
+QmkExpr* QmkProgramSymTab(QmkExpr* node) {
+  if (!node || node->IsNull()) return nullptr;
+  QmkExpr* program = QmkFindAncestorWithOper(node, COBOL_PROGRAM);
+  if (!program || program->IsNull()) return nullptr;
+  return program->Args(PROG_SYMBOL_TABLE);
+}
+
+// ---------------------------------------------------------------------------
+// Definitions and uses
+
+QmkNamedObjDef* QmkNewNamedObjDef(const VString& name, int category, int unique, QmkExpr* scope) {
+  if (!scope || (scope->Oper() != COBOL_FILE && scope->Oper() != COBOL_PROGRAM)) {
+    Terminal(scope, "QmkNewNamedObjDef: bad scope node");
+    return nullptr;
+  }
+  int slot = scope->Oper() == COBOL_FILE ? FILE_SYMBOL_TABLE : PROG_SYMBOL_TABLE;
+  QmkExpr* table = scope->Args(slot);
+  if (!table || table->Oper() != SYMBOL_TABLE_ELT_LIST) {
+    table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
+    scope->SetArg(slot, table, -1, 0);
+  }
+  QmkSymTabElt* element;
+  if (unique) {
+    element = QmkSymTabAddUniqueElt(name, category, table);
+  } else {
+    element = QmkSymTabFindOrAdd(table, name);
+    element->category = category;
+  }
+  return new QmkNamedObjDef(element, element->category);
+}
+
+QmkNameUse* QmkNameUseForDef(QmkExpr* def) {
+  if (!CheckDef(def, "QmkNameUseForDef: bad def node")) return nullptr;
+  return new QmkNameUse(def->Link());
+}
+
+QmkNamedObjDef* QmkDefForNamedObjUse(QmkExpr* use) {
+  if (!use || use->Oper() != NAMED_OBJ_USE) {
+    Terminal(use, "QmkDefForNamedObjUse: bad use node");
+    return nullptr;
+  }
+  QmkExpr* def = use->Link().node;
+  if (!def) return nullptr;
+  return CheckDef(def, "QmkDefForNamedObjUse: bad def node");
+}
+
+QmkExpr* SymTabForDef(QmkExpr* def) {
+  if (!CheckDef(def, "SymTabForDef: bad def node")) return nullptr;
+  QmkSymTabElt* element = ElementOf(def);
+  return element ? element->Parent() : nullptr;
+}
+
+void SymTabDeleteDef(QmkExpr* def) {
+  if (!CheckDef(def, "SymTabDeleteDef: bad def node")) return;
+  QmkSymTabElt* element = ElementOf(def);
+  if (!element) return;
+  element->Links().Remove(def);
+  if (!element->Links().IsEmpty()) return;
+  if (element->Parent()) element->DelThis();
+  delete element;
+  // The element is gone: leave no pointer to it behind.
+  def->Link() = QmkLink();
+}
+
+QmkExpr* QmkNamedObjDeclForDef(QmkExpr* def) {
+  auto* d = CheckDef(def, "QmkNamedObjDeclForDef: expecting NAMED_OBJ_DEF");
+  if (!d) return nullptr;
+  QmkExpr* parent = d->Parent();
+  switch (d->category) {
+    case QMK_CAT_PROC_NAME:
+    case QMK_CAT_PARA_NAME:
+    case QMK_CAT_SECTION_NAME: return parent;
+    default: return parent ? parent->Parent() : nullptr;
+  }
+}
+
+QmkExpr* QmkDefForDecl(QmkExpr* decl) {
+  if (!decl) return nullptr;
+  switch (decl->Oper()) {
+    case PARA_PROGRAM_ID:
+    case SNX_ON_STATUS:
+    case SNX_OFF_STATUS:
+    case SNX_ALPHABET:
+    case SNX_CLASS:
+    case FCX_SPLIT_REC_KEY:
+    case DECL_CD_ENTRY:
+    case SECTION_PROC:
+    case PARA_PROC: return ArgOrNull(decl, 0);
+    case SNX_FUNC_SWITCH:
+    case SNX_CALL_CONVENTION:
+    case DECL_FC_ENTRY: return ArgOrNull(decl, 1);
+    case DECL_FD: {
+      QmkExpr* name = ArgOrNull(ArgOrNull(decl, 0), 1);
+      if (name && name->Oper() == NAMED_OBJ_USE) return name->Link().node;
+      return name;
+    }
+    case DECL_DD:
+    case DECL_SCRD: {
+      QmkExpr* name = ArgOrNull(ArgOrNull(decl, 0), decl->Oper() == DECL_DD ? 2 : 1);
+      if (name && (name->Oper() == NAMED_OBJ_DEF || name->Oper() == NULL_NODE)) return name;
+      return nullptr;
+    }
+    case DECL_RD: return ArgOrNull(ArgOrNull(decl, 0), 0);
+    case DECL_RGD: return ArgOrNull(ArgOrNull(decl, 0), 1);
+    default: return nullptr;
+  }
+}
+
+QmkExpr* QmkNextQualifierDecl(QmkExpr* node) {
+  if (!node) return nullptr;
+  for (QmkExpr* n = node->Parent(); n && n->Oper() != COBOL_PROGRAM; n = n->Parent())
+    if (IsQualifierOper(n->Oper()) && QmkDefForDecl(n)) return n;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Qualified names
+
+QmkExpr* QmkFullQualNameExpr(QmkExpr* def) {
+  if (!CheckDef(def, "QmkFullQualNameExpr: bad def node")) return nullptr;
+  QmkExpr* list = new QmkExprOper(OF_IN_LIST, QmkNameUseForDef(def));
+  for (QmkExpr* q = QmkNextQualifierDecl(QmkNamedObjDeclForDef(def)); q; q = QmkNextQualifierDecl(q)) {
+    QmkExpr* qd = QmkDefForDecl(q);
+    if (IsDef(qd)) list->AddArg(QmkNameUseForDef(qd));
+  }
+  return list;
+}
+
+VString QmkFullQualNameStr(QmkExpr* def) {
+  QmkExpr* list = QmkFullQualNameExpr(def);
+  if (!list) return VString();
+  VString text = QmkQualNameStr(list);
+  delete list;
+  return text;
+}
+
+VString QmkQualNameStr(QmkExpr* list) {
+  if (!list || (list->Oper() != OF_IN_LIST && list->Oper() != SQL_VAR_NAME_LIST)) {
+    Terminal(list, "QmkQualNameStr: bad operation");
+    return VString();
+  }
+  VString text;
+  for (int i = 0; i < list->ArgCount(); i++) {
+    if (i) text += " OF ";
+    QmkExpr* item = list->Args(i);
+    if (item && item->HasLink() && IsElement(item->Link().node)) text += item->Link().node->Image();
+  }
+  return text;
+}
+
+void QmkRestrictDefs(QmkLinkList& defs, QmkLinkList& qualifierLinks) {
+  std::unordered_set<const QmkExpr*> decls;
+  for (QmkLinkList::Cell* c : qualifierLinks)
+    if (IsDef(c->node))
+      if (QmkExpr* decl = QmkNamedObjDeclForDef(c->node)) decls.insert(decl);
+  QmkLinkList kept;
+  for (QmkLinkList::Cell* c : defs) {
+    if (!CheckDef(c->node, "QmkRestrictDefs: e1def expecting NAMED_OBJ_DEF")) return;
+    bool inside = false;
+    for (QmkExpr* a = c->node->Parent(); a && !inside; a = a->Oper() == COBOL_PROGRAM ? nullptr : a->Parent())
+      inside = decls.count(a) != 0;
+    if (inside) kept.Append(QmkLink(c->node, c->index));
+  }
+  defs.TakeFrom(kept);
+}
+
+QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique) {
+  notUnique = 0;
+  if (!CheckDef(def, "QmkShortestUniqueQualNameExpr: bad def node")) return nullptr;
+  QmkLinkList candidates;
+  if (QmkSymTabElt* element = ElementOf(def))
+    for (QmkLinkList::Cell* c : element->Links())
+      if (IsDef(c->node)) candidates.Append(QmkLink(c->node, c->index));
+  if (candidates.IsEmpty()) {
+    Terminal(def, "QmkShortestUniqueQualNameExpr: defs empty");
+    return nullptr;
+  }
+  QmkExpr* result = new QmkExprOper(OF_IN_LIST, QmkNameUseForDef(def));
+  int count = candidates.Count();
+  for (QmkExpr* q = QmkNextQualifierDecl(def->Parent()); q && count > 1; q = QmkNextQualifierDecl(q)) {
+    QmkExpr* qd = QmkDefForDecl(q);
+    if (!IsDef(qd)) continue;
+    QmkSymTabElt* qualifier = ElementOf(qd);
+    if (!qualifier) continue;
+    QmkRestrictDefs(candidates, qualifier->Links());
+    int left = candidates.Count();
+    if (left < count) result->AddArg(QmkNameUseForDef(qd));
+    count = left;
+  }
+  if (count > 1) notUnique = 1;
+  if (QmkSymTabTraceLevel) {
+    std::ostream& os = *QmkTraceStream;
+    os << "$$ShrtstUniqName for '" << QmkFullQualNameStr(def) << "' at ";
+    TraceNameAt(os, def);
+    os << " is '" << QmkQualNameStr(result) << "' not_unique=" << notUnique << '\n';
+  }
+  return result;
+}
+
+QmkNamedObjUse* QmkShortestUniqueQualNameExpr(QmkExpr* def) {
+  int notUnique = 0;
+  QmkExpr* names = QmkShortestUniqueQualNameList(def, notUnique);
+  if (!names) return nullptr;
+  auto* d = static_cast<QmkNamedObjDef*>(def);
+  QmkNamedObjUse* use = QmkNewNamedObjUse(names, d->category, 0);
+  use->BindTo(d);
+  return use;
+}
+
+// ---------------------------------------------------------------------------
+// Renaming
+
+void QmkRenameDef(QmkExpr* def, const VString& newName) {
+  auto* d = CheckDef(def, "QmkRenameDef: bad def node");
+  if (!d) return;
+  if (QmkSymTabTraceLevel) {
+    std::ostream& os = *QmkTraceStream;
+    os << "**RenameDef: '" << QmkFullQualNameStr(def) << "' at ";
+    TraceNameAt(os, def);
+    os << " to '" << newName << "'\n";
+    def->Print(os);
+  }
+  QmkExpr* table = SymTabForDef(def);
+  if (!table) table = QmkProgramSymTab(def);
+  if (!table) {
+    def->Error(MSG_SEVERE, "QmkRenameDef", "no symbol table for the new name");
+    return;
+  }
+  SymTabDeleteDef(def);
+  QmkSymTabElt* element = QmkSymTabFindOrAdd(table, newName);
+  element->category = d->category;
+  element->Links().Append(QmkLink(def, -1));
+  def->Link() = QmkLink(element, -1);
+}
+
+int QmkRenameDefAndAllUses(QmkExpr* def, const VString& newName, int restoreIfNotUnique) {
+  if (!CheckDef(def, "QmkRenameDefAndAllUses: bad def node")) return 0;
+  if (QmkSymTabTraceLevel)
+    *QmkTraceStream << "\n=== QmkRenameDefAndAllUses: from '" << QmkFullQualNameStr(def) << "' to '" << newName
+                    << "'\n";
+  VString oldName = def->Image();
+  QmkRenameDef(def, newName);
+  int notUnique = 0;
+  delete QmkShortestUniqueQualNameList(def, notUnique);
+  if (notUnique && restoreIfNotUnique) {
+    QmkRenameDef(def, oldName);
+    return 1;
+  }
+  ResetFromSrcWalker(def);
+  // Re-qualifying replaces name lists, which changes the element's list of
+  // name uses; the definitions in it stay, so take them first.
+  std::vector<QmkExpr*> defs;
+  if (QmkSymTabElt* element = ElementOf(def))
+    for (QmkLinkList::Cell* c : element->Links())
+      if (IsDef(c->node)) defs.push_back(c->node);
+  for (QmkExpr* d : defs) QmkRenameDefUsesWalker(d);
+  return 0;
+}
+
+void QmkRenameDefUsesWalker(QmkExpr* node) {
+  if (!IsDef(node)) return;
+  WalkTheTree(QmkNamedObjDeclForDef(node), nullptr, [](QmkExpr* n, void*) {
+    if (!IsDef(n)) return int(QMK_WALK_CONTINUE);
+    int notUnique = 0;
+    QmkExpr* names = QmkShortestUniqueQualNameList(n, notUnique);
+    if (!names) return int(QMK_WALK_CONTINUE);
+    if (notUnique)
+      QmkMessageHook(MSG_SEVERE, QmkSrcPosnBegWalker(n),
+                     "QmkRenameDefUsesWalker: cannot create a unique name for this definition. Strange.");
+    for (QmkLinkList::Cell* c : n->Links()) {
+      QmkExpr* use = c->node;
+      if (!use || use->Oper() != NAMED_OBJ_USE) continue;
+      if (QmkSymTabTraceLevel) {
+        std::ostream& os = *QmkTraceStream;
+        QmkExpr* old = use->Args(NAMED_OBJ_USE__NAMES);
+        os << "--ChangeUse: fr '" << (old ? QmkQualNameStr(old) : VString()) << "' at ";
+        TraceNameAt(os, use);
+        os << " to '" << QmkQualNameStr(names) << "'\n";
+      }
+      delete use->DelArg(NAMED_OBJ_USE__NAMES, 0, 0);
+      use->SetArg(NAMED_OBJ_USE__NAMES, names->Clone(), -1, 0);
+    }
+    delete names;
+    return int(QMK_WALK_CONTINUE);
+  });
+}

@@ -1,0 +1,101 @@
+// Symbol tables, definitions, qualified names and renaming.
+//
+// A symbol table is a SYMBOL_TABLE_ELT_LIST node whose arguments are
+// QmkSymTabElt nodes sorted by name (VStringCompare: bytes as unsigned, case
+// matters); a name occurs at most once. A COBOL_PROGRAM keeps its table in
+// slot PROG_SYMBOL_TABLE, a COBOL_FILE the table of its external definitions
+// in slot FILE_SYMBOL_TABLE. Searching is a binary search; insertion uses the
+// position the search found.
+//
+// The declaration of a definition is its parent for procedure, paragraph and
+// section names, else its grandparent (the holder around the entry, such as
+// the DECL_DD around a DECL_DD_ENTRY). A qualified name is an OF_IN_LIST of
+// NAME_USE nodes, the name first and then its qualifiers from the innermost
+// outwards ("ITEM OF GROUP").
+//
+// Handing these operations a node of the wrong kind is a MSG_TERMINAL report
+// (which ends the program); a duplicate insertion and a definition that
+// cannot be named uniquely are MSG_SEVERE.
+#pragma once
+
+#include "qmk/expr.h"
+#include "qmk/name_nodes.h"
+
+// When non-zero the operations below write trace lines to QmkTraceStream; at 2
+// or more an insertion also dumps the table.
+extern int QmkSymTabTraceLevel;
+
+// --- Lookup and insertion -----------------------------------------------------
+
+// The element of the name, or null. index (when given) receives its position,
+// or the position at which the name must be inserted to keep the order.
+QmkSymTabElt* QmkSymTabFind(QmkExpr* table, const VString& name, int* index = nullptr);
+// Inserts an element the caller built at its sorted position; a name already
+// in the table is reported and the element is not inserted (the caller keeps it).
+void QmkSymTabAddElt(QmkExpr* table, QmkSymTabElt* element);
+// Inserts the element as argument index of the table.
+void QmkSymTabInsertElt(QmkExpr* table, QmkSymTabElt* element, int index);
+// The element of the name, created (category 0) and inserted when absent.
+QmkSymTabElt* QmkSymTabFindOrAdd(QmkExpr* table, const VString& name);
+// A new element under the first of name, name-1, name-2, ... not in the table.
+QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* table);
+// Renames the element to the first of the wanted name, name-1, name-2, ...
+// (cut to fit 30 characters) that no element of its table (itself included)
+// has, hands the name given back in name, and marks the element's definitions
+// and uses for printing from their templates. The element then moves to its
+// sorted position in the table. Does nothing for a node that is not an element.
+void QmkMakeUniqueName(QmkExpr* element, VString& name);
+// The symbol table of the program that encloses node (or is node), or null.
+QmkExpr* QmkProgramSymTab(QmkExpr* node);
+
+// --- Definitions and uses -----------------------------------------------------
+
+// A new definition, not yet in the tree, in the table of scope (a COBOL_FILE or
+// a COBOL_PROGRAM; the table is created when the slot is empty). unique != 0:
+// always a new element, under a name not yet in the table; else the element of
+// the name, found or created, whose category becomes category.
+QmkNamedObjDef* QmkNewNamedObjDef(const VString& name, int category, int unique, QmkExpr* scope);
+// A new NAME_USE bound to the element of the definition.
+QmkNameUse* QmkNameUseForDef(QmkExpr* def);
+// The definition a NAMED_OBJ_USE is bound to, or null when unresolved.
+QmkNamedObjDef* QmkDefForNamedObjUse(QmkExpr* use);
+// The table that holds the element of the definition.
+QmkExpr* SymTabForDef(QmkExpr* def);
+// Unbinds the definition from its element; an element left with nothing bound
+// to it is taken out of its table and deleted (the definition is then unbound).
+void SymTabDeleteDef(QmkExpr* def);
+// The declaration of a definition, and the definition of a declaration (a
+// NAMED_OBJ_DEF, or the NULL_NODE of an unnamed item), or null.
+QmkExpr* QmkNamedObjDeclForDef(QmkExpr* def);
+QmkExpr* QmkDefForDecl(QmkExpr* decl);
+// The nearest qualifier declaration strictly above node, within its program.
+QmkExpr* QmkNextQualifierDecl(QmkExpr* node);
+
+// --- Qualified names ----------------------------------------------------------
+
+// New OF_IN_LIST: the name of def and every qualifier above it.
+QmkExpr* QmkFullQualNameExpr(QmkExpr* def);
+VString QmkFullQualNameStr(QmkExpr* def);
+// The names of an OF_IN_LIST or SQL_VAR_NAME_LIST joined by " OF ".
+VString QmkQualNameStr(QmkExpr* list);
+// Keeps the definitions of defs that lie inside a declaration of one of the
+// definitions among qualifierLinks (the link list of a qualifier's element).
+void QmkRestrictDefs(QmkLinkList& defs, QmkLinkList& qualifierLinks);
+// New OF_IN_LIST: the name of def and, innermost first, each qualifier that
+// narrows the set of same-named definitions, until def alone is left.
+// notUnique = 1 when several candidates remain.
+QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique);
+// New NAMED_OBJ_USE of that name, bound to def.
+QmkNamedObjUse* QmkShortestUniqueQualNameExpr(QmkExpr* def);
+
+// --- Renaming -----------------------------------------------------------------
+
+// Moves the definition to the element of the new name (its uses unchanged).
+void QmkRenameDef(QmkExpr* def, const VString& newName);
+// Renames the definition and re-qualifies the uses of every definition of the
+// new name. With restoreIfNotUnique, a new name that leaves the definition
+// ambiguous is taken back and 1 returned; else 0.
+int QmkRenameDefAndAllUses(QmkExpr* def, const VString& newName, int restoreIfNotUnique);
+// For a definition: gives every use of each definition in its declaration
+// the shortest unique qualified name. Does nothing for other nodes.
+void QmkRenameDefUsesWalker(QmkExpr* node);
