@@ -85,7 +85,10 @@ QmkGrammarValue Make(const char* label, std::initializer_list<QmkGrammarValue> k
   return Val(n);
 }
 
+// A list whose value a failed trial left null (the restored stacks hold null
+// for what the trial reduced) starts again, as QmkListExpr does.
 QmkGrammarValue Append(QmkGrammarValue list, QmkGrammarValue kid) {
+  if (!list.IsNode()) return Make("list", {kid});
   Adopt(Nd(list), kid);
   Nd(list)->kids.push_back(kid);
   LogAction("append");
@@ -93,6 +96,7 @@ QmkGrammarValue Append(QmkGrammarValue list, QmkGrammarValue kid) {
 }
 
 QmkGrammarValue Prepend(QmkGrammarValue list, QmkGrammarValue kid) {
+  if (!list.IsNode()) return Make("list", {kid});
   Adopt(Nd(list), kid);
   Nd(list)->kids.insert(Nd(list)->kids.begin(), kid);
   LogAction("prepend");

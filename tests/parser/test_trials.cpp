@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/parser/grammar_test_support.h"
 
 extern const QmkGrammarTables QmkTestTrialsGrammar;
+extern const QmkGrammarTables QmkTestStatementsGrammar;
 
 namespace {
 
@@ -170,6 +172,70 @@ TEST_F(TrialTest, ReplayInAnotherStateAborts) {
   EXPECT_EQ(gConfirmations, 1);
   EXPECT_TRUE(c().result.IsNull());
   EXPECT_EQ(c().KeptTokens(), "");  // no error node: the stacks and the queue were discarded
+}
+
+// Statements with arbitrary damage: whatever mix of trials, recovery and
+// aborts they cause, every node and list is freed exactly once (the sanitizer
+// build checks the lists), nothing is built or discarded during a trial, and
+// an accepted parse keeps every token.
+TEST_F(TrialTest, ArbitraryInputsLeakNothing) {
+  struct Grammar {
+    const QmkGrammarTables* tables;
+    std::vector<std::string> statements;  // valid pieces to start from
+    std::vector<std::string> words;       // noise
+  };
+  const Grammar grammars[] = {
+      {&QmkTestTrialsGrammar,
+       {"ADD A TO B .", "ADD A TO B GIVING C .", "MOVE X ( 1 : 2 ) TO Y .", "MOVE X1 ( X2 ( 1 ) ) TO Y .",
+        "PERFORM X OF Y TIMES .", "PERFORM P OF S .", "DISPLAY A ( 1 ) B .", "PERFORM X OF Y ( 1 ) TIMES ."},
+       {"MOVE", "ADD", "TO", "GIVING", "OF", "TIMES", "(", ")", ":", ".", "A", "1"}},
+      {&QmkTestStatementsGrammar,
+       {"MOVE A TO B .", "DISPLAY A B 1 .", "PERFORM ( ( A ) ) .", "STOP .", "= .", "END-PROGRAM ."},
+       {"MOVE", "DISPLAY", "STOP", "TO", "(", ")", ".", "=", "END-PROGRAM", "A", "1"}},
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<size_t>((seed >> 16) % n);
+  };
+  int accepted = 0, aborted = 0;
+  for (const Grammar& g : grammars) {
+    for (int round = 0; round < 1500; ++round) {
+      // One to three statements, then up to three tokens replaced, dropped or added.
+      std::vector<std::string> tokens;
+      for (size_t k = 1 + next(3); k > 0; --k) {
+        std::istringstream is(g.statements[next(g.statements.size())]);
+        for (std::string w; is >> w;) tokens.push_back(w);
+      }
+      for (size_t m = next(4); m > 0; --m) {
+        const size_t at = next(tokens.size() + 1);
+        const std::string& w = g.words[next(g.words.size())];
+        switch (next(3)) {
+          case 0: if (at < tokens.size()) tokens[at] = w; break;
+          case 1: if (at < tokens.size()) tokens.erase(tokens.begin() + static_cast<long>(at)); break;
+          default: tokens.insert(tokens.begin() + static_cast<long>(at), w); break;
+        }
+      }
+      std::string input;
+      for (const std::string& w : tokens) input += (input.empty() ? "" : " ") + w;
+      SCOPED_TRACE(input);
+      client_ = std::make_unique<RecordingClient>(input);
+      const int rc = client_->Parse(*g.tables);
+      ASSERT_TRUE(rc == 0 || rc == 1);
+      (rc == 0 ? accepted : aborted)++;
+      ASSERT_EQ(client_->rdcInTrial, 0);
+      ASSERT_EQ(client_->discardsInTrial, 0);
+      // An accepted parse loses no token: each is in the tree or in an error node.
+      if (rc == 0) {
+        ASSERT_EQ(client_->KeptTokens(), client_->InputTokens());
+      }
+      client_.reset();
+      ASSERT_TRUE(TestNode::Live().empty());
+    }
+  }
+  EXPECT_GT(accepted, 300);
+  EXPECT_GT(aborted, 100);
+  EXPECT_GT(gConfirmations, 300);
 }
 
 }  // namespace
