@@ -13,11 +13,15 @@
 //   conflict NAME
 //     lookahead TOKEN...
 //     shift  LHS: RHS...     first alternative: shifting the lookahead; the
-//                            rule has an item with the dot before it
+//                            state has an item of the rule that the lookahead
+//                            continues (it stands after the dot or begins
+//                            what follows the dot)
 //     reduce LHS: RHS...     a reduction ("LHS:" or "LHS: %empty" for an empty rule)
 //
-// Lines starting with '#' are comments. A row is covered when every rule it
-// names is in the grammar. The audit fails when
+// Instead of a whole rule an alternative may name a category alone ("shift
+// LHS", "reduce LHS"): then any rule of that left-hand side matches. Lines
+// starting with '#' are comments. A row is covered when the grammar has every
+// rule (or a rule of every category) it names. The audit fails when
 //   - a state keeps two or more actions for a lookahead (other than the error
 //     token, which the driver only shifts) that no covered row describes;
 //   - the order of the alternatives (the shift, then the rules by number)
@@ -31,6 +35,7 @@
 //   - the grammar has a mid-rule action.
 // Every problem is reported; the exit code is 1 when there is one.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +223,47 @@ struct Grammar {
   std::set<std::string> terminals;
   std::vector<State> states;
   std::map<std::string, int> ruleByText;
+  std::set<std::string> categories;  // left-hand sides
+  std::map<std::string, std::set<std::string>> first;  // FIRST sets of the categories
+  std::set<std::string> nullable;
+
+  // Whether token can be the first token of rhs[from..] of the rule.
+  bool Starts(const Rule& r, size_t from, const std::string& token) const {
+    for (size_t k = from; k < r.rhs.size(); ++k) {
+      const std::string& sym = r.rhs[k];
+      if (!categories.count(sym)) return sym == token;
+      auto it = first.find(sym);
+      if (it != first.end() && it->second.count(token)) return true;
+      if (!nullable.count(sym)) return false;
+    }
+    return false;
+  }
+  void ComputeFirstSets() {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const Rule& r : rules) {
+        if (r.lhs.empty()) continue;
+        std::set<std::string>& f = first[r.lhs];
+        const size_t before = f.size();
+        bool allNullable = true;
+        for (const std::string& sym : r.rhs) {
+          if (!categories.count(sym)) {
+            f.insert(sym);
+            allNullable = false;
+            break;
+          }
+          const std::set<std::string> add = first[sym];
+          f.insert(add.begin(), add.end());
+          if (!nullable.count(sym)) {
+            allNullable = false;
+            break;
+          }
+        }
+        if (allNullable && nullable.insert(r.lhs).second) changed = true;
+        if (f.size() != before) changed = true;
+      }
+    }
+  }
 };
 
 std::string RuleText(const Rule& r) {
@@ -260,9 +306,13 @@ bool LoadGrammar(const std::string& path, Grammar& g, std::string& error) {
       for (const XmlNode& s : rhs->kids)
         if (s.name == "symbol") r.rhs.push_back(s.text);
   }
-  for (size_t n = 0; n < g.rules.size(); ++n) g.ruleByText.emplace(RuleText(g.rules[n]), static_cast<int>(n));
+  for (size_t n = 0; n < g.rules.size(); ++n) {
+    g.ruleByText.emplace(RuleText(g.rules[n]), static_cast<int>(n));
+    g.categories.insert(g.rules[n].lhs);
+  }
   for (const XmlNode& t : terminals->kids)
     if (t.name == "terminal") g.terminals.insert(t.Attr("name"));
+  g.ComputeFirstSets();
   for (const XmlNode& sn : automaton->kids) {
     if (sn.name != "state") continue;
     State st;
@@ -291,8 +341,10 @@ bool LoadGrammar(const std::string& path, Grammar& g, std::string& error) {
 
 struct Alternative {
   bool shift = false;
-  std::string ruleText;
-  int rule = -1;  // report number, -1 when the grammar has no such rule
+  std::string ruleText;  // a rule in RuleText form, or empty for a category
+  std::string category;  // any rule of this left-hand side
+  int rule = -1;         // report number of ruleText, -1 when the grammar has no such rule
+  bool present = false;  // the grammar has the rule, or a rule of the category
   int line = 0;
 };
 
@@ -304,7 +356,7 @@ struct Row {
   std::set<std::string> matched;  // lookaheads for which a conflict matched
   bool Covered() const {
     for (const Alternative& a : alts)
-      if (a.rule < 0) return false;
+      if (!a.present) return false;
     return true;
   }
 };
@@ -357,7 +409,8 @@ private:
     ++problems_;
   }
   std::string Describe(const State& st, const std::string& token) const;
-  bool ShiftItemIn(const State& st, int rule, const std::string& token) const;
+  bool ShiftItemIn(const State& st, const Alternative& alt, const std::string& token) const;
+  bool Reduces(const Alternative& alt, int rule) const;
   void CheckConflicts();
   void CheckDefaultReductions();
   void CheckLexerSwitches();
@@ -405,13 +458,18 @@ bool Audit::ReadTable() {
       Alternative a;
       a.shift = w[0] == "shift";
       a.line = n;
-      if (!NormaliseRule(w, 1, a.ruleText)) {
-        TableProblem(n, "expected: " + w[0] + " LHS: RHS...");
+      if (w.size() == 2 && w[1].find(':') == std::string::npos) {
+        a.category = w[1];
+        a.present = g_.categories.count(a.category) > 0;
+      } else if (NormaliseRule(w, 1, a.ruleText)) {
+        auto it = g_.ruleByText.find(a.ruleText);
+        if (it != g_.ruleByText.end()) a.rule = it->second;
+        a.present = a.rule >= 0;
+      } else {
+        TableProblem(n, "expected: " + w[0] + " CATEGORY, or " + w[0] + " LHS: RHS...");
         continue;
       }
       if (a.shift && !row.alts.empty()) TableProblem(n, "only the first alternative can be a shift");
-      auto it = g_.ruleByText.find(a.ruleText);
-      if (it != g_.ruleByText.end()) a.rule = it->second;
       row.alts.push_back(a);
     } else {
       TableProblem(n, "unknown line '" + w[0] + "'");
@@ -440,11 +498,20 @@ bool Audit::ReadFlags(const std::string& path) {
   return true;
 }
 
-bool Audit::ShiftItemIn(const State& st, int rule, const std::string& token) const {
-  const Rule& r = g_.rules[rule];
-  for (const auto& [itemRule, dot] : st.items)
-    if (itemRule == rule && dot < static_cast<int>(r.rhs.size()) && r.rhs[dot] == token) return true;
+// The shift alternative names a rule (or category) of which the state holds
+// an item that the lookahead continues: the token stands right after the dot
+// or begins what follows it.
+bool Audit::ShiftItemIn(const State& st, const Alternative& alt, const std::string& token) const {
+  for (const auto& [itemRule, dot] : st.items) {
+    const Rule& r = g_.rules[itemRule];
+    if (!(alt.category.empty() ? itemRule == alt.rule : r.lhs == alt.category)) continue;
+    if (g_.Starts(r, static_cast<size_t>(dot), token)) return true;
+  }
   return false;
+}
+
+bool Audit::Reduces(const Alternative& alt, int rule) const {
+  return alt.category.empty() ? alt.rule == rule : g_.rules[rule].lhs == alt.category;
 }
 
 std::string Audit::Describe(const State& st, const std::string& token) const {
@@ -474,20 +541,34 @@ void Audit::CheckConflicts() {
       std::vector<int> rules = reductions[tok];
       if (rules.size() + (shifts ? 1 : 0) < 2 || tok == "error") continue;
       ++conflicts;
-      std::set<int> ruleSet(rules.begin(), rules.end());
+      std::sort(rules.begin(), rules.end());  // the order in which the tables try them
       Row* match = nullptr;
+      bool inOrder = false;
       for (Row& row : rows_) {
         if (!row.Covered()) continue;
-        bool hasToken = false;
-        for (const std::string& la : row.lookaheads) hasToken |= la == tok;
-        if (!hasToken) continue;
-        bool rowShift = !row.alts.empty() && row.alts[0].shift;
+        if (std::find(row.lookaheads.begin(), row.lookaheads.end(), tok) == row.lookaheads.end()) continue;
+        const bool rowShift = !row.alts.empty() && row.alts[0].shift;
         if (rowShift != shifts) continue;
-        if (rowShift && !ShiftItemIn(st, row.alts[0].rule, tok)) continue;
-        std::set<int> rowRules;
+        if (rowShift && !ShiftItemIn(st, row.alts[0], tok)) continue;
+        std::vector<const Alternative*> reduces;
         for (const Alternative& a : row.alts)
-          if (!a.shift) rowRules.insert(a.rule);
-        if (rowRules != ruleSet) continue;
+          if (!a.shift) reduces.push_back(&a);
+        if (reduces.size() != rules.size()) continue;
+        // The row describes the state when some order of its reductions
+        // matches the rules; it is in order when its own order does.
+        std::vector<size_t> perm(reduces.size());
+        for (size_t i = 0; i < perm.size(); ++i) perm[i] = i;
+        bool any = false, first = true;
+        do {
+          bool all = true;
+          for (size_t i = 0; i < perm.size() && all; ++i) all = Reduces(*reduces[perm[i]], rules[i]);
+          if (all) {
+            any = true;
+            if (first) inOrder = true;
+          }
+          first = false;
+        } while (!any && std::next_permutation(perm.begin(), perm.end()));
+        if (!any) continue;
         match = &row;
         break;
       }
@@ -497,14 +578,9 @@ void Audit::CheckConflicts() {
         continue;
       }
       match->matched.insert(tok);
-      // The driver tries the shift first, then the rules by number.
-      std::vector<int> rowOrder;
-      for (const Alternative& a : match->alts)
-        if (!a.shift) rowOrder.push_back(a.rule);
-      std::vector<int> tableOrder(ruleSet.begin(), ruleSet.end());
-      if (rowOrder != tableOrder) {
+      if (!inOrder) {
         std::string order;
-        for (int r : tableOrder) order += "\n    reduce " + RuleText(g_.rules[r]);
+        for (int r : rules) order += "\n    reduce " + RuleText(g_.rules[r]);
         Problem("conflict " + match->name + " (state " + std::to_string(st.number) + " on " + tok +
                 "): the alternatives are tried in another order than listed; the tables try" +
                 (shifts ? std::string("\n    shift") : std::string()) + order +

@@ -22,7 +22,21 @@
 //                      other action, so that the switch holds for the next token
 // No action runs during a trial unless marked; outside trials every action
 // runs, and after it RdcPosn distributes the reduction's tokens unless the
-// action cleared yyact.distribute.
+// action cleared yyact.distribute. Values reduced during a trial are null;
+// when every alternative of a trial fails, parsing goes on (with error
+// recovery) from the furthest point a trial reached, so the stack entries of
+// what that trial had reduced hold null there: actions must take null operands
+// (as QmkListExpr does). The tokens such entries lost have gone to the discard
+// hooks.
+//
+// Trials. At a conflict the driver saves its configuration and tries the
+// first alternative without actions, reading ahead through the lookahead
+// queue. A trial is confirmed when a validating rule is reduced or the input
+// is accepted: the driver then goes back to the outermost conflict and parses
+// the same tokens again with actions, taking the confirmed alternatives. A
+// syntax error in a trial (outside error recovery) backtracks to the next
+// alternative; when none is left, the error is reported at the furthest point
+// any alternative reached.
 #pragma once
 
 #include <cstdint>

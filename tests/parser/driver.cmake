@@ -63,3 +63,22 @@ foreach(_case IN LISTS _audit_cases)
                    -P ${QMK_GRAMMAR_BUILD_SCRIPT})
   set_tests_properties(grammar_audit_rejects_${_name} PROPERTIES PASS_REGULAR_EXPRESSION "${_regex}")
 endforeach()
+
+# The conflict table of the COBOL grammar is well formed (its rows wait for
+# the grammar's rules).
+add_test(NAME grammar_audit_reads_the_cobol_conflict_table
+         COMMAND ${CMAKE_COMMAND}
+                 -DBISON=${QMK_BISON_EXECUTABLE}
+                 -DSKELETON=${QMK_GRAMMAR_SKELETON}
+                 -DAUDIT=$<TARGET_FILE:grammar_audit>
+                 -DTOKENS=${QMK_GRAMMAR_TOKENS_FILE}
+                 -DFRAGMENTS=${_grammars}/statements.y
+                 -DCONFLICTS=${PROJECT_SOURCE_DIR}/qmk/parser/conflicts.table
+                 -DTABLES=QmkAuditCase
+                 -DEXPECT=0
+                 -DEXPECT_RR=0
+                 -DOUT=${CMAKE_CURRENT_BINARY_DIR}/audit_cobol_table/audit_cobol_table.cpp
+                 -P ${QMK_GRAMMAR_BUILD_SCRIPT})
+set_tests_properties(grammar_audit_reads_the_cobol_conflict_table PROPERTIES
+                     PASS_REGULAR_EXPRESSION "0 conflicts; 0 of 21 listed conflict points covered"
+                     FAIL_REGULAR_EXPRESSION "conflicts.table:[0-9]+:")
