@@ -97,11 +97,6 @@ private:
   }
   static QmkParserState* Copy(const QmkParserState* from);
   void RestoreStacks(const QmkParserState* from);
-  int TrialDepth() const {
-    int n = 0;
-    for (const QmkParserState* s = ps_->saved; s; s = s->saved) ++n;
-    return n;
-  }
 
   // Discarding.
   void DiscardEntry(QmkGrammarValue value, QmkTokenList* posn, int reason);
@@ -114,6 +109,7 @@ private:
   QmkParserState* errCtx_ = nullptr;   // the furthest point a failed trial reached
   QmkParserState* replay_ = nullptr;   // the confirmed path still to be followed
   int yychar_ = -1;                    // the lookahead kind, -1 when none is held
+  int trialDepth_ = 0;                 // saved configurations on the chain of ps_
   bool finished_ = false;
   int result_ = 1;
   // What a failed outermost trial consumed and the restored stacks no longer
@@ -195,7 +191,7 @@ void Driver::Reduce(int rule) {
   }
   QmkGrammarAction act{ps_, m, true, false, trial, 0};
   if (!trial || (flags & QMK_RULE_TRIAL_ACTION)) {
-    if (trial) act.trialDepth = TrialDepth();
+    act.trialDepth = trialDepth_;
     t_.actions(rule, act);
     if (trial && act.confirm) {
       Confirm();
@@ -219,33 +215,31 @@ void Driver::Reduce(int rule) {
   Push(Goto(t_.r1[rule], *ps_->stateTop), ps_->redValue, ps_->redPosn);
 }
 
-QmkParserState* Driver::Copy(const QmkParserState* from) {
+// Copies the stacks of from, up to its top, into to (which must hold them).
+void CopyStacks(QmkParserState* to, const QmkParserState* from) {
   const int d = from->Depth();
-  QmkParserState* c = yyAllocState(d);
-  std::memcpy(c->states, from->states, sizeof(int) * (d + 1));
-  yyCopyValues(c->values, from->values, d + 1);
-  yyCopyPosns(c->posns, from->posns, d + 1);
-  c->stateTop = c->states + d;
-  c->valueTop = c->values + d;
-  c->posnTop = c->posns + d;
+  std::memcpy(to->states, from->states, sizeof(int) * (d + 1));
+  yyCopyValues(to->values, from->values, d + 1);
+  yyCopyPosns(to->posns, from->posns, d + 1);
+  to->stateTop = to->states + d;
+  to->valueTop = to->values + d;
+  to->posnTop = to->posns + d;
+  to->errorCount = from->errorCount;
+}
+
+QmkParserState* Driver::Copy(const QmkParserState* from) {
+  QmkParserState* c = yyAllocState(from->Depth());
+  CopyStacks(c, from);
   c->saved = nullptr;
-  c->stateNo = from->states[d];
-  c->errorCount = from->errorCount;
+  c->stateNo = *from->stateTop;
   c->lookaheadIx = 0;
   c->altIx = kNoAlternative;
   return c;
 }
 
 void Driver::RestoreStacks(const QmkParserState* from) {
-  const int d = from->Depth();
-  while (ps_->capacity < d + 1) yyGrowStacks(ps_);
-  std::memcpy(ps_->states, from->states, sizeof(int) * (d + 1));
-  yyCopyValues(ps_->values, from->values, d + 1);
-  yyCopyPosns(ps_->posns, from->posns, d + 1);
-  ps_->stateTop = ps_->states + d;
-  ps_->valueTop = ps_->values + d;
-  ps_->posnTop = ps_->posns + d;
-  ps_->errorCount = from->errorCount;
+  while (ps_->capacity < from->Depth() + 1) yyGrowStacks(ps_);
+  CopyStacks(ps_, from);
 }
 
 void Driver::Conflict(int state, int idx) {
@@ -289,6 +283,7 @@ void Driver::Conflict(int state, int idx) {
   }
   saved->lookaheadIx = q.readIx;
   ps_->saved = saved;
+  ++trialDepth_;
   TakeAlternative(saved->altIx);
 }
 
@@ -356,6 +351,7 @@ bool Driver::Backtrack() {
       return true;
     }
     ps_->saved = saved->saved;
+    --trialDepth_;
     if (!ps_->saved) {
       RestoreErrorContext(saved);
       yyReleaseState(saved);
@@ -411,6 +407,7 @@ void Driver::Confirm() {
     r = outer;
   }
   ps_->saved = nullptr;
+  trialDepth_ = 0;
   yyReleaseState(errCtx_);
   errCtx_ = nullptr;
   yychar_ = -1;

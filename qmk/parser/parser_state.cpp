@@ -45,7 +45,7 @@ void yyCopyPosns(QmkTokenList** to, QmkTokenList* const* from, int count) {
 void yyGrowStacks(QmkParserState* state) {
   const int top = state->Depth();
   const int old = state->capacity;
-  const int grown = old + kGrowth;
+  const int grown = old < kGrowth ? old + kGrowth : 2 * old;  // 16 to 32, then doubling
   int* states = new int[grown];
   auto* values = new QmkGrammarValue[grown]();
   auto* posns = new QmkTokenList*[grown]();
@@ -82,7 +82,9 @@ void QmkLookaheadQueue::Create() {
 int yyGrowLookahead() {
   QmkLookaheadQueue& q = yyLookahead;
   const int old = q.capacity;
-  const int grown = old + kGrowth;
+  // Doubling (16 to 32 to 64 ...) keeps a trial that reads to the end of a
+  // long file linear.
+  const int grown = old < kGrowth ? kGrowth : 2 * old;
   int* kinds = new int[grown];
   auto* values = new QmkGrammarValue[grown]();
   auto* posns = new QmkTokenList*[grown]();

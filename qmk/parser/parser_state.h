@@ -55,7 +55,8 @@ struct QmkParserState {
 QmkParserState* yyAllocState(int n);
 // Frees the three stacks and the record (not what the entries point at).
 void yyReleaseState(QmkParserState* state);
-// Enlarges the three stacks by 16 entries, keeping contents and depth.
+// Enlarges the three stacks (16 entries to 32, then doubling), keeping
+// contents and depth.
 void yyGrowStacks(QmkParserState* state);
 // Copy count entries, the last one first.
 void yyCopyValues(QmkGrammarValue* to, const QmkGrammarValue* from, int count);
@@ -64,7 +65,7 @@ void yyCopyPosns(QmkTokenList** to, QmkTokenList* const* from, int count);
 // The lookahead queue: tokens read since the outermost open conflict point
 // (kinds, values and positions), the read index of the next recorded token to
 // hand out, the fill end and the capacity. Created with 16 entries at the first
-// conflict point, it grows by 16 and is kept for later trials and parses.
+// conflict point, it grows by doubling and is kept for later trials and parses.
 struct QmkLookaheadQueue {
   int* kinds = nullptr;
   QmkGrammarValue* values = nullptr;
@@ -83,8 +84,9 @@ struct QmkLookaheadQueue {
 };
 extern QmkLookaheadQueue yyLookahead;
 
-// Grows the queue by 16 entries (called when the read index has reached the
-// capacity); read index and fill end stay where they are. Returns 0.
+// Grows the queue (16 entries to 32, then doubling; called when the read
+// index has reached the capacity); read index and fill end stay where they
+// are. Returns 0.
 int yyGrowLookahead();
 
 // The value and position of the current token: set by the token function for

@@ -103,7 +103,7 @@ TEST_F(LookaheadQueueTest, TrialTokensAreRecordedAndHandedOutAgainAfterGrowth) {
   const int n = capacity + 1;
   for (int i = 0; i < n; ++i) client_.kinds.push_back(300 + i);
   for (int i = 0; i < n; ++i) EXPECT_EQ(yyNextToken(), 300 + i);
-  EXPECT_EQ(yyLookahead.capacity, capacity + 16);
+  EXPECT_EQ(yyLookahead.capacity, 2 * capacity);
   EXPECT_EQ(yyLookahead.fillEnd, n);
   // Back to the start, as after backtracking: the same tokens, not read again.
   yyLookahead.readIx = 0;
