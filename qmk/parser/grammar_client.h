@@ -1,0 +1,55 @@
+// The parser object as the grammar driver sees it: the token function, the
+// token placement at reductions, the syntax-error report, the discard hooks of
+// error recovery and the error node. The COBOL parser object implements it;
+// the driver tests implement it with a recording double. The method names are
+// those of the parser object's own operations.
+#pragma once
+
+#include "qmk/parser/grammar_value.h"
+
+class QmkExpr;
+class QmkTokenList;
+
+// Why a value or a position list is discarded.
+enum QmkDiscardReason {
+  QMK_DISCARD_LOOKAHEAD = 0,  // the lookahead token, dropped while recovering from an error
+  QMK_DISCARD_POPPED = 1,     // a stack entry popped while recovering (also: what a failed trial left)
+  QMK_DISCARD_ABORT = 2,      // what is left on the stacks when the parse gives up
+};
+
+class QmkGrammarClient {
+public:
+  virtual ~QmkGrammarClient() = default;
+
+  // The next token: returns its kind (0 at the end of input; a negative kind is
+  // taken as 0) and sets yylval to its value and yyposn to a new position list
+  // (the tokens in front of it and the token itself). The position list of the
+  // end of input stays the client's: the driver never frees it.
+  virtual int yylex() = 0;
+
+  // Distributes the position lists of a reduction's n right-hand symbols
+  // (posns[0..n-1], their values values[0..n-1]) into the reduced value and
+  // sets *out to the reduced position. It takes over every right-hand list it
+  // consumes and sets its entry to null; entries it leaves set (as after an
+  // error rule, which distributes nothing) the driver hands to QmkDiscardPosn
+  // with QMK_DISCARD_POPPED. depth, lookahead and lookaheadPosn are passed for
+  // completeness.
+  virtual void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n,
+                       int depth, int lookahead, QmkTokenList** lookaheadPosn,
+                       QmkGrammarValue value) = 0;
+
+  // Reports a syntax error at the lookahead; the driver passes "syntax error",
+  // the lookahead kind and the addresses of yylval and yyposn.
+  virtual void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value,
+                              QmkTokenList** posn) = 0;
+
+  // Discard hooks. QmkDiscardValue is given only nodes and takes them over.
+  // QmkDiscardPosn is given only non-null lists; with QMK_DISCARD_LOOKAHEAD it
+  // leaves the list to the driver, which deletes it afterwards, with the other
+  // reasons it takes the list over.
+  virtual void QmkDiscardValue(QmkGrammarValue value, int reason) = 0;
+  virtual void QmkDiscardPosn(QmkTokenList* posn, int reason) = 0;
+
+  // The current error node, for the actions of error rules.
+  virtual QmkExpr* GenErrNode() = 0;
+};
