@@ -1,0 +1,32 @@
+// What the actions of the COBOL grammar share: the parser object, node
+// helpers, and the position bookkeeping that an action runs itself.
+#pragma once
+
+#include "qmk/expr.h"
+#include "qmk/name_nodes.h"
+#include "qmk/parser/driver.h"
+#include "qmk/parser/parser_impl.h"
+#include "qmk/parser/parser_state.h"
+#include "qmk/symtab.h"
+
+// The node of a grammar value, or null (a number or no value).
+inline QmkExpr* N(const QmkGrammarValue& v) { return v.Node(); }
+inline QmkParserImpl& P() { return *QmkActiveParser; }
+
+// Absent: no node, or a NULL_NODE.
+inline bool QmkAbsent(const QmkExpr* node) { return !node || node->IsNull(); }
+
+// Runs the reduction's position distribution now, with node as the reduced
+// value, so that the action can work on the placed tokens; the driver then
+// does not run it again. Lists it did not take (right after an error rule)
+// go to the error node, as the driver would hand them on.
+void QmkDistributeNow(QmkGrammarAction& yyact, QmkExpr* node);
+// The reduced position is the first symbol's own list, untouched.
+void QmkPassFirstPosn(QmkGrammarAction& yyact);
+// An error rule's value: the current error node; the reduction distributes nothing.
+QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
+// Calls the parser's reduction hook on a program-structure node.
+void QmkReduced(QmkGrammarValue& value);
+// A symbol-table element named by a literal's or an integer's image, found or
+// added in the current symbol table; the leaf node in the entry is deleted.
+QmkSymTabElt* QmkElementForImage(QmkGrammarValue* leaf);
