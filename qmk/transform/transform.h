@@ -184,6 +184,7 @@ public:
   // Fills the own option records (OwnOptions).
   virtual void DefineOptions();
   // Per-file configuration; the first form calls the second; both answer 0.
+  // A class that overrides one form adds "using QmkTransform::SetConfig;".
   virtual int SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages);
   virtual int SetConfig(QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages);
   // Runs before each input file is parsed; 0.
