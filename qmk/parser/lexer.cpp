@@ -169,6 +169,22 @@ void QmkLexer::Trace(const char* label, const QmkTokenHolder* holder) {
   *QmkTraceStream << '\n';
 }
 
+QmkTokenHolder* QmkLexer::TakeSlot(QmkTokenHolder*& slot) {
+  QmkTokenHolder* h = slot;
+  slot = nullptr;
+  return h;
+}
+
+void QmkLexer::PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label,
+                       int traceBit) {
+  if (slot) {
+    Message(MSG_TERMINAL, &holder->token->range.begin, overflow);
+    delete slot;  // reached only when the message callback returns
+  }
+  slot = holder;
+  if (traceFlags & traceBit) Trace(label, holder);
+}
+
 QmkTxtPosn QmkLexer::CurrentPosn() const { return current_ ? current_->posn : QmkTxtPosn(); }
 
 QmkTokenHolder* QmkLexer::NewHolder(int kind, const QmkTxtPosnRange& range) {

@@ -276,6 +276,10 @@ private:
   void Trace(const char* label, const QmkTokenHolder* holder);
   QmkTxtPosn CurrentPosn() const;
   static QmkTokenHolder* NewHolder(int kind, const QmkTxtPosnRange& range);
+  // One-holder pushback slots: the holder taken out (the slot emptied), and
+  // a holder put in (a full slot is the terminal message overflow).
+  static QmkTokenHolder* TakeSlot(QmkTokenHolder*& slot);
+  void PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label, int traceBit);
 
   // Lines (the line-kind steps of GetLine after the line is read).
   int ClassifyLine(QmkInputFile* f);
@@ -319,7 +323,7 @@ private:
   QmkTokenHolder* IncStatement(QmkTokenHolder* marker);
   QmkTokenHolder* EndOfFile(QmkTokenHolder* eof);
   QmkTokenHolder* DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more = nullptr);
-  void FillOpenedCopy(QmkExpr* node, int op, const VString& path);
+  int OpenStatementCopybook(QmkExpr* node, const VString& name, int endKind, int openedOp, const QmkTxtPosn& at);
   QmkTokenHolder* MatchReplacing();
   void QueueSplit(QmkTokenHolder* holder, QmkTokenList& gathered, int dropPositions);
   QmkTokenHolder* TakeQueued();

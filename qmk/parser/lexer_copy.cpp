@@ -419,10 +419,20 @@ QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending
   return nullptr;
 }
 
-void QmkLexer::FillOpenedCopy(QmkExpr* node, int op, const VString& path) {
-  node->SetOper(op, 0, 0);
-  node->SetArg(AX_COPY_REAL_FILE, new QmkCharString(path));
+// Opens the copybook a statement names. Opened: the node becomes the
+// operation of an opened copybook, with the path found and the nesting
+// level. Not opened (reported by PushInput): the phrase table is cleared.
+int QmkLexer::OpenStatementCopybook(QmkExpr* node, const VString& name, int endKind, int openedOp,
+                                    const QmkTxtPosn& at) {
+  VString found;
+  if (!PushInput(name.c_str(), endKind, &found, &at)) {
+    ClearReplacing();
+    return 0;
+  }
+  node->SetOper(openedOp, 0, 0);
+  node->SetArg(AX_COPY_REAL_FILE, new QmkCharString(found));
   node->SetArg(AX_COPY_LEVEL, new QmkIntNumConst(inputLevel_ - 1));
+  return 1;
 }
 
 QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
@@ -493,16 +503,12 @@ QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
   QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
   SetPending(pendingCopy, node);
 
-  VString found;
-  if (PushInput(searchName.c_str(), STMT_INLINED_COPY_END, &found, &nameAt)) {
+  if (OpenStatementCopybook(node, searchName, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, nameAt)) {
     if (fromText_[0][0]) {
       replacementActive = 1;
       SetLoneSeparatorFlags();
     }
-    FillOpenedCopy(node, STMT_INLINED_COPY_BEG, found);
     marker->token->kind = SEP_INLINED_COPY;
-  } else {
-    ClearReplacing();
   }
   return marker;
 }
@@ -593,13 +599,8 @@ QmkTokenHolder* QmkLexer::ExecWord(QmkTokenHolder* execWord) {
   QmkProcessTokenWalker(node);
   QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
   SetPending(pendingInclude, node);
-  VString found;
-  if (PushInput(name.c_str(), STMT_INLINED_INCLUDE_END, &found, &nameAt)) {
-    FillOpenedCopy(node, STMT_INLINED_INCLUDE_BEG, found);
+  if (OpenStatementCopybook(node, name, STMT_INLINED_INCLUDE_END, STMT_INLINED_INCLUDE_BEG, nameAt))
     marker->token->kind = SEP_INLINED_COPY;
-  } else {
-    ClearReplacing();
-  }
   return marker;
 }
 
@@ -611,13 +612,8 @@ QmkTokenHolder* QmkLexer::IncStatement(QmkTokenHolder* marker) {
   const VString text = name ? name->Image() : VString();
   QmkTxtPosn at = name ? QmkSrcPosnBegWalker(name) : CurrentPosn();
   if (at.IsNull()) at = CurrentPosn();
-  VString found;
-  if (PushInput(text.c_str(), STMT_INLINED_COPY_END, &found, &at)) {
-    FillOpenedCopy(node, STMT_INLINED_COPY_BEG, found);
-  } else {
+  if (!OpenStatementCopybook(node, text, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, at))
     marker->token->kind = SEP_UNINLINED_COPY;
-    ClearReplacing();
-  }
   return marker;
 }
 
@@ -638,11 +634,7 @@ QmkTokenHolder* QmkLexer::EndOfFile(QmkTokenHolder* eof) {
 }
 
 QmkTokenHolder* QmkLexer::GetCopylessTextWord() {
-  if (copylessPushback_) {
-    QmkTokenHolder* h = copylessPushback_;
-    copylessPushback_ = nullptr;
-    return h;
-  }
+  if (copylessPushback_) return TakeSlot(copylessPushback_);
   for (;;) {
     QmkTokenHolder* h = GetRpldTextWord();
     const QmkToken* t = h->token;
@@ -665,10 +657,6 @@ QmkTokenHolder* QmkLexer::GetCopylessTextWord() {
 }
 
 void QmkLexer::UnGetCopylessTextWord(QmkTokenHolder* holder) {
-  if (copylessPushback_) {
-    Message(MSG_TERMINAL, &holder->token->range.begin, "QmkLexer::UnGetCopylessTextWord: cannot do 2nd unget");
-    delete copylessPushback_;
-  }
-  copylessPushback_ = holder;
-  if (traceFlags & TRACE_WORDS) Trace("UnGetCopylessTextWord: ", holder);
+  PutBack(copylessPushback_, holder, "QmkLexer::UnGetCopylessTextWord: cannot do 2nd unget", "UnGetCopylessTextWord: ",
+          TRACE_WORDS);
 }

@@ -370,11 +370,7 @@ QmkTokenHolder* QmkLexer::Counted(QmkTokenHolder* h, QmkTokenList& pending, int 
 }
 
 QmkTokenHolder* QmkLexer::GetToken() {
-  if (tokenPushback_) {
-    QmkTokenHolder* h = tokenPushback_;
-    tokenPushback_ = nullptr;
-    return h;
-  }
+  if (tokenPushback_) return TakeSlot(tokenPushback_);
   QmkTokenList pending;  // blanks of EXEC headers and bodies
   auto handOn = [&](QmkTokenHolder* h) {
     // A unit of a body that is not parsed goes to the parser's collector.
@@ -511,10 +507,5 @@ QmkTokenHolder* QmkLexer::GetToken() {
 }
 
 void QmkLexer::UnGetToken(QmkTokenHolder* holder) {
-  if (tokenPushback_) {
-    Message(MSG_TERMINAL, &holder->token->range.begin, "QmkLexer::UnGetToken: cannot unget");
-    delete tokenPushback_;
-  }
-  tokenPushback_ = holder;
-  if (traceFlags & TRACE_TOKENS) Trace("UnGetToken: ", holder);
+  PutBack(tokenPushback_, holder, "QmkLexer::UnGetToken: cannot unget", "UnGetToken: ", TRACE_TOKENS);
 }
