@@ -538,7 +538,6 @@ QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
       return DropStatement(node, u);
     }
     replacementActive = 1;
-    SetLoneSeparatorFlags();
   }
   node->SetOriginState(1);
   node->OwnTokens().AppendAndDelete(u);

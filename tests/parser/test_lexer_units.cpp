@@ -542,3 +542,24 @@ TEST(LexerPreprocessor, IfReadsLevel78Constants) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LexerReplace, TooManyPhrasesTakeTheLastPlace) {
+  std::string text = "           REPLACE\n";
+  for (int i = 1; i <= 33; i++) text += "             ==A" + std::to_string(i) + "== BY ==B" + std::to_string(i) + "==\n";
+  text += "           .\n           A1 A32 A33.\n";
+  Reader rd(text, QMK_LINE_FIXED, QMK_DIALECT_ANSI85);
+  QmkTokenHolder* marker = rd.lexer.GetToken();
+  ASSERT_EQ(marker->token->kind, SEP_REPLACE);
+  delete marker;
+  // The statement keeps every phrase; the table keeps 32, the 33rd in the last place.
+  ASSERT_NE(rd.lexer.pendingReplace, nullptr);
+  EXPECT_EQ(rd.lexer.pendingReplace->Args(STMT_REPLACE__PHRASES)->ArgCount(), 33);
+  EXPECT_EQ(rd.lexer.PhraseCount(), 32);
+  EXPECT_EQ(messages, (std::vector<std::string>{"970 34:14 Too many REPLACE phrases. Ignored"}));
+  EXPECT_EQ(Tokens(rd.lexer), (std::vector<std::string>{"TK_USER_DEFD_WORD B1", "TK_USER_DEFD_WORD A32",
+                                                        "TK_USER_DEFD_WORD B33", "SEP_DOT", "SEP_EOF"}));
+}
+
+}  // namespace
