@@ -95,34 +95,51 @@ VString RunsText(const std::vector<PicRun>& runs) {
   return VString(text.c_str(), static_cast<unsigned>(text.size()));
 }
 
+// A set of characters as a bit mask.
+struct CharSet {
+  uint64_t bits[4] = {};
+  constexpr explicit CharSet(const char* chars) {
+    for (const char* p = chars; *p; p++) Add(*p);
+  }
+  constexpr void Add(char c) {
+    const unsigned u = static_cast<unsigned char>(c);
+    bits[u >> 6] |= uint64_t{1} << (u & 63);
+  }
+  constexpr bool Has(char c) const {
+    const unsigned u = static_cast<unsigned char>(c);
+    return (bits[u >> 6] >> (u & 63)) & 1;
+  }
+  constexpr bool Contains(const CharSet& other) const {
+    for (int i = 0; i < 4; i++)
+      if (other.bits[i] & ~bits[i]) return false;
+    return true;
+  }
+};
+
 // Character counts of an expanded string, letters folded to upper case.
 struct PicCounts {
   int64_t of[256] = {};
   int64_t total = 0;
+  CharSet present{""};
+  std::vector<char> distinct;
 
   explicit PicCounts(const std::vector<PicRun>& runs) {
     for (const PicRun& r : runs) {
-      of[static_cast<unsigned char>(Upper(r.c))] += r.count;
+      const char c = Upper(r.c);
+      if (!present.Has(c)) distinct.push_back(c);
+      present.Add(c);
+      of[static_cast<unsigned char>(c)] += r.count;
       total += r.count;
     }
   }
-  bool Has(char c) const { return of[static_cast<unsigned char>(c)] > 0; }
+  bool Has(char c) const { return present.Has(c); }
   // Every character of the string is in the set (true for an empty string).
-  bool Only(const char* set) const {
-    int64_t in = 0;
-    bool member[256] = {};
-    for (const char* p = set; *p; p++) member[static_cast<unsigned char>(*p)] = true;
-    for (int c = 0; c < 256; c++)
-      if (member[c]) in += of[c];
-    return in == total;
-  }
+  bool Only(const CharSet& set) const { return set.Contains(present); }
   // How many characters of the string are in the set.
-  int64_t CountOf(const char* set) const {
-    bool member[256] = {};
-    for (const char* p = set; *p; p++) member[static_cast<unsigned char>(*p)] = true;
+  int64_t CountOf(const CharSet& set) const {
     int64_t n = 0;
-    for (int c = 0; c < 256; c++)
-      if (member[c]) n += of[c];
+    for (char c : distinct)
+      if (set.Has(c)) n += of[static_cast<unsigned char>(c)];
     return n;
   }
 };
@@ -131,40 +148,43 @@ int ClampLength(int64_t n) { return n > kCountLimit ? static_cast<int>(kCountLim
 
 // The category and length of an expanded string; 1 when none fits.
 int Classify(const PicCounts& u, int64_t* length) {
-  if (u.Only("AB")) {
+  static constexpr CharSet kAlpha("AB"), kNum("9PSV"), kAlphaNum("AX9"), kAlphaNumEdited("AX9B0/"),
+      kNumEdited("B/PVZ09,.*+-CRDB$"), kNumEditedStored("B/Z09,.*+-CRDB$"), kFloat("+-E9.V"), kFloatStored("+-E9."),
+      kBit("1"), kN("N"), kG("G"), kNB("NB"), kGB("GB");
+  if (u.Only(kAlpha)) {
     *length = u.total;
     return PIC_ALPHA;
   }
-  if (u.Only("9PSV")) {
+  if (u.Only(kNum)) {
     *length = u.of['9'];
     return PIC_NUM;
   }
-  if (u.Only("AX9")) {
+  if (u.Only(kAlphaNum)) {
     *length = u.total;
     return PIC_ALPHA_NUM;
   }
-  if (u.Only("AX9B0/") &&
+  if (u.Only(kAlphaNumEdited) &&
       ((u.Has('X') && (u.Has('B') || u.Has('0') || u.Has('/'))) || (u.Has('A') && (u.Has('0') || u.Has('/'))))) {
     *length = u.total;
     return PIC_ALPHA_NUM_EDITED;
   }
-  if (u.Only("B/PVZ09,.*+-CRDB$")) {
-    *length = u.CountOf("B/Z09,.*+-CRDB$");
+  if (u.Only(kNumEdited)) {
+    *length = u.CountOf(kNumEditedStored);
     return PIC_NUM_EDITED;
   }
-  if (u.Only("+-E9.V")) {
-    *length = u.CountOf("+-E9.");
+  if (u.Only(kFloat)) {
+    *length = u.CountOf(kFloatStored);
     return PIC_EXT_FLOAT;
   }
-  if (u.Only("1")) {
+  if (u.Only(kBit)) {
     *length = u.total;
     return PIC_BIT;
   }
-  if (u.Only("N") || u.Only("G")) {
+  if (u.Only(kN) || u.Only(kG)) {
     *length = 2 * u.total;
     return PIC_NATIONAL;
   }
-  if (u.Only("NB") || u.Only("GB")) {
+  if (u.Only(kNB) || u.Only(kGB)) {
     *length = 2 * u.total;
     return PIC_NATIONAL_EDITED;
   }

@@ -244,20 +244,27 @@ int QmkComputeLengthsAndOffsets(QmkExpr* root, QmkTokenList* messages, int setLo
   return 0;
 }
 
+// Neither walk needs to look inside a data division (for programs) or a
+// section (for further sections), nor into a symbol table: skipping them
+// changes nothing but the time taken.
 int QmkCalcOffsetsInProgram(QmkExpr* node, void* context) {
-  if (node->Oper() == COBOL_PROGRAM) WalkTheTree(node, context, QmkCalcOffsetsInSection);
-  return QMK_WALK_CONTINUE;
+  switch (node->Oper()) {
+    case COBOL_PROGRAM: WalkTheTree(node, context, QmkCalcOffsetsInSection); return QMK_WALK_CONTINUE;
+    case DIVISION_DATA:
+    case SYMBOL_TABLE_ELT_LIST: return QMK_WALK_SKIP;
+    default: return QMK_WALK_CONTINUE;
+  }
 }
 
 int QmkCalcOffsetsInSection(QmkExpr* node, void* /*context*/) {
   switch (node->Oper()) {
     case SECTION_WORKING_STORAGE:
     case SECTION_LOCAL_STORAGE:
-    case SECTION_LINKAGE: SectionEntries(QmkSlot(node, 0)); break;
-    case DECL_FD: SectionEntries(QmkSlot(node, FDH_ARGS)); break;
-    default: break;
+    case SECTION_LINKAGE: SectionEntries(QmkSlot(node, 0)); return QMK_WALK_SKIP;
+    case DECL_FD: SectionEntries(QmkSlot(node, FDH_ARGS)); return QMK_WALK_SKIP;
+    case SYMBOL_TABLE_ELT_LIST: return QMK_WALK_SKIP;
+    default: return QMK_WALK_CONTINUE;
   }
-  return QMK_WALK_CONTINUE;
 }
 
 int QmkCalcDataOffsets(QmkExpr* node, const QmkStorageModel* model) {

@@ -62,7 +62,9 @@ extern QmkLayoutState QmkLayout;
 int QmkComputeLengthsAndOffsets(QmkExpr* root, QmkTokenList* messages, int setLocalOffsets, int setGlobalOffsets,
                                 int computeConstants, const QmkStorageModel* model);
 // Walker callbacks: at a COBOL_PROGRAM, walk it with QmkCalcOffsetsInSection;
-// at a storage section or DECL_FD, lay out its entries. Both return 1.
+// at a storage section or DECL_FD, lay out its entries. Both return 1, or 2
+// for a subtree that holds nothing more for them (a data division for the
+// program walk, a section or file description once laid out, a symbol table).
 int QmkCalcOffsetsInProgram(QmkExpr* node, void* context);
 int QmkCalcOffsetsInSection(QmkExpr* node, void* context);
 // Lays out a DECL_DD_LIST, a DECL_DD holder or a single DECL_DD_ENTRY. Returns 0.

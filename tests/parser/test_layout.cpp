@@ -5,6 +5,9 @@
 // -2 is unknown; a group ends at the position after its last subordinate.
 #include "layout_builder.h"
 
+#include "qmk/cmdline.h"
+#include "qmk/parser/parser_options.h"
+
 namespace {
 
 constexpr QmkStorageModel kByte = {1, 0, 4, 4, 4, 1};
@@ -453,6 +456,46 @@ TEST_F(LayoutPassTest, SwitchesOffLeaveTheirSlotsEmpty) {
   QmkComputeLengthsAndOffsets(p.file, &p.messages, 0, 0, 0, &kByte);
   EXPECT_EQ(p.Layout("B"), "1/3/none/none");
   EXPECT_FALSE(QmkSlotFilled(k, DDCONST_VALUE_COMPD));
+}
+
+class OptionsParser : public QmkParser {
+public:
+  int Parse(const char*, QmkExpr**, QmkTokenList*) override { return 0; }
+};
+
+// The model carries the six layout options as the parser resolved them.
+TEST_F(LayoutPassTest, StorageModelFromParserOptions) {
+  struct Case {
+    std::vector<const char*> words;
+    QmkStorageModel model;
+  } cases[] = {
+      {{"-lang=icobol"}, {1, 0, 4, 4, 4, 1}},
+      {{"-lang=fsc"}, {3, 0, 4, 4, 4, 1}},
+      {{"-lang=acu", "-lang2=rm85"}, {2, 1, 4, 4, 4, 1}},
+      {{"-lo-stor-mode=word", "-num-sign-trail-sep=yes", "-lo-pointer-size=8", "-lo-proc-pointer-size=16",
+        "-lo-index-size=2", "-no-lo-unfold-flex-arrays"},
+       {2, 1, 8, 16, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    OptionsParser parser;
+    parser.primaryDialect = QMK_DIALECT_ICOBOL;
+    parser.AddFlags(255);
+    VString error;
+    QmkFlagRegistry.Reset();
+    QmkAddCommandLineFlags(parser.optionTable, error, 255);
+    std::vector<const char*> argv = c.words;
+    argv.insert(argv.begin(), "tool");
+    VStringList files, errors;
+    ASSERT_EQ(QmkFlagRegistry.SetCLFlags(1, static_cast<int>(argv.size()), argv.data(), files, errors), 0) << argv[1];
+    ASSERT_EQ(parser.ResolveDialectDefaults(error), 0) << error.c_str();
+    const QmkStorageModel m = QmkStorageModelFromParser(parser);
+    const int got[6] = {m.stor_mode, m.sign_trail_sep, m.pointer_size, m.proc_pointer_size, m.index_size,
+                        m.unfold_flex_arrays};
+    const int want[6] = {c.model.stor_mode,         c.model.sign_trail_sep, c.model.pointer_size,
+                         c.model.proc_pointer_size, c.model.index_size,     c.model.unfold_flex_arrays};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(got[i], want[i]) << argv[1] << " word " << i;
+  }
+  QmkFlagRegistry.Reset();
 }
 
 }  // namespace
