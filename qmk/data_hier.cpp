@@ -2,8 +2,8 @@
 
 #include "qmk/symtab.h"
 
-QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique,
-                            const VString& picture, QmkExpr* usage, QmkExpr* value, QmkExpr* scope) {
+QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
+                            QmkExpr* usage, QmkExpr* value, QmkExpr* scope) {
   QmkNamedObjDef* d = QmkNewNamedObjDef(name, QMK_CAT_DATA_NAME, unique, scope);
   if (def) *def = d;
   auto* entry = new QmkExprOper(DECL_DD_ENTRY);
@@ -70,8 +70,8 @@ int QmkDeclDataItemHierarchy(QmkExpr* parent, const QmkDataItemRow* rows, int hi
       return DepthError("QmkDeclDataItemHierarchy: bad depth switch", *row, err);
     }
     QmkExpr* usage = row->usage == DU_NONE ? nullptr : new QmkExprOper(row->usage);
-    QmkExpr* holder = QmkNewDataItemDecl(nullptr, row->level, row->name, 0, row->picture ? row->picture : "",
-                                         usage, row->value, scope);
+    QmkExpr* holder = QmkNewDataItemDecl(nullptr, row->level, row->name, 0, row->picture ? row->picture : "", usage,
+                                         row->value, scope);
     if (row->depth == 0 && hideTopLevel) holder->SetOper(DECL_DD_HIDDEN, 1, 0);
     current->AddArg(holder);
   }

@@ -17,8 +17,8 @@
 
 // One row of a hierarchy table. A row whose name is null ends the table.
 struct QmkDataItemRow {
-  int depth;            // 0 for a top-level item, one more per level of subordination
-  int level;            // the level number written (1, 5, 10 ...)
+  int depth;  // 0 for a top-level item, one more per level of subordination
+  int level;  // the level number written (1, 5, 10 ...)
   const char* name;
   const char* picture;  // null or empty: no PICTURE clause
   int usage;            // a DU_ operation code; DU_NONE for no USAGE clause
@@ -33,8 +33,8 @@ constexpr int QMK_DATA_HIER_MAX_DEPTH = 30;
 // QmkNewNamedObjDef), a PICTURE clause when picture is not empty, a USAGE
 // clause over usage and a VALUE clause over value when given (both taken
 // over). scope is the COBOL_PROGRAM or COBOL_FILE whose table gets the name.
-QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique,
-                            const VString& picture, QmkExpr* usage, QmkExpr* value, QmkExpr* scope);
+QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
+                            QmkExpr* usage, QmkExpr* value, QmkExpr* scope);
 
 // A new DECL_DD holding a level-78 DECL_CONST_ENTRY under a name not yet in
 // the table of scope (name-1, name-2 ... when it is), with the value when given.

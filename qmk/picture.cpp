@@ -211,8 +211,8 @@ int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString*
   return 0;
 }
 
-int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits,
-                   QmkExpr* context, VString* err) {
+int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
+                   VString* err) {
   *category = NULL_NODE;
   VString local;
   VString* out = unrolled ? unrolled : &local;

@@ -49,8 +49,8 @@ int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString*
 // in bytes, *digits the number of 9 characters. Returns 0, or 36 when no
 // category fits (then *length is the expanded length and *digits unset).
 // Letters are classified without regard to case.
-int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits,
-                   QmkExpr* context, VString* err);
+int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
+                   VString* err);
 
 // --- Attributes through the groups --------------------------------------------
 

@@ -16,8 +16,8 @@ void qmk_layout::AddError(const QmkExpr* entry, const VString& text) {
 }
 
 QmkStorageModel QmkStorageModelFromParser(const QmkParser& parser) {
-  return QmkStorageModel{parser.storageMode,  parser.numSignTrailSep, parser.pointerSize,
-                         parser.procPointerSize, parser.indexSize,     parser.unfoldFlexArrays};
+  return QmkStorageModel{parser.storageMode,     parser.numSignTrailSep, parser.pointerSize,
+                         parser.procPointerSize, parser.indexSize,       parser.unfoldFlexArrays};
 }
 
 namespace {
@@ -338,9 +338,9 @@ int QmkSetLocalOffsetWalker(QmkExpr* node, void* /*context*/) {
 int QmkSetGlobalOffsetWalker(QmkExpr* node, void* /*context*/) {
   if (node->Oper() == DECL_DD_ENTRY && LevelOf(node) != 66) {
     const int64_t offset = SlotValue(node, DD_OFFSET_01);
-    SetSlotValue(node, DD_OFFSET_GLOBAL,
-                 IsUnknown(offset) || IsUnknown(QmkLayout.recordBase) ? QMK_LAYOUT_UNKNOWN
-                                                                      : QmkLayout.recordBase + offset);
+    SetSlotValue(
+        node, DD_OFFSET_GLOBAL,
+        IsUnknown(offset) || IsUnknown(QmkLayout.recordBase) ? QMK_LAYOUT_UNKNOWN : QmkLayout.recordBase + offset);
   }
   return QMK_WALK_CONTINUE;
 }

@@ -33,7 +33,8 @@ struct QmkStorageModel {
   int32_t pointer_size;        // USAGE POINTER ("lo-pointer-size")
   int32_t proc_pointer_size;   // USAGE PROCEDURE-POINTER ("lo-proc-pointer-size")
   int32_t index_size;          // USAGE INDEX ("lo-index-size")
-  int32_t unfold_flex_arrays;  // 1: OCCURS DEPENDING ON laid out for its maximum; 0: length unknown ("lo-unfold-flex-arrays")
+  int32_t unfold_flex_arrays;  // 1: OCCURS DEPENDING ON laid out for its maximum; 0: length unknown
+                               // ("lo-unfold-flex-arrays")
 };
 
 // The model of the parser's option values (after ResolveDialectDefaults).

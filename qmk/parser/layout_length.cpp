@@ -10,8 +10,8 @@ using namespace qmk_layout;
 namespace {
 
 void SetCategory(QmkExpr* entry, int category) {
-  entry->SetArg(DD_CATEGORY, category == NULL_NODE ? static_cast<QmkExpr*>(new QmkNullExpr())
-                                                   : new QmkExprOper(category));
+  entry->SetArg(DD_CATEGORY,
+                category == NULL_NODE ? static_cast<QmkExpr*>(new QmkNullExpr()) : new QmkExprOper(category));
 }
 
 int64_t AlignUp(int64_t pos, int boundary) { return boundary > 0 ? (pos + boundary - 1) / boundary * boundary : pos; }

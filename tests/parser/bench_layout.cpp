@@ -44,12 +44,14 @@ QmkExpr* BuildProgram(int records) {
   QmkExpr* table = program->Args(PROG_SYMBOL_TABLE);
   for (int r = 0; r < records; r++) {
     QmkExpr* t = QmkSymTabFind(table, names[static_cast<size_t>(r) * 11 + 9].c_str())->Links().First()->node->Parent();
-    t->SetArg(DD_OCCURS, new QmkExprOper(DX_OCCURS, new QmkExprOper(EX_INT_CONST_RANGE, new QmkIntNumConst(12), nullptr),
-                                         new QmkNullExpr(), new QmkNullExpr(), new QmkNullExpr(), nullptr));
+    t->SetArg(DD_OCCURS,
+              new QmkExprOper(DX_OCCURS, new QmkExprOper(EX_INT_CONST_RANGE, new QmkIntNumConst(12), nullptr),
+                              new QmkNullExpr(), new QmkNullExpr(), new QmkNullExpr(), nullptr));
     QmkSymTabElt* redefined = QmkSymTabFind(table, names[static_cast<size_t>(r) * 11].c_str());
     QmkNamedObjUse* use = QmkNewNamedObjUseForSte(redefined, QMK_CAT_DATA_NAME, nullptr);
     use->BindTo(static_cast<QmkNamedObjDef*>(redefined->Links().First()->node));
-    QmkExpr* rr = QmkSymTabFind(table, names[static_cast<size_t>(r) * 11 + 10].c_str())->Links().First()->node->Parent();
+    QmkExpr* rr =
+        QmkSymTabFind(table, names[static_cast<size_t>(r) * 11 + 10].c_str())->Links().First()->node->Parent();
     rr->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, use));
   }
   return file;

@@ -31,7 +31,7 @@ struct Row {
 };
 
 class LayoutProgram {
-public:
+ public:
   QmkExprOper* file;
   QmkExprOper* program;
   QmkExpr* table;
@@ -126,11 +126,10 @@ public:
   // OCCURS from [TO to] [DEPENDING ON dependingOn]; a bound is an expression
   // node (taken over).
   void Occurs(const char* name, QmkExpr* from, QmkExpr* to = nullptr, const char* dependingOn = nullptr) {
-    QmkExpr* depending = dependingOn ? static_cast<QmkExpr*>(new QmkExprOper(EX_DEPENDING_ON, Use(dependingOn)))
-                                     : new QmkNullExpr();
-    Entry(name)->SetArg(DD_OCCURS,
-                        new QmkExprOper(DX_OCCURS, new QmkExprOper(EX_INT_CONST_RANGE, from, to), depending,
-                                        new QmkNullExpr(), new QmkNullExpr(), nullptr));
+    QmkExpr* depending =
+        dependingOn ? static_cast<QmkExpr*>(new QmkExprOper(EX_DEPENDING_ON, Use(dependingOn))) : new QmkNullExpr();
+    Entry(name)->SetArg(DD_OCCURS, new QmkExprOper(DX_OCCURS, new QmkExprOper(EX_INT_CONST_RANGE, from, to), depending,
+                                                   new QmkNullExpr(), new QmkNullExpr(), nullptr));
   }
   void Occurs(const char* name, int times) { Occurs(name, new QmkIntNumConst(times)); }
   void Occurs(const char* name, int from, int to, const char* dependingOn = nullptr) {
@@ -142,16 +141,17 @@ public:
   void Redefines(const char* name, const char* target) { Redefines(name, Use(target)); }
   // RENAMES from [THRU thru] on an entry declared at level 66.
   void Renames(const char* name, const char* from, const char* thru = nullptr) {
-    Entry(name)->SetArg(DD_RENAMES,
-                        new QmkExprOper(DX_RENAMES, new QmkExprOper(EX_RENAMES_THRU, Use(from),
-                                                                    thru ? Use(thru) : nullptr)));
+    Entry(name)->SetArg(DD_RENAMES, new QmkExprOper(DX_RENAMES, new QmkExprOper(EX_RENAMES_THRU, Use(from),
+                                                                                thru ? Use(thru) : nullptr)));
   }
   void Sign(const char* name, bool leading, bool separate) {
     Entry(name)->SetArg(DD_SIGN, new QmkExprOper(DX_SIGN, new QmkExprOper(leading ? DX_SIGN_LEADING : DX_SIGN_TRAILING),
                                                  separate ? static_cast<QmkExpr*>(new QmkExprOper(DX_SIGN_SEPARATE))
                                                           : new QmkNullExpr()));
   }
-  void Sync(const char* name) { Entry(name)->SetArg(DD_SYNCHRONIZED, new QmkExprOper(DX_SYNCHRONIZED, new QmkNullExpr())); }
+  void Sync(const char* name) {
+    Entry(name)->SetArg(DD_SYNCHRONIZED, new QmkExprOper(DX_SYNCHRONIZED, new QmkNullExpr()));
+  }
   void Usage(const char* name, int usage) {
     Entry(name)->SetArg(DD_USAGE, new QmkExprOper(DX_USAGE, new QmkExprOper(usage)));
   }
@@ -195,9 +195,7 @@ public:
   std::string Global(const char* name) { return Value(Entry(name), DD_OFFSET_GLOBAL); }
   std::string EltLen(const char* name) { return Value(Entry(name)->Args(DD_OCCURS), DX_OCCURS__ELT_LENGTH); }
   // Length, offset from 01, local offset, global offset: "len/off01/local/global".
-  std::string Layout(const char* name) {
-    return Len(name) + "/" + Off(name) + "/" + Local(name) + "/" + Global(name);
-  }
+  std::string Layout(const char* name) { return Len(name) + "/" + Off(name) + "/" + Local(name) + "/" + Global(name); }
   int Category(const char* name) {
     QmkExpr* c = QmkSlot(Entry(name), DD_CATEGORY);
     return c ? c->Oper() : 0;
@@ -213,7 +211,7 @@ public:
 // Every test starts with fresh node indexes and a fresh layout state, and
 // fails when the tree code reports misuse through the message hook.
 class LayoutTest : public ::testing::Test {
-protected:
+ protected:
   static std::vector<std::string>& HookTexts() {
     static std::vector<std::string> texts;
     return texts;
@@ -230,6 +228,6 @@ protected:
     EXPECT_TRUE(HookTexts().empty()) << HookTexts().front();
   }
 
-private:
+ private:
   QmkMessageHookFn savedHook_ = nullptr;
 };

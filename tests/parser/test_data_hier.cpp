@@ -97,7 +97,8 @@ TEST_F(DataHierTest, DeepestNestingIsThirtyBelowTheTop) {
   std::vector<std::string> names;
   std::vector<QmkDataItemRow> rows;
   for (int d = 0; d <= QMK_DATA_HIER_MAX_DEPTH; d++) names.push_back("D" + std::to_string(d));
-  for (int d = 0; d <= QMK_DATA_HIER_MAX_DEPTH; d++) rows.push_back({d, d + 1, names[d].c_str(), nullptr, DU_NONE, nullptr});
+  for (int d = 0; d <= QMK_DATA_HIER_MAX_DEPTH; d++)
+    rows.push_back({d, d + 1, names[d].c_str(), nullptr, DU_NONE, nullptr});
   rows.push_back({0, 0, nullptr, nullptr, DU_NONE, nullptr});
   VString err;
   ASSERT_EQ(QmkDeclDataItemHierarchy(p.ws, rows.data(), 0, p.program, &err), 0);

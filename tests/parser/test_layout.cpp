@@ -4,7 +4,6 @@
 // WORKING-STORAGE and LOCAL-STORAGE, at 0 in LINKAGE and file descriptions;
 // -2 is unknown; a group ends at the position after its last subordinate.
 #include "layout_builder.h"
-
 #include "qmk/cmdline.h"
 #include "qmk/parser/parser_options.h"
 
@@ -64,8 +63,7 @@ TEST_F(LayoutPassTest, ElementaryLengthsByUsageAndStorageMode) {
     LayoutProgram p;
     std::vector<std::string> names;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) names.push_back("I" + std::to_string(i));
-    for (size_t i = 0; i < names.size(); i++)
-      p.Declare(p.ws, {{0, 1, names[i].c_str(), cases[i].pic, cases[i].usage}});
+    for (size_t i = 0; i < names.size(); i++) p.Declare(p.ws, {{0, 1, names[i].c_str(), cases[i].pic, cases[i].usage}});
     p.Run(*models[m]);
     for (size_t i = 0; i < names.size(); i++) {
       const LengthCase& c = cases[i];
@@ -82,8 +80,11 @@ TEST_F(LayoutPassTest, ElementaryLengthsByUsageAndStorageMode) {
 TEST_F(LayoutPassTest, SeparateSignByte) {
   for (int trailSep = 0; trailSep <= 1; trailSep++) {
     LayoutProgram p;
-    p.Declare(p.ws, {{0, 1, "PLAIN", "S9(3)V99"}, {0, 1, "SEP", "S9(3)V99"}, {0, 1, "UNSIGNED", "9(3)"},
-                     {0, 1, "NOSEP", "S9(3)V99"}, {0, 1, "BINARY", "S9(4)", DU_COMP}});
+    p.Declare(p.ws, {{0, 1, "PLAIN", "S9(3)V99"},
+                     {0, 1, "SEP", "S9(3)V99"},
+                     {0, 1, "UNSIGNED", "9(3)"},
+                     {0, 1, "NOSEP", "S9(3)V99"},
+                     {0, 1, "BINARY", "S9(4)", DU_COMP}});
     p.Sign("SEP", false, true);
     p.Sign("UNSIGNED", true, true);
     p.Sign("NOSEP", true, false);
@@ -98,10 +99,9 @@ TEST_F(LayoutPassTest, SeparateSignByte) {
 
 TEST_F(LayoutPassTest, InheritedUsageAndSign) {
   LayoutProgram p;
-  p.Declare(p.ws, {{0, 1, "G", nullptr, DU_COMP},
-                   {1, 5, "G1", "S9(4)"},
-                   {1, 5, "G2", "9(5)"},
-                   {1, 5, "G3", "S9(3)", DU_DISPLAY}});
+  p.Declare(
+      p.ws,
+      {{0, 1, "G", nullptr, DU_COMP}, {1, 5, "G1", "S9(4)"}, {1, 5, "G2", "9(5)"}, {1, 5, "G3", "S9(3)", DU_DISPLAY}});
   p.Sign("G", true, true);
   p.Run(kByte);
   // 2 + 3 + (3 digits and a separate sign) = 9.
@@ -222,7 +222,11 @@ TEST_F(LayoutPassTest, Tables) {
 
 TEST_F(LayoutPassTest, GroupTablePadsElementsToTheFirstSubordinatesBoundary) {
   LayoutProgram p;
-  p.Declare(p.ws, {{0, 1, "T"}, {1, 5, "X", "X"}, {1, 5, "G"}, {2, 10, "B", "S9(4)", DU_COMP}, {2, 10, "C", "X"},
+  p.Declare(p.ws, {{0, 1, "T"},
+                   {1, 5, "X", "X"},
+                   {1, 5, "G"},
+                   {2, 10, "B", "S9(4)", DU_COMP},
+                   {2, 10, "C", "X"},
                    {1, 5, "Y", "X"}});
   p.Sync("B");
   p.Occurs("G", 2);
@@ -288,10 +292,21 @@ TEST_F(LayoutPassTest, TableTotalsWrapAtThirtyTwoBits) {
 
 TEST_F(LayoutPassTest, Redefines) {
   LayoutProgram p;
-  p.Declare(p.ws, {{0, 1, "R"}, {1, 5, "A", "X(4)"}, {1, 5, "B", "X(10)"}, {1, 5, "D", "X"},
-                   {0, 1, "S"}, {1, 5, "SA", "X(4)"}, {1, 5, "SB", "X(10)"},
-                   {0, 1, "Q"}, {1, 5, "QA", "X(2)"}, {1, 5, "QB", "X(3)"}, {1, 5, "QC", "X"},
-                   {0, 1, "U"}, {1, 5, "UA", "X(6)"}, {1, 5, "UB", "X(2)"}, {1, 5, "UC", "X"}});
+  p.Declare(p.ws, {{0, 1, "R"},
+                   {1, 5, "A", "X(4)"},
+                   {1, 5, "B", "X(10)"},
+                   {1, 5, "D", "X"},
+                   {0, 1, "S"},
+                   {1, 5, "SA", "X(4)"},
+                   {1, 5, "SB", "X(10)"},
+                   {0, 1, "Q"},
+                   {1, 5, "QA", "X(2)"},
+                   {1, 5, "QB", "X(3)"},
+                   {1, 5, "QC", "X"},
+                   {0, 1, "U"},
+                   {1, 5, "UA", "X(6)"},
+                   {1, 5, "UB", "X(2)"},
+                   {1, 5, "UC", "X"}});
   p.Redefines("B", "A");
   p.Redefines("SB", "SA");
   p.Redefines("QB", "SA");  // not in Q's list
@@ -459,7 +474,7 @@ TEST_F(LayoutPassTest, SwitchesOffLeaveTheirSlotsEmpty) {
 }
 
 class OptionsParser : public QmkParser {
-public:
+ public:
   int Parse(const char*, QmkExpr**, QmkTokenList*) override { return 0; }
 };
 
@@ -489,8 +504,8 @@ TEST_F(LayoutPassTest, StorageModelFromParserOptions) {
     ASSERT_EQ(QmkFlagRegistry.SetCLFlags(1, static_cast<int>(argv.size()), argv.data(), files, errors), 0) << argv[1];
     ASSERT_EQ(parser.ResolveDialectDefaults(error), 0) << error.c_str();
     const QmkStorageModel m = QmkStorageModelFromParser(parser);
-    const int got[6] = {m.stor_mode, m.sign_trail_sep, m.pointer_size, m.proc_pointer_size, m.index_size,
-                        m.unfold_flex_arrays};
+    const int got[6] = {m.stor_mode,         m.sign_trail_sep, m.pointer_size,
+                        m.proc_pointer_size, m.index_size,     m.unfold_flex_arrays};
     const int want[6] = {c.model.stor_mode,         c.model.sign_trail_sep, c.model.pointer_size,
                          c.model.proc_pointer_size, c.model.index_size,     c.model.unfold_flex_arrays};
     for (int i = 0; i < 6; i++) EXPECT_EQ(got[i], want[i]) << argv[1] << " word " << i;

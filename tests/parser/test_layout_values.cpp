@@ -49,8 +49,9 @@ TEST_F(LayoutValueTest, Arithmetic) {
 TEST_F(LayoutValueTest, ConstantValues) {
   LayoutProgram p;
   QmkExpr* n = p.Const(p.ws, "N", Int(10));
-  p.Declare(p.ws, {{0, 1, "T"}, {1, 5, "E", "X(2)"}, {0, 1, "R", "X(12)"}, {0, 1, "U"}, {1, 5, "UN", "9"},
-                   {1, 5, "UE", "X"}});
+  p.Declare(
+      p.ws,
+      {{0, 1, "T"}, {1, 5, "E", "X(2)"}, {0, 1, "R", "X(12)"}, {0, 1, "U"}, {1, 5, "UN", "9"}, {1, 5, "UE", "X"}});
   p.Occurs("E", p.Use("N"));
   p.Occurs("UE", 1, 3, "UN");
   QmkExpr* a = p.Const(p.ws, "A", List(AR_MUL, {Int(2), new QmkExprOper(OP_PARENS, List(AR_ADD, {Int(3), Int(4)}))}));
@@ -148,8 +149,7 @@ TEST_F(LayoutValueTest, Next) {
 
 TEST_F(LayoutValueTest, EntrySearches) {
   LayoutProgram p;
-  p.Declare(p.ws, {{0, 1, "R"}, {1, 5, "A", "X"}, {1, 5, "B", "X"}, {1, 5, "C", "X"}, {1, 5, "G"},
-                   {2, 10, "G1", "X"}});
+  p.Declare(p.ws, {{0, 1, "R"}, {1, 5, "A", "X"}, {1, 5, "B", "X"}, {1, 5, "C", "X"}, {1, 5, "G"}, {2, 10, "G1", "X"}});
   p.Declare(p.ws, {{0, 1, "E", "X"}, {0, 1, "LA", "X"}, {0, 1, "LB", "X"}});
   p.Redefines("B", "A");
   p.Redefines("C", "B");
