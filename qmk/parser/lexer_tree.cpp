@@ -1,23 +1,19 @@
 // The lexer's uses of the tree model: the nodes of COPY names and -INC
 // statements, and the level-78 constants that the source preprocessor reads
 // and defines.
+#include "qmk/data_hier.h"
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
 #include "qmk/parser/lexer.h"
 
 namespace {
 
-// TEMPORARY: the builder of level-78 constant entries, QmkNewConstDecl (a
-// DECL_DD holding a DECL_CONST_ENTRY with a new, unique constant-name
-// definition in the table of the scope and the value under EX_CONST_VALUE),
-// comes with the declared data-item hierarchies, which are not part of this
-// build yet. Until then no entry is made: the value node is deleted and null
-// returned. With the builder the body becomes
-//   QmkNamedObjDef* def = nullptr;
-//   return QmkNewConstDecl(def, name, value, root);
-QmkExpr* NewConstDecl(const VString& /*name*/, QmkExpr* value, QmkExpr* /*root*/) {
-  delete value;
-  return nullptr;
+// A level-78 constant entry for $SET CONSTANT: a DECL_DD holding a
+// DECL_CONST_ENTRY with a new, unique constant-name definition in the table of
+// the scope and the value under EX_CONST_VALUE.
+QmkExpr* NewConstDecl(const VString& name, QmkExpr* value, QmkExpr* root) {
+  QmkNamedObjDef* def = nullptr;
+  return QmkNewConstDecl(&def, name, value, root);
 }
 
 }  // namespace

@@ -538,6 +538,9 @@ TEST(LexerPreprocessor, IfReadsLevel78Constants) {
                                      CM_COMMENT, CM_COMMENT, CM_COMMENT, CM_COMMENT, CM_COMMENT}));
   EXPECT_EQ(messages, (std::vector<std::string>{"970 7:7 Bad argument types in $IF.",
                                                 "970 7:7 Condition could not be evaluated. Condition assumed False."}));
+  // $SET CONSTANT defines a level-78 constant that later $IF lines can read.
+  VString later("LATER");
+  EXPECT_NE(FindConstant(&later), nullptr);
   constants = nullptr;
 }
 
