@@ -83,9 +83,11 @@ int QmkCheck73to80Format(const VString& format, VString& error) {
     long width = digits(p);
     long precision = 0;
     if (*p == '.') precision = digits(++p);
-    if (!*p || !std::strchr("diouxX", *p))
+    if (!*p || !std::strchr("diouxX", *p)) {
       problem = "a conversion other than an integer one (d, i, o, u, x, X)";
-    else if (width > kMaxFieldWidth || precision > kMaxFieldWidth)
+      break;  // p may stand on the end of the text
+    }
+    if (width > kMaxFieldWidth || precision > kMaxFieldWidth)
       problem = "a field width or precision above 200";
     else
       conversions++;

@@ -47,7 +47,7 @@ struct QmkCGentry {
 // 1..1424 in code order, and a conditional row right before the
 // unconditional one for nine operations (templates.def).
 extern const QmkCGentry QmkDefaultGenTable[];
-extern const int QmkDefaultGenTableSize;  // 1429
+extern const int QmkDefaultGenTableSize;  // 1424 + 9
 
 class QmkPrinter {
 public:

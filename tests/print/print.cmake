@@ -1,0 +1,12 @@
+# Tests of the printer core: templates, the default template table, the line
+# writer, token lists, copybook output and the print driver.
+add_executable(print_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_gen_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_line_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_copybooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_printer.cpp
+)
+kelvo_target_defaults(print_tests)
+target_link_libraries(print_tests PRIVATE qmk_print kelvo_test_support GTest::gtest_main)
+gtest_discover_tests(print_tests DISCOVERY_TIMEOUT 60)
