@@ -1,5 +1,6 @@
 // The default template table, the gen table built from it with a primary
 // table merged in, the conditional rows and the three mended rows.
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -35,6 +36,32 @@ TEST(DefaultGenTable, OneUnconditionalRowPerOperationAfterItsConditionalRows) {
   EXPECT_EQ(expected, QMK_OPER_COUNT);
   EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
                                         STMT_CALL, EX_ELSE, STMT_MOVE}));
+}
+
+// Every template of the table is well formed: a node of each operation with
+// every slot filled (a list with two elements) prints without an error and
+// without a warning, and comes back to its indentation level.
+TEST_F(GenTableTest, EveryOperationPrintsWithAllItsArguments) {
+  for (int op = 1; op <= QMK_OPER_LAST; op++) {
+    if (op == SYMBOL_TABLE_ELT || op == NAMED_OBJ_DEF || op == NAMED_OBJ_USE || op == NAME_USE) continue;
+    QmkExpr* node = nullptr;
+    VString error;
+    ASSERT_EQ(QmkNewNodeForOper(op, QmkOperIsList(op) ? 2 : std::max(QmkOperArgCount(op), 0), node, error), 0) << op;
+    for (int i = 0; i < node->ArgCount(); i++) node->SetArg(i, W("X"));
+    if (node->HasImage()) {
+      VString err;
+      node->SetImage("'X'", err);
+    }
+    int rc = 0;
+    Print(node, &rc);
+    EXPECT_EQ(rc, 0) << QmkOperName(op);
+    EXPECT_TRUE(messages_.IsEmpty()) << QmkOperName(op) << ": " << Texts()[0];
+    // With every slot empty only the warnings of required arguments remain.
+    for (int i = 0; i < node->ArgCount(); i++) node->SetArg(i, nullptr);
+    Print(node, &rc);
+    EXPECT_EQ(rc, 0) << QmkOperName(op);
+    for (int kind : Kinds()) EXPECT_EQ(kind, MSG_WARN) << QmkOperName(op) << ": " << Texts()[0];
+  }
 }
 
 TEST_F(GenTableTest, BuildingFromTheDefaultTableRaisesNoMessage) {
