@@ -10,3 +10,11 @@ add_executable(print_tests
 kelvo_target_defaults(print_tests)
 target_link_libraries(print_tests PRIVATE qmk_print kelvo_test_support GTest::gtest_main)
 gtest_discover_tests(print_tests DISCOVERY_TIMEOUT 60)
+
+# Speed of printing large trees (run by hand, not a test).
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(print_bench ${CMAKE_CURRENT_LIST_DIR}/bench_print.cpp)
+  kelvo_target_defaults(print_bench)
+  target_link_libraries(print_bench PRIVATE qmk_print benchmark::benchmark)
+endif()
