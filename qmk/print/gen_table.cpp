@@ -118,7 +118,7 @@ namespace {
 
 // Appends a copy of the row to the chain of its slot, unless the chain
 // already ends with an unconditional alternative (then the row is reported
-// and ignored). `where` names the table in the messages.
+// and ignored with the message of its kind, doubly or misplaced).
 void AppendAlternative(QmkCGentry& slot, const QmkCGentry& row, uint16_t fromPrimary, const char* doubly,
                        const char* misplaced) {
   QmkCGentry* last = &slot;
@@ -135,7 +135,19 @@ void AppendAlternative(QmkCGentry& slot, const QmkCGentry& row, uint16_t fromPri
 
 }  // namespace
 
+static int BuildGenTable(QmkPrettyPrinter* printer);
+
 int RecomputeGenTable(QmkPrettyPrinter* printer) {
+  int rc = BuildGenTable(printer);
+  if (rc) {
+    // A table built halfway is not kept: the next print builds it again.
+    delete[] printer->genTable;
+    printer->genTable = nullptr;
+  }
+  return rc;
+}
+
+static int BuildGenTable(QmkPrettyPrinter* printer) {
   delete[] printer->genTable;
   printer->genTable = new QmkCGentry[QMK_OPER_COUNT];
   QmkCGentry* table = printer->genTable;

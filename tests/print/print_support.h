@@ -15,6 +15,15 @@
 #include "qmk/name_nodes.h"
 #include "qmk/print/printer.h"
 
+using Lines = std::vector<std::string>;
+
+// The lines, each ended by a line feed.
+inline std::string Join(const Lines& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
 class PrintTest : public ::testing::Test {
 public:
   void SetUp() override {

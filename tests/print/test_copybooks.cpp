@@ -13,14 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
   std::stringstream ss;

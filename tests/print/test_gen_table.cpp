@@ -9,14 +9,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 class GenTableTest : public PrintTest {};
 
 TEST(DefaultGenTable, OneUnconditionalRowPerOperationAfterItsConditionalRows) {
@@ -208,7 +200,10 @@ TEST_F(GenTableTest, PrimaryTableReplacesDefaultsAndIsChecked) {
   EXPECT_EQ(Print(Op(STMT_EXIT), &rc), "");
   EXPECT_EQ(rc, 49);
   EXPECT_EQ(Texts(), Lines{"Bad code 1425 in primary table"});
+  // The failed table is not kept: the next print builds a new one.
+  EXPECT_EQ(P().genTable, nullptr);
   P().primaryTable = nullptr;
+  EXPECT_EQ(Print(Op(STMT_EXIT), &rc), "       EXIT\n");
 }
 
 TEST_F(GenTableTest, NoApplicableAlternative) {

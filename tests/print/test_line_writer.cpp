@@ -6,14 +6,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 std::vector<std::string> SplitLines(const std::string& s) {
   std::vector<std::string> lines;
   size_t start = 0;

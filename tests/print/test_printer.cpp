@@ -15,8 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
 class PrinterTest : public PrintTest {};
 
 std::vector<std::string> RecordNames(const QmkCommandLineFlags& table) {

@@ -5,14 +5,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string Join(const Lines& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 // A node of an operation with four positional slots (STMT_IF), the slots filled
 // as given.
 QmkExprOper* Four(QmkExpr* a, QmkExpr* b = nullptr, QmkExpr* c = nullptr, QmkExpr* d = nullptr) {
