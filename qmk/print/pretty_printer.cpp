@@ -208,7 +208,7 @@ int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
   // Inline: only the comments in front of the COPY statement (or of the end
   // of the copybook) and the Enter/Exit comment lines; the COPY words are
   // not written.
-  const QmkTokenList& tokens = begin ? node->ArgSlots(0)->headTokens : node->OwnTokens();
+  const QmkTokenList& tokens = begin && node->ArgCount() > 0 ? node->ArgSlots(0)->headTokens : node->OwnTokens();
   if (int rc = SrcPrintText(tokens, 0, nullptr)) return rc;
   if (g_printer->enterExitCopyComments)
     PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
