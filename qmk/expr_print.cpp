@@ -1,20 +1,32 @@
 // The node classes' printing operation (virtual PrettyPrintOper).
 //
-// These are the bodies the tree model can give on its own: measuring records
-// the length of a node's image as its print length; printing writes nothing.
-// The pretty printer replaces this file with its own bodies for leaves,
-// string literals and operation nodes.
+// The printer library depends on the tree model, not the other way round, so
+// the bodies that write text live in the printer and are reached through
+// QmkNodePrinter, which the printer sets for the time of a print. Without a
+// printer at work, measuring records the length of a node's image as its
+// print length and printing writes nothing.
+#include "qmk/expr_print.h"
+
 #include "qmk/expr.h"
 
-int QmkExpr::PrettyPrintOper(int measure, int) {
-  if (measure) SetPrintLength(HasImage() ? Image().length % 1024 : 0);
+const QmkNodePrintBodies* QmkNodePrinter = nullptr;
+
+static int MeasureImageOnly(QmkExpr* node, int measure) {
+  if (measure) node->SetPrintLength(node->HasImage() ? node->Image().length % 1024 : 0);
   return 0;
 }
 
+int QmkExpr::PrettyPrintOper(int measure, int breakRequested) {
+  if (QmkNodePrinter) return QmkNodePrinter->leaf(this, measure, breakRequested);
+  return MeasureImageOnly(this, measure);
+}
+
 int QmkStrConst::PrettyPrintOper(int measure, int breakRequested) {
-  return QmkExpr::PrettyPrintOper(measure, breakRequested);
+  if (QmkNodePrinter) return QmkNodePrinter->strConst(this, measure, breakRequested);
+  return MeasureImageOnly(this, measure);
 }
 
 int QmkExprOper::PrettyPrintOper(int measure, int breakRequested) {
-  return QmkExpr::PrettyPrintOper(measure, breakRequested);
+  if (QmkNodePrinter) return QmkNodePrinter->oper(this, measure, breakRequested);
+  return MeasureImageOnly(this, measure);
 }

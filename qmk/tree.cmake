@@ -10,4 +10,6 @@ target_sources(qmk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_nodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symtab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_hier.cpp
 )

@@ -9,6 +9,9 @@ add_library(qmk_lexer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/lexer_directives.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_raw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lexer_copy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lexer_tokens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lexer_keywords.cpp
 )
 kelvo_target_defaults(qmk_lexer)
 target_link_libraries(qmk_lexer PUBLIC qmk)

@@ -48,6 +48,12 @@ QmkLexer::QmkLexer(QmkLexerMessageFn message, QmkLexerTokenStringFn tokenString,
 }
 
 QmkLexer::~QmkLexer() {
+  DeletePendingNodes();
+  ClearReplacing();
+  for (size_t i = queueRead_; i < queue_.size(); i++) delete queue_[i];
+  delete copylessPushback_;
+  delete tokenPushback_;
+  delete freshHolder_;
   while (inputLevel_ > 0) PopInput(1);
   while (collapsedCount_ > 0) delete collapsedPushback_[--collapsedCount_];
   delete sepPushback_;
@@ -77,8 +83,7 @@ void QmkLexer::Reset() {
   for (int i = 0; i < excludedKeywords->count; i++) {
     VString& w = excludedKeywords->items[i];
     w = VToUpper(w);
-    for (QmkKeyword* k = QmkReservedWords; k->word; k++)
-      if (w == k->word) k->mask = 0;
+    QmkExcludeReservedWord(w);
   }
 
   inExecSql = 0;
@@ -94,20 +99,31 @@ void QmkLexer::Reset() {
   execState = 0;
   noteState = 0;
   pictureState = 0;
-  pendingCopy = nullptr;
-  pendingInclude = nullptr;
-  pendingInc = nullptr;
-  pendingCopyEnd = nullptr;
-  pendingReplace = nullptr;
+  // Statement nodes the grammar did not take belong to the lexer.
+  DeletePendingNodes();
+  delete tokenPushback_;
+  tokenPushback_ = nullptr;
+  execRange_ = QmkTxtPosnRange();
+  noteRange_ = QmkTxtPosnRange();
+  curWord_.Clear();
+  curWordIndex_ = 0;
+  curWordRange_ = QmkTxtPosnRange();
+  delete freshHolder_;
+  freshHolder_ = nullptr;
 
   // A copybook name is also tried as written, after the configured suffixes
   // (once: a second Reset on the same options adds no second empty suffix).
   const bool endsEmpty = copySuffixes->count > 0 && copySuffixes->items[copySuffixes->count - 1].IsEmpty();
   if (copySuffixes->count < copySuffixes->capacity && !endsEmpty) copySuffixes->items[copySuffixes->count++] = VString();
 
-  replacementActive = 0;
-  loneCommaPhrase = 0;
-  loneSemicolonPhrase = 0;
+  delete copylessPushback_;
+  copylessPushback_ = nullptr;
+  ClearReplacing();  // also: replacement inactive, no lone-separator phrase
+  separatorSlot_ = 0;
+  for (size_t i = queueRead_; i < queue_.size(); i++) delete queue_[i];
+  queue_.clear();
+  queueRead_ = 0;
+  carried_.Clear();
 
   // Pushed-back units of an earlier parse are not carried into this one.
   while (collapsedCount_ > 0) delete collapsedPushback_[--collapsedCount_];
@@ -151,6 +167,22 @@ void QmkLexer::Trace(const char* label, const QmkTokenHolder* holder) {
   *QmkTraceStream << label;
   QmkTokenPrintWithList(*QmkTraceStream, holder);
   *QmkTraceStream << '\n';
+}
+
+QmkTokenHolder* QmkLexer::TakeSlot(QmkTokenHolder*& slot) {
+  QmkTokenHolder* h = slot;
+  slot = nullptr;
+  return h;
+}
+
+void QmkLexer::PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label,
+                       int traceBit) {
+  if (slot) {
+    Message(MSG_TERMINAL, &holder->token->range.begin, overflow);
+    delete slot;  // reached only when the message callback returns
+  }
+  slot = holder;
+  if (traceFlags & traceBit) Trace(label, holder);
 }
 
 QmkTxtPosn QmkLexer::CurrentPosn() const { return current_ ? current_->posn : QmkTxtPosn(); }

@@ -13,12 +13,18 @@
 //   GetRawTextWord                 a raw text word, separator or literal
 //   GetSpaceCollapsedRawTextWord   a raw unit with the blanks before it
 //                                  moved into its preceding list
-// The COPY and REPLACE readers and the token layer sit on top of these.
+//   GetRpldTextWord                text after REPLACING and REPLACE substitution
+//   GetCopylessTextWord            text with COPY, REPLACE, EXEC SQL INCLUDE and
+//                                  -INC statements replaced by marker units
+//   GetTextWord                    a text word with adjacent pieces joined
+//   GetBrokenTextWord              a text word split at separator characters
+//   GetToken                       a grammar token
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "qmk/keyword.h"
 #include "qmk/parser/dialects.h"
@@ -71,6 +77,45 @@ struct QmkPPValue {
   int64_t intValue = 0;
 };
 
+// --- Tables of the token layer
+
+// An operator or punctuation spelling of one or two characters.
+struct QmkOperatorSpelling {
+  int kind;
+  const char* spelling;
+};
+constexpr int QMK_COBOL_OPERATOR_COUNT = 11;
+constexpr int QMK_SQL_PUNCTUATION_COUNT = 17;
+extern const QmkOperatorSpelling QmkCobolOperators[QMK_COBOL_OPERATOR_COUNT];
+extern const QmkOperatorSpelling QmkSqlPunctuation[QMK_SQL_PUNCTUATION_COUNT];
+
+// An intrinsic function: argument count 0 none, 1 or 2 exactly that many,
+// -1 one or more, -2 optional.
+struct QmkIntrinsicFunction {
+  VString name;
+  int argCount;
+};
+constexpr int QMK_INTRINSIC_FUNCTION_COUNT = 42;
+extern const QmkIntrinsicFunction QmkIntrinsicFunctions[QMK_INTRINSIC_FUNCTION_COUNT];
+
+// Lookups, each one hash probe. The reserved-word lookup gives the first row
+// of the word that is not a context keyword (or is one while contextKeywords
+// is set) and whose live dialect mask shares a dialect field with dialects.
+const QmkKeyword* QmkFindReservedWord(const VString& word, QmkDialects dialects, int contextKeywords);
+// Clears the dialect mask of every row of the word, for the rest of the run.
+void QmkExcludeReservedWord(const VString& word);
+// Token number of an SQL / CICS keyword, or 0.
+int QmkFindSqlKeyword(const VString& word);
+int QmkFindCicsKeyword(const VString& word);
+const QmkIntrinsicFunction* QmkFindIntrinsicFunction(const VString& name);
+// Token kind of an operator / SQL punctuation spelling equal to the text, or 0.
+int QmkFindCobolOperator(const VString& text);
+int QmkFindSqlPunctuation(const VString& text);
+// Every dialect field that has a bit in the set.
+QmkDialects QmkDialectFieldsOf(QmkDialects set);
+// 1 for the units that a PICTURE string takes in: parentheses and comma.
+int QmkIsPictureGlueToken(const QmkTokenHolder* holder);
+
 class QmkLexer {
 public:
   static constexpr int kMaxInputLevels = 20;
@@ -81,6 +126,11 @@ public:
   static constexpr int kMaxPrefixedLiteral = 320;
   static constexpr int kFixedLineLength = 72;
   static constexpr int kMaxCopyPath = 1536;
+  static constexpr int kMaxPhrases = 32;        // REPLACING or REPLACE phrases of one statement
+  static constexpr int kTextCapacity = 32;      // places of a phrase text (30 tokens are kept)
+  static constexpr int kMaxJoinedWord = 158;    // joined text word
+  static constexpr int kMaxUserWord = 30;
+  static constexpr int kMaxNumberDigits = 18;
 
   // Trace bits of traceFlags.
   enum {
@@ -110,10 +160,11 @@ public:
   void CloseInput();
 
   // --- Input-file stack and copybook search
-  // Opens a file and makes it current: 1, or 0 with the reason reported. For a
-  // copybook (endKind != 1) a plain name is searched in the directories with
-  // the suffixes; found (when given) receives the path opened.
-  int PushInput(const char* fileName, int endKind, VString* found = nullptr);
+  // Opens a file and makes it current: 1, or 0 with the reason reported (at
+  // the position given, else at the current file's). For a copybook
+  // (endKind != 1) a plain name is searched in the directories with the
+  // suffixes; found (when given) receives the path opened.
+  int PushInput(const char* fileName, int endKind, VString* found = nullptr, const QmkTxtPosn* at = nullptr);
   // Closes the current file and returns its end kind (1 at the main file).
   int PopInput(int closeMainFile, VString* name = nullptr);
   int InputLevel() const { return inputLevel_; }
@@ -142,8 +193,33 @@ public:
   void UnGetSpaceCollapsedRawTextWord(QmkTokenHolder* holder);
   int IsSpaceToken(const QmkTokenHolder* holder) const;
 
-  // --- Tree nodes the lexer builds (COPY names, -INC statements, constants)
+  // --- COPY and REPLACE
+  QmkTokenHolder* GetRpldTextWord();
+  // Puts a holder in front of the replacement queue.
+  void UngetRpldTextWord(QmkTokenHolder* holder);
+  QmkTokenHolder* GetCopylessTextWord();
+  void UnGetCopylessTextWord(QmkTokenHolder* holder);
+  // The next word inside a COPY or REPLACE statement, with the blanks,
+  // commas and semicolons before it in its preceding list. A word COPY is
+  // reported and skipped when checkCopy is set.
+  QmkTokenHolder* GetCopyStmtWord(int checkCopy = 1);
+  // Reads one operand beginning with first into text (ended by a null
+  // pointer) and *node; returns the unit after it.
+  QmkTokenHolder* ReadReplacingOperand(QmkTokenHolder* first, QmkTokenHolder** text, QmkExpr** node);
+  void StoreReplacingToken(QmkTokenHolder** text, int* count, QmkTokenHolder* holder, QmkExpr** node);
+  // The node of a text or library name; takes the holder.
   QmkExpr* NewCopyNameNode(QmkTokenHolder* holder);
+  // Empties the phrase table and the pending words.
+  void ClearReplacing();
+  void DumpReplacingText(const char* label, QmkTokenHolder* const* text, std::ostream& os) const;
+
+  // --- Token layer
+  QmkTokenHolder* GetTextWord();
+  int IsSeparatorChar(int c, int next) const;
+  QmkTokenHolder* GetBrokenTextWord();
+  // The next grammar token with its preceding list; never null.
+  QmkTokenHolder* GetToken();
+  void UnGetToken(QmkTokenHolder* holder);
 
   // --- Configuration (copied from the parser options before Reset)
   QmkLexerMessageFn messageCallback;
@@ -178,23 +254,32 @@ public:
   int noteState;
   int pictureState;
 
-  // --- Pending statement nodes, taken by the grammar's token supplier
-  QmkExpr* pendingCopy;
-  QmkExpr* pendingInclude;
-  QmkExpr* pendingInc;
-  QmkExpr* pendingCopyEnd;
-  QmkExpr* pendingReplace;
+  // --- Pending statement nodes, taken by the grammar's token supplier when
+  // the marker unit arrives. Taking a node means clearing its field; a node
+  // not taken belongs to the lexer (Reset deletes it), except the
+  // end-of-copybook node, which the grammar reads without clearing the field.
+  QmkExpr* pendingCopy = nullptr;
+  QmkExpr* pendingInclude = nullptr;
+  QmkExpr* pendingInc = nullptr;
+  QmkExpr* pendingCopyEnd = nullptr;
+  QmkExpr* pendingReplace = nullptr;
 
   // --- COPY and REPLACE state read by the raw-word readers
   int replacementActive;
   int loneCommaPhrase;
   int loneSemicolonPhrase;
+  // Number of phrases in use in the table (for tests and traces).
+  int PhraseCount() const;
 
 private:
   void Message(int kind, const QmkTxtPosn* posn, const VString& text);
   void Trace(const char* label, const QmkTokenHolder* holder);
   QmkTxtPosn CurrentPosn() const;
   static QmkTokenHolder* NewHolder(int kind, const QmkTxtPosnRange& range);
+  // One-holder pushback slots: the holder taken out (the slot emptied), and
+  // a holder put in (a full slot is the terminal message overflow).
+  static QmkTokenHolder* TakeSlot(QmkTokenHolder*& slot);
+  void PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label, int traceBit);
 
   // Lines (the line-kind steps of GetLine after the line is read).
   int ClassifyLine(QmkInputFile* f);
@@ -212,9 +297,7 @@ private:
   void Directive(QmkInputFile* f, int wordPos, VString word);
   void DirectiveIf(int index);
   int LookupConstant(const VString& name, QmkPPValue* out);
-  void AddConstantEntry(QmkExpr* root, const VString& name, const QmkPPValue& value);
-  int LiteralImageValue(const VString& image, VString* value, VString* error);
-  int IntImageValue(const VString& image, int64_t* value, VString* error);
+  void AddConstantEntry(QmkExpr* root, const VString& name, QmkExpr* value);
 
   // Literals.
   void ReadNonnumLiteral(QmkTokenHolder* u);
@@ -222,11 +305,38 @@ private:
   QmkTokenHolder* ReadInlineComment(QmkTokenHolder* u, const char* marker);
 
   // Copybook search.
-  int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset);
+  int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset, const QmkTxtPosn& at);
   int TryOpen(QmkInputFile* rec, VString& path, int nameOffset);
 
   // -INC statements.
   QmkExpr* NewIncNode(QmkToken* inc, QmkTokenHolder* name);
+
+  // COPY and REPLACE.
+  void SetPending(QmkExpr*& field, QmkExpr* node);
+  void DeletePendingNodes();
+  void StartPhrases();
+  void SetLoneSeparatorFlags();
+  int ReadPhrases(QmkExpr* list, int isCopy, QmkTokenHolder** after);
+  QmkTokenHolder* CopyStatement(QmkTokenHolder* copyWord);
+  QmkTokenHolder* ReplaceStatement(QmkTokenHolder* replaceWord);
+  QmkTokenHolder* ExecWord(QmkTokenHolder* execWord);
+  QmkTokenHolder* IncStatement(QmkTokenHolder* marker);
+  QmkTokenHolder* EndOfFile(QmkTokenHolder* eof);
+  QmkTokenHolder* DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more = nullptr);
+  int OpenStatementCopybook(QmkExpr* node, const VString& name, int endKind, int openedOp, const QmkTxtPosn& at);
+  QmkTokenHolder* MatchReplacing();
+  void QueueSplit(QmkTokenHolder* holder, QmkTokenList& gathered, int dropPositions);
+  QmkTokenHolder* TakeQueued();
+  QmkTokenHolder* WithCarried(QmkTokenHolder* holder);
+
+  // Token layer.
+  void PutPendingBefore(QmkTokenHolder* unit, QmkTokenList& before, QmkTokenList& after);
+  QmkTokenHolder* CobolWord(QmkTokenHolder* h);
+  QmkTokenHolder* SqlWord(QmkTokenHolder* h);
+  QmkTokenHolder* CicsWord(QmkTokenHolder* h);
+  int NumberKind(QmkToken* t, int sqlRules);
+  QmkTokenHolder* BadToken(QmkTokenHolder* h);
+  QmkTokenHolder* Counted(QmkTokenHolder* h, QmkTokenList& pending, int count);
 
   QmkLexerTokenStringFn tokenStringCallback_;
   QmkLexerCommentLineFn commentLineCallback_;
@@ -256,6 +366,34 @@ private:
   QmkInputFile* inputs_[kMaxInputLevels];
   int inputLevel_;
   QmkInputFile* current_;
+
+  // COPY and REPLACE. A phrase text is an array of holders ended by a null
+  // pointer; a phrase is in use while its from-text is not empty, and the
+  // first phrase not in use ends the table.
+  QmkTokenHolder* copylessPushback_ = nullptr;
+  QmkTokenHolder* fromText_[kMaxPhrases][kTextCapacity] = {};
+  QmkTokenHolder* toText_[kMaxPhrases][kTextCapacity] = {};
+  QmkTokenHolder* pendingWords_[kTextCapacity] = {};
+  int pendingWordCount_ = 0;
+  int candidates_[kMaxPhrases] = {};
+  // Set while the from-text of a COPY REPLACING phrase is read: an empty
+  // pseudo-text then takes the comma or semicolon between its delimiters.
+  int separatorSlot_ = 0;
+  // The replacement queue grows with what a replacement yields (a to-text
+  // and every separator and comment in front of its tokens).
+  std::vector<QmkTokenHolder*> queue_;
+  size_t queueRead_ = 0;
+  // Comments of replaced or dropped text, put in front of the next unit.
+  QmkTokenList carried_;
+
+  // Token layer.
+  QmkTokenHolder* tokenPushback_ = nullptr;
+  QmkTxtPosnRange execRange_;
+  QmkTxtPosnRange noteRange_;
+  VString curWord_;
+  int curWordIndex_ = 0;
+  QmkTxtPosnRange curWordRange_;
+  QmkTokenHolder* freshHolder_ = nullptr;
 };
 
 // The value of a literal image without its prefix and delimiters (doubled

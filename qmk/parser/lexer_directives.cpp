@@ -2,6 +2,7 @@
 // $ELSE, $END over named constants, $SET CONSTANT and $DISPLAY.
 #include <cstring>
 
+#include "qmk/expr.h"
 #include "qmk/parser/lexer.h"
 #include "qmk/process.h"
 
@@ -56,7 +57,8 @@ int QmkLexer::GetPPOperand(VString* value, VString* text, int* defined, int* num
   }
   if (IsQuote(word.text[0])) {
     VString error;
-    if (LiteralImageValue(word, value, &error)) {
+    *value = QmkStrImageValue(word, error);
+    if (!error.IsEmpty()) {
       Message(MSG_ERR, &current_->posn, error);
       return 2;
     }
@@ -94,30 +96,26 @@ int QmkLexer::SetConstant(const VString& text, QmkExpr* root) {
     n++;
   const VString name = VToUpper(text.SubStr(0, static_cast<unsigned>(n)));
   const VString rest = text.SubStr(n);
-  QmkPPValue v;
+  QmkExpr* value;
   if (rest.length > 0 && IsQuote(rest.text[0])) {
-    VString error;
-    v.image = rest;
-    if (LiteralImageValue(rest, &v.value, &error)) v.image = v.value = error;
+    value = new QmkStrConst(rest);  // a bad image becomes the error text, image and value
     if (traceFlags & TRACE_PP) *QmkTraceStream << "$PPvar$ SET string: name=" << name << " value=" << rest << '\n';
   } else if (rest.length > 0 && rest.text[0] == '(' && text.length >= 3 && text.text[text.length - 1] == ')') {
     const VString inner = rest.SubStr(1, static_cast<unsigned>(rest.length - 2));
     VString error;
     int64_t iv = 0;
-    if (IntImageValue(inner, &iv, &error)) {
+    if (QmkParseIntNumber(inner, iv, error)) {
       Message(MSG_ERR, &current_->posn, VFormat("Bad numeric constant set: %s", text.c_str()));
       return 2;
     }
-    v.isNumber = 1;
-    v.intValue = iv;
-    v.image = v.value = VFormat("%d", static_cast<int>(static_cast<int32_t>(iv)));
+    value = new QmkIntNumConst(VFormat("%d", static_cast<int>(static_cast<int32_t>(iv))), iv);
     if (traceFlags & TRACE_PP)
       *QmkTraceStream << "$PPvar$ SET number: name=" << name << " value=" << static_cast<long long>(iv) << '\n';
   } else {
     Message(MSG_ERR, &current_->posn, VFormat("Bad constant set: %s", text.c_str()));
     return 2;
   }
-  AddConstantEntry(root, name, v);
+  AddConstantEntry(root, name, value);
   return 0;
 }
 

@@ -30,7 +30,8 @@ int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset) {
 }
 
 // 1 found, 0 not found, -1 a path too long (reported).
-int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset) {
+int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset,
+                            const QmkTxtPosn& at) {
   const size_t nameLen = std::strlen(name);
   const bool hasDot = std::strchr(name, '.') != nullptr;
   for (int d = 0; d < copyDirs->count; d++) {
@@ -38,8 +39,7 @@ int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, i
     for (int s = 0; s < copySuffixes->count; s++) {
       const VString& sfx = copySuffixes->items[s];
       if (dir.length + nameLen + sfx.length + 5 >= static_cast<size_t>(kMaxCopyPath)) {
-        QmkTxtPosn p = CurrentPosn();
-        Message(MSG_ERR, &p, VFormat("COPYLIB file name too long: dir='%s', name='%s'", dir.c_str(), name));
+        Message(MSG_ERR, &at, VFormat("COPYLIB file name too long: dir='%s', name='%s'", dir.c_str(), name));
         return -1;
       }
       std::string full(dir.c_str(), dir.length);
@@ -61,11 +61,13 @@ int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, i
   return 0;
 }
 
-int QmkLexer::PushInput(const char* fileName, int endKind, VString* found) {
+int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const QmkTxtPosn* at) {
   if (!fileName) fileName = "";
+  // Problems are reported where the statement names the file, else at the
+  // reader's place in the current file.
+  const QmkTxtPosn where = at ? *at : CurrentPosn();
   if (inputLevel_ >= kMaxInputLevels) {
-    QmkTxtPosn p = CurrentPosn();
-    Message(MSG_SEVERE, &p, "COPY/-INC statements are nested too deep");
+    Message(MSG_SEVERE, &where, "COPY/-INC statements are nested too deep");
     return 0;
   }
   if (endKind != 1 && !inlineCopy) return 0;
@@ -90,15 +92,14 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found) {
     nameOffset = FileNameOffset(path);
     ok = QmkOpenInFile(rec->stream, fileName, 1, 1) == 0;
   } else {
-    ok = OpenCopybook(rec, fileName, &path, &nameOffset);
+    ok = OpenCopybook(rec, fileName, &path, &nameOffset, where);
     if (ok < 0) {
       delete rec;
       return 0;
     }
   }
   if (!ok) {
-    QmkTxtPosn p = CurrentPosn();
-    Message(MSG_WARN, &p, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
+    Message(MSG_WARN, &where, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
     delete rec;
     return 0;
   }

@@ -286,16 +286,8 @@ QmkTokenHolder* QmkLexer::NewIncUnit(QmkInputFile* f) {
   QmkTxtPosnRange none;
   none.begin.Clear();
   none.end.Clear();
-  QmkTokenHolder* u = NewHolder(SEP_COPY_INC, none);
-  if (QmkExpr* node = NewIncNode(inc, name)) {
-    pendingInc = node;
-  } else {
-    // No statement node could be made: the -INC tokens stay in front of the
-    // marker, so that no source text is lost.
-    u->list.Append(inc);
-    u->list.AppendAndDelete(name);
-  }
-  return u;
+  SetPending(pendingInc, NewIncNode(inc, name));
+  return NewHolder(SEP_COPY_INC, none);
 }
 
 QmkTokenHolder* QmkLexer::CharUnit(QmkInputFile* f) {

@@ -205,11 +205,7 @@ QmkTokenHolder* QmkLexer::ReadInlineComment(QmkTokenHolder* u, const char* marke
 }
 
 QmkTokenHolder* QmkLexer::GetSepOrChar() {
-  if (sepPushback_) {
-    QmkTokenHolder* u = sepPushback_;
-    sepPushback_ = nullptr;
-    return u;
-  }
+  if (sepPushback_) return TakeSlot(sepPushback_);
   QmkTokenHolder* u = GetCharAB();
   QmkToken* t = u->token;
   const int k = t->kind;
@@ -280,12 +276,7 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
 }
 
 void QmkLexer::UnGetSepOrChar(QmkTokenHolder* holder) {
-  if (sepPushback_) {
-    Message(MSG_TERMINAL, &holder->token->range.begin, "QmkLexer::UnGetSepOrChar: cannot take more");
-    delete sepPushback_;
-  }
-  sepPushback_ = holder;
-  if (traceFlags & TRACE_CHARS) Trace("UnGetSepOrChar: ", holder);
+  PutBack(sepPushback_, holder, "QmkLexer::UnGetSepOrChar: cannot take more", "UnGetSepOrChar: ", TRACE_CHARS);
 }
 
 void QmkLexer::SepLookAhead(QmkTokenHolder* u, int kind) {

@@ -1,55 +1,78 @@
 // The lexer's uses of the tree model: the nodes of COPY names and -INC
-// statements, and the level-78 constants of the source preprocessor.
-//
-// TEMPORARY: the tree model (node classes, literal images, constant entries)
-// is not part of this build yet. Until it is, these bodies build no node:
-//   - NewCopyNameNode and NewIncNode return null and leave their tokens with
-//     the caller, which keeps them in front of the -INC marker;
-//   - LookupConstant finds no constant, AddConstantEntry adds none;
-//   - LiteralImageValue and IntImageValue read plain quoted and decimal images.
-// With the tree model they become: a STR_CONST (QmkStrImageValue) or
-// CHAR_STRING copy-name node holding the holder's tokens; a
-// STMT_UNINLINED_COPY node with the TK__INC token in front of slot 0 and an
-// OF_IN_LIST of the copy-name node as argument 0; the DECL_CONST_ENTRY value
-// of the symbol-table element that the name-lookup callback gives; a
-// QmkNewConstDecl entry joined to argument 2 of the root as a DECL_DD_LIST
-// (nothing when the root is null); QmkStrImageValue and QmkParseIntNumber.
+// statements, and the level-78 constants that the source preprocessor reads
+// and defines.
+#include "qmk/data_hier.h"
+#include "qmk/expr.h"
+#include "qmk/name_nodes.h"
 #include "qmk/parser/lexer.h"
 
-QmkExpr* QmkLexer::NewCopyNameNode(QmkTokenHolder* /*holder*/) { return nullptr; }
+namespace {
 
-QmkExpr* QmkLexer::NewIncNode(QmkToken* /*inc*/, QmkTokenHolder* /*name*/) { return nullptr; }
-
-int QmkLexer::LookupConstant(const VString& name, QmkPPValue* /*out*/) {
-  if (findNameCallback_) findNameCallback_(&name);
-  return 0;
+// A level-78 constant entry for $SET CONSTANT: a DECL_DD holding a
+// DECL_CONST_ENTRY with a new, unique constant-name definition in the table of
+// the scope and the value under EX_CONST_VALUE.
+QmkExpr* NewConstDecl(const VString& name, QmkExpr* value, QmkExpr* root) {
+  QmkNamedObjDef* def = nullptr;
+  return QmkNewConstDecl(&def, name, value, root);
 }
 
-void QmkLexer::AddConstantEntry(QmkExpr* /*root*/, const VString& /*name*/, const QmkPPValue& /*value*/) {}
+}  // namespace
 
-int QmkLexer::LiteralImageValue(const VString& image, VString* value, VString* error) {
-  const char d = image.length > 0 ? image.text[0] : 0;
-  if (image.length < 2 || image.text[image.length - 1] != d) {
-    *error = "$Bad string image: Unterminated string image$";
-    *value = VString();
+QmkExpr* QmkLexer::NewCopyNameNode(QmkTokenHolder* holder) {
+  const QmkToken* t = holder->token;
+  QmkExpr* node;
+  if (t->kind == TK_NONNUM_LIT)
+    node = new QmkStrConst(t->text);  // a bad image becomes the error text, image and value
+  else
+    node = new QmkCharString(t->text);
+  node->OwnTokens().AppendAndDelete(holder);
+  return node;
+}
+
+QmkExpr* QmkLexer::NewIncNode(QmkToken* inc, QmkTokenHolder* name) {
+  QmkExpr* node = new QmkExprOper(STMT_UNINLINED_COPY);
+  node->SetOriginState(1);
+  node->ArgSlots(AX_COPY_FILE)->headTokens.Append(inc);
+  node->SetArg(AX_COPY_FILE, new QmkExprOper(OF_IN_LIST, NewCopyNameNode(name)));
+  return node;
+}
+
+int QmkLexer::LookupConstant(const VString& name, QmkPPValue* out) {
+  QmkExpr* element = findNameCallback_ ? findNameCallback_(&name) : nullptr;
+  if (!element || !element->HasLinks()) return 0;
+  // The element's first definition must be the name of a constant entry
+  // with a value.
+  QmkExpr* def = nullptr;
+  for (QmkLinkList::Cell* c : element->Links())
+    if (c->node && c->node->Oper() == NAMED_OBJ_DEF) {
+      def = c->node;
+      break;
+    }
+  QmkExpr* entry = def ? def->Parent() : nullptr;
+  if (!entry || entry->Oper() != DECL_CONST_ENTRY || entry->ArgCount() <= DDCONST_VALUE) return 0;
+  QmkExpr* holder = entry->Args(DDCONST_VALUE);
+  QmkExpr* value = holder && holder->ArgCount() > 0 ? holder->Args(0) : nullptr;
+  if (!value) return 0;
+  if (value->Oper() == INT_NUM_CONST) {
+    out->isNumber = 1;
+    out->image = value->Image();
+    out->value = value->Image();
+    out->intValue = value->IntValue();
     return 1;
   }
-  QmkNonnumLiteralValue(value, image, QmkTxtPosn(), nullptr);
+  if (value->Oper() == STR_CONST) {
+    out->isNumber = 0;
+    out->image = value->Image();
+    out->value = static_cast<const QmkStrConst*>(value)->RawValue();
+    return 1;
+  }
   return 0;
 }
 
-int QmkLexer::IntImageValue(const VString& image, int64_t* value, VString* error) {
-  int i = 0;
-  bool negative = false;
-  if (i < image.length && (image.text[i] == '+' || image.text[i] == '-')) negative = image.text[i++] == '-';
-  int64_t v = 0;
-  for (; i < image.length; i++) {
-    if (image.text[i] < '0' || image.text[i] > '9') {
-      *error = VFormat("Expecting integer number here, not '%s'", image.c_str());
-      return 33;
-    }
-    v = v * 10 + (image.text[i] - '0');
+void QmkLexer::AddConstantEntry(QmkExpr* root, const VString& name, QmkExpr* value) {
+  if (!root) {
+    delete value;
+    return;
   }
-  *value = negative ? -v : v;
-  return 0;
+  if (QmkExpr* decl = NewConstDecl(name, value, root)) root->SetArgToList(FILE_EXTERNAL_DEFS, DECL_DD_LIST, decl);
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "qmk/cmdline.h"
+#include "qmk/expr.h"
 #include "qmk/message.h"
 #include "qmk/process.h"
 
@@ -33,10 +34,20 @@ const Layer kLayers[] = {
     {"sep", &QmkLexer::GetSepOrChar},
     {"raw", &QmkLexer::GetRawTextWord},
     {"collapsed", &QmkLexer::GetSpaceCollapsedRawTextWord},
+    {"rpld", &QmkLexer::GetRpldTextWord},
+    {"copyless", &QmkLexer::GetCopylessTextWord},
+    {"text", &QmkLexer::GetTextWord},
+    {"broken", &QmkLexer::GetBrokenTextWord},
+    {"token", &QmkLexer::GetToken},
 };
+constexpr int kTokenLayer = 9;
 constexpr int kLayerCount = sizeof kLayers / sizeof kLayers[0];
 
 void PrintPosn(std::ostream& os, const QmkTxtPosn& p, unsigned mainFile) {
+  if (p.IsNull()) {
+    os << '?';
+    return;
+  }
   if (p.file != mainFile) os << QmkSrcFileName(p.file) << ':';
   os << p.line << ':' << (p.column + 1);
 }
@@ -58,13 +69,55 @@ const char* LineKindName(int kind) {
   }
 }
 
+// Where the callbacks of the token layer print.
+unsigned dumpMainFile = 0;
+
+void PrintBodyUnit(const char* label, const QmkTokenHolder* h) {
+  std::cout << "  " << label << ' ';
+  QmkLexDumpUnit(std::cout, h, dumpMainFile);
+}
+void TokenString(QmkTokenHolder* h) {
+  PrintBodyUnit("exec>", h);
+  delete h;
+}
+void CommentLine(QmkTokenHolder* h) { PrintBodyUnit("note>", h); }
+
+// What the grammar's actions switch in the lexer, mimicked on the tokens:
+// DECIMAL-POINT IS COMMA, an intrinsic function name after FUNCTION, and
+// WITH DEBUGGING MODE.
+struct GrammarSwitches {
+  int afterDecimalPoint = 0;
+  int afterDebugging = 0;
+  int functionName = 0;
+
+  void Next(QmkLexer& lx, int kind) {
+    if (functionName) {
+      functionName = 0;
+      lx.functionNameExpected = 0;
+      lx.reservedWords = 1;
+    }
+    if (kind == RW_FUNCTION) {
+      functionName = 1;
+      lx.functionNameExpected = 1;
+      lx.reservedWords = 0;
+    }
+    if (afterDecimalPoint && kind == RW_COMMA) lx.decimalPoint = ',';
+    afterDecimalPoint = kind == RW_DECIMAL_POINT || (afterDecimalPoint && kind == RW_IS);
+    if (afterDebugging && kind == RW_MODE) lx.debuggingMode = 1;
+    afterDebugging = kind == RW_DEBUGGING;
+  }
+};
+
 int DumpFile(const char* name, const DumpOptions& options, int layer, int trace) {
-  QmkLexer lexer(PrintMessage, nullptr, nullptr, nullptr, nullptr);
+  QmkLexer lexer(PrintMessage, TokenString, CommentLine, nullptr, nullptr);
   lexer.TakeOptions(options);
+  lexer.sqlEnabled = options.parseSql;
+  lexer.cicsEnabled = options.parseCics;
   lexer.traceFlags = trace;
   lexer.Reset();
   if (lexer.SetInput(name) != 0) return 11;
   const unsigned mainFile = lexer.CurrentInput()->posn.file;
+  dumpMainFile = mainFile;
   std::ostream& os = std::cout;
   if (kLayers[layer].next == nullptr) {
     for (;;) {
@@ -76,16 +129,23 @@ int DumpFile(const char* name, const DumpOptions& options, int layer, int trace)
       if (kind == SEP_EOF) break;
     }
   } else {
+    GrammarSwitches switches;
     for (;;) {
       QmkTokenHolder* h = (lexer.*kLayers[layer].next)();
       QmkLexDumpUnit(os, h, mainFile);
-      const bool end = h->token->kind == SEP_EOF;
+      const int kind = h->token->kind;
+      if (QmkExpr* node = QmkLexDumpTakeNode(lexer, kind)) {
+        QmkLexDumpNode(os, node, 1, mainFile);
+        delete node;
+      }
+      if (layer == kTokenLayer) switches.Next(lexer, kind);
       delete h;
-      if (end) break;
+      if (kind == SEP_EOF) break;
     }
   }
-  os << "lines " << lexer.linesRead << ", code lines " << lexer.codeLinesRead << ", file " << lexer.CurrentInput()->name
-     << '\n';
+  os << "lines " << lexer.linesRead << ", code lines " << lexer.codeLinesRead;
+  if (layer == kTokenLayer) os << ", tokens " << lexer.tokensRead;
+  os << ", file " << lexer.CurrentInput()->name << '\n';
   lexer.CloseInput();
   return 0;
 }
@@ -121,6 +181,60 @@ void QmkLexDumpUnit(std::ostream& os, const QmkTokenHolder* h, unsigned mainFile
   os << '\n';
   for (const QmkToken* t : h->list) {
     os << "    < ";
+    QmkLexDumpToken(os, t, mainFile);
+    os << '\n';
+  }
+}
+
+QmkExpr* QmkLexDumpTakeNode(QmkLexer& lexer, int kind) {
+  QmkExpr* node = nullptr;
+  auto take = [&node](QmkExpr*& field) {
+    if (!node && field) {
+      node = field;
+      field = nullptr;
+    }
+  };
+  switch (kind) {
+    case SEP_UNINLINED_COPY:
+    case SEP_INLINED_COPY:
+    case SEP_COPY_INC:
+      take(lexer.pendingCopy);
+      take(lexer.pendingInclude);
+      take(lexer.pendingInc);
+      break;
+    case SEP_COPY_EOF:
+      take(lexer.pendingCopyEnd);
+      break;
+    case SEP_REPLACE:
+      take(lexer.pendingReplace);
+      break;
+    default:
+      break;
+  }
+  return node;
+}
+void QmkLexDumpNode(std::ostream& os, const QmkExpr* node, int depth, unsigned mainFile) {
+  const std::string indent(static_cast<size_t>(2 * depth), ' ');
+  os << indent << "= " << QmkOperName(node->Oper());
+  if (node->HasImage()) os << " \"" << VEscape(node->Image().c_str()) << '"';
+  if (node->Oper() == STR_CONST)
+    os << " value \"" << VEscape(static_cast<const QmkStrConst*>(node)->RawValue().c_str()) << '"';
+  os << '\n';
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->ArgSlots(i);
+    for (const QmkToken* t : slot->headTokens) {
+      os << indent << "  / ";
+      QmkLexDumpToken(os, t, mainFile);
+      os << '\n';
+    }
+    if (slot->arg) {
+      QmkLexDumpNode(os, slot->arg, depth + 1, mainFile);
+    } else {
+      os << indent << "  = (none)\n";
+    }
+  }
+  for (const QmkToken* t : node->OwnTokens()) {
+    os << indent << "  \\ ";
     QmkLexDumpToken(os, t, mainFile);
     os << '\n';
   }

@@ -16,6 +16,7 @@ add_executable(lexer_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_lexer_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_lexer_fixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_lexer_corpus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_lexer_oracle.cpp
 )
 kelvo_target_defaults(lexer_tests)
 target_link_libraries(lexer_tests PRIVATE qmk_lexdump qmk_lexer kelvo_test_support GTest::gtest_main)

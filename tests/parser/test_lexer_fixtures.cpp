@@ -1,6 +1,7 @@
 // Fixture tests of the lexer's layers: for each NAME.args under data/lex,
 // lexdump runs with those options on NAME.cbl (or on the source the options
 // name) and its output, followed by "exit N", must equal NAME.out.
+// Words NAME=VALUE of the .args set environment variables for the run.
 // KELVO_UPDATE_FIXTURES=1 rewrites the .out files from the current output.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,14 +68,22 @@ TEST_P(LexerFixture, OutputMatches) {
   const std::string name = GetParam();
   std::vector<std::string> words = {"lexdump"};
   // The source is NAME.cbl unless the arguments name another one.
+  // NAME=VALUE words set environment variables for the run.
+  std::vector<std::pair<std::string, std::string>> env;
   bool named = false;
   for (const std::string& w : SplitWords(ReadFile(kDataDir + "/" + name + ".args"))) {
+    const size_t eq = w.find('=');
+    if (w[0] != '-' && eq != std::string::npos && eq > 0) {
+      env.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+      continue;
+    }
     words.push_back(w);
     named = named || (w[0] != '-' && w.find(".cbl") != std::string::npos);
   }
   if (!named) words.push_back(name + ".cbl");
   ChildResult r = RunInChild([&] {
     if (chdir(kDataDir.c_str()) != 0) _exit(99);
+    for (const auto& [var, value] : env) setenv(var.c_str(), value.c_str(), 1);
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
     const int rc = QmkLexDumpMain(static_cast<int>(argv.size()), argv.data());

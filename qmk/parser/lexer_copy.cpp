@@ -1,0 +1,661 @@
+// COPY and REPLACE: the statements that bring in copybooks (COPY, EXEC SQL
+// INCLUDE, -INC) and the replacement of text by the phrases of COPY
+// REPLACING and REPLACE.
+//
+// A statement is read word by word, kept as a tree node with all its tokens
+// (so that the printers can write it back as it was) and handed up as one
+// marker unit; the grammar's token supplier takes the node from the pending
+// field when the marker arrives. The phrase table is shared by COPY
+// REPLACING and REPLACE; it is emptied before a statement's phrases are read,
+// so that no phrase of an earlier statement stays in effect.
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+#include "qmk/expr.h"
+#include "qmk/expr_walk.h"
+#include "qmk/parser/lexer.h"
+#include "qmk/process.h"
+
+namespace {
+
+bool IsWord(const QmkTokenHolder* h, const char* word) {
+  return h->token->kind == TK_CHAR_STRING && h->token->text == word;
+}
+bool IsNameUnit(const QmkTokenHolder* h) { return h->token->kind == TK_CHAR_STRING || h->token->kind == TK_NONNUM_LIT; }
+// Units that no statement takes in: the end of a file and the -INC marker.
+// A statement that meets one is dropped and the unit is read again.
+bool IsStopUnit(const QmkTokenHolder* h) { return h->token->kind == SEP_EOF || h->token->kind == SEP_COPY_INC; }
+
+bool SameToken(const QmkToken* a, const QmkToken* b) {
+  return a->kind == b->kind && a->text.length == b->text.length &&
+         std::memcmp(a->text.c_str(), b->text.c_str(), a->text.length) == 0;
+}
+
+void ClearText(QmkTokenHolder** text) {
+  for (int i = 0; i < QmkLexer::kTextCapacity && text[i]; i++) {
+    delete text[i];
+    text[i] = nullptr;
+  }
+}
+
+// The last comma or semicolon of the holder's preceding list as a holder of
+// its own (with the tokens in front of it as its list), or null.
+QmkTokenHolder* TakeLastSeparator(QmkTokenHolder* h) {
+  int last = -1;
+  int i = 0;
+  for (const QmkToken* t : h->list) {
+    if (t->kind == SEP_COMMA || t->kind == SEP_SEMI) last = i;
+    i++;
+  }
+  if (last < 0) return nullptr;
+  QmkTokenHolder* sep = new QmkTokenHolder();
+  for (i = 0; i < last; i++) sep->list.Append(h->list.PopFront());
+  sep->token = h->list.PopFront();
+  return sep;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// State
+
+int QmkLexer::PhraseCount() const {
+  int n = 0;
+  while (n < kMaxPhrases && fromText_[n][0]) n++;
+  return n;
+}
+
+void QmkLexer::ClearReplacing() {
+  for (int i = 0; i < kMaxPhrases; i++) {
+    ClearText(fromText_[i]);
+    ClearText(toText_[i]);
+    candidates_[i] = 1;
+  }
+  for (int i = 0; i < pendingWordCount_; i++) delete pendingWords_[i];
+  pendingWordCount_ = 0;
+  // With no phrase in use nothing is replaced, and no separator is a word.
+  replacementActive = 0;
+  loneCommaPhrase = 0;
+  loneSemicolonPhrase = 0;
+}
+
+void QmkLexer::StartPhrases() {
+  if (traceFlags & TRACE_REPLACE && PhraseCount() > 0) *QmkTraceStream << "##Phrases cleared for a new statement\n";
+  ClearReplacing();
+}
+
+void QmkLexer::SetLoneSeparatorFlags() {
+  loneCommaPhrase = 0;
+  loneSemicolonPhrase = 0;
+  for (int i = 0; i < kMaxPhrases && fromText_[i][0]; i++) {
+    if (fromText_[i][1]) continue;
+    if (fromText_[i][0]->token->kind == SEP_COMMA) loneCommaPhrase = 1;
+    if (fromText_[i][0]->token->kind == SEP_SEMI) loneSemicolonPhrase = 1;
+  }
+}
+
+void QmkLexer::SetPending(QmkExpr*& field, QmkExpr* node) {
+  // A node still pending was never taken (its marker went into an EXEC body
+  // that is not parsed): nobody else refers to it.
+  if (field && field != node) delete field;
+  field = node;
+}
+
+void QmkLexer::DeletePendingNodes() {
+  delete pendingCopy;
+  delete pendingInclude;
+  delete pendingInc;
+  delete pendingReplace;
+  pendingCopy = pendingInclude = pendingInc = pendingReplace = nullptr;
+  // The grammar reads the end-of-copybook node without clearing the field:
+  // it is not the lexer's.
+  pendingCopyEnd = nullptr;
+}
+
+void QmkLexer::DumpReplacingText(const char* label, QmkTokenHolder* const* text, std::ostream& os) const {
+  os << label << '\n';
+  for (int i = 0; i < kTextCapacity && text[i]; i++) {
+    QmkTokenPrintWithList(os, text[i]);
+    os << '\n';
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Replacement
+
+void QmkLexer::UngetRpldTextWord(QmkTokenHolder* holder) {
+  if (queueRead_ > 0)
+    queue_[--queueRead_] = holder;
+  else
+    queue_.insert(queue_.begin(), holder);
+  if (traceFlags & TRACE_WORDS) Trace("UngetRpldTextWord: ", holder);
+}
+
+QmkTokenHolder* QmkLexer::TakeQueued() {
+  QmkTokenHolder* h = queue_[queueRead_++];
+  if (queueRead_ == queue_.size()) {
+    queue_.clear();
+    queueRead_ = 0;
+  }
+  return h;
+}
+
+QmkTokenHolder* QmkLexer::WithCarried(QmkTokenHolder* holder) {
+  if (!carried_.IsEmpty()) holder->list.PrependList(carried_);
+  return holder;
+}
+
+// Moves the tokens of a preceding list into the queue: every comment is
+// gathered, every other token becomes a unit of its own with the comments
+// gathered before it. dropPositions clears their ranges (copies of to-text).
+void QmkLexer::QueueSplit(QmkTokenHolder* holder, QmkTokenList& gathered, int dropPositions) {
+  while (QmkToken* t = holder->list.PopFront()) {
+    if (dropPositions) t->range = QmkTxtPosnRange();
+    if (t->kind == CM_COMMENT) {
+      gathered.Append(t);
+      continue;
+    }
+    QmkTokenHolder* unit = new QmkTokenHolder(t);
+    unit->list.AppendList(gathered);
+    queue_.push_back(unit);
+  }
+}
+
+QmkTokenHolder* QmkLexer::MatchReplacing() {
+  for (;;) {
+    int matched = -1;
+    for (;;) {
+      QmkTokenHolder* w = GetSpaceCollapsedRawTextWord();
+      const int n = pendingWordCount_;
+      pendingWords_[pendingWordCount_++] = w;
+      bool partial = false;
+      for (int i = 0; i < kMaxPhrases && fromText_[i][0]; i++) {
+        if (!candidates_[i]) continue;
+        if (!SameToken(w->token, fromText_[i][n]->token)) {
+          candidates_[i] = 0;
+          continue;
+        }
+        if (!fromText_[i][n + 1]) {
+          // Completed by this word: the fewest words win, then table order.
+          matched = i;
+          break;
+        }
+        partial = true;
+      }
+      if (matched >= 0 || !partial) break;
+    }
+    for (int& c : candidates_) c = 1;
+    const int count = pendingWordCount_;
+    pendingWordCount_ = 0;
+    QmkTokenList gathered;
+
+    if (matched < 0) {
+      // No phrase: matching restarts at the second word, and the first goes
+      // on with its separators as units of their own.
+      for (int j = count - 1; j >= 1; j--) UnGetSpaceCollapsedRawTextWord(pendingWords_[j]);
+      QmkTokenHolder* first = pendingWords_[0];
+      QueueSplit(first, gathered, 0);
+      first->list.AppendList(gathered);
+      queue_.push_back(first);
+      return TakeQueued();
+    }
+
+    QmkTokenHolder* const* to = toText_[matched];
+    if (traceFlags & TRACE_REPLACE) {
+      DumpReplacingText("**Match_FR:", fromText_[matched], *QmkTraceStream);
+      DumpReplacingText("**Match_TO:", to, *QmkTraceStream);
+      *QmkTraceStream << "**\n";
+    }
+    QmkTokenHolder* first = pendingWords_[0];
+    const QmkTxtPosn begin = first->token->range.begin;
+    const QmkTxtPosn end = pendingWords_[count - 1]->token->range.end;
+    QueueSplit(first, gathered, 0);
+    // Comments between the matched words are kept in front of the
+    // replacement; their blanks and separators go with the words.
+    for (int j = 1; j < count; j++) {
+      pendingWords_[j]->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
+      gathered.AppendList(pendingWords_[j]->list);
+    }
+    int n = 0;
+    while (n < kTextCapacity && to[n]) n++;
+    for (int k = 0; k < n; k++) {
+      const QmkToken* src = to[k]->token;
+      QmkToken* copy = new QmkToken(src->kind, src->text);
+      if (k == 0) copy->range.begin = begin;
+      if (k == n - 1) copy->range.end = end;
+      QmkTokenHolder* unit = new QmkTokenHolder(copy);
+      QmkTokenHolder preceding;
+      preceding.list = QmkTokenList(to[k]->list);
+      QueueSplit(&preceding, gathered, 1);
+      unit->list.AppendList(gathered);
+      queue_.push_back(unit);
+    }
+    for (int j = 0; j < count; j++) delete pendingWords_[j];
+    // Comments left (an empty to-text) go in front of the next unit.
+    carried_.AppendList(gathered);
+    if (queueRead_ < queue_.size()) return TakeQueued();
+  }
+}
+
+QmkTokenHolder* QmkLexer::GetRpldTextWord() {
+  QmkTokenHolder* h;
+  if (queueRead_ < queue_.size())
+    h = TakeQueued();
+  else if (!replacementActive)
+    h = GetRawTextWord();
+  else
+    h = MatchReplacing();
+  WithCarried(h);
+  if (traceFlags & TRACE_WORDS) Trace("GetRpldTextWord: ", h);
+  return h;
+}
+
+// ---------------------------------------------------------------------------
+// Statement words and REPLACING operands
+
+QmkTokenHolder* QmkLexer::GetCopyStmtWord(int checkCopy) {
+  QmkTokenList pending;
+  for (;;) {
+    QmkTokenHolder* h = GetRpldTextWord();
+    const int k = h->token->kind;
+    if (k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI) {
+      pending.AppendAndDelete(h);
+      continue;
+    }
+    if (checkCopy && IsWord(h, "COPY")) {
+      Message(MSG_ERR, &h->token->range.begin, "COPY statement embedded within a COPY statement. Ignored.");
+      pending.TakeAndDelete(h);
+      continue;
+    }
+    h->list.PrependList(pending);
+    return h;
+  }
+}
+
+void QmkLexer::StoreReplacingToken(QmkTokenHolder** text, int* count, QmkTokenHolder* holder, QmkExpr** node) {
+  if (*count + 2 >= kTextCapacity) {
+    Message(MSG_ERR, &holder->token->range.begin, "Too many tokens in COPY REPLACING pseudo-text.");
+    (*count)--;
+    delete text[*count];
+  }
+  text[(*count)++] = holder;
+  QmkExpr* leaf = new QmkCharString(QmkTokenText(holder->token));
+  QmkTokenList copy(holder->list);
+  leaf->OwnTokens().AppendList(copy);
+  leaf->OwnTokens().Append(holder->token->Copy());
+  *node = QmkListExpr(COPY_TOKEN_LIST, *node, leaf);
+}
+
+QmkTokenHolder* QmkLexer::ReadReplacingOperand(QmkTokenHolder* first, QmkTokenHolder** text, QmkExpr** node) {
+  int count = 0;
+  QmkExpr* list = nullptr;
+  QmkTokenHolder* next;
+  if (first->token->kind == SEP_EQEQ) {
+    QmkTokenHolder* w;
+    for (;;) {
+      w = GetCopyStmtWord();
+      if (w->token->kind == SEP_EQEQ || IsStopUnit(w)) break;
+      StoreReplacingToken(text, &count, w, &list);
+    }
+    // An empty from-text with a comma or semicolon between its delimiters
+    // replaces that separator.
+    if (count == 0 && separatorSlot_ && w->token->kind == SEP_EQEQ)
+      if (QmkTokenHolder* sep = TakeLastSeparator(w)) StoreReplacingToken(text, &count, sep, &list);
+    QmkExpr* eqeqs = new QmkExprOper(COPY_EQEQS);
+    eqeqs->ArgSlots(COPY_EQEQS__TOKENS)->headTokens.AppendAndDelete(first);
+    if (list) eqeqs->SetArg(COPY_EQEQS__TOKENS, list);
+    *node = eqeqs;
+    if (w->token->kind != SEP_EQEQ) {
+      next = w;  // the pseudo-text is not closed: the caller reports what follows
+    } else {
+      eqeqs->OwnTokens().AppendAndDelete(w);
+      next = GetCopyStmtWord();
+    }
+  } else if (IsStopUnit(first)) {
+    next = first;
+    *node = nullptr;
+  } else {
+    StoreReplacingToken(text, &count, first, &list);
+    next = GetCopyStmtWord();
+    while (IsWord(next, "OF") || IsWord(next, "IN")) {
+      StoreReplacingToken(text, &count, next, &list);
+      next = GetCopyStmtWord();
+      if (IsStopUnit(next)) break;
+      StoreReplacingToken(text, &count, next, &list);
+      next = GetCopyStmtWord();
+    }
+    if (next->token->kind == SEP_LEFT_PAR) {
+      for (;;) {
+        const bool close = next->token->kind == SEP_RIGHT_PAR;
+        StoreReplacingToken(text, &count, next, &list);
+        next = GetCopyStmtWord();
+        if (close || IsStopUnit(next)) break;
+      }
+    }
+    *node = list;
+  }
+  text[count] = nullptr;
+  return next;
+}
+
+// Reads the phrases of a COPY REPLACING (isCopy) or REPLACE statement into
+// the table and into the list in slot 0 of holder, from the unit *after on,
+// until a phrase is followed by a period. 0 with *after the period, or 1
+// after a reported error with *after the offending unit.
+int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
+  QmkTokenHolder* u = *after;
+  for (int phrase = 0;; phrase++) {
+    int i = phrase;
+    if (phrase >= kMaxPhrases) {
+      Message(MSG_ERR, &u->token->range.begin,
+              isCopy ? "Too many REPLACING phrases. Ignored" : "Too many REPLACE phrases. Ignored");
+      i = kMaxPhrases - 1;
+      ClearText(fromText_[i]);
+      ClearText(toText_[i]);
+    }
+    const QmkTxtPosn at = u->token->range.begin;
+    QmkExpr* from = nullptr;
+    separatorSlot_ = isCopy;
+    QmkTokenHolder* next = ReadReplacingOperand(u, fromText_[i], &from);
+    separatorSlot_ = 0;
+    if (!fromText_[i][0]) {
+      Message(MSG_ERR, &at,
+              isCopy ? "The text after REPLACING keyword cannot be empty" : "The text after REPLACE keyword cannot be empty");
+      delete from;
+      *after = next;
+      return 1;
+    }
+    QmkToken* lone = fromText_[i][0]->token;
+    if (!fromText_[i][1] && lone->kind == TK_CHAR_STRING && (lone->text == "," || lone->text == ";")) {
+      lone->kind = static_cast<int16_t>(lone->text == "," ? SEP_COMMA : SEP_SEMI);
+      lone->text = VString();
+    }
+    if (!IsWord(next, "BY")) {
+      Message(MSG_ERR, &next->token->range.begin,
+              isCopy ? "We expect word BY after text-1 in COPY statement" : "We expect word BY after text-1 in REPLACE statement");
+      delete from;
+      *after = next;
+      return 1;
+    }
+    QmkExpr* by = new QmkExprOper(COPY_REPLACING_BY);
+    by->SetArg(AX_REPLBY_FROM, from);
+    by->ArgSlots(AX_REPLBY_TO)->headTokens.AppendAndDelete(next);
+    QmkExpr* to = nullptr;
+    next = ReadReplacingOperand(GetCopyStmtWord(), toText_[i], &to);
+    by->SetArg(AX_REPLBY_TO, to);
+    holder->SetArgToList(0, COPY_REPLACING_LIST, by);
+    if (traceFlags & TRACE_REPLACE) {
+      *QmkTraceStream << "##Repl phrase # " << phrase << '\n';
+      DumpReplacingText("####FR:", fromText_[i], *QmkTraceStream);
+      DumpReplacingText("####TO:", toText_[i], *QmkTraceStream);
+      *QmkTraceStream << "##\n";
+    }
+    if (next->token->kind == SEP_DOT) {
+      *after = next;
+      return 0;
+    }
+    u = next;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more) {
+  // The statement's words are gone; its comments go on in front of the next unit.
+  QmkGatherCommentsWalker(node, carried_);
+  delete node;
+  for (QmkTokenHolder* h : {more, offending}) {
+    if (!h) continue;
+    if (h == offending && IsStopUnit(h)) {
+      UngetRpldTextWord(h);  // read again, so that the file ends or the -INC is taken
+      continue;
+    }
+    h->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
+    carried_.AppendList(h->list);
+    delete h;
+  }
+  return nullptr;
+}
+
+// Opens the copybook a statement names. Opened: the node becomes the
+// operation of an opened copybook, with the path found and the nesting
+// level. Not opened (reported by PushInput): the phrase table is cleared.
+int QmkLexer::OpenStatementCopybook(QmkExpr* node, const VString& name, int endKind, int openedOp,
+                                    const QmkTxtPosn& at) {
+  VString found;
+  if (!PushInput(name.c_str(), endKind, &found, &at)) {
+    ClearReplacing();
+    return 0;
+  }
+  node->SetOper(openedOp, 0, 0);
+  node->SetArg(AX_COPY_REAL_FILE, new QmkCharString(found));
+  node->SetArg(AX_COPY_LEVEL, new QmkIntNumConst(inputLevel_ - 1));
+  return 1;
+}
+
+QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
+  QmkExpr* node = new QmkExprOper(STMT_UNINLINED_COPY);
+  node->SetOriginState(1);
+  copyWord->token->kind = TK_COPY;
+  const QmkTxtPosn begin = copyWord->token->range.begin;
+  node->ArgSlots(AX_COPY_FILE)->headTokens.AppendAndDelete(copyWord);
+
+  QmkTokenHolder* u = GetCopyStmtWord();
+  if (!IsNameUnit(u)) {
+    Message(MSG_ERR, &u->token->range.begin, "We expect file name after COPY word. Ignored");
+    return DropStatement(node, u);
+  }
+  const QmkTxtPosn nameAt = u->token->range.begin;
+  const VString textName = u->token->kind == TK_NONNUM_LIT
+                               ? QmkNonnumLiteralValue(nullptr, u->token->text, nameAt, messageCallback)
+                               : u->token->text;
+  VString searchName = textName;
+  QmkExpr* names = new QmkExprOper(OF_IN_LIST, NewCopyNameNode(u));
+  node->SetArg(AX_COPY_FILE, names);
+
+  u = GetCopyStmtWord();
+  if (IsWord(u, "OF") || IsWord(u, "IN")) {
+    QmkTokenHolder* of = u;
+    u = GetCopyStmtWord();
+    if (!IsNameUnit(u)) {
+      Message(MSG_ERR, &u->token->range.begin, "Expect library name after OF/IN word in COPY statement");
+      return DropStatement(node, u, of);
+    }
+    // The library names an environment variable that holds a directory.
+    const QmkTxtPosn libAt = u->token->range.begin;
+    const VString library = u->token->kind == TK_NONNUM_LIT
+                                ? QmkNonnumLiteralValue(nullptr, u->token->text, libAt, messageCallback)
+                                : u->token->text;
+    if (const char* dir = std::getenv(library.c_str()))
+      searchName = VString(dir) + "/" + textName;
+    else
+      Message(MSG_WARN, &libAt,
+              VFormat("Environment variable '%s' is not defined, so library name is ignored", library.c_str()));
+    names->AddArg(NewCopyNameNode(u));
+    names->ArgSlots(names->ArgCount() - 1)->headTokens.AppendAndDelete(of);
+    u = GetCopyStmtWord();
+  }
+  if (IsWord(u, "SUPPRESS")) {
+    node->ArgSlots(AX_COPY_REPLACING)->headTokens.AppendAndDelete(u);
+    u = GetCopyStmtWord();
+  }
+  if (IsWord(u, "REPLACING")) {
+    QmkExpr* replacing = new QmkExprOper(COPY_REPLACING);
+    node->SetArg(AX_COPY_REPLACING, replacing);
+    node->ArgSlots(AX_COPY_REPLACING)->headTokens.AppendAndDelete(u);
+    StartPhrases();
+    u = GetCopyStmtWord();
+    if (ReadPhrases(replacing, 1, &u)) {
+      ClearReplacing();
+      return DropStatement(node, u);
+    }
+  }
+  if (u->token->kind != SEP_DOT) {
+    Message(MSG_ERR, &u->token->range.begin, "COPY statement should be ended with separator period. Ignored.");
+    if (node->Args(AX_COPY_REPLACING)) ClearReplacing();
+    return DropStatement(node, u);
+  }
+  const QmkTxtPosn end = u->token->range.end;
+  node->OwnTokens().AppendAndDelete(u);
+  QmkProcessTokenWalker(node);
+  QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
+  SetPending(pendingCopy, node);
+
+  if (OpenStatementCopybook(node, searchName, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, nameAt)) {
+    if (fromText_[0][0]) {
+      replacementActive = 1;
+      SetLoneSeparatorFlags();
+    }
+    marker->token->kind = SEP_INLINED_COPY;
+  }
+  return marker;
+}
+
+QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
+  // A REPLACE statement ends the one in effect before its own text is read,
+  // so that its words are not replaced.
+  StartPhrases();
+  QmkTokenHolder* u = GetCopyStmtWord();
+  QmkExpr* node;
+  if (IsWord(u, "OFF")) {
+    node = new QmkExprOper(STMT_REPLACE_OFF);
+    node->OwnTokens().AppendAndDelete(replaceWord);
+    node->OwnTokens().AppendAndDelete(u);
+    u = GetCopyStmtWord();
+    if (u->token->kind != SEP_DOT) {
+      Message(MSG_ERR, &u->token->range.begin, "REPLACE OFF statement should be ended with separator period. Ignored.");
+      return DropStatement(node, u);
+    }
+    if (traceFlags & TRACE_REPLACE) *QmkTraceStream << "##REPLACE OFF.\n";
+    ClearReplacing();
+  } else {
+    node = new QmkExprOper(STMT_REPLACE);
+    node->ArgSlots(STMT_REPLACE__PHRASES)->headTokens.AppendAndDelete(replaceWord);
+    if (ReadPhrases(node, 0, &u)) {
+      ClearReplacing();
+      return DropStatement(node, u);
+    }
+    replacementActive = 1;
+  }
+  node->SetOriginState(1);
+  node->OwnTokens().AppendAndDelete(u);
+  QmkProcessTokenWalker(node);
+  SetPending(pendingReplace, node);
+  return NewHolder(SEP_REPLACE, curWordRange_);
+}
+
+QmkTokenHolder* QmkLexer::ExecWord(QmkTokenHolder* execWord) {
+  const QmkTxtPosnRange none;
+  QmkTokenHolder* sql = GetCopyStmtWord(0);
+  if (!IsWord(sql, "SQL")) {
+    UngetRpldTextWord(sql);
+    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
+    return execWord;
+  }
+  QmkTokenHolder* include = GetCopyStmtWord(0);
+  if (!IsWord(include, "INCLUDE")) {
+    UngetRpldTextWord(include);
+    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
+    UngetRpldTextWord(sql);
+    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
+    return execWord;
+  }
+
+  QmkExpr* node = new QmkExprOper(STMT_UNINLINED_INCLUDE);
+  node->SetOriginState(1);
+  const QmkTxtPosn begin = execWord->token->range.begin;
+  execWord->token->kind = RW_EXEC;
+  sql->token->kind = TK_SQL;
+  include->token->kind = STK_INCLUDE;
+  QmkTokenList& head = node->ArgSlots(STMT_UNINLINED_INCLUDE__FILE)->headTokens;
+  head.AppendAndDelete(execWord);
+  head.AppendAndDelete(sql);
+  head.AppendAndDelete(include);
+
+  QmkTokenHolder* u = GetCopyStmtWord();
+  if (u->token->kind != TK_CHAR_STRING) {
+    Message(MSG_ERR, &u->token->range.begin, "We expect file name after EXEC SQL INCLUDE. Ignored");
+    return DropStatement(node, u);
+  }
+  const QmkTxtPosn nameAt = u->token->range.begin;
+  const VString name = u->token->text;
+  node->SetArg(STMT_UNINLINED_INCLUDE__FILE, new QmkExprOper(OF_IN_LIST, NewCopyNameNode(u)));
+  u = GetCopyStmtWord();
+  if (!IsWord(u, "END-EXEC")) {
+    Message(MSG_ERR, &u->token->range.begin, "We expect END-EXEC after file name in EXEC SQL INCLUDE. Ignored");
+    return DropStatement(node, u);
+  }
+  QmkTxtPosn end = u->token->range.end;
+  node->OwnTokens().AppendAndDelete(u);
+  // A period right after END-EXEC, already read ahead, belongs to the statement.
+  if (sepPushback_ && sepPushback_->token->kind == SEP_DOT && collapsedCount_ == 0 && queueRead_ == queue_.size()) {
+    end = sepPushback_->token->range.end;
+    node->OwnTokens().AppendAndDelete(sepPushback_);
+    sepPushback_ = nullptr;
+  }
+  QmkProcessTokenWalker(node);
+  QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
+  SetPending(pendingInclude, node);
+  if (OpenStatementCopybook(node, name, STMT_INLINED_INCLUDE_END, STMT_INLINED_INCLUDE_BEG, nameAt))
+    marker->token->kind = SEP_INLINED_COPY;
+  return marker;
+}
+
+QmkTokenHolder* QmkLexer::IncStatement(QmkTokenHolder* marker) {
+  QmkExpr* node = pendingInc;
+  if (!node) return marker;
+  QmkExpr* names = node->Args(AX_COPY_FILE);
+  QmkExpr* name = names && names->ArgCount() > 0 ? names->Args(0) : nullptr;
+  const VString text = name ? name->Image() : VString();
+  QmkTxtPosn at = name ? QmkSrcPosnBegWalker(name) : CurrentPosn();
+  if (at.IsNull()) at = CurrentPosn();
+  if (!OpenStatementCopybook(node, text, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, at))
+    marker->token->kind = SEP_UNINLINED_COPY;
+  return marker;
+}
+
+QmkTokenHolder* QmkLexer::EndOfFile(QmkTokenHolder* eof) {
+  VString name;
+  const int kind = PopInput(0, &name);
+  if (kind == 1) {
+    pendingCopyEnd = nullptr;
+    return eof;
+  }
+  QmkExpr* end = new QmkExprOper(kind);
+  end->SetArg(AX_EOF_REAL_FILE, new QmkCharString(name));
+  end->SetArg(AX_EOF_LEVEL, new QmkIntNumConst(inputLevel_));
+  pendingCopyEnd = end;
+  ClearReplacing();
+  eof->token->kind = SEP_COPY_EOF;
+  return eof;
+}
+
+QmkTokenHolder* QmkLexer::GetCopylessTextWord() {
+  if (copylessPushback_) return TakeSlot(copylessPushback_);
+  for (;;) {
+    QmkTokenHolder* h = GetRpldTextWord();
+    const QmkToken* t = h->token;
+    QmkTokenHolder* r = h;
+    if (t->kind == SEP_COPY_INC)
+      r = IncStatement(h);
+    else if (t->kind == SEP_EOF)
+      r = EndOfFile(h);
+    else if (t->kind == TK_CHAR_STRING && t->text == "COPY")
+      r = CopyStatement(h);
+    else if (t->kind == TK_CHAR_STRING && t->text == "REPLACE" && !inExecSql)
+      r = ReplaceStatement(h);
+    else if (t->kind == TK_CHAR_STRING && t->text == "EXEC")
+      r = ExecWord(h);
+    if (r) {
+      if (traceFlags & TRACE_WORDS) Trace("GetCopylessTextWord: ", r);
+      return r;
+    }
+  }
+}
+
+void QmkLexer::UnGetCopylessTextWord(QmkTokenHolder* holder) {
+  PutBack(copylessPushback_, holder, "QmkLexer::UnGetCopylessTextWord: cannot do 2nd unget", "UnGetCopylessTextWord: ",
+          TRACE_WORDS);
+}

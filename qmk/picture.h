@@ -1,0 +1,68 @@
+// PICTURE strings and the attributes a data item gets from its entry and its
+// enclosing groups: repetition factors expanded (a count may name a level-78
+// constant), the PICTURE category with the storage length and digit count,
+// the USAGE, SIGN and SYNCHRONIZED that apply through the groups, and the test
+// for items declared among a file's external definitions.
+//
+// A data description in the tree is a DECL_DD holder (slot DDH_ENTRY its
+// DECL_DD_ENTRY, slot DDH_ARGS the DECL_DD_LIST of its subordinate holders).
+// A slot is empty when it is absent or holds a NULL_NODE.
+//
+// Errors come back as result codes with the text in err; nothing is printed.
+#pragma once
+
+#include "qmk/expr.h"
+#include "qmk/vstring.h"
+
+// --- Slot access that never reports ---------------------------------------------
+
+// Argument i of node, or null when the node is null, has no such slot or the
+// slot is absent.
+inline QmkExpr* QmkSlot(const QmkExpr* node, int i) {
+  return node && i >= 0 && i < node->ArgCount() ? node->Args(i) : nullptr;
+}
+// 1 when slot i of node holds a node that is not a NULL_NODE.
+inline int QmkSlotFilled(const QmkExpr* node, int i) {
+  QmkExpr* arg = QmkSlot(node, i);
+  return arg && arg->Oper() != NULL_NODE;
+}
+
+// --- PICTURE strings ------------------------------------------------------------
+
+// Computes the value of a level-78 constant used as a repetition count: given
+// the constant's definition, a new node owned by the caller, or null when it
+// has no value. The data layout library installs its value evaluator here;
+// while none is installed every such count is reported as incomputable (114).
+typedef QmkExpr* (*QmkValueExprFn)(QmkExpr* expr);
+extern QmkValueExprFn QmkPicValueExprHook;
+
+// Expands the repetition factors of pic into *out (emptied first, empty on
+// error). A count that is not a number is the name of a level-78 constant,
+// looked up in the symbol table of the program around context. Returns 0; 34
+// repetition not closed; 35 string starts with '('; 114 constant without
+// context, undefined or without value. The text is cut at the longest VString.
+int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err);
+
+// Expands pic into *unrolled (as QmkUnrollPicStr, whose result it returns on
+// failure) and classifies it: *category one of PIC_ALPHA .. PIC_NATIONAL_EDITED
+// (1 before the expansion and when nothing fits), *length the storage length
+// in bytes, *digits the number of 9 characters. Returns 0, or 36 when no
+// category fits (then *length is the expanded length and *digits unset).
+// Letters are classified without regard to case.
+int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
+                   VString* err);
+
+// --- Attributes through the groups --------------------------------------------
+
+// The USAGE operation (DU_DISPLAY when none is stated), the SYNCHRONIZED
+// clause's operation and the SIGN position's operation (1 when none is
+// stated) and the SEPARATE flag that apply at node: the nearest DECL_DD from
+// node upwards (stopping before DIVISION_DATA) that states each one wins.
+void QmkGetInheritedUsage(QmkExpr* node, int* usage, int* sync, int* sign, int* signSeparate);
+// The USAGE operation alone.
+int QmkGetDataItemUsage(QmkExpr* node);
+
+// 1 when node (a definition, a use bound to one, or a symbol-table element
+// with exactly one definition) names a data item declared through DECL_DD and
+// DECL_DD_LIST nodes directly under a COBOL_FILE, else 0.
+int QmkIsFileLevelItem(QmkExpr* node);

@@ -1,0 +1,252 @@
+// The output line writer: every character a print writes passes through these
+// layers, which know the COBOL line layout (indentation columns, the right
+// margin and continuation lines, columns 73 and up, comment lines) and which
+// output file receives the character. Also the process-wide print state, the
+// printer's message routines and the generated-output marks.
+#include <cstdio>
+#include <ostream>
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/oper_catalogue.h"
+#include "qmk/print/print_state.h"
+
+QmkPrettyPrinter* g_printer = nullptr;
+QmkTokenList* g_messages = nullptr;
+int g_print_busy = 0;
+int g_xpos = 0;
+int g_xs = 0;
+int gen_gen = 0;
+int g_right_margin = 72;
+int g_area_a = 7;
+int g_area_b = 11;
+int g_line_no = 1;
+int g_out_count = 0;
+int g_skip_empty_line = 0;
+char g_last_char = 0;
+QmkTxtPosn g_last_src_posn;
+VString g_copy_dir;
+int g_copy_level = 0;
+QmkCopyOutput g_copy_stack[kCopyStackSize];
+QmkSrcFile* g_src_readers = nullptr;
+int g_src_reader_count = 0;
+QmkSrcFile* g_src_reader = nullptr;
+
+namespace {
+
+// Eleven spaces; the continuation line of a character other than a space
+// carries the hyphen in the indicator column instead.
+const char kBlankContinuation[] = "           ";
+const char kHyphenContinuation[] = "      -    ";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text) {
+  QmkTxtPosn posn;
+  if (node) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(node), posn);
+  VString full = posn.ToString() + ": " + (node ? QmkOperName(node->Oper()) : "bad-op") + ": " + text;
+  QmkAddMessage(list, kind, posn, full);
+}
+
+void QmkExpr::AddPError(int kind, const VString& text) const {
+  if (!g_messages) {
+    QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "QmkExpr::AddPError: no list of error messages specified");
+    return;
+  }
+  QmkAddNodeMessage(*g_messages, this, kind, text);
+}
+
+void QmkExpr::AddError(int kind, const VString& text) {
+  if (!g_messages) {
+    QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "QmkExpr::AddError: no list of error messages specified");
+    return;
+  }
+  QmkAddMessage(*g_messages, kind, QmkTxtPosn(), text);
+}
+
+// ---------------------------------------------------------------------------
+// Output marks
+
+void MarkOutputBegin(QmkExpr* node) {
+  if (!g_printer || !g_printer->markOutput) return;
+  node->genPosn.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
+  node->genPosn.end = (node->genPosn.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
+}
+
+void MarkOutputEnd(QmkExpr* node) {
+  if (!g_printer || !g_printer->markOutput) return;
+  node->genPosn.end = (node->genPosn.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
+}
+
+// ---------------------------------------------------------------------------
+// Indentation
+
+int GetIndentColumn(int level) {
+  int step = g_printer->indentStep;
+  int column;
+  if (g_printer->observeABRules)
+    column = level <= 0 ? g_area_a : g_area_b + step * (level - 1);
+  else
+    column = g_area_a + step * level;
+  if (column > g_printer->maxIndent) column = g_printer->maxIndent;
+  return column < 0 ? 0 : column;
+}
+
+// ---------------------------------------------------------------------------
+// Node text
+
+void GenPutc(int c, int originState, int measure) {
+  c &= 0xFF;
+  if (!measure && g_xpos == 0 && c != '\n')
+    for (int n = GetIndentColumn(g_xs); n > 0; n--) MarginPutc(' ', 0);
+  if (c != '\n' && originState == 0) gen_gen = 1;
+  if (measure) {
+    if (c != '\n') MarginPutc(c, 1);
+    return;
+  }
+  if (c == '\n' && g_xpos == 0 && g_skip_empty_line) {
+    g_skip_empty_line = 0;
+    return;
+  }
+  MarginPutc(c, 0);
+}
+
+void GenPuts(const char* text, int originState, int measure) {
+  for (const char* p = text; *p; p++) GenPutc(static_cast<unsigned char>(*p), originState, measure);
+}
+
+void GenPuts(const VString& text, int originState, int measure) {
+  for (unsigned i = 0; i < text.length; i++) GenPutc(static_cast<unsigned char>(text.text[i]), originState, measure);
+}
+
+// ---------------------------------------------------------------------------
+// Right margin
+
+void MarginPutc(int c, int measure) {
+  if (measure) {
+    g_xpos = c == '\n' ? 0 : g_xpos + 1;
+    return;
+  }
+  if (g_xpos >= g_right_margin && c != '\n') {
+    QmkExpr::AddError(MSG_WARN,
+                      VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    LinePutc('\n');
+    LinePuts(c == ' ' ? kBlankContinuation : kHyphenContinuation);
+  }
+  LinePutc(c);
+}
+
+void MarginPuts(const char* text, int measure) {
+  for (const char* p = text; *p; p++) MarginPutc(static_cast<unsigned char>(*p), measure);
+}
+
+// ---------------------------------------------------------------------------
+// Line ends
+
+// Carries the identification area (columns 73 and up) of the source line
+// that the last copied character came from over to the output line.
+static void CopySourceLineEnd() {
+  QmkSrcFile* reader = g_src_reader;
+  const uint32_t line = g_last_src_posn.line;
+  int c = 0;
+  while (reader->Posn().line == line && reader->Posn().column < g_right_margin) {
+    c = reader->Getc();
+    if (c < 0) return;
+  }
+  if (reader->Posn().line != line) return;
+  while (g_xpos < g_right_margin) Putc(' ');
+  while ((c = reader->Getc()) >= 0 && c != '\n') Putc(c);
+}
+
+void LinePutc(int c) {
+  c &= 0xFF;
+  if (c == '\n') {
+    const QmkPrettyPrinter* p = g_printer;
+    if (gen_gen && !p->markConv.IsEmpty()) {
+      while (g_xpos < g_right_margin) Putc(' ');
+      RawPuts(p->markConv.c_str());
+    } else if (!p->fmt73to80.IsEmpty()) {
+      while (g_xpos < g_right_margin) Putc(' ');
+      // The format was checked when the print started (QmkCheck73to80Format).
+      char buf[256];
+      int number = (g_line_no - 1) * p->step73to80 + p->start73to80;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      std::snprintf(buf, sizeof buf, p->fmt73to80.c_str(), number);
+#pragma GCC diagnostic pop
+      RawPuts(buf);
+    } else if (p->lineIdComments && g_src_reader && g_last_src_posn.IsSet()) {
+      CopySourceLineEnd();
+    }
+    gen_gen = 0;
+    g_skip_empty_line = 0;
+    Putc('\n');
+  } else if (!g_printer->fmt73to80.IsEmpty() && g_xpos >= g_right_margin) {
+    // The identification area holds the line number: text there is dropped.
+  } else {
+    Putc(c);
+  }
+  g_last_char = static_cast<char>(c);
+  g_last_src_posn.Clear();
+}
+
+void LinePuts(const char* text) {
+  for (const char* p = text; *p; p++) LinePutc(static_cast<unsigned char>(*p));
+}
+
+void LinePutsToMargin(const char* text) {
+  for (const char* p = text; *p && g_xpos < g_right_margin; p++) LinePutc(static_cast<unsigned char>(*p));
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void RawPuts(const char* text) {
+  for (const char* p = text; *p; p++) Putc(static_cast<unsigned char>(*p));
+}
+
+void Putc(int c) {
+  if (g_copy_level >= 1 && g_copy_level <= kCopyStackSize) {
+    std::ostream* os = g_copy_stack[g_copy_level - 1].stream;
+    if (os) os->put(static_cast<char>(c));
+  }
+  g_out_count++;
+  if (c == '\n') {
+    g_xpos = 0;
+    g_line_no++;
+  } else if (c == '\t') {
+    g_xpos = (g_xpos / 8 + 1) * 8;
+  } else {
+    g_xpos++;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Comment lines
+
+void PrintComment(const VString& text) {
+  if (g_xpos > 0) LinePutc('\n');
+  if (text.IsEmpty()) {
+    LinePutc('\n');
+    return;
+  }
+  const int format = g_printer->lineFormat;
+  const char* s = text.c_str();
+  int indicator = static_cast<unsigned char>(s[0]);
+  if (indicator == '\r') {
+    s++;
+    indicator = static_cast<unsigned char>(*s);
+  } else if (format == QMK_LINE_FSC_FREE) {
+    if ((indicator & 0x7F) == '*') LinePuts(" *>");
+  } else if (format != QMK_LINE_FREE && (indicator & 0x7F) != '#') {
+    LinePuts("      ");
+  }
+  if (*s) {
+    if (format != QMK_LINE_FSC_FREE) LinePutc(indicator & 0x7F);
+    LinePutsToMargin(s + 1);
+  }
+  LinePutc('\n');
+}

@@ -1,0 +1,435 @@
+// The pretty printer: the print driver with its two passes, the print
+// operations of leaves, string literals and operation nodes, and copybook
+// output (inline between comment lines, or into files of their own).
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "qmk/expr_print.h"
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/print/print_state.h"
+#include "qmk/process.h"
+
+namespace {
+
+const QmkNodePrintBodies kNodeBodies = {QmkPrintLeafNode, QmkPrintStrConstNode, QmkPrintOperNode};
+
+// The output files of the running print: the main output (when it is a file)
+// and every copybook file written, so that no file is written over by
+// another copybook and no input file is written over at all.
+struct CopybookFile {
+  std::string path;  // as opened, normalised
+  VString realName;  // the copybook written there
+};
+std::string g_main_output;
+std::vector<CopybookFile> g_copybook_files;
+
+std::string NormalPath(const VString& path) {
+  return std::filesystem::path(CollapseParentDirs(path).c_str()).lexically_normal().string();
+}
+
+bool SameFile(const std::string& a, const char* b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+void ResetPassState() {
+  g_last_src_posn.Clear();
+  g_xs = 0;
+  g_xpos = 0;
+  gen_gen = 0;
+  g_last_char = 0;
+  g_skip_empty_line = 0;
+  g_line_no = 1;
+  g_out_count = 0;
+}
+
+int ClearOutputMarks(QmkExpr* node, void*) {
+  node->genPosn.begin = QmkGenPosnRange::kNone;
+  node->genPosn.end = QmkGenPosnRange::kNone;
+  return QMK_WALK_CONTINUE;
+}
+
+// ---------------------------------------------------------------------------
+// Copybook output
+
+bool IsCopyBegin(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
+bool IsCopyBoundary(int op) {
+  return IsCopyBegin(op) || op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END;
+}
+
+VString ArgImage(QmkExpr* node, int i) {
+  QmkExpr* a = i < node->ArgCount() ? node->Args(i) : nullptr;
+  return a && a->HasImage() ? a->Image() : VString();
+}
+
+int ArgInt(QmkExpr* node, int i) {
+  QmkExpr* a = i < node->ArgCount() ? node->Args(i) : nullptr;
+  return a && a->Oper() == INT_NUM_CONST ? static_cast<int>(a->IntValue()) : 0;
+}
+
+bool HasParentComponent(const VString& name) {
+  const char* s = name.c_str();
+  for (const char* p = s; *p;) {
+    const char* q = p;
+    while (*q && *q != '/' && *q != '\\') q++;
+    if (q - p == 2 && p[0] == '.' && p[1] == '.') return true;
+    p = *q ? q + 1 : q;
+  }
+  return false;
+}
+
+// A copybook file stays inside the copybook directory: an absolute real name
+// or one that climbs out with ".." keeps only its last component.
+VString CopybookPath(const VString& realName) {
+  if (QmkIsAbsolutePath(realName.c_str()) || HasParentComponent(realName))
+    return g_copy_dir + FileBaseName(realName, 1);
+  return g_copy_dir + realName;
+}
+
+// Refuses an output path that another copybook, the main output or an input
+// file of this run already is.
+int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path) {
+  const std::string normal = NormalPath(path);
+  const char* why = nullptr;
+  VString other;
+  for (const CopybookFile& f : g_copybook_files)
+    if (f.path == normal && f.realName != realName) {
+      why = "that file already receives copybook";
+      other = f.realName;
+    }
+  if (!why && !g_main_output.empty() && (normal == g_main_output || SameFile(normal, g_main_output.c_str())))
+    why = "that file is the main output";
+  for (int i = 1; !why && i < QmkSrcFileTable.count; i++)
+    if (SameFile(normal, QmkSrcFileTable.entries[i].name.c_str())) why = "that file is read as input";
+  if (!why) return 0;
+  VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
+  if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
+  node->AddPError(MSG_SEVERE, text);
+  return 10;
+}
+
+int StartCopybookFile(QmkExpr* node, const VString& realName) {
+  VString path = CopybookPath(realName);
+  int err = 0;
+  if (QmkMkDir(path.c_str(), &err)) {
+    node->AddPError(MSG_SEVERE, VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
+    return 54;
+  }
+  if (int rc = CheckCopybookPath(node, realName, path)) return rc;
+  auto* out = new std::ofstream;
+  if (int rc = QmkOpenOutFile(*out, path, 0, 0)) {
+    delete out;
+    node->AddPError(MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
+    return rc;
+  }
+  const std::string normal = NormalPath(path);
+  bool known = false;
+  for (const CopybookFile& f : g_copybook_files) known = known || f.path == normal;
+  if (!known) g_copybook_files.push_back({normal, realName});
+
+  QmkCopyOutput& current = g_copy_stack[g_copy_level - 1];
+  current.savedColumn = g_xpos;
+  current.savedSrcPosn = g_last_src_posn;
+  current.savedLineNo = g_line_no;
+  current.savedGenGen = gen_gen;
+  QmkCopyOutput& next = g_copy_stack[g_copy_level];
+  next.fileName = realName;
+  next.stream = out;
+  g_last_src_posn.Clear();
+  g_xpos = 0;
+  g_line_no = 1;
+  gen_gen = 0;
+  g_copy_level++;
+  return 0;
+}
+
+void FinishCopybookFile(bool endLastLine) {
+  if (endLastLine && g_xpos > 0) LinePutc('\n');
+  QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
+  delete top.stream;  // closes the file
+  top.stream = nullptr;
+  top.fileName = VString();
+  g_copy_level--;
+  QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
+  g_xpos = below.savedColumn;
+  g_last_src_posn = below.savedSrcPosn;
+  g_line_no = below.savedLineNo;
+  gen_gen = below.savedGenGen;
+}
+
+int PrintFromTemplate(QmkExprOper* node, int measure, int breakRequested) {
+  const QmkCGentry* entry = nullptr;
+  if (int rc = FindCGentry(entry, node)) return rc;
+  return PrettyProcess(node, entry->tmpl, measure, breakRequested, 1);
+}
+
+// A node printed "normally": from the source text or from its template.
+int PrintNode(QmkExprOper* node, bool fromSource, int breakRequested) {
+  return fromSource ? SlotPrint(node) : PrintFromTemplate(node, 0, breakRequested);
+}
+
+// The printing pass of a copybook begin or end node.
+int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
+  const bool begin = IsCopyBegin(node->Oper());
+  const VString name = ArgImage(node, begin ? 2 : 0);
+  const int level = ArgInt(node, begin ? 3 : 1);
+  if (!g_copy_dir.IsEmpty()) {
+    if (begin) {
+      const bool start = level == g_copy_level && g_copy_level < kCopyStackSize;
+      if (!start) {
+        QmkExpr::AddError(MSG_WARN,
+                          VFormat("%s: SourcePrint: starting Copybook '%s' of level %d: copybook was NOT expected to be "
+                                  "started at level %d. Copybook creation command ignored.",
+                                  QmkSrcPosnBegWalker(node).ToString().c_str(), name.c_str(), level, g_copy_level));
+      }
+      if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
+      return start ? StartCopybookFile(node, name) : 0;
+    }
+    if (g_copy_level < 1) {
+      node->AddPError(MSG_SEVERE, "SourcePrint: empty file stack");
+      return 55;
+    }
+    if (g_copy_level > 1 && level == g_copy_level - 1 && name == g_copy_stack[g_copy_level - 1].fileName) {
+      if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
+      FinishCopybookFile(true);
+      return 0;
+    }
+    node->AddPError(MSG_WARN, VFormat("SourcePrint: finishing Copybook '%s' of level %d: this copybook was not "
+                                      "started. Finish command ignored.",
+                                      name.c_str(), level));
+  }
+  // Inline: only the comments in front of the COPY statement (or of the end
+  // of the copybook) and the Enter/Exit comment lines; the COPY words are
+  // not written.
+  const QmkTokenList& tokens = begin && node->ArgCount() > 0 ? node->ArgSlots(0)->headTokens : node->OwnTokens();
+  if (int rc = SrcPrintText(tokens, 0, nullptr)) return rc;
+  if (g_printer->enterExitCopyComments)
+    PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
+  g_skip_empty_line = 1;
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Node bodies
+
+int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
+  if (measure) {
+    if (node->HasImage()) {
+      const VString& image = node->Image();
+      GenPuts(image, node->OriginState(), 1);
+      node->SetPrintLength(image.length % 1024);
+    } else {
+      node->SetPrintLength(0);
+    }
+    return 0;
+  }
+  MarkOutputBegin(node);
+  const int fromSource = SrcPrintable(node);
+  if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
+  if (!fromSource && node->HasImage()) GenPuts(node->Image(), node->OriginState(), 0);
+  MarkOutputEnd(node);
+  return 0;
+}
+
+int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
+  if (measure) return QmkPrintLeafNode(node, measure, breakRequested);
+  MarkOutputBegin(node);
+  const int fromSource = SrcPrintable(node);
+  if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
+  if (!fromSource) {
+    const VString& image = node->Image();
+    const int origin = node->OriginState();
+    const int n = image.length;
+    int start = g_xpos;
+    char quote = 0;
+    if (n > 0) quote = (image.text[0] == '\'' || image.text[0] == '"') ? image.text[0] : (n > 1 ? image.text[1] : 0);
+    // A literal that would overflow from its indentation starts in area B,
+    // or in area A when it does not fit from area B either.
+    if (start == 0 && GetIndentColumn(g_xs) + n >= g_right_margin) {
+      int column = n <= g_right_margin - g_area_b ? g_area_b : n <= g_right_margin - g_area_a ? g_area_a : -1;
+      for (int i = 0; i < column; i++) MarginPutc(' ', 0);
+    }
+    for (int i = 0; i < n; i++) {
+      if (g_xpos >= g_right_margin) {
+        // Continuation line: hyphen in the indicator column, the literal
+        // goes on after its opening quote.
+        GenPutc('\n', origin, 0);
+        MarginPuts("      -    ", 0);
+        if (start < 40)
+          while (g_xpos < start) MarginPutc(' ', 0);
+        if (quote) GenPutc(static_cast<unsigned char>(quote), origin, 0);
+      }
+      GenPutc(static_cast<unsigned char>(image.text[i]), origin, 0);
+    }
+  }
+  MarkOutputEnd(node);
+  return 0;
+}
+
+int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
+  const int op = node->Oper();
+  if (op == SYMBOL_TABLE_ELT_LIST || op == SYMBOL_TABLE_ELT) return 0;
+  bool fromSource = false;
+  if (!measure) {
+    fromSource = SrcPrintable(node) != 0;
+    MarkOutputBegin(node);
+  }
+  const int entryLevel = g_xs;
+  int rc;
+  if (!measure && IsCopyBoundary(op))
+    rc = PrintCopyBoundary(node, fromSource, breakRequested);
+  else if (!measure && fromSource)
+    rc = SlotPrint(node);
+  else
+    rc = PrintFromTemplate(node, measure, breakRequested);
+  if (!measure) MarkOutputEnd(node);
+  // A template error leaves the level where it stood; only a clean print
+  // must come back to the level it started at.
+  if (rc == 0 && g_xs != entryLevel) {
+    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: enter gen_xstart %d != exit gen_xstart %d", entryLevel, g_xs));
+    rc = 56;
+  }
+  if (rc == 0 && g_xs < 0) {
+    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative gen_xtart: %d", g_xs));
+    rc = 56;
+  }
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// The print driver
+
+QmkPrettyPrinter::~QmkPrettyPrinter() { delete[] genTable; }
+
+static int RefuseBusy(QmkExpr* tree, QmkTokenList* messages) {
+  if (messages) {
+    if (tree)
+      QmkAddNodeMessage(*messages, tree, MSG_SEVERE, "PrettyPrint is already in use");
+    else
+      QmkAddMessage(*messages, MSG_SEVERE, QmkTxtPosn(), "PrettyPrint is already in use");
+  }
+  return 41;
+}
+
+int QmkPrettyPrinter::PrettyPrint(std::ostream& os, QmkExpr* tree, QmkTokenList* messages) {
+  return PrintToStream(os, nullptr, tree, messages);
+}
+
+int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages) {
+  // 1. One print at a time.
+  if (g_print_busy) return RefuseBusy(tree, messages);
+  g_messages = messages;
+  g_printer = this;
+  g_print_busy = 1;
+  QmkNodePrinter = &kNodeBodies;
+  g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
+  g_copybook_files.clear();
+
+  int rc = 0;
+  // 2. The layout of the line format.
+  if (lineFormat == QMK_LINE_FREE || lineFormat == QMK_LINE_FSC_FREE) {
+    g_area_a = 1;
+    g_area_b = 1;
+    g_right_margin = 219;
+    observeABRules = 0;
+  } else {
+    g_area_a = 7;
+    g_area_b = 11;
+    g_right_margin = lineFormat == QMK_LINE_VAR ? 219 : 72;
+  }
+  VString optionError;
+  if ((rc = CheckOptions(optionError))) {
+    QmkExpr::AddError(MSG_ERR, optionError);
+  }
+  // 3. The gen table.
+  if (!rc && !genTable) rc = RecomputeGenTable(this);
+  // 4. The indentation step.
+  if (!rc && indentStep <= 0) {
+    if (tree)
+      tree->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative indentation step: %d", indentStep));
+    else
+      QmkExpr::AddError(MSG_SEVERE, VFormat("PrettyPrint: negative indentation step: %d", indentStep));
+    rc = 43;
+  }
+  if (!rc && tree) {
+    // 5. Output marks.
+    if (markOutput) WalkTheTree(tree, nullptr, ClearOutputMarks);
+    // 6. Measuring pass: nothing is written.
+    ResetPassState();
+    g_src_readers = nullptr;
+    g_src_reader_count = 0;
+    g_src_reader = nullptr;
+    g_copy_dir = VString();
+    g_copy_level = 0;
+    rc = tree->PrettyPrintOper(1, 0);
+  }
+  if (!rc && tree) {
+    // 7. Printing pass.
+    ResetPassState();
+    g_copy_dir = copyDir;
+    if (!g_copy_dir.IsEmpty()) {
+      char last = g_copy_dir.text[g_copy_dir.length - 1];
+      if (last != '/' && last != '\\') g_copy_dir += "/";
+    }
+    g_copy_level = 1;
+    QmkCopyOutput& main = g_copy_stack[0];
+    main.fileName = VString();
+    main.stream = &os;
+    main.savedColumn = 0;
+    main.savedSrcPosn.Clear();
+    main.savedLineNo = 1;
+    main.savedGenGen = 0;
+    if (sourcePrint) {
+      g_src_reader_count = QmkSrcFileTable.count;
+      g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
+    }
+    g_src_reader = nullptr;
+    rc = tree->PrettyPrintOper(0, 0);
+    // Copybook files whose end never came are closed, so that what was
+    // written to them is kept.
+    while (g_copy_level > 1) FinishCopybookFile(rc == 0);
+    if (!rc && g_xpos > 0) LinePutc('\n');
+    main.stream = nullptr;
+  }
+  // 8. The printer is free again.
+  delete[] g_src_readers;
+  g_src_readers = nullptr;
+  g_src_reader_count = 0;
+  g_src_reader = nullptr;
+  g_copy_level = 0;
+  g_copybook_files.clear();
+  g_main_output.clear();
+  QmkNodePrinter = nullptr;
+  g_print_busy = 0;
+  return rc;
+}
+
+int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenList* messages) {
+  // A refused print must not empty the file it was asked to write.
+  if (g_print_busy) return RefuseBusy(tree, messages);
+  std::ofstream out;
+  if (QmkOpenOutFile(out, fileName, 0, 0)) {
+    if (messages) QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(), VFormat("Cannot open file '%s' for output", fileName));
+    return 10;
+  }
+  VString name(fileName);
+  int rc = PrintToStream(out, &name, tree, messages);
+  out.close();
+  return rc;
+}
+
+int QmkPrettyPrinter::PrintToString(VString& outText, QmkExpr* tree, QmkTokenList* messages) {
+  std::ostringstream os;
+  int rc = PrettyPrint(os, tree, messages);
+  outText = VString(os);
+  return rc;
+}

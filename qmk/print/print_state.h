@@ -1,0 +1,120 @@
+// The process-wide print state and the printer's internal routines: the
+// output line writer (line_writer.cpp), the template interpreter
+// (template_interp.cpp), the token-list printer (token_printer.cpp), the
+// source printer's entry points (source_print.cpp) and the node bodies
+// (pretty_printer.cpp). One print at a time owns this state.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "qmk/expr.h"
+#include "qmk/parser/lexer.h"
+#include "qmk/posn.h"
+#include "qmk/print/printer.h"
+#include "qmk/token.h"
+#include "qmk/vstring.h"
+
+// ---------------------------------------------------------------------------
+// Print state
+
+// One level of copybook output: entry L-1 belongs to output level L.
+struct QmkCopyOutput {
+  VString fileName;                // the copybook's real file name; empty for the main output
+  std::ostream* stream = nullptr;  // not owned for the main output
+  int savedColumn = 0;
+  QmkTxtPosn savedSrcPosn;
+  int savedLineNo = 1;
+  int savedGenGen = 0;  // the line left behind holds generated text
+};
+
+// As many output levels as the lexer nests input files: the main output and
+// one level per nested copybook.
+constexpr int kCopyStackSize = QmkLexer::kMaxInputLevels;
+
+extern QmkPrettyPrinter* g_printer;  // printer of the current print; its options are read everywhere
+extern QmkTokenList* g_messages;     // message list of the current print (the caller's)
+extern int g_print_busy;             // 1 while a print runs
+extern int g_xpos;                   // current output column, from 0
+extern int g_xs;                     // current indentation level
+extern int gen_gen;                  // the current output line holds generated text
+extern int g_right_margin;           // first column after the text area (72 or 219)
+extern int g_area_a;                 // first column of area A (7, or 1 in the free formats)
+extern int g_area_b;                 // first column of area B (11, or 1 in the free formats)
+extern int g_line_no;                // line number of the current output file, from 1
+extern int g_out_count;              // characters written in the current print
+extern int g_skip_empty_line;        // the next line break requested at column 0 is dropped
+extern char g_last_char;             // last character written
+extern QmkTxtPosn g_last_src_posn;   // end of the last source text copied; none after generated text
+extern VString g_copy_dir;           // directory of copybook files; empty = copybooks inline
+extern int g_copy_level;             // 0 while measuring, 1 the main output, 2.. copybook files
+extern QmkCopyOutput g_copy_stack[kCopyStackSize];
+extern QmkSrcFile* g_src_readers;    // source-print mode: one reader per source-file table entry
+extern int g_src_reader_count;
+extern QmkSrcFile* g_src_reader;     // the reader used last (line ends copy columns 73-80 from it)
+
+// ---------------------------------------------------------------------------
+// Output line writer
+
+// Column at which text of an indentation level starts.
+int GetIndentColumn(int level);
+// Node text: indentation of an empty line, the generated-line flag,
+// measuring, empty-line suppression.
+void GenPutc(int c, int originState, int measure);
+void GenPuts(const char* text, int originState, int measure);
+void GenPuts(const VString& text, int originState, int measure);
+// Right-margin rule and overflow continuation.
+void MarginPutc(int c, int measure);
+void MarginPuts(const char* text, int measure);
+// Line ends: columns 73 and up.
+void LinePutc(int c);
+void LinePuts(const char* text);
+void LinePutsToMargin(const char* text);
+// The current output file and the counters.
+void RawPuts(const char* text);
+void Putc(int c);
+// One comment line; the first character of text is the indicator.
+void PrintComment(const VString& text);
+// Generated-output positions of the node (nothing while mark-output is off).
+void MarkOutputBegin(QmkExpr* node);
+void MarkOutputEnd(QmkExpr* node);
+// Appends a message to the list: the node's position and operation name in
+// front of the text (as QmkExpr::AddPError forms it).
+void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text);
+
+// ---------------------------------------------------------------------------
+// Template interpreter
+
+// Runs a template on an operation node: measure 1 the measuring pass, 0 the
+// printing pass; breakRequested forces break mode; printHeadTokens 1 for the
+// node's whole template (its head tokens and the tokens of its argument
+// slots are printed too), 0 for an excerpt. 0 or an error code.
+int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakRequested, int printHeadTokens);
+// Reads the argument number after the '$' at *cursor (left on its last
+// digit); 0 with the zero-based index, or 44.
+int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node);
+// The print length of a node read as the signed 10-bit number it is stored as.
+int SignedPrintLength(const QmkExpr* node);
+
+// ---------------------------------------------------------------------------
+// Token lists and the source printer
+
+// Prints a token list: comments as comment lines, preserved layout, and with
+// fromSource 1 the source text of the tokens. endsLine (optional) tells
+// whether the last comment line or copied character ended the output line.
+// 0 or an error code.
+int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine);
+// Copies the source text of one token from b to e (the part of SrcPrintText
+// that reads the source files). 0 or an error code.
+int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);
+// Whether the node is reproduced from the source text.
+int SrcPrintable(QmkExpr* node);
+// Reproduces an operation node slot by slot.
+int SlotPrint(QmkExprOper* node);
+
+// ---------------------------------------------------------------------------
+// Node bodies (installed into the tree model for the time of a print)
+
+int QmkPrintLeafNode(QmkExpr* node, int measure, int breakRequested);
+int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested);
+int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested);

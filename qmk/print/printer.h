@@ -1,0 +1,127 @@
+// The printers: the abstract printer QmkPrinter with the print options and
+// their option records, the print entries and gen table of print templates,
+// and the pretty printer QmkPrettyPrinter, which writes a program tree back
+// as COBOL text into a file or a string.
+//
+// One print runs at a time: a print works on process-wide print state
+// (print_state.h), and a print started while another one runs is refused
+// with 41.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "qmk/cmdline.h"
+#include "qmk/parser/parser_options.h"
+#include "qmk/token.h"
+#include "qmk/vstring.h"
+
+class QmkExpr;
+
+// ---------------------------------------------------------------------------
+// Print options
+
+// The choices of gen-line-format, in index order, ended by an empty text:
+// "na", "fixed", "free", "fsc-free", "var". Index 1..4 are the source formats
+// of the same number (QMK_LINE_FIXED .. QMK_LINE_VAR); 0 lays lines out as "fixed".
+extern VString QmkGenLineFormatKeywords[];
+constexpr int QMK_GEN_LINE_NA = 0;
+
+// Print entry: one alternative template of one operation.
+typedef int (*QmkCGcondition)(QmkExpr* node);
+struct QmkCGentry {
+  int opCode = 0;                    // 1..1424; 0 marks an empty gen-table slot
+  QmkCGcondition condition = nullptr;  // none: always applies
+  const char* tmpl = nullptr;        // the template text (not owned)
+  uint16_t fromPrimary = 0;          // 1: taken from a primary table
+  QmkCGentry* next = nullptr;        // owned: the next alternative of the operation
+
+  // Sets the row and clears the from-primary flag and the next link (the
+  // chain that hung there is deleted).
+  void Set(int op, QmkCGcondition cond, const char* text);
+  // Deleting an entry deletes the chain of alternatives behind it.
+  ~QmkCGentry();
+};
+
+// The default print templates: one unconditional row for every operation
+// 1..1424 in code order, and a conditional row right before the
+// unconditional one for nine operations (templates.def).
+extern const QmkCGentry QmkDefaultGenTable[];
+extern const int QmkDefaultGenTableSize;  // 1424 + 9
+
+class QmkPrinter {
+public:
+  static constexpr int kTabCapacity = 16;
+
+  QmkPrinter();
+  QmkPrinter(const QmkPrinter&) = delete;
+  QmkPrinter& operator=(const QmkPrinter&) = delete;
+  virtual ~QmkPrinter();
+
+  // Prints the tree into the named file; 0, 10 when it cannot be opened, 41
+  // while another print runs, or the print's result.
+  virtual int PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenList* messages) = 0;
+  // Prints the tree into out (also the text written so far when it fails).
+  virtual int PrintToString(VString& out, QmkExpr* tree, QmkTokenList* messages) = 0;
+
+  // Builds the option records and keeps in the option table those whose tool
+  // mask shares a bit with mask.
+  void DefineOptions(uint32_t mask);
+  // Checks the option values that a print relies on: 0, or 21 with the reason
+  // in error. The driver calls it after reading the options; every print
+  // checks again before it writes anything.
+  int CheckOptions(VString& error) const;
+
+  QmkCommandLineFlags optionTable;
+  // Entries that override the default templates, ended by an entry without
+  // template; none by default.
+  const QmkCGentry* primaryTable = nullptr;
+  int markOutput = 0;             // record generated-output positions in the nodes
+  int sourcePrint = 0;            // gen-src
+  VString copyDir;                // gen-copy-dir
+  int indentStep = 2;             // gen-indent-step
+  int maxIndent = 40;             // gen-max-indent
+  int tabCount = 0;               // gen-tabs (element count)
+  int tabCapacity = kTabCapacity;
+  int* tabs;                      // gen-tabs, owned, 1-based columns
+  int lineFormat = QMK_LINE_FIXED;  // gen-line-format
+  int observeABRules = 1;         // gen-observe-ab-rules
+  int printComments = 1;          // gen-print-comments
+  int enterExitCopyComments = 1;  // gen-enter-exit-copy-comments
+  int lineIdComments = 1;         // gen-line-id-comments
+  VString fmt73to80;              // gen-73to80-fmt
+  int start73to80 = 1;            // gen-73to80-start
+  int step73to80 = 1;             // gen-73to80-step
+  VString markConv;               // gen-mark-conv
+  int debugFlags = 0;             // trace selection only; no option sets it
+};
+
+class QmkPrettyPrinter : public QmkPrinter {
+public:
+  QmkPrettyPrinter() = default;
+  ~QmkPrettyPrinter() override;
+
+  int PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenList* messages) override;
+  int PrintToString(VString& out, QmkExpr* tree, QmkTokenList* messages) override;
+  // The print driver: measuring pass, then printing pass into os; 0 on success.
+  int PrettyPrint(std::ostream& os, QmkExpr* tree, QmkTokenList* messages);
+
+  // Indexed by operation code (1425 slots); built by the first print.
+  QmkCGentry* genTable = nullptr;
+
+private:
+  int PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages);
+};
+
+// The print entry of the node: the first alternative of its operation whose
+// condition holds. 0, or 42 with the error "PrettyPrint: cannot find operation
+// %s in the table" (the printer of the running print is used).
+int FindCGentry(const QmkCGentry*& entry, QmkExpr* node);
+// (Re)builds the printer's gen table from the default table and the primary
+// table; 0 or 49. Messages go to the running print's message list.
+int RecomputeGenTable(QmkPrettyPrinter* printer);
+
+// Checks a gen-73to80-fmt text: literal text with exactly one integer
+// conversion (flags, width and precision allowed; "%%" is literal text).
+// 0, or 21 with the reason in error.
+int QmkCheck73to80Format(const VString& format, VString& error);

@@ -1,0 +1,419 @@
+// The print-template interpreter. A template is walked twice per print: the
+// measuring pass records the node's print length and the lengths of the
+// pieces between its break points; the printing pass writes the text and
+// decides each break from those numbers, so no backtracking is needed.
+//
+// Directives: $N argument N; {$N?text:alt} and {$N=text} (N required)
+// conditionals; | & % ! break points; ~ ignore the next break point; \n line
+// break; \r no-break template (first) or back to the start level; \t \b one
+// level deeper / shallower; \xff drop the next empty line; ^x remember the
+// column; $x back to it; $pN tab stop N; [text] tail; @S list template with
+// separator S; \\c the character c as text.
+#include <string>
+
+#include "qmk/message.h"
+#include "qmk/print/print_state.h"
+
+namespace {
+
+constexpr int kMaxPieces = 700;
+
+bool IsBreakChar(char c) { return c == '|' || c == '&' || c == '%' || c == '!'; }
+
+// A list template for n elements: the first element at the column where it
+// starts, each further one after the separator and aligned under it.
+std::string ExpandListTemplate(const char* separator, int n) {
+  std::string t;
+  if (n <= 0) return t;
+  t = "^x$1";
+  for (int k = 2; k <= n; k++) {
+    std::string num = std::to_string(k);
+    t += "{$";
+    t += num;
+    t += "=";
+    t += separator;
+    t += "$x$";
+    t += num;
+    t += "}";
+  }
+  return t;
+}
+
+// One run of the interpreter over one template.
+class TemplateRun {
+public:
+  TemplateRun(QmkExprOper* node, int measure, int breakRequested, int printHeadTokens)
+      : node_(node),
+        measure_(measure),
+        breakRequested_(breakRequested),
+        wholeTemplate_(printHeadTokens),
+        origin_(node->OriginState()) {}
+
+  int Run(const char* tmpl);
+
+private:
+  int Fail(int code, const VString& text) {
+    node_->AddPError(MSG_ERR, text);
+    return code;
+  }
+  bool Printing() const { return !measure_; }
+  int ArgCount() const { return node_->ArgCount(); }
+  int NextPieceLength() const {
+    int next = pieces_ + 1;
+    return next < node_->subdivCount ? node_->subdivLengths[next] : 0;
+  }
+  // Closes the current piece in the measuring pass.
+  int ClosePiece();
+  void SetMeasuredLength() { node_->SetPrintLength((g_xpos - startCol_) % 1024); }
+  void Decide();
+  int PrintHeadTokens();
+  int DoArgument(const char*& p);
+  int DoConditional(const char*& p);
+  int DoDollar(const char*& p);
+  int DoBreak(char c);
+  int DoTail(const char*& p);
+  void PutText(int c);
+
+  QmkExprOper* node_;
+  const int measure_;
+  const int breakRequested_;
+  const int wholeTemplate_;
+  const int origin_;
+  int startCol_ = 0;
+  int startLevel_ = 0;
+  bool noBreak_ = false;
+  bool breakMode_ = false;
+  bool askBelow_ = false;
+  bool skipNextBreak_ = false;
+  bool inConditional_ = false;
+  bool afterLineBreak_ = false;
+  bool headWasOwnList_ = false;
+  int pieces_ = 0;
+  int lastBreakCol_ = 0;
+  int16_t lengths_[kMaxPieces];
+  const char* tmplStart_ = nullptr;
+};
+
+int TemplateRun::ClosePiece() {
+  if (pieces_ >= kMaxPieces) return Fail(50, "QmkExprOper::print: too many subdivisions");
+  lengths_[pieces_] = static_cast<int16_t>(g_xpos - (pieces_ == 0 ? startCol_ : lastBreakCol_));
+  pieces_++;
+  return 0;
+}
+
+// Break mode and ask-below, decided before any output of the printing pass.
+void TemplateRun::Decide() {
+  int c = g_xpos > 0 ? g_xpos : GetIndentColumn(g_xs);
+  if (!breakRequested_) {
+    int length = SignedPrintLength(node_);
+    if (length + c < g_right_margin || length + GetIndentColumn(g_xs + 1) < g_right_margin) return;
+    c = GetIndentColumn(g_xs + 1);
+  }
+  breakMode_ = true;
+  int first = node_->subdivCount > 0 ? node_->subdivLengths[0] : 0;
+  askBelow_ = first + c >= g_right_margin;
+}
+
+// The tokens in front of the node: those of slot 0 when any slot has tokens or
+// any argument is present, else the node's own list.
+int TemplateRun::PrintHeadTokens() {
+  const int n = ArgCount();
+  bool useSlot0 = false;
+  for (int i = 0; i < n && !useSlot0; i++) {
+    QmkArgSlot* slot = node_->ArgSlots(i);
+    useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->arg);
+  }
+  if (useSlot0) return SrcPrintText(node_->ArgSlots(0)->headTokens, 0, nullptr);
+  headWasOwnList_ = true;
+  return SrcPrintText(node_->OwnTokens(), 0, nullptr);
+}
+
+void TemplateRun::PutText(int c) {
+  c &= 0xFF;
+  if (c < 32 || c > 126) node_->AddPError(MSG_WARN, VFormat("QmkExprOper::print: non-printable character %d", c));
+  GenPutc(c, origin_, measure_);
+}
+
+// $N outside a conditional.
+int TemplateRun::DoArgument(const char*& p) {
+  int i = 0;
+  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  if (Printing() && wholeTemplate_ && i > 0 && !inConditional_) {
+    node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
+    if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
+  }
+  if (QmkExpr* arg = node_->Args(i)) return arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0);
+  return 0;
+}
+
+// p stands on '{'.
+int TemplateRun::DoConditional(const char*& p) {
+  if (inConditional_) return Fail(46, "PrettyPrint: conditional expression max depth is 1");
+  p++;
+  if (*p != '$') return Fail(45, "PrettyPrint: '$' expected after '{'");
+  int i = 0;
+  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  QmkExpr* arg = node_->Args(i);
+  bool present = arg && arg->Oper() != NULL_NODE;
+  if (arg && !present && Printing()) {
+    MarkOutputBegin(arg);
+    MarkOutputEnd(arg);
+  }
+  p++;
+  if (*p != '?' && *p != '=') return Fail(46, "PrettyPrint: '?' expected after $arg");
+  const char mode = *p;
+  if (present) {
+    inConditional_ = true;
+    if (Printing() && wholeTemplate_ && i > 0) {
+      int endsLine = 0;
+      if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, &endsLine)) return rc;
+      // A comment line has already ended the line the text would break.
+      if (endsLine && (p[1] == '\n' || p[1] == '|')) p++;
+    }
+    return 0;  // the loop goes on with the text after ? or =
+  }
+  if (mode == '=') node_->AddPError(MSG_WARN, VFormat("PrettyPrint: arg #%d must not be NULL", i));
+  // Skip to the alternative or the end; a backslash protects neither.
+  for (p++; *p && *p != ':' && *p != '}'; p++) {
+  }
+  if (!*p) return Fail(46, "PrettyPrint: conditional expression not closed with '}'");
+  if (*p == ':') inConditional_ = true;  // the alternative is processed up to '}'
+  return 0;
+}
+
+// p stands on '$' (not inside "{$").
+int TemplateRun::DoDollar(const char*& p) {
+  const char* dollar = p;
+  char c = p[1];
+  if (c >= '0' && c <= '9') return DoArgument(p);
+  if (c == 'x') {
+    p++;
+    if (Printing()) {
+      int column = node_->columnRegister;
+      if (column >= g_right_margin)
+        return Fail(42, VFormat("PrettyPrint: command $x: cannot position to column %d", column));
+      while (g_xpos < column) GenPutc(' ', origin_, 0);
+    }
+    return 0;
+  }
+  if (c == 'p') {
+    p++;
+    int n = (p[1] >= '0' && p[1] <= '9') ? p[1] - '0' : 0;
+    if (p[1]) p++;
+    if (n < 1 || n > g_printer->tabCount)
+      return Fail(44, VFormat("PrettyPrint: command $pN: bad number: %s", dollar));
+    if (Printing()) {
+      int column = g_printer->tabs[n - 1] - 1;
+      if (column >= g_right_margin)
+        return Fail(42, VFormat("PrettyPrint: command $p: cannot position to column %d", column));
+      while (g_xpos < column) GenPutc(' ', origin_, 0);
+    }
+    return 0;
+  }
+  return Fail(42, VFormat("PrettyPrint: bad arg: $%c", c));
+}
+
+int TemplateRun::DoBreak(char c) {
+  if (measure_) {
+    if (afterLineBreak_) {
+      node_->AddPError(MSG_ERR, "PrettyPrint: non-'\\n' separators after '\\n'");
+      if (c != '!') g_xpos++;
+      return 0;
+    }
+    if (int rc = ClosePiece()) return rc;
+    if (c != '!') g_xpos++;  // the space it prints when it does not break
+    lastBreakCol_ = g_xpos;
+    return 0;
+  }
+  switch (c) {
+    case '|':
+    case '&':
+      if (g_xpos > 0 && (breakMode_ || NextPieceLength() + g_xpos >= g_right_margin)) {
+        GenPutc('\n', origin_, 0);
+        g_xs = startLevel_ + (c == '|' ? 1 : 0);
+        askBelow_ = false;
+      } else {
+        GenPutc(' ', origin_, 0);
+      }
+      break;
+    case '%':
+      if (g_xpos > 0 && NextPieceLength() + g_xpos >= g_right_margin) {
+        GenPutc('\n', origin_, 0);
+        askBelow_ = false;
+      } else {
+        GenPutc(' ', origin_, 0);
+      }
+      break;
+    default:  // '!' writes nothing
+      break;
+  }
+  pieces_++;
+  return 0;
+}
+
+// p stands on '['.
+int TemplateRun::DoTail(const char*& p) {
+  if (Printing() && wholeTemplate_ && !headWasOwnList_) {
+    if (int rc = SrcPrintText(node_->OwnTokens(), 0, nullptr)) return rc;
+  }
+  for (p++; *p && *p != ']'; p++) GenPutc(static_cast<unsigned char>(*p), origin_, measure_);
+  if (!*p) return Fail(46, "PrettyPrint: tail text not closed with ']'");
+  if (p[1]) return Fail(46, "PrettyPrint: text follows after tail");
+  return 0;
+}
+
+int TemplateRun::Run(const char* tmpl) {
+  startCol_ = g_xpos;
+  startLevel_ = g_xs;
+  const char* p = tmpl ? tmpl : "";
+  if (*p == '\r') {
+    noBreak_ = true;
+    p++;
+  }
+  std::string listTemplate;
+  if (*p == '@') {
+    listTemplate = ExpandListTemplate(p + 1, ArgCount());
+    p = listTemplate.c_str();
+  }
+  tmplStart_ = p;
+  if (Printing()) {
+    if (!noBreak_) Decide();
+    if (wholeTemplate_)
+      if (int rc = PrintHeadTokens()) return rc;
+  }
+
+  bool lineBreakSeen = false;
+  bool tailDone = false;
+  for (; *p && !tailDone; p++) {
+    const char c = *p;
+    if (IsBreakChar(c)) {
+      if (skipNextBreak_) {
+        skipNextBreak_ = false;
+        continue;
+      }
+      if (int rc = DoBreak(c)) return rc;
+      continue;
+    }
+    int rc = 0;
+    switch (c) {
+      case '\\':
+        if (p[1]) {
+          p++;
+          unsigned char e = static_cast<unsigned char>(*p);
+          if (e < 32 || e > 126) node_->AddPError(MSG_WARN, VFormat("QmkPrettyPrintOper: non-printable character %d", e));
+          GenPutc(e, origin_, measure_);
+        } else {
+          PutText('\\');
+        }
+        break;
+      case '$':
+        rc = DoDollar(p);
+        break;
+      case '{':
+        rc = DoConditional(p);
+        break;
+      case ':':
+        if (!inConditional_) return Fail(46, "PrettyPrint: ':' not in conditional expression");
+        for (p++; *p && *p != '}'; p++) {
+        }
+        if (!*p) return Fail(46, "PrettyPrint: conditional expression not closed with '}'");
+        inConditional_ = false;
+        break;
+      case '}':
+        if (!inConditional_) return Fail(46, "PrettyPrint: '}' have no conditional expression to close");
+        inConditional_ = false;
+        break;
+      case '[':
+        // The tail is the last thing in the template.
+        if ((rc = DoTail(p))) return rc;
+        tailDone = true;
+        break;
+      case '^':
+        if (p[1]) p++;
+        if (Printing()) {
+          if (*p != 'x') return Fail(45, VFormat("PrettyPrint: command ^: unknown register '%c'", *p));
+          node_->columnRegister = static_cast<uint8_t>(g_xpos);
+        }
+        break;
+      case '~':
+        skipNextBreak_ = true;
+        break;
+      case '\n':
+      case '\r':
+        if (measure_) {
+          // Only the first line break closes a piece: the rest of the
+          // template is not measured against the line.
+          if (!lineBreakSeen) {
+            if ((rc = ClosePiece())) return rc;
+            SetMeasuredLength();
+          }
+          afterLineBreak_ = true;
+        } else if (c == '\n') {
+          GenPutc('\n', origin_, 0);
+          askBelow_ = false;
+        }
+        lineBreakSeen = true;
+        g_xs = startLevel_;
+        break;
+      case '\t':
+        if (Printing()) g_xs++;
+        break;
+      case '\b':
+        if (Printing()) g_xs--;
+        break;
+      case '\xff':
+        if (Printing()) g_skip_empty_line = 1;
+        break;
+      default:
+        PutText(static_cast<unsigned char>(c));
+        break;
+    }
+    if (rc) return rc;
+  }
+  if (measure_) {
+    if (!lineBreakSeen) {
+      if (int rc = ClosePiece()) return rc;
+      SetMeasuredLength();
+    }
+    int16_t* lengths = nullptr;
+    if (pieces_ > 0) {
+      lengths = new int16_t[pieces_];
+      for (int i = 0; i < pieces_; i++) lengths[i] = lengths_[i];
+    }
+    node_->SetSubdivisions(lengths, static_cast<uint16_t>(pieces_));
+  }
+  g_xs = startLevel_;
+  return 0;
+}
+
+}  // namespace
+
+int SignedPrintLength(const QmkExpr* node) {
+  int length = node->PrintLength() & 0x3FF;
+  return length >= 512 ? length - 1024 : length;
+}
+
+int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
+  long number = 0;
+  const char* p = cursor;
+  while (p[1] >= '0' && p[1] <= '9') {
+    p++;
+    if (number < 100000) number = number * 10 + (*p - '0');
+  }
+  cursor = p;
+  if (number < 1 || number > 9999) {
+    node->AddPError(MSG_ERR, VFormat("GetArgNo: illegal argument: $%ld", number));
+    return 44;
+  }
+  if (number > argCount) {
+    node->AddPError(MSG_ERR, VFormat("GetArgNo: argument number out of range: $%ld", number));
+    return 44;
+  }
+  index = static_cast<int>(number - 1);
+  return 0;
+}
+
+int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakRequested, int printHeadTokens) {
+  TemplateRun run(node, measure, breakRequested, printHeadTokens);
+  return run.Run(tmpl);
+}

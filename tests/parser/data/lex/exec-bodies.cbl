@@ -1,0 +1,8 @@
+       PROCEDURE DIVISION.
+           EXEC SQL INCLUDE SQLCA END-EXEC.
+           EXEC SQL SELECT A, B INTO :HV-A FROM T.C
+               WHERE C = 'X' AND D = "Q" AND E > 1.5 END-EXEC.
+           EXEC CICS SEND MAP('M1') LENGTH(10), ERASE. END-EXEC.
+           EXEC HTML <B>HI</B> END-EXEC.
+           EXECUTE ABC END-EXEC.
+           EXEC

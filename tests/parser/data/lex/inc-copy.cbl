@@ -1,0 +1,4 @@
+       PROCEDURE DIVISION.
+-INC LIBBOOK
+-inc nosuch
+           STOP RUN.

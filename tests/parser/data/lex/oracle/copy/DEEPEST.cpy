@@ -1,0 +1,1 @@
+       01  DEEP-A PIC X VALUE "D".

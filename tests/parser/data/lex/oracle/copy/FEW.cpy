@@ -1,0 +1,2 @@
+           MOVE A X TO Z.
+           MOVE A W TO Z.

@@ -1,0 +1,2 @@
+       01  IN-A  PIC 9(3) VALUE 123.
+           COPY DEEPEST.

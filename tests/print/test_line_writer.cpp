@@ -1,0 +1,238 @@
+// The output line writer and the token-list printer: area A/B placement,
+// continuation past the right margin, string literals continued over lines,
+// columns 73-80, comment lines per line format, preserved layout.
+#include "qmk/print/print_state.h"
+#include "tests/print/print_support.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& s) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = s.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(s.substr(start, nl - start));
+  if (start < s.size()) lines.push_back(s.substr(start));
+  return lines;
+}
+
+class LineWriterTest : public PrintTest {
+protected:
+  // A statement at level 1 (area B): a paragraph's sentence.
+  QmkExprOper* InPara(QmkExpr* stmt) { return Para("P", {Sentence({stmt})}); }
+};
+
+TEST_F(LineWriterTest, WordPastTheRightMarginContinuesWithAHyphenLine) {
+  std::string word = Rep('W', 70);
+  std::string out = Print(InPara(W(word.c_str())));
+  EXPECT_EQ(out, Join({"       P.", "           " + Rep('W', 61), "      -    " + Rep('W', 9) + "."}));
+  EXPECT_EQ(Texts(), Lines{"Out line 2: Attempting to print char 'W' beyond right margin"});
+  EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
+}
+
+TEST_F(LineWriterTest, SpacePastTheRightMarginContinuesWithBlanks) {
+  // "\\ " writes a space as text; the one that lands on column 73 starts a
+  // continuation line of eleven blanks without hyphen, and is written after
+  // them.
+  std::string tmpl = Rep('X', 65) + "\\ \\ Y";
+  std::string out = PrintWith(tmpl.c_str(), Op(STMT_IF, {W("x")}));
+  EXPECT_EQ(out, Join({"       " + Rep('X', 65), Rep(' ', 13) + "Y"}));
+}
+
+TEST_F(LineWriterTest, StringLiteralsContinueOnHyphenLinesWithTheirQuote) {
+  std::string text = "'" + Rep('L', 100) + "'";
+  std::string out = Print(InPara(Op(STMT_MOVE, {new QmkStrConst(text.c_str()), Op(IDENT_LIST, {W("B")})})));
+  // The literal starts at column 17 (from 0) and goes on after "-" lines at
+  // that column, each continued part opened by the quote; the statement is
+  // broken, so TO goes one level deeper.
+  EXPECT_EQ(SplitLines(out), (Lines{"       P.", "           MOVE '" + Rep('L', 55), "      -" + Rep(' ', 9) + "'" + Rep('L', 45) + "'",
+                                    "             TO B."}));
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
+TEST_F(LineWriterTest, LiteralThatOverflowsFromItsIndentationStartsInAreaBOrA) {
+  // Level 10 indents to column 29; a literal of 50 characters starts in area
+  // B instead, one of 63 in area A, one of 70 at its indentation.
+  auto deepLiteral = [this](int length) {
+    std::string text = "'" + Rep('Q', length - 2) + "'";
+    return PrintWith("\t\t\t\t\t\t\t\t\t\t$1", Op(STMT_IF, {new QmkStrConst(text.c_str())}));
+  };
+  EXPECT_EQ(deepLiteral(50), Rep(' ', 11) + "'" + Rep('Q', 48) + "'\n");
+  EXPECT_EQ(deepLiteral(63), Rep(' ', 7) + "'" + Rep('Q', 61) + "'\n");
+  std::vector<std::string> lines = SplitLines(deepLiteral(70));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], Rep(' ', 29) + "'" + Rep('Q', 42));
+  EXPECT_EQ(lines[1], "      -    '" + Rep('Q', 26) + "'");
+}
+
+TEST_F(LineWriterTest, HexadecimalLiteralContinuesWithItsQuote) {
+  std::string text = "X'" + Rep('A', 80) + "'";
+  std::vector<std::string> lines = SplitLines(Print(InPara(new QmkStrConst(text.c_str()))));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "           X'" + Rep('A', 59));
+  EXPECT_EQ(lines[2], "      -    '" + Rep('A', 21) + "'.");
+}
+
+TEST_F(LineWriterTest, Columns73To80Numbering) {
+  P().fmt73to80 = "%06d";
+  P().start73to80 = 100;
+  P().step73to80 = 10;
+  std::vector<std::string> lines = SplitLines(Print(Para("PARA-1", {Sentence({Move("A", {"B"})})})));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "       PARA-1." + Rep(' ', 58) + "000100");
+  EXPECT_EQ(lines[1], "           MOVE A TO B." + Rep(' ', 49) + "000110");
+  // A second print starts counting again.
+  lines = SplitLines(Print(Para("PARA-1", {Sentence({Move("A", {"B"})})})));
+  EXPECT_EQ(lines[0].substr(72), "000100");
+}
+
+TEST_F(LineWriterTest, Columns73To80FormatIsCheckedBeforeUse) {
+  struct Case {
+    const char* format;
+    bool ok;
+  } cases[] = {{"%06d", true}, {"AB%-4x", true}, {"%%%d", true}, {"L%.3u%%", true}, {"%s", false}, {"%n", false},
+               {"%d%d", false}, {"%*d", false}, {"plain", false}, {"%ld", false}, {"%500d", false}, {"%", false}};
+  for (const Case& c : cases) {
+    VString error;
+    P().fmt73to80 = c.format;
+    EXPECT_EQ(P().CheckOptions(error), c.ok ? 0 : 21) << c.format;
+    int rc = 0;
+    std::string out = Print(Op(STMT_EXIT), &rc);
+    EXPECT_EQ(rc, c.ok ? 0 : 21) << c.format;
+    if (!c.ok) {
+      EXPECT_EQ(out, "");
+      ASSERT_EQ(Texts().size(), 1u);
+      EXPECT_EQ(Texts()[0], error.c_str());
+      EXPECT_EQ(Texts()[0].rfind("Option gen-73to80-fmt: '" + std::string(c.format) + "' has ", 0), 0u) << Texts()[0];
+    }
+  }
+}
+
+TEST_F(LineWriterTest, ChangeMarkOnGeneratedLinesOnly) {
+  P().markConv = "KELVO";
+  QmkExprOper* para = Para("PARA-1", {Sentence({Move("A", {"B"})})});
+  // The paragraph header comes from the source; the sentence was generated.
+  para->SetOriginState(1);
+  para->Args(0)->SetOriginState(1);
+  std::vector<std::string> lines = SplitLines(Print(para));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "       PARA-1.");
+  EXPECT_EQ(lines[1], "           MOVE A TO B." + Rep(' ', 49) + "KELVO");
+}
+
+TEST_F(LineWriterTest, CommentLinesPerLineFormat) {
+  struct Case {
+    int format;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {QMK_LINE_FIXED, "* note", "      * note"},
+      {QMK_LINE_FIXED, "/ page", "      / page"},
+      {QMK_LINE_FIXED, "#directive", "#directive"},
+      {QMK_LINE_FIXED, "\r*>as is", "*>as is"},
+      {QMK_LINE_VAR, "* note", "      * note"},
+      {QMK_LINE_FREE, "* note", "* note"},
+      {QMK_LINE_FSC_FREE, "* note", " *> note"},
+      {QMK_LINE_FSC_FREE, "/ page", " page"},
+      {QMK_LINE_FIXED, "\xAA top bit", "      * top bit"},
+  };
+  for (const Case& c : cases) {
+    P().lineFormat = c.format;
+    QmkExprOper* stmt = Op(STMT_EXIT);
+    stmt->OwnTokens().Append(Comment(c.text));
+    std::vector<std::string> lines = SplitLines(Print(stmt));
+    ASSERT_EQ(lines.size(), 2u) << c.text;
+    EXPECT_EQ(lines[0], c.line) << c.text;
+  }
+}
+
+TEST_F(LineWriterTest, CommentLinesAreCutAtTheMarginAndMayBeEmpty) {
+  QmkExprOper* stmt = Op(STMT_EXIT);
+  stmt->OwnTokens().Append(Comment(("*" + Rep('C', 80)).c_str()));
+  stmt->OwnTokens().Append(Comment(""));
+  EXPECT_EQ(SplitLines(Print(stmt)), (Lines{"      *" + Rep('C', 65), "", "       EXIT"}));
+}
+
+TEST_F(LineWriterTest, TabsInCopiedTextMoveToTheNextMultipleOfEight) {
+  // Column 7 goes to 8, column 8 to 16: the number then starts at column 72.
+  P().fmt73to80 = "%02d";
+  QmkExprOper* stmt = Op(STMT_EXIT);
+  stmt->OwnTokens().Append(Comment("*\tA"));
+  stmt->OwnTokens().Append(Comment("*a\tB"));
+  std::vector<std::string> lines = SplitLines(Print(stmt));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "      *\tA" + Rep(' ', 63) + "01");
+  EXPECT_EQ(lines[1], "      *a\tB" + Rep(' ', 55) + "02");
+}
+
+TEST_F(LineWriterTest, FreeFormatsStartAtColumnOneAndDropTheAreaRules) {
+  P().lineFormat = QMK_LINE_FREE;
+  EXPECT_EQ(Print(Para("PARA-1", {Sentence({Move("A", {"B"})})})), " PARA-1.\n   MOVE A TO B.\n");
+  EXPECT_EQ(P().observeABRules, 0);
+  // The switch stays off for later prints with the same printer.
+  P().lineFormat = QMK_LINE_FIXED;
+  EXPECT_EQ(Print(Para("PARA-1", {Sentence({Move("A", {"B"})})})), "       PARA-1.\n         MOVE A TO B.\n");
+}
+
+TEST_F(LineWriterTest, VarFormatHasTheWideMargin) {
+  P().lineFormat = QMK_LINE_VAR;
+  std::string word = Rep('W', 150);
+  EXPECT_EQ(Print(InPara(W(word.c_str()))), "       P.\n           " + word + ".\n");
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
+TEST_F(LineWriterTest, PreservedStringMovesToItsColumnPreservedSpaceToANewLine) {
+  QmkExprOper* stmt = Op(STMT_EXIT);
+  QmkTxtPosn b = QmkTxtPosn::Make(5, 1, 30), e = QmkTxtPosn::Make(5, 1, 34);
+  stmt->OwnTokens().Append(new QmkToken(PRESERVED_STRING, "EXIT", QmkTxtPosnRange(b, e)));
+  EXPECT_EQ(Print(stmt), Rep(' ', 30) + "EXIT\n");
+
+  // Output past the begin column of a space run over a line break: a new line.
+  QmkExprOper* move = Move("A", {"B"});
+  QmkTxtPosn sb = QmkTxtPosn::Make(7, 1, 3), se = QmkTxtPosn::Make(8, 1, 11);
+  move->ArgSlots(1)->headTokens.Append(new QmkToken(PRESERVED_SPACE, "", QmkTxtPosnRange(sb, se)));
+  // The break point then stands at column 0: indentation and one blank.
+  EXPECT_EQ(Print(move), "       MOVE A\n        TO B\n");
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
+TEST_F(LineWriterTest, CommentTokenWithOnePositionIsReportedWithSourcePrint) {
+  P().sourcePrint = 1;
+  QmkExprOper* stmt = Op(STMT_EXIT);
+  QmkTxtPosn b = QmkTxtPosn::Make(5, 1, 6);
+  stmt->OwnTokens().Append(new QmkToken(CM_COMMENT, "* half", QmkTxtPosnRange(b, QmkTxtPosn())));
+  stmt->OwnTokens().Append(Comment("* added"));
+  EXPECT_EQ(Print(stmt), "      * added\n       EXIT\n");
+  EXPECT_EQ(Texts(), Lines{"SrcPrintText: token bad beg or end position. Ignored."});
+}
+
+TEST_F(LineWriterTest, TokenRunningFromOneFileIntoAnotherStopsTheList) {
+  P().sourcePrint = 1;
+  QmkExprOper* stmt = Op(STMT_EXIT);
+  QmkTxtPosn b = QmkTxtPosn::Make(5, 1, 6), e = QmkTxtPosn::Make(6, 2, 8);
+  stmt->OwnTokens().Append(new QmkToken(PRESERVED_STRING, "X", QmkTxtPosnRange(b, e)));
+  stmt->OwnTokens().Append(Comment("* never"));
+  std::string out = Print(stmt);
+  EXPECT_EQ(out, "        EXIT\n");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("SrcPrintText: at ", 0), 0u);
+  EXPECT_NE(Texts()[0].find(" switch files: [beg:"), std::string::npos);
+}
+
+TEST_F(LineWriterTest, OutputMarksRecordWhereEachNodeWasWritten) {
+  P().markOutput = 1;
+  QmkExprOper* move = Move("A", {"B"});
+  QmkExpr* a = move->Args(0);
+  Print(move);
+  // "       MOVE A": A begins at character 12, column 12, and ends at 13.
+  EXPECT_EQ(a->genPosn.begin & 0xFFFFFF, 12u);
+  EXPECT_EQ(a->genPosn.begin >> 24, 12u);
+  EXPECT_EQ(a->genPosn.end & 0xFFFFFF, 13u);
+  EXPECT_EQ(move->genPosn.begin & 0xFFFFFF, 0u);
+  EXPECT_EQ(move->genPosn.end & 0xFFFFFF, 18u);
+  // Without mark-output nothing is recorded.
+  P().markOutput = 0;
+  QmkExprOper* other = Move("A", {"B"});
+  Print(other);
+  EXPECT_FALSE(other->genPosn.IsRecorded());
+}
+
+}  // namespace
