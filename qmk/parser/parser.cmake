@@ -24,9 +24,4 @@ target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/slot_posn.cpp
   ${_qmk_grammar}/grammar_support.cpp
 )
-target_link_libraries(qmk_parser PUBLIC qmk_parser_driver qmk_lexer qmk)
-# TEMPORARY: until the lexer's token layer is in, yylex reads only from a
-# scripted token source.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/lexer_tokens.cpp)
-  target_compile_definitions(qmk_parser PRIVATE QMK_LEXER_TOKEN_LAYER=1)
-endif()
+target_link_libraries(qmk_parser PUBLIC qmk_parser_driver qmk_layout qmk_lexer qmk)

@@ -10,6 +10,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/driver.h"
+#include "qmk/parser/layout.h"
 #include "qmk/parser/slot_posn.h"
 #include "qmk/process.h"
 
@@ -17,8 +18,6 @@ QmkParserImpl* QmkActiveParser = nullptr;
 const int QmkCanParseSql = 1;
 const int QmkCanParseCics = 1;
 int QmkCurrentPassingMode = EX_PT_BY_REFERENCE;
-void (*QmkParserImpl::layoutPass)(QmkExpr*, QmkTokenList*, const QmkParserImpl&) = nullptr;
-int (*QmkParserImpl::declareItems)(QmkExpr*, const QmkDeclaredItem*, int, QmkExpr*) = nullptr;
 
 namespace {
 void NoReductionHook(QmkExpr** /*node*/) {}
@@ -72,6 +71,7 @@ void QmkParserImpl::Reset() {
   sourceRoot = nullptr;
   currentSymTab = nullptr;
   errNode = nullptr;
+  errNodeTaken = false;
   eofTokens = nullptr;
   nameLookup = 1;
   inDebuggingTargets = inDeclaratives = inProcedureDivision = grammarFlag4 = 0;
@@ -188,7 +188,9 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       Progress("*");
       if (lengthsOffsets) {
         Progress("Computing Lengths & Offsets");
-        if (layoutPass) layoutPass(*tree, messageList, *this);
+        const QmkStorageModel model{storageMode, parseNumSignTrailSep, pointerSize,
+                                    procPointerSize, indexSize,  unfoldFlexArrays};
+        QmkComputeLengthsAndOffsets(*tree, messageList, 1, 1, 1, &model);
         Progress("*");
       }
       if (nullArgs) QmkFillNullArgs(*tree);

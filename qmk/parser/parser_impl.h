@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qmk/data_hier.h"
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
 #include "qmk/parser/dialects.h"
@@ -38,16 +39,6 @@ public:
   virtual QmkTokenHolder* GetToken() = 0;
   // One unit may be pushed back; the next GetToken returns it.
   virtual void UnGetToken(QmkTokenHolder* holder) = 0;
-};
-
-// One row of a table of data items that the parser declares as if they had
-// been written in the source; a row whose name is null ends the table.
-struct QmkDeclaredItem {
-  int depth;            // 0 for a top-level item, 1 for a subordinate one ...
-  int level;            // the level number
-  const char* name;
-  const char* picture;  // empty: no PICTURE clause
-  int usage;            // a DU_ operation; DU_NONE for no USAGE clause
 };
 
 class QmkParserImpl : public QmkParser, public QmkGrammarClient {
@@ -109,6 +100,7 @@ public:
   int currencySign = '$';
   int QmkParserSkipPosn = 0;  // the next RdcPosn distributes nothing
   QmkExpr* errNode = nullptr;  // the STMT__SYNTAX_ERROR collecting skipped tokens
+  bool errNodeTaken = false;   // errNode is the value of an error rule already
   QmkTokenList* messageList = nullptr;  // the caller's list for this parse
   QmkLexer lexer;
   QmkTxtPosn lastTokenPosn;  // begin of the last token handed to the grammar
@@ -149,13 +141,6 @@ public:
   // number, the value and the position list).
   void (*deliveryHook)(int token, QmkExpr* value, const QmkTokenList* posn) = nullptr;
 
-  // SEAM (wired when the data-layout library joins the parser): the lengths
-  // and offsets pass that Parse runs when "leng-offs" is on, and the builder
-  // of declared data-item hierarchies (special registers, the CICS EXEC
-  // interface block). While null, Parse computes no lengths and no item is
-  // declared.
-  static void (*layoutPass)(QmkExpr* root, QmkTokenList* messages, const QmkParserImpl& parser);
-  static int (*declareItems)(QmkExpr* parent, const struct QmkDeclaredItem* rows, int hideTopLevel, QmkExpr* scope);
 
 private:
   QmkTokenHolder* NextUnit();
@@ -184,8 +169,8 @@ VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* valu
 
 // The special registers that the dialects provide, and the CICS EXEC
 // interface block: rows for the hierarchy builder, ended by a row without a name.
-std::vector<QmkDeclaredItem> QmkSpecialRegisterItems(QmkDialects dialects);
-const QmkDeclaredItem* QmkCicsEibItems();
+std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects);
+const QmkDataItemRow* QmkCicsEibItems();
 
 // Walkers of the parse.
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);

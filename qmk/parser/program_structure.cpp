@@ -23,38 +23,38 @@ constexpr uint32_t kVsiiFsc = D(QMK_DIALECT_VSII) | D(QMK_DIALECT_FSC);
 constexpr uint32_t kSortDialects = D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_FSC);
 
 struct SpecialRegister {
-  QmkDeclaredItem item;
+  QmkDataItemRow item;
   uint32_t dialects;  // dialect indexes as bits
 };
 
 // The special registers, in declaration order.
 const SpecialRegister kSpecialRegisters[] = {
-    {{0, 1, "DEBUG-ITEM", "", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-LINE", "X(6)", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-NAME", "X(30)", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-SUB-1", "S9(4)", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-SUB-2", "S9(4)", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-SUB-3", "S9(4)", DU_NONE}, kDebugDialects},
-    {{1, 5, "DEBUG-CONTENTS", "X(128)", DU_NONE}, kDebugDialects},
-    {{0, 1, "CURRENT-DATE", "X(8)", DU_NONE}, kOsDos},
-    {{0, 1, "TIME-OF-DAY", "9(6)", DU_DISPLAY}, kOsDos},
-    {{0, 1, "RETURN-CODE", "S9(4)", DU_COMP},
+    {{0, 1, "DEBUG-ITEM", "", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-LINE", "X(6)", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-NAME", "X(30)", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-SUB-1", "S9(4)", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-SUB-2", "S9(4)", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-SUB-3", "S9(4)", DU_NONE, nullptr}, kDebugDialects},
+    {{1, 5, "DEBUG-CONTENTS", "X(128)", DU_NONE, nullptr}, kDebugDialects},
+    {{0, 1, "CURRENT-DATE", "X(8)", DU_NONE, nullptr}, kOsDos},
+    {{0, 1, "TIME-OF-DAY", "9(6)", DU_DISPLAY, nullptr}, kOsDos},
+    {{0, 1, "RETURN-CODE", "S9(4)", DU_COMP, nullptr},
      D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_SAA) | D(QMK_DIALECT_XOPEN) | D(QMK_DIALECT_MF) |
          D(QMK_DIALECT_RM85) | D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_FSC) | D(QMK_DIALECT_FSCNET)},
-    {{0, 1, "SHIFT-IN", "X(1)", DU_NONE}, kVsiiFsc},
-    {{0, 1, "SHIFT-OUT", "X(1)", DU_NONE}, kVsiiFsc},
-    {{0, 1, "TALLY", "9(5)", DU_COMP}, kSortDialects},
-    {{0, 1, "WHEN-COMPILED", "X(20)", DU_NONE},
+    {{0, 1, "SHIFT-IN", "X(1)", DU_NONE, nullptr}, kVsiiFsc},
+    {{0, 1, "SHIFT-OUT", "X(1)", DU_NONE, nullptr}, kVsiiFsc},
+    {{0, 1, "TALLY", "9(5)", DU_COMP, nullptr}, kSortDialects},
+    {{0, 1, "WHEN-COMPILED", "X(20)", DU_NONE, nullptr},
      D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_SAA) | D(QMK_DIALECT_MF) | D(QMK_DIALECT_DOSVS) |
          D(QMK_DIALECT_FSC) | D(QMK_DIALECT_FSCNET)},
-    {{0, 1, "LIN", "9(4)", DU_COMP}, D(QMK_DIALECT_MS)},
-    {{0, 1, "COL", "9(4)", DU_COMP}, D(QMK_DIALECT_MS)},
-    {{0, 1, "SORT-CONTROL", "X(8)", DU_NONE}, kVsiiFsc},
-    {{0, 1, "SORT-CORE-SIZE", "S9(8)", DU_COMP}, kSortDialects},
-    {{0, 1, "SORT-FILE-SIZE", "S9(8)", DU_COMP}, kSortDialects},
-    {{0, 1, "SORT-MESSAGE", "X(8)", DU_NONE}, D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_FSC)},
-    {{0, 1, "SORT-MODE-SIZE", "S9(5)", DU_COMP}, kSortDialects},
-    {{0, 1, "SORT-RETURN", "S9(4)", DU_COMP}, kSortDialects},
+    {{0, 1, "LIN", "9(4)", DU_COMP, nullptr}, D(QMK_DIALECT_MS)},
+    {{0, 1, "COL", "9(4)", DU_COMP, nullptr}, D(QMK_DIALECT_MS)},
+    {{0, 1, "SORT-CONTROL", "X(8)", DU_NONE, nullptr}, kVsiiFsc},
+    {{0, 1, "SORT-CORE-SIZE", "S9(8)", DU_COMP, nullptr}, kSortDialects},
+    {{0, 1, "SORT-FILE-SIZE", "S9(8)", DU_COMP, nullptr}, kSortDialects},
+    {{0, 1, "SORT-MESSAGE", "X(8)", DU_NONE, nullptr}, D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_FSC)},
+    {{0, 1, "SORT-MODE-SIZE", "S9(5)", DU_COMP, nullptr}, kSortDialects},
+    {{0, 1, "SORT-RETURN", "S9(4)", DU_COMP, nullptr}, kSortDialects},
 };
 constexpr int kSpecialRegisterCount = sizeof kSpecialRegisters / sizeof kSpecialRegisters[0];
 
@@ -78,14 +78,14 @@ const QmkExpr* ProgramNameDef(const QmkExpr* program) {
 
 }  // namespace
 
-std::vector<QmkDeclaredItem> QmkSpecialRegisterItems(QmkDialects dialects) {
-  std::vector<QmkDeclaredItem> rows;
+std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects) {
+  std::vector<QmkDataItemRow> rows;
   uint32_t present = 0;
   for (int d = 1; d < QMK_DIALECT_COUNT; d++)
     if (QmkHasDialect(dialects, d)) present |= D(d);
   for (int i = 0; i < kSpecialRegisterCount; i++)
     if (kSpecialRegisters[i].dialects & present) rows.push_back(kSpecialRegisters[i].item);
-  rows.push_back(QmkDeclaredItem{0, 0, nullptr, nullptr, 0});
+  rows.push_back(QmkDataItemRow{0, 0, nullptr, nullptr, 0, nullptr});
   return rows;
 }
 
@@ -97,8 +97,11 @@ void QmkParserImpl::StartSource() {
   QmkExpr* externals = root->Args(FILE_EXTERNAL_DEFS);
   currentSymTab = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
   root->SetArg(FILE_SYMBOL_TABLE, currentSymTab, -1, 0);
-  const std::vector<QmkDeclaredItem> rows = QmkSpecialRegisterItems(dialects);
-  if (declareItems && rows.size() > 1) declareItems(externals, rows.data(), 0, root);
+  const std::vector<QmkDataItemRow> rows = QmkSpecialRegisterItems(dialects);
+  if (rows.size() > 1) {
+    VString error;  // the table's depths are right; nothing to report
+    QmkDeclDataItemHierarchy(externals, rows.data(), 0, root, &error);
+  }
   for (int i = 0; i < setConstants.count; i++) lexer.SetConstant(setConstants.items[i], root);
 }
 

@@ -62,6 +62,7 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   // rule places it. An earlier error's node that is still unattached is a
   // value on the grammar's stack; if recovery pops it, its tokens move here.
   errNode = NewErrorNode();
+  errNodeTaken = false;
   if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
 }
 
@@ -71,13 +72,20 @@ QmkExpr* QmkParserImpl::GenErrNode() {
   if (!errNode) {
     errNode = result = NewErrorNode();
     trace = "  GenErrNode: no err_node, generate new";
-  } else if (!errNode->Parent()) {
-    result = errNode;
-    trace = "  GenErrNode: err_node is UN-attached, use it";
-  } else {
+  } else if (errNode->Parent()) {
     result = NewErrorNode();
     trace = "  GenErrNode: err_node is attached, generate new one";
+  } else if (errNodeTaken) {
+    // A second error rule in one recovery: the first one's node waits on the
+    // grammar's stack to be placed. This rule gets a node of its own, which
+    // collects what is discarded from here on.
+    errNode = result = NewErrorNode();
+    trace = "  GenErrNode: err_node is taken, generate new";
+  } else {
+    result = errNode;
+    trace = "  GenErrNode: err_node is UN-attached, use it";
   }
+  errNodeTaken = true;
   if (debugParserTrace) *QmkTraceStream << trace << '\n';
   return result;
 }

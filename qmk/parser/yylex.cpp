@@ -115,25 +115,13 @@ bool IsCopyKind(int k) { return k == SEP_UNINLINED_COPY || k == SEP_INLINED_COPY
 
 }  // namespace
 
-QmkTokenHolder* QmkParserImpl::NextUnit() {
-  if (tokenSource) return tokenSource->GetToken();
-#if QMK_LEXER_TOKEN_LAYER
-  return lexer.GetToken();
-#else
-  return new QmkTokenHolder(new QmkToken(SEP_EOF, VString()));
-#endif
-}
+QmkTokenHolder* QmkParserImpl::NextUnit() { return tokenSource ? tokenSource->GetToken() : lexer.GetToken(); }
 
 void QmkParserImpl::PushBackUnit(QmkTokenHolder* holder) {
-  if (tokenSource) {
+  if (tokenSource)
     tokenSource->UnGetToken(holder);
-    return;
-  }
-#if QMK_LEXER_TOKEN_LAYER
-  lexer.UnGetToken(holder);
-#else
-  delete holder;
-#endif
+  else
+    lexer.UnGetToken(holder);
 }
 
 VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* value) {

@@ -1,0 +1,12 @@
+# Tests of the parser object and the COBOL grammar. Included from
+# tests/CMakeLists.txt.
+
+# parsedump: parses files and prints messages, result and tree (test-only,
+# not installed).
+add_library(qmk_parsedump STATIC ${CMAKE_CURRENT_LIST_DIR}/parsedump.cpp)
+kelvo_target_defaults(qmk_parsedump)
+target_link_libraries(qmk_parsedump PUBLIC qmk_parser)
+
+add_executable(parsedump ${CMAKE_CURRENT_LIST_DIR}/parsedump_main.cpp)
+kelvo_target_defaults(parsedump)
+target_link_libraries(parsedump PRIVATE qmk_parsedump)
