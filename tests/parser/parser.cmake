@@ -10,3 +10,12 @@ target_link_libraries(qmk_parsedump PUBLIC qmk_parser)
 add_executable(parsedump ${CMAKE_CURRENT_LIST_DIR}/parsedump_main.cpp)
 kelvo_target_defaults(parsedump)
 target_link_libraries(parsedump PRIVATE qmk_parsedump)
+
+add_executable(parser_tests
+  ${CMAKE_CURRENT_LIST_DIR}/grammar_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
+)
+kelvo_target_defaults(parser_tests)
+target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
+gtest_discover_tests(parser_tests DISCOVERY_TIMEOUT 60)

@@ -42,3 +42,11 @@ QmkSymTabElt* QmkElementForImage(QmkGrammarValue* leaf) {
   QmkClearStackValue(leaf);
   return element;
 }
+
+QmkSymTabElt* QmkProgramNameForImage(QmkGrammarValue* leaf) {
+  QmkExpr* node = leaf->Node();
+  if (!node) return nullptr;
+  QmkSymTabElt* element = P().FindNameInProg(node->Image());
+  QmkClearStackValue(leaf);
+  return element;
+}

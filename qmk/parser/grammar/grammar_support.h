@@ -30,3 +30,7 @@ void QmkReduced(QmkGrammarValue& value);
 // A symbol-table element named by a literal's or an integer's image, found or
 // added in the current symbol table; the leaf node in the entry is deleted.
 QmkSymTabElt* QmkElementForImage(QmkGrammarValue* leaf);
+// The same for a program-name written as a literal, looked up as the word
+// would be (program-names live in the file's table), so that END PROGRAM
+// with the literal refers to the PROGRAM-ID's definition.
+QmkSymTabElt* QmkProgramNameForImage(QmkGrammarValue* leaf);

@@ -94,14 +94,14 @@ program-name-keywords-on-marker: %empty { QMK_LEXER_SWITCH; P().lexer.reservedWo
   ;
 
 program-name-definition: TK_USER_DEFD_WORD { $$ = P().SymTabDefine(N($1), QMK_CAT_PROGRAM_NAME, 0); }
-  | TK_NONNUM_LIT { $$ = P().SymTabDefine(QmkElementForImage(&$1), QMK_CAT_PROGRAM_NAME, 0); }
+  | TK_NONNUM_LIT { $$ = P().SymTabDefine(QmkProgramNameForImage(&$1), QMK_CAT_PROGRAM_NAME, 0); }
   ;
 
 end-program-name: TK_USER_DEFD_WORD
     {
       $$ = QmkNewNamedObjUseForSte(static_cast<QmkSymTabElt*>(N($1)), QMK_CAT_PROGRAM_NAME, @1);
     }
-  | TK_NONNUM_LIT { $$ = QmkNewNamedObjUseForSte(QmkElementForImage(&$1), QMK_CAT_PROGRAM_NAME, @1); }
+  | TK_NONNUM_LIT { $$ = QmkNewNamedObjUseForSte(QmkProgramNameForImage(&$1), QMK_CAT_PROGRAM_NAME, @1); }
   ;
 
 program-attributes: %empty { $$ = new QmkNullExpr; }
