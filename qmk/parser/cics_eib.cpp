@@ -30,7 +30,9 @@ bool IsAbsent(const QmkExpr* node) { return !node || node->IsNull(); }
 
 const QmkDataItemRow* QmkCicsEibItems() { return kEibItems; }
 
-int QmkAddCicsEibDecls(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {
+int QmkAddCicsEibDecls(QmkExpr* node, QmkExpr* root, void* /*context*/) {
+  // A contained program got its block when it was finished itself.
+  if (node->Oper() == COBOL_PROGRAM && node != root) return QMK_WALK_SKIP;
   if (node->Oper() != DIVISION_DATA) return QMK_WALK_CONTINUE;
   if (IsAbsent(node->Args(DS_LINKAGE))) node->SetArg(DS_LINKAGE, new QmkExprOper(SECTION_LINKAGE), -1, 0);
   QmkExpr* linkage = node->Args(DS_LINKAGE);

@@ -17,6 +17,17 @@ QmkSymTabElt* ElementOfWord(QmkExpr* word) {
   return e && e->Oper() == SYMBOL_TABLE_ELT ? static_cast<QmkSymTabElt*>(e) : nullptr;
 }
 
+// The text of a name list (X OF A), whatever its list operation.
+VString QualText(QmkExpr* names) {
+  if (names->Oper() == OF_IN_LIST || names->Oper() == SQL_VAR_NAME_LIST) return QmkQualNameStr(names);
+  VString text;
+  for (int i = 0; i < names->ArgCount(); i++) {
+    if (i) text += " OF ";
+    if (QmkExpr* item = names->Args(i)) text += item->Image();
+  }
+  return text;
+}
+
 QmkExpr* NearestProcOrSection(QmkExpr* node) {
   for (QmkExpr* a = node->Parent(); a; a = a->Parent())
     if (a->Oper() == DIVISION_PROCEDURE || a->Oper() == SECTION_PROC) return a;
@@ -74,7 +85,7 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
 
   QmkExpr* names = use->Args(0);
   if (!names || names->ArgCount() == 0) return;
-  const VString qualName = QmkQualNameStr(names);
+  const VString qualName = QualText(names);
   const bool ofList = names->Oper() == OF_IN_LIST;
   if (!ofList && names->Oper() != SQL_VAR_NAME_LIST)
     ParserError(MSG_SEVERE, at,
@@ -97,8 +108,12 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
     if (qualifier) QmkRestrictDefs(defs, qualifier->Links());
   }
 
-  // A paragraph-name used in its own section.
-  if (element && defs.Count() >= 2 && element->category == QMK_CAT_PARA_NAME && !qualified) {
+  // A paragraph-name used in its own section. Only where a paragraph can be
+  // meant: a data reference to a name that is also a paragraph-name is left
+  // to the category filter below.
+  const bool procedureUse = use->category == QMK_CAT_UNKNOWN || use->category == QMK_CAT_PROC_NAME ||
+                            use->category == QMK_CAT_PARA_NAME;
+  if (element && procedureUse && defs.Count() >= 2 && element->category == QMK_CAT_PARA_NAME && !qualified) {
     QmkExpr* scope = NearestProcOrSection(use);
     if (scope && scope->Oper() == SECTION_PROC)
       for (QmkLinkList::Cell* c : defs)

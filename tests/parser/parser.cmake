@@ -15,6 +15,11 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/grammar_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_structure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_accept_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_slot_posn.cpp
 )
 kelvo_target_defaults(parser_tests)
 target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
