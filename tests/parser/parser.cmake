@@ -20,6 +20,7 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_accept_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_slot_posn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parse_driver.cpp
 )
 kelvo_target_defaults(parser_tests)
 target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
