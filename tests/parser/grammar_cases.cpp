@@ -1,6 +1,7 @@
 #include "tests/parser/grammar_cases.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -91,11 +92,19 @@ std::string Proc(const std::string& body) {
 }
 
 ParsedText ParseText(const std::string& source, const std::string& options, const std::string& focus, bool tokens) {
-  const std::string file = testing::TempDir() + "grammar_case_" + std::to_string(++gFileNo) + ".cbl";
+  // Unique across the test processes that CTest runs at the same time.
+  const std::string file =
+      testing::TempDir() + "grammar_case_" + std::to_string(getpid()) + "_" + std::to_string(++gFileNo) + ".cbl";
   {
     std::ofstream out(file, std::ios::binary);
     out << source;
   }
+  ParsedText r = ParseFile(file, options, focus, tokens);
+  std::remove(file.c_str());
+  return r;
+}
+
+ParsedText ParseFile(const std::string& path, const std::string& options, const std::string& focus, bool tokens) {
   ParsedText r;
   QmkParseRun run;
   std::vector<std::string> words = Words(options);
@@ -107,7 +116,7 @@ ParsedText ParseText(const std::string& source, const std::string& options, cons
   }
   gDelivered.clear();
   run.parser.deliveryHook = Delivered;
-  r.result = run.Parse(file.c_str(), true);
+  r.result = run.Parse(path.c_str(), true);
   for (size_t i = 0; i < run.printed.size(); i++) r.messages += (i ? "\n" : "") + run.printed[i];
   QmkDumpOptions dump;
   dump.tokens = tokens;
@@ -122,7 +131,6 @@ ParsedText ParseText(const std::string& source, const std::string& options, cons
     }
     r.tokenCensus = Census(run.tree);
   }
-  std::remove(file.c_str());
   return r;
 }
 

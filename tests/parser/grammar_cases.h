@@ -49,3 +49,5 @@ struct ParsedText {
 };
 ParsedText ParseText(const std::string& source, const std::string& options, const std::string& focus,
                      bool tokens = false);
+// The same for a file.
+ParsedText ParseFile(const std::string& path, const std::string& options, const std::string& focus, bool tokens = false);

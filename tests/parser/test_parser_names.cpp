@@ -204,10 +204,11 @@ TEST_F(Names, FileNameOnlyInSelect) {
 }
 
 TEST_F(Names, UnknownListOperation) {
-  Define("Z", QMK_CAT_DATA_NAME);
+  QmkExpr* z = Define("Z", QMK_CAT_DATA_NAME);
   QmkNamedObjUse* use = Use({"Z"}, QMK_CAT_DATA_NAME, 0, EX_LIST);
   Finish();
-  EXPECT_TRUE(DefOf(use));
+  EXPECT_EQ(DefOf(use), z);
+  delete z;
   EXPECT_EQ(callbackMessages(), (std::vector<std::string>{"3 0:0 Qualified name 'Z' has unknown list oper EX_LIST"}));
 }
 
