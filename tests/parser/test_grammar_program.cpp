@@ -127,6 +127,24 @@ const GrammarCase kProgramCases[] = {
      "STMT_EXIT_PERFORM(EX_EXIT_CYCLE))",
      "", 0},
 
+    // Area A in the fixed format: keywords that belong there are warned about
+    // in Area B; words and integers there are names.
+    {"area_a_keyword_in_area_b", "-line-format=fixed",
+     "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. A.\n       DATA DIVISION.\n       PROCEDURE DIVISION.\n"
+     "       P1.\n           STOP RUN.\n           END PROGRAM A.\n",
+     "programs", "A END A", "7:12: Warning: This token should appear in Area A, not in Area B: RW_END_PROGRAM", 1},
+    {"area_a_names", "-line-format=fixed",
+     "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. A.\n       DATA DIVISION.\n       PROCEDURE DIVISION.\n"
+     "       100.\n           STOP RUN.\n        P2.\n",
+     "PARA_PROC_LIST",
+     "PARA_PROC_LIST(PARA_PROC(NAMED_OBJ_DEF[para-name] 100, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_STOP(EX_RUN, "
+     "NULL_NODE, NULL_NODE))))), PARA_PROC(NAMED_OBJ_DEF[para-name] P2, -))",
+     "", 0},
+    {"area_a_free_format", "", Proc("      END PROGRAM T."), "programs", "T END T", "", 0},
+    // The end of input after a statement without a period: one is supplied.
+    {"period_at_the_end", "", Proc("STOP RUN"), "SENTENCE", "SENTENCE(STMT_LIST(STMT_STOP(EX_RUN, NULL_NODE, NULL_NODE)))",
+     "", 0},
+
     // Names.
     {"duplicate_section_name", "", Proc("S1 SECTION.\nS1 SECTION.\n"), "-", "",
      "3:11: Warning: Duplicate definition of section-name 'S1'", 1},
