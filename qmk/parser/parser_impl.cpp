@@ -19,9 +19,7 @@ const int QmkCanParseSql = 1;
 const int QmkCanParseCics = 1;
 int QmkCurrentPassingMode = EX_PT_BY_REFERENCE;
 
-namespace {
-void NoReductionHook(QmkExpr** /*node*/) {}
-}  // namespace
+void QmkDefaultReductionHook(QmkExpr** /*node*/) {}
 
 int QmkParserCanParseDialects(const QmkDialects* dialects) {
   return QmkHasDialect(*dialects, QMK_DIALECT_WANG) || QmkHasDialect(*dialects, QMK_DIALECT_DML) ? 0 : 1;
@@ -47,7 +45,7 @@ QmkParserImpl::QmkParserImpl()
     // paragraphs) join with the grammar of those statements.
     : lexer(static_cast<QmkLexerMessageFn>(&QmkParserImpl::ParserError), nullptr, nullptr, QmkLexerFindName,
             QmkLexerSourceRoot),
-      reductionHook(NoReductionHook) {
+      reductionHook(QmkDefaultReductionHook) {
   Reset();
 }
 

@@ -164,6 +164,9 @@ extern const QmkGrammarTables QmkCobolTables;
 // phrase inherits (USING and CHAINING lists, CALL parameters).
 extern int QmkCurrentPassingMode;
 
+// The reduction hook of a new parser: does nothing.
+void QmkDefaultReductionHook(QmkExpr** node);
+
 // The description of a token for messages and traces.
 VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* value);
 

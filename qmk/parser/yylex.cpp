@@ -225,6 +225,7 @@ int QmkParserImpl::yylex() {
     if (IsCopyKind(k) && value && irrevInline) {
       // Folded away: the statement's comments go in front of the next token.
       QmkGatherCommentsWalker(value, before);
+      if (value == lexer.pendingCopyEnd) lexer.pendingCopyEnd = nullptr;
       delete value;
       delete h;
       continue;

@@ -4,9 +4,8 @@
 // grows, more programs get a tree and this check covers them.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,19 +15,16 @@ namespace {
 
 const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
 
-std::vector<std::string> ListDir(const std::string& dir) {
+std::vector<std::string> Programs(const std::string& dir) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(dir + "/" + e->d_name);
-    closedir(d);
-  }
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 TEST(ParserCorpus, Nist85ProgramsKeepTheirTokens) {
-  const std::vector<std::string> programs = ListDir(kCorpus + "/programs");
+  const std::vector<std::string> programs = Programs(kCorpus + "/programs");
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
   const std::string options = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
   int trees = 0;

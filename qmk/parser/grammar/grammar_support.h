@@ -27,6 +27,18 @@ void QmkPassFirstPosn(QmkGrammarAction& yyact);
 QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
 // Calls the parser's reduction hook on a program-structure node.
 void QmkReduced(QmkGrammarValue& value);
+// Puts the four divisions into the program that the program-start marker opened.
+void QmkFillProgram(QmkExpr* program, QmkExpr* identification, QmkExpr* environment, QmkExpr* data,
+                    QmkExpr* procedure);
+// A procedure element (section, paragraph, sentence-level item): its
+// reduction's tokens are placed in it, the parser files it, the reduction
+// hook sees it.
+void QmkFileProcedureElement(QmkGrammarAction& yyact, QmkExpr* element);
+// A section header (op SECTION_PROC, with its segment) or a paragraph header
+// (PARA_PROC): the name of the first symbol is defined (sections refuse
+// duplicates), the name's token goes to the definition, the period to the
+// slot of the paragraphs or sentences; then filed as above.
+void QmkFileProcedureHeader(QmkGrammarAction& yyact, int op, int category, QmkExpr* segment);
 // A symbol-table element named by a literal's or an integer's image, found or
 // added in the current symbol table; the leaf node in the entry is deleted.
 QmkSymTabElt* QmkElementForImage(QmkGrammarValue* leaf);

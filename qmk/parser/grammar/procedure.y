@@ -75,72 +75,13 @@ procedure-element-list: %empty
   ;
 
 procedure-element: procedure-header-name RW_SECTION optional-segment-number SEP_DOT
-    {
-      QmkExpr* element = N($1);
-      QmkExpr* def = element ? P().SymTabDefine(element, QMK_CAT_SECTION_NAME, 0) : nullptr;
-      QmkExpr* section = new QmkExprOper(SECTION_PROC, def, N($3), nullptr);
-      $1 = def;
-      QmkDistributeNow(yyact, section);
-      // The name itself belongs to the definition; comments before it stay
-      // in the slot. The period goes in front of the paragraphs.
-      if (def) {
-        if (QmkToken* name = section->ArgSlots(SECTION_NAME)->headTokens.PopBack()) def->OwnTokens().Append(name);
-      }
-      section->ArgSlots(SECTION_PARAS)->headTokens.AppendList(section->OwnTokens());
-      QmkGrammarValue v = section;
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | procedure-header-name SEP_DOT
-    {
-      QmkExpr* element = N($1);
-      QmkExpr* def = element ? P().SymTabDefine(element, QMK_CAT_PARA_NAME, 1) : nullptr;
-      QmkExpr* para = new QmkExprOper(PARA_PROC, def, nullptr);
-      $1 = def;
-      QmkDistributeNow(yyact, para);
-      if (def) {
-        if (QmkToken* name = para->ArgSlots(PARA_NAME)->headTokens.PopBack()) def->OwnTokens().Append(name);
-      }
-      para->ArgSlots(PARA_SENTENCES)->headTokens.AppendList(para->OwnTokens());
-      QmkGrammarValue v = para;
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | SEP_DOT
-    {
-      QmkGrammarValue v = new QmkExprOper(SENTENCE_EMPTY);
-      QmkDistributeNow(yyact, N(v));
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | sentence-start-marker statement-sequence SEP_DOT
-    {
-      QmkGrammarValue v = new QmkExprOper(SENTENCE, N($2));
-      QmkDistributeNow(yyact, N(v));
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | SEP_INLINED_COPY
-    {
-      QmkGrammarValue v = $1;
-      QmkDistributeNow(yyact, N(v));
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | SEP_UNINLINED_COPY
-    {
-      QmkGrammarValue v = $1;
-      QmkDistributeNow(yyact, N(v));
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
-  | error
-    {
-      QmkGrammarValue v = QmkErrorRule(yyact);
-      QmkDistributeNow(yyact, N(v));
-      P().ProcessNewProc(N(v));
-      QmkReduced(v);
-    }
+    { QmkFileProcedureHeader(yyact, SECTION_PROC, QMK_CAT_SECTION_NAME, N($3)); }
+  | procedure-header-name SEP_DOT { QmkFileProcedureHeader(yyact, PARA_PROC, QMK_CAT_PARA_NAME, nullptr); }
+  | SEP_DOT { QmkFileProcedureElement(yyact, new QmkExprOper(SENTENCE_EMPTY)); }
+  | sentence-start-marker statement-sequence SEP_DOT { QmkFileProcedureElement(yyact, new QmkExprOper(SENTENCE, N($2))); }
+  | SEP_INLINED_COPY { QmkFileProcedureElement(yyact, N($1)); }
+  | SEP_UNINLINED_COPY { QmkFileProcedureElement(yyact, N($1)); }
+  | error { QmkFileProcedureElement(yyact, QmkErrorRule(yyact)); }
   ;
 
 procedure-header-name: TK_AREA_A_NAME { $$ = $1; QmkPassFirstPosn(yyact); }

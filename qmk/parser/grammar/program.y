@@ -10,14 +10,7 @@ source-file: first-program further-program-list
   ;
 
 first-program: program-start-marker first-identification-division environment-division data-division procedure-division
-    {
-      if (QmkExpr* p = N($1)) {
-        p->SetArg(PROG_IDENT_DIV, N($2));
-        p->SetArg(PROG_ENVIR_DIV, N($3));
-        p->SetArg(PROG_DATA_DIV, N($4));
-        p->SetArg(PROG_PROC_DIV, N($5));
-      }
-    }
+    { QmkFillProgram(N($1), N($2), N($3), N($4), N($5)); }
   ;
 
 further-program-list: %empty
@@ -25,14 +18,7 @@ further-program-list: %empty
   ;
 
 further-program-entry: program-start-marker identification-division environment-division data-division procedure-division
-    {
-      if (QmkExpr* p = N($1)) {
-        p->SetArg(PROG_IDENT_DIV, N($2));
-        p->SetArg(PROG_ENVIR_DIV, N($3));
-        p->SetArg(PROG_DATA_DIV, N($4));
-        p->SetArg(PROG_PROC_DIV, N($5));
-      }
-    }
+    { QmkFillProgram(N($1), N($2), N($3), N($4), N($5)); }
   | RW_END_PROGRAM end-program-name SEP_DOT
     {
       QmkGrammarValue header = new QmkExprOper(END_COBOL_PROGRAM, N($2));
