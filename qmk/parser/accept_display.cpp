@@ -44,9 +44,7 @@ bool IsScreenName(QmkExpr* value) {
 }
 
 // Moves slot from of item into slot to of target (the whole slot record).
-void MoveSlot(QmkExpr* item, int from, QmkExpr* target, int to) {
-  target->SetArg(to, item->DelArgSlot(from, -1, 1));
-}
+void MoveSlot(QmkExpr* item, int from, QmkExpr* target, int to) { target->SetArg(to, item->DelArgSlot(from, -1, 1)); }
 
 // Rebuilds item as op with the slots of map (pairs from, to), reports the
 // slots still present afterwards, and puts the new node in item's place.
@@ -68,7 +66,8 @@ void RestructureDisplay(QmkExpr* d, const QmkExpr* program) {
     if (SlotPresent(d, slot)) return;
   if (AnyPresent(d, 8, 29) || IsScreenName(d->Args(1))) return;
   delete d->DelArg(7, 0, 1);
-  QmkExpr* a = Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost");
+  QmkExpr* a =
+      Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost");
   a->ArgSlots(0)->value = 0;
   if (!SlotPresent(a, 1) || IoFunction(a->Args(1), DSPL_UPON) == IOF_CONSOLE) return;
   Rebuild(a, DISPLAY_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);

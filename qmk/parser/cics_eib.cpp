@@ -7,20 +7,20 @@
 namespace {
 
 const QmkDataItemRow kEibItems[] = {
-    {0, 1, "CICS-BLOCKS", "", DU_NONE, nullptr},   {1, 2, "DFHEIBLK", "", DU_NONE, nullptr},
+    {0, 1, "CICS-BLOCKS", "", DU_NONE, nullptr},    {1, 2, "DFHEIBLK", "", DU_NONE, nullptr},
     {2, 3, "EIBTIME", "S9(7)", DU_COMP_3, nullptr}, {2, 3, "EIBDATE", "S9(7)", DU_COMP_3, nullptr},
-    {2, 3, "EIBTRNID", "X(4)", DU_NONE, nullptr},  {2, 3, "EIBTASKN", "S9(7)", DU_COMP_3, nullptr},
-    {2, 3, "EIBTRMID", "X(4)", DU_NONE, nullptr},  {2, 3, "EIBCPOSN", "S9(4)", DU_COMP, nullptr},
-    {2, 3, "EIBCALEN", "S9(4)", DU_COMP, nullptr}, {2, 3, "EIBAID", "X", DU_NONE, nullptr},
-    {2, 3, "EIBFN", "XX", DU_NONE, nullptr},       {2, 3, "EIBRCODE", "X(6)", DU_NONE, nullptr},
-    {2, 3, "EIBDS", "X(8)", DU_NONE, nullptr},     {2, 3, "EIBREQID", "X(8)", DU_NONE, nullptr},
-    {2, 3, "EIBRSRCE", "X(8)", DU_NONE, nullptr},  {2, 3, "EIBSYNC", "X", DU_NONE, nullptr},
-    {2, 3, "EIBFREE", "X", DU_NONE, nullptr},      {2, 3, "EIBRECV", "X", DU_NONE, nullptr},
-    {2, 3, "EIBATT", "X", DU_NONE, nullptr},       {2, 3, "EIBEOC", "X", DU_NONE, nullptr},
-    {2, 3, "EIBFMH", "X", DU_NONE, nullptr},       {2, 3, "EIBCOMPL", "X", DU_NONE, nullptr},
-    {2, 3, "EIBSIG", "X", DU_NONE, nullptr},       {2, 3, "EIBCONF", "X", DU_NONE, nullptr},
-    {2, 3, "EIBERR", "X", DU_NONE, nullptr},       {2, 3, "EIBERRCD", "X(4)", DU_NONE, nullptr},
-    {2, 3, "EIBSYNRB", "X", DU_NONE, nullptr},     {2, 3, "EIBNODAT", "X", DU_NONE, nullptr},
+    {2, 3, "EIBTRNID", "X(4)", DU_NONE, nullptr},   {2, 3, "EIBTASKN", "S9(7)", DU_COMP_3, nullptr},
+    {2, 3, "EIBTRMID", "X(4)", DU_NONE, nullptr},   {2, 3, "EIBCPOSN", "S9(4)", DU_COMP, nullptr},
+    {2, 3, "EIBCALEN", "S9(4)", DU_COMP, nullptr},  {2, 3, "EIBAID", "X", DU_NONE, nullptr},
+    {2, 3, "EIBFN", "XX", DU_NONE, nullptr},        {2, 3, "EIBRCODE", "X(6)", DU_NONE, nullptr},
+    {2, 3, "EIBDS", "X(8)", DU_NONE, nullptr},      {2, 3, "EIBREQID", "X(8)", DU_NONE, nullptr},
+    {2, 3, "EIBRSRCE", "X(8)", DU_NONE, nullptr},   {2, 3, "EIBSYNC", "X", DU_NONE, nullptr},
+    {2, 3, "EIBFREE", "X", DU_NONE, nullptr},       {2, 3, "EIBRECV", "X", DU_NONE, nullptr},
+    {2, 3, "EIBATT", "X", DU_NONE, nullptr},        {2, 3, "EIBEOC", "X", DU_NONE, nullptr},
+    {2, 3, "EIBFMH", "X", DU_NONE, nullptr},        {2, 3, "EIBCOMPL", "X", DU_NONE, nullptr},
+    {2, 3, "EIBSIG", "X", DU_NONE, nullptr},        {2, 3, "EIBCONF", "X", DU_NONE, nullptr},
+    {2, 3, "EIBERR", "X", DU_NONE, nullptr},        {2, 3, "EIBERRCD", "X(4)", DU_NONE, nullptr},
+    {2, 3, "EIBSYNRB", "X", DU_NONE, nullptr},      {2, 3, "EIBNODAT", "X", DU_NONE, nullptr},
     {0, 0, nullptr, nullptr, 0, nullptr},
 };
 

@@ -57,9 +57,9 @@ QmkExpr* QmkParserImpl::SymTabDefine(QmkExpr* element, int category, int duplica
   if (e->category == QMK_CAT_UNKNOWN || e->category == category)
     e->category = category;
   else if (!sameParaDataName)
-    ParserError(MSG_ERR, VFormat("%s '%s' is already defined. You cannot redefine it as %s",
-                                 NameCategoryText(e->category).c_str(), e->name.c_str(),
-                                 NameCategoryText(category).c_str()));
+    ParserError(MSG_ERR,
+                VFormat("%s '%s' is already defined. You cannot redefine it as %s",
+                        NameCategoryText(e->category).c_str(), e->name.c_str(), NameCategoryText(category).c_str()));
   return new QmkNamedObjDef(e, category);
 }
 
@@ -111,8 +111,8 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
   // A paragraph-name used in its own section. Only where a paragraph can be
   // meant: a data reference to a name that is also a paragraph-name is left
   // to the category filter below.
-  const bool procedureUse = use->category == QMK_CAT_UNKNOWN || use->category == QMK_CAT_PROC_NAME ||
-                            use->category == QMK_CAT_PARA_NAME;
+  const bool procedureUse =
+      use->category == QMK_CAT_UNKNOWN || use->category == QMK_CAT_PROC_NAME || use->category == QMK_CAT_PARA_NAME;
   if (element && procedureUse && defs.Count() >= 2 && element->category == QMK_CAT_PARA_NAME && !qualified) {
     QmkExpr* scope = NearestProcOrSection(use);
     if (scope && scope->Oper() == SECTION_PROC)

@@ -125,7 +125,8 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   int result = 0;
 
   if (!QmkParserCanParseDialects(&dialects)) {
-    ParserError(MSG_SEVERE, VFormat("Parser cannot parse this mix of dialects: %s", QmkDialectNamesList(dialects).c_str()));
+    ParserError(MSG_SEVERE,
+                VFormat("Parser cannot parse this mix of dialects: %s", QmkDialectNamesList(dialects).c_str()));
     QmkActiveParser = nullptr;
     return 20;
   }
@@ -186,8 +187,8 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       Progress("*");
       if (lengthsOffsets) {
         Progress("Computing Lengths & Offsets");
-        const QmkStorageModel model{storageMode, parseNumSignTrailSep, pointerSize,
-                                    procPointerSize, indexSize,  unfoldFlexArrays};
+        const QmkStorageModel model{storageMode, parseNumSignTrailSep, pointerSize, procPointerSize,
+                                    indexSize,   unfoldFlexArrays};
         QmkComputeLengthsAndOffsets(*tree, messageList, 1, 1, 1, &model);
         Progress("*");
       }

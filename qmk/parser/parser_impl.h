@@ -66,8 +66,8 @@ public:
 
   // --- The grammar client
   int yylex() override;
-  void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth,
-               int lookahead, QmkTokenList** lookaheadPosn, QmkGrammarValue value) override;
+  void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth, int lookahead,
+               QmkTokenList** lookaheadPosn, QmkGrammarValue value) override;
   void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) override;
   void QmkDiscardValue(QmkGrammarValue value, int reason) override;
   void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
@@ -98,14 +98,14 @@ public:
   // --- Fields
   QmkExpr* sourceRoot = nullptr;  // the COBOL_FILE under construction
   int currencySign = '$';
-  int QmkParserSkipPosn = 0;  // the next RdcPosn distributes nothing
-  QmkExpr* errNode = nullptr;  // the STMT__SYNTAX_ERROR collecting skipped tokens
-  bool errNodeTaken = false;   // errNode is the value of an error rule already
+  int QmkParserSkipPosn = 0;            // the next RdcPosn distributes nothing
+  QmkExpr* errNode = nullptr;           // the STMT__SYNTAX_ERROR collecting skipped tokens
+  bool errNodeTaken = false;            // errNode is the value of an error rule already
   QmkTokenList* messageList = nullptr;  // the caller's list for this parse
   QmkLexer lexer;
   QmkTxtPosn lastTokenPosn;  // begin of the last token handed to the grammar
   QmkExpr* currentSymTab = nullptr;
-  int nameLookup = 1;          // yylex looks user words up in the symbol tables
+  int nameLookup = 1;  // yylex looks user words up in the symbol tables
   // The four grammar flags.
   int inDebuggingTargets = 0;  // between USE FOR DEBUGGING and the end of that statement
   int inDeclaratives = 0;
@@ -140,7 +140,6 @@ public:
   // Test hook: called by yylex with every token it hands to the grammar (the
   // number, the value and the position list).
   void (*deliveryHook)(int token, QmkExpr* value, const QmkTokenList* posn) = nullptr;
-
 
 private:
   QmkTokenHolder* NextUnit();

@@ -13,14 +13,14 @@ namespace {
 
 // Dialect indexes as bits of one word, for the table below.
 constexpr uint32_t D(int index) { return 1u << index; }
-constexpr uint32_t kDebugDialects = D(QMK_DIALECT_ANSI74) | D(QMK_DIALECT_ANSI85) | D(QMK_DIALECT_OSVS) |
-                                    D(QMK_DIALECT_VSII) | D(QMK_DIALECT_SAA) | D(QMK_DIALECT_XOPEN) |
-                                    D(QMK_DIALECT_MF) | D(QMK_DIALECT_MS) | D(QMK_DIALECT_RM) | D(QMK_DIALECT_RM85) |
-                                    D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_UNIVAC) | D(QMK_DIALECT_FSC) |
-                                    D(QMK_DIALECT_NET) | D(QMK_DIALECT_FSCNET);
+constexpr uint32_t kDebugDialects =
+    D(QMK_DIALECT_ANSI74) | D(QMK_DIALECT_ANSI85) | D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_SAA) |
+    D(QMK_DIALECT_XOPEN) | D(QMK_DIALECT_MF) | D(QMK_DIALECT_MS) | D(QMK_DIALECT_RM) | D(QMK_DIALECT_RM85) |
+    D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_UNIVAC) | D(QMK_DIALECT_FSC) | D(QMK_DIALECT_NET) | D(QMK_DIALECT_FSCNET);
 constexpr uint32_t kOsDos = D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_DOSVS);
 constexpr uint32_t kVsiiFsc = D(QMK_DIALECT_VSII) | D(QMK_DIALECT_FSC);
-constexpr uint32_t kSortDialects = D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_FSC);
+constexpr uint32_t kSortDialects =
+    D(QMK_DIALECT_OSVS) | D(QMK_DIALECT_VSII) | D(QMK_DIALECT_DOSVS) | D(QMK_DIALECT_FSC);
 
 struct SpecialRegister {
   QmkDataItemRow item;
@@ -230,9 +230,10 @@ void QmkParserImpl::ProcessNewProc(QmkExpr* node) {
   if (!node) return;
   const int op = node->Oper();
   const bool section = op == SECTION_PROC, paragraph = op == PARA_PROC;
-  const bool sentence = op == SENTENCE || op == SENTENCE_EMPTY || op == STMT__SYNTAX_ERROR || op == STMT_UNINLINED_COPY ||
-                        op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_COPY_END || op == STMT_REPLACE ||
-                        op == STMT_REPLACE_OFF || op == STMT_INLINED_INCLUDE_BEG || op == STMT_INLINED_INCLUDE_END;
+  const bool sentence = op == SENTENCE || op == SENTENCE_EMPTY || op == STMT__SYNTAX_ERROR ||
+                        op == STMT_UNINLINED_COPY || op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_COPY_END ||
+                        op == STMT_REPLACE || op == STMT_REPLACE_OFF || op == STMT_INLINED_INCLUDE_BEG ||
+                        op == STMT_INLINED_INCLUDE_END;
   if (!section && !paragraph && !sentence) {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "QmkParserImpl::ProcessNewProc: bad proc type");
     return;

@@ -111,7 +111,9 @@ QmkTokenHolder* NewPeriod(const QmkTxtPosn& at) {
   return new QmkTokenHolder(new QmkToken(SEP_DOT, VString(), QmkTxtPosnRange(at, at)));
 }
 
-bool IsCopyKind(int k) { return k == SEP_UNINLINED_COPY || k == SEP_INLINED_COPY || k == SEP_COPY_EOF || k == SEP_REPLACE; }
+bool IsCopyKind(int k) {
+  return k == SEP_UNINLINED_COPY || k == SEP_INLINED_COPY || k == SEP_COPY_EOF || k == SEP_REPLACE;
+}
 
 }  // namespace
 
@@ -341,8 +343,9 @@ int QmkParserImpl::YylexAdapt(QmkTokenHolder*& h, QmkTokenList& before) {
   const bool columnRules = lineFormat != QMK_LINE_FREE && lineFormat != QMK_LINE_FSC_FREE;
   if (columnRules && c >= 11 && IsAreaAKeyword(k)) {
     VString d;
-    ParserError(MSG_WARN, t->range.begin,
-                VFormat("This token should appear in Area A, not in Area B: %s", QmkTokenDescription(d, k, nullptr).c_str()));
+    ParserError(
+        MSG_WARN, t->range.begin,
+        VFormat("This token should appear in Area A, not in Area B: %s", QmkTokenDescription(d, k, nullptr).c_str()));
   }
   if ((k == TK_INT_NUM_LIT || k == TK_USER_DEFD_WORD) && inProcedureDivision && columnRules && c >= 7 && c <= 10 &&
       !QmkHasDialect(dialects, QMK_DIALECT_MF) && !QmkHasDialect(dialects, QMK_DIALECT_MS)) {

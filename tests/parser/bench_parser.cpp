@@ -6,9 +6,8 @@
 // counters give the number of distinct names and the heap bytes per line
 // that are still in use when it returns (the tree).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>

@@ -19,8 +19,8 @@
 #include <vector>
 
 struct GrammarCase {
-  const char* name;      // test name: letters, digits and underscores
-  std::string options;   // blank-separated option words
+  const char* name;     // test name: letters, digits and underscores
+  std::string options;  // blank-separated option words
   std::string source;
   // Operation to dump; "" for the whole tree, "-" for no dump check, and
   // "programs" for the outline of the programs: "A(B END B) END A, C" (names,
@@ -50,4 +50,5 @@ struct ParsedText {
 ParsedText ParseText(const std::string& source, const std::string& options, const std::string& focus,
                      bool tokens = false);
 // The same for a file.
-ParsedText ParseFile(const std::string& path, const std::string& options, const std::string& focus, bool tokens = false);
+ParsedText ParseFile(const std::string& path, const std::string& options, const std::string& focus,
+                     bool tokens = false);

@@ -46,7 +46,7 @@ std::string QmkFormatMessage(int kind, const QmkTxtPosn& posn, const VString& te
 struct QmkParseRun {
   QmkParserImpl parser;
   QmkExpr* tree = nullptr;
-  QmkTokenList messages;       // the parse message list
+  QmkTokenList messages;             // the parse message list
   std::vector<std::string> printed;  // every message in print order (callback ones first)
   int result = 0;
 

@@ -13,8 +13,7 @@ const std::string kProgB = "IDENTIFICATION DIVISION.\nPROGRAM-ID. B.\nDATA DIVIS
 
 // The dump of a one-sentence procedure division, from its section list on.
 std::string OneSentence(const std::string& stmts) {
-  return "SECTION_PROC_LIST(SECTION_PROC(-, -, PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(SENTENCE(" + stmts +
-         "))))))";
+  return "SECTION_PROC_LIST(SECTION_PROC(-, -, PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(SENTENCE(" + stmts + "))))))";
 }
 
 // Micro Focus knows the words GOBACK, PARAGRAPH, CYCLE and RETURNING, which
@@ -42,9 +41,10 @@ const GrammarCase kProgramCases[] = {
     // Programs without END PROGRAM are opened as nested and end as siblings.
     {"two_programs_without_end", "", kProgA + "STOP RUN.\n" + kProgB + "STOP RUN.\n", "programs", "A, B",
      "11:1: ERROR: There is more than one un-ENDed Program. Ending them all.", 2},
-    {"end_program_wrong_name", "", kProgA + "STOP RUN.\nEND PROGRAM B.\n" + kProgB + "STOP RUN.\n", "programs",
-     "A, B", "6:14: ERROR: END PROGRAM B does not end the current Program. Ignored.\n"
-     "12:1: ERROR: There is more than one un-ENDed Program. Ending them all.", 2},
+    {"end_program_wrong_name", "", kProgA + "STOP RUN.\nEND PROGRAM B.\n" + kProgB + "STOP RUN.\n", "programs", "A, B",
+     "6:14: ERROR: END PROGRAM B does not end the current Program. Ignored.\n"
+     "12:1: ERROR: There is more than one un-ENDed Program. Ending them all.",
+     2},
     {"end_program_wrong_name_then_nested", "",
      kProgA + "STOP RUN.\nEND PROGRAM B.\n" + kProgB + "STOP RUN.\nEND PROGRAM B.\n", "programs", "A(B END B)",
      "6:14: ERROR: END PROGRAM B does not end the current Program. Ignored.", 2},
@@ -76,10 +76,12 @@ const GrammarCase kProgramCases[] = {
 
     // Missing headers.
     {"missing_identification_header", "", "PROGRAM-ID. P.\nDATA DIVISION.\nPROCEDURE DIVISION.\nSTOP RUN.\n",
-     "DIVISION_IDENTIFICATION", "DIVISION_IDENTIFICATION(NULL_NODE, PARA_PROGRAM_ID(NAMED_OBJ_DEF[program-name] P, NULL_NODE))",
+     "DIVISION_IDENTIFICATION",
+     "DIVISION_IDENTIFICATION(NULL_NODE, PARA_PROGRAM_ID(NAMED_OBJ_DEF[program-name] P, NULL_NODE))",
      "1:1: Warning: IDENTIFICATION DIVISION header is missing", 1},
     // Without PROGRAM-ID no END PROGRAM closes the program.
-    {"missing_program_id", "", "IDENTIFICATION DIVISION.\nDATA DIVISION.\nPROCEDURE DIVISION.\nSTOP RUN.\nEND PROGRAM P.\n",
+    {"missing_program_id", "",
+     "IDENTIFICATION DIVISION.\nDATA DIVISION.\nPROCEDURE DIVISION.\nSTOP RUN.\nEND PROGRAM P.\n",
      "DIVISION_IDENTIFICATION", "DIVISION_IDENTIFICATION(DIVISION_IDENTIFICATION_HEADER, NULL_NODE)",
      "2:1: Warning: PROGRAM-ID paragraph is missing\n5:14: ERROR: END PROGRAM P does not end the current Program. "
      "Ignored.",
@@ -89,8 +91,8 @@ const GrammarCase kProgramCases[] = {
      "DIVISION_PROCEDURE(NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, " +
          OneSentence("STMT_LIST(STMT_GOBACK(NULL_NODE))") + "), NULL_NODE, NULL_NODE, SYMBOL_TABLE_ELT_LIST)",
      "", 0},
-    {"missing_data_division", "", "IDENTIFICATION DIVISION.\nPROGRAM-ID. P.\nPROCEDURE DIVISION.\nSTOP RUN.\n",
-     "-", "", "3:1: Warning: DATA DIVISION header is missing", 1},
+    {"missing_data_division", "", "IDENTIFICATION DIVISION.\nPROGRAM-ID. P.\nPROCEDURE DIVISION.\nSTOP RUN.\n", "-", "",
+     "3:1: Warning: DATA DIVISION header is missing", 1},
     {"no_data_division_node", "", "IDENTIFICATION DIVISION.\nPROGRAM-ID. P.\nPROCEDURE DIVISION.\nSTOP RUN.\n",
      "DIVISION_DATA", "(no DIVISION_DATA)", "3:1: Warning: DATA DIVISION header is missing", 1},
     {"environment_division_alone", "",
@@ -107,11 +109,11 @@ const GrammarCase kProgramCases[] = {
 
     // Procedure elements and implicit sections and paragraphs.
     {"sentences_before_any_header", "", Proc("CONTINUE.\nSTOP RUN.\n"), "SECTION_PROC_LIST",
-     "SECTION_PROC_LIST(SECTION_PROC(-, -, PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)), "
+     "SECTION_PROC_LIST(SECTION_PROC(-, -, PARA_PROC_LIST(PARA_PROC(-, "
+     "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)), "
      "SENTENCE(STMT_LIST(STMT_STOP(EX_RUN, NULL_NODE, NULL_NODE))))))))",
      "", 0},
-    {"paragraphs_before_first_section", "", Proc("P1.\nCONTINUE.\nP2.\nS1 SECTION.\nSTOP RUN.\n"),
-     "SECTION_PROC_LIST",
+    {"paragraphs_before_first_section", "", Proc("P1.\nCONTINUE.\nP2.\nS1 SECTION.\nSTOP RUN.\n"), "SECTION_PROC_LIST",
      "SECTION_PROC_LIST(SECTION_PROC(-, -, PARA_PROC_LIST(PARA_PROC(NAMED_OBJ_DEF[para-name] P1, "
      "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)))), PARA_PROC(NAMED_OBJ_DEF[para-name] P2, -))), "
      "SECTION_PROC(NAMED_OBJ_DEF[section-name] S1, NULL_NODE, PARA_PROC_LIST(PARA_PROC(-, "
@@ -142,8 +144,8 @@ const GrammarCase kProgramCases[] = {
      "", 0},
     {"area_a_free_format", "", Proc("      END PROGRAM T."), "programs", "T END T", "", 0},
     // The end of input after a statement without a period: one is supplied.
-    {"period_at_the_end", "", Proc("STOP RUN"), "SENTENCE", "SENTENCE(STMT_LIST(STMT_STOP(EX_RUN, NULL_NODE, NULL_NODE)))",
-     "", 0},
+    {"period_at_the_end", "", Proc("STOP RUN"), "SENTENCE",
+     "SENTENCE(STMT_LIST(STMT_STOP(EX_RUN, NULL_NODE, NULL_NODE)))", "", 0},
 
     // Names.
     {"duplicate_section_name", "", Proc("S1 SECTION.\nS1 SECTION.\n"), "-", "",
@@ -179,8 +181,8 @@ const GrammarCase kStatementCases[] = {
      ""},
     {"concatenation", "", Proc("STOP \"AB\" & QUOTE & \"CD\"."), "STMT_STOP",
      "STMT_STOP(NULL_NODE, STR_CONCATENATE(\"AB\", FIG_QUOTE, \"CD\"), NULL_NODE)", ""},
-    {"all_literal", kMf, Proc("GOBACK RETURNING ALL SPACES."), "EX_EXIT_ARG", "EX_EXIT_ARG(FIG_ALL(FIG_SPACE), NULL_NODE)",
-     ""},
+    {"all_literal", kMf, Proc("GOBACK RETURNING ALL SPACES."), "EX_EXIT_ARG",
+     "EX_EXIT_ARG(FIG_ALL(FIG_SPACE), NULL_NODE)", ""},
     {"all_concatenation", kMf, Proc("GOBACK RETURNING ALL 'AB' & 'CD'."), "EX_EXIT_ARG",
      "EX_EXIT_ARG(FIG_ALL(STR_CONCATENATE('AB', 'CD')), NULL_NODE)", ""},
     {"real_literal", "", Proc("STOP 1.5."), "STMT_STOP", "STMT_STOP(NULL_NODE, 1.5, NULL_NODE)", ""},
@@ -193,12 +195,14 @@ const GrammarCase kStatementCases[] = {
     // error nodes where the error rules place them.
     {"syntax_error_in_statement", "", Proc("STOP RUN X.\nCONTINUE.\n"), "PARA_PROC_LIST",
      "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"STOP\", "
-     "TOKEN_STRING \"RUN\")))), PARA_PROC(NAMED_OBJ_DEF[para-name] X, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)))))",
+     "TOKEN_STRING \"RUN\")))), PARA_PROC(NAMED_OBJ_DEF[para-name] X, "
+     "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)))))",
      "2:10: ERROR: syntax error. at token: user-word X", 2},
     // An error right after the header goes to the COPY marker there; the
     // second error rule of the same recovery gets a node of its own.
     {"syntax_error_after_header", "", Proc("MOVE A TO B.\nCONTINUE.\n"), "DIVISION_PROCEDURE",
-     "DIVISION_PROCEDURE(NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
+     "DIVISION_PROCEDURE(NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
      "\"MOVE\", TOKEN_STRING \"A\")), NULL_NODE, NULL_NODE, SECTION_PROC_LIST(SECTION_PROC(-, -, "
      "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"TO\")))), "
      "PARA_PROC(NAMED_OBJ_DEF[para-name] B, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE))))))))",

@@ -44,7 +44,8 @@ std::string Screen(const std::string& dump) { return dump.substr(0, dump.find(',
 TEST_F(AcceptDisplay, DisplayItems) {
   Item(DISPLAY_SCREEN_ITEM, {{1, Text("'HELLO'")}});
   Item(DISPLAY_SCREEN_ITEM, {{1, Text("'X'")}, {5, Upon(IOF_CONSOLE)}, {7, new QmkNullExpr}, {31, new QmkNullExpr}});
-  Item(DISPLAY_SCREEN_ITEM, {{1, Text("'X'")}, {5, new QmkExprOper(DSPL_UPON, Device("PRINTER-NAME"))},
+  Item(DISPLAY_SCREEN_ITEM, {{1, Text("'X'")},
+                             {5, new QmkExprOper(DSPL_UPON, Device("PRINTER-NAME"))},
                              {31, new QmkExprOper(DSPL_NO_ADVANCING)}});
   EXPECT_EQ(Run(),
             "DISPLAY_ANSI_ITEM('HELLO', -, -, -)\n"
@@ -61,7 +62,8 @@ TEST_F(AcceptDisplay, DisplayScreenItemsStay) {
   Item(DISPLAY_SCREEN_ITEM, {{1, Text("'D'")}, {9, new QmkExprOper(DSPL_BLINK)}});
   const std::string out = Run();
   size_t screens = 0;
-  for (size_t at = out.find("DISPLAY_SCREEN_ITEM"); at != std::string::npos; at = out.find("DISPLAY_SCREEN_ITEM", at + 1))
+  for (size_t at = out.find("DISPLAY_SCREEN_ITEM"); at != std::string::npos;
+       at = out.find("DISPLAY_SCREEN_ITEM", at + 1))
     screens++;
   EXPECT_EQ(screens, 4u);
 }
@@ -84,7 +86,8 @@ TEST_F(AcceptDisplay, AcceptItems) {
   Item(ACCEPT_SCREEN_ITEM, {{1, Device("X")}, {5, From(Device("DATE"))}});
   Item(ACCEPT_SCREEN_ITEM, {{1, Device("X")}, {5, From(new QmkExprOper(IOF_CRT))}});
   Item(ACCEPT_SCREEN_ITEM, {{1, Device("X")}, {34, new QmkIntNumConst(5)}});
-  Item(ACCEPT_SCREEN_ITEM, {{1, Device("X")}, {5, From(new QmkExprOper(IOF_CONSOLE))}, {7, new QmkExprOper(DSPL_NO_ADVANCING)}});
+  Item(ACCEPT_SCREEN_ITEM,
+       {{1, Device("X")}, {5, From(new QmkExprOper(IOF_CONSOLE))}, {7, new QmkExprOper(DSPL_NO_ADVANCING)}});
   const std::string out = Run();
   std::vector<std::string> lines;
   for (size_t at = 0; at <= out.size();) {
@@ -93,11 +96,12 @@ TEST_F(AcceptDisplay, AcceptItems) {
     if (nl == std::string::npos) break;
     at = nl + 1;
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"ACCEPT_ANSI_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
-                                             "ACCEPT_FUNC_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
-                                             "ACCEPT_FUNC_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
-                                             "ACCEPT_SCREEN_ITEM(-", "ACCEPT_SCREEN_ITEM(-",
-                                             "ACCEPT_ANSI_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"ACCEPT_ANSI_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
+                                      "ACCEPT_FUNC_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
+                                      "ACCEPT_FUNC_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))",
+                                      "ACCEPT_SCREEN_ITEM(-", "ACCEPT_SCREEN_ITEM(-",
+                                      "ACCEPT_ANSI_ITEM(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE X))"}));
   // The WITH word has no place in the ANSI item.
   EXPECT_EQ(Messages(), "0:0 1 ProcessAcceptItem: clause #7 was lost");
 }

@@ -27,8 +27,10 @@ protected:
     program->SetArg(PROG_DATA_DIV, data);
     QmkExpr* entries = new QmkExprOper(DECL_DD_LIST);
     data->SetArg(DS_WORKING_STORAGE, new QmkExprOper(SECTION_WORKING_STORAGE, entries));
-    const QmkDataItemRow rows[] = {{0, 1, "A", "", DU_NONE, nullptr}, {1, 5, "X", "X", DU_NONE, nullptr},
-                                   {0, 1, "B", "", DU_NONE, nullptr}, {1, 5, "X", "X", DU_NONE, nullptr},
+    const QmkDataItemRow rows[] = {{0, 1, "A", "", DU_NONE, nullptr},
+                                   {1, 5, "X", "X", DU_NONE, nullptr},
+                                   {0, 1, "B", "", DU_NONE, nullptr},
+                                   {1, 5, "X", "X", DU_NONE, nullptr},
                                    {0, 0, nullptr, nullptr, 0, nullptr}};
     VString error;
     ASSERT_EQ(QmkDeclDataItemHierarchy(entries, rows, 0, program, &error), 0);
@@ -43,7 +45,9 @@ protected:
     return use;
   }
   void Place(QmkExpr* node) { parser.ProcessNewProc(new QmkExprOper(SENTENCE, new QmkExprOper(STMT_LIST, node))); }
-  void Section(const char* name) { parser.ProcessNewProc(new QmkExprOper(SECTION_PROC, Define(name, QMK_CAT_SECTION_NAME), nullptr, nullptr)); }
+  void Section(const char* name) {
+    parser.ProcessNewProc(new QmkExprOper(SECTION_PROC, Define(name, QMK_CAT_SECTION_NAME), nullptr, nullptr));
+  }
   QmkExpr* Paragraph(const char* name) {
     QmkExpr* def = Define(name, QMK_CAT_PARA_NAME);
     parser.ProcessNewProc(new QmkExprOper(PARA_PROC, def, nullptr));
@@ -94,7 +98,8 @@ TEST_F(Names, NearestPrecedingDefinition) {
   Finish();
   EXPECT_EQ(DefOf(after), second);
   EXPECT_FALSE(DefOf(before));
-  EXPECT_EQ(Messages(), "0:0 2 Object 'Q' used here is defined more than once, but none of definitions precedes the use");
+  EXPECT_EQ(Messages(),
+            "0:0 2 Object 'Q' used here is defined more than once, but none of definitions precedes the use");
   delete first;
   delete second;
 }

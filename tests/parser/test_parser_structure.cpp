@@ -35,7 +35,8 @@ TEST(SpecialRegisters, ByDialect) {
 
 // The source root: registers, then the constants of "set-constants" in order.
 TEST(SpecialRegisters, DeclaredUnderTheRootBeforeSetConstants) {
-  const ParsedText r = ParseText(Proc("STOP RUN."), "-lang=ms -line-format=free -set-constants=B(1),A'X'", "DECL_DD_LIST");
+  const ParsedText r =
+      ParseText(Proc("STOP RUN."), "-lang=ms -line-format=free -set-constants=B(1),A'X'", "DECL_DD_LIST");
   std::string names;
   for (const char* n : {"DEBUG-ITEM", "LIN", "COL", "NAMED_OBJ_DEF[constant-name] B", "NAMED_OBJ_DEF[constant-name] A"})
     EXPECT_NE(r.dump.find(n), std::string::npos) << n;
@@ -133,7 +134,8 @@ TEST_F(Structure, BadProceduresAndHeadersAreTerminal) {
 // "cics-eib" is "auto".
 const std::string kCicsProgram = Proc("EIBAID.\n");
 TEST(CicsEib, AutoYesNo) {
-  const char* block = "SECTION_LINKAGE(DECL_DD_LIST(DECL_DD_HIDDEN(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] CICS-BLOCKS";
+  const char* block =
+      "SECTION_LINKAGE(DECL_DD_LIST(DECL_DD_HIDDEN(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] CICS-BLOCKS";
   EXPECT_NE(ParseText(kCicsProgram, "", "SECTION_LINKAGE").dump.find(block), std::string::npos);
   EXPECT_EQ(ParseText(Proc("X."), "", "SECTION_LINKAGE").dump, "(no SECTION_LINKAGE)");
   EXPECT_NE(ParseText(Proc("X."), "-cics-eib=yes", "SECTION_LINKAGE").dump.find(block), std::string::npos);
@@ -145,10 +147,23 @@ TEST(CicsEib, AutoYesNo) {
             "(no SECTION_LINKAGE)");
 }
 
+TEST(CicsEib, TheBlock) {
+  int fields = 0;
+  const QmkDataItemRow* rows = QmkCicsEibItems();
+  for (const QmkDataItemRow* r = rows; r->name; r++) fields += r->depth == 2;
+  EXPECT_EQ(fields, 26);
+  EXPECT_STREQ(rows[0].name, "CICS-BLOCKS");
+  EXPECT_STREQ(rows[1].name, "DFHEIBLK");
+  const ParsedText r = ParseText(Proc("EIBAID."), "", "DECL_DD_HIDDEN");
+  EXPECT_NE(r.dump.find("NAMED_OBJ_DEF[data-name] EIBNODAT"), std::string::npos);
+  EXPECT_NE(r.dump.find("DU_COMP_3"), std::string::npos);
+}
+
 TEST(CicsEib, EveryProgramOnceAlsoWhenNested) {
-  const std::string nested = "IDENTIFICATION DIVISION. PROGRAM-ID. A. DATA DIVISION. PROCEDURE DIVISION.\n"
-                             "IDENTIFICATION DIVISION. PROGRAM-ID. B. DATA DIVISION. PROCEDURE DIVISION.\n"
-                             "END PROGRAM B.\nEND PROGRAM A.\n";
+  const std::string nested =
+      "IDENTIFICATION DIVISION. PROGRAM-ID. A. DATA DIVISION. PROCEDURE DIVISION.\n"
+      "IDENTIFICATION DIVISION. PROGRAM-ID. B. DATA DIVISION. PROCEDURE DIVISION.\n"
+      "END PROGRAM B.\nEND PROGRAM A.\n";
   const ParsedText r = ParseText(nested, "-cics-eib=yes", "");
   size_t count = 0;
   for (size_t at = r.dump.find("DECL_DD_HIDDEN("); at != std::string::npos; at = r.dump.find("DECL_DD_HIDDEN(", at + 1))

@@ -12,7 +12,10 @@ namespace {
 class Yylex : public ParserFixture {};
 
 TEST_F(Yylex, JoinsKeywordPairs) {
-  script.Add(RW_DATA, "DATA", 1, 7).Add(RW_DIVISION, "DIVISION", 1, 12).Add(OP_MUL, "*", 2, 1).Add(OP_MUL, "*", 2, 2, false);
+  script.Add(RW_DATA, "DATA", 1, 7)
+      .Add(RW_DIVISION, "DIVISION", 1, 12)
+      .Add(OP_MUL, "*", 2, 1)
+      .Add(OP_MUL, "*", 2, 2, false);
   script.Add(OP_LT, "<", 3, 1).Add(OP_GT, ">", 3, 2, false).Add(OP_GT, ">", 4, 1).Add(OP_EQ, "=", 4, 3);
   script.Add(RW_END, "END", 5, 7).Add(RW_IF, "IF", 5, 11);
   const Lexed data = Lex();
@@ -209,7 +212,10 @@ TEST_F(Yylex, IrreversibleInliningFoldsMarkersAway) {
 TEST_F(Yylex, OldCopySkipsTheCopyHeader) {
   parser.lexer.oldCopy = 1;
   parser.lexer.pendingCopy = new QmkExprOper(STMT_INLINED_COPY_BEG);
-  script.Add(RW_PICTURE, "PIC", 1, 11).Add(SEP_INLINED_COPY, "", 1, 15).Add(RW_ON, "ON", 2, 7).Add(TK_USER_DEFD_WORD, "A", 2, 10);
+  script.Add(RW_PICTURE, "PIC", 1, 11)
+      .Add(SEP_INLINED_COPY, "", 1, 15)
+      .Add(RW_ON, "ON", 2, 7)
+      .Add(TK_USER_DEFD_WORD, "A", 2, 10);
   script.Add(SEP_DOT, ".", 2, 11, false).Add(RW_STOP, "STOP", 3, 7);
   EXPECT_EQ(Lex().kind, RW_PICTURE);
   EXPECT_EQ(Lex().kind, SEP_INLINED_COPY);

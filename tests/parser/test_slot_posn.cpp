@@ -24,8 +24,9 @@ protected:
     std::string s;
     for (const QmkToken* t : node->ArgSlots(slot)->headTokens)
       if (t->kind == SEP_SPACE)
-        s += (s.empty() ? "" : " ") + std::to_string(t->range.begin.line) + ":" + std::to_string(t->range.begin.column) +
-             "-" + std::to_string(t->range.end.line) + ":" + std::to_string(t->range.end.column);
+        s += (s.empty() ? "" : " ") + std::to_string(t->range.begin.line) + ":" +
+             std::to_string(t->range.begin.column) + "-" + std::to_string(t->range.end.line) + ":" +
+             std::to_string(t->range.end.column);
     return s;
   }
   static std::string Order(QmkExpr* node, int* result, VString* error) {

@@ -63,7 +63,8 @@ void QmkFileProcedureHeader(QmkGrammarAction& yyact, int op, int category, QmkEx
   QmkGrammarValue& name = yyact.ps->valueTop[1 - yyact.length];
   QmkExpr* element = name.Node();
   QmkExpr* def = element ? P().SymTabDefine(element, category, section ? 0 : 1) : nullptr;
-  QmkExpr* node = section ? new QmkExprOper(SECTION_PROC, def, segment, nullptr) : new QmkExprOper(PARA_PROC, def, nullptr);
+  QmkExpr* node =
+      section ? new QmkExprOper(SECTION_PROC, def, segment, nullptr) : new QmkExprOper(PARA_PROC, def, nullptr);
   // The definition stands in for the name, so that the name's tokens go to its slot.
   name = def;
   QmkDistributeNow(yyact, node);

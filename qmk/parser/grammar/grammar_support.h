@@ -28,8 +28,7 @@ QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
 // Calls the parser's reduction hook on a program-structure node.
 void QmkReduced(QmkGrammarValue& value);
 // Puts the four divisions into the program that the program-start marker opened.
-void QmkFillProgram(QmkExpr* program, QmkExpr* identification, QmkExpr* environment, QmkExpr* data,
-                    QmkExpr* procedure);
+void QmkFillProgram(QmkExpr* program, QmkExpr* identification, QmkExpr* environment, QmkExpr* data, QmkExpr* procedure);
 // A procedure element (section, paragraph, sentence-level item): its
 // reduction's tokens are placed in it, the parser files it, the reduction
 // hook sees it.

@@ -78,7 +78,8 @@ procedure-element: procedure-header-name RW_SECTION optional-segment-number SEP_
     { QmkFileProcedureHeader(yyact, SECTION_PROC, QMK_CAT_SECTION_NAME, N($3)); }
   | procedure-header-name SEP_DOT { QmkFileProcedureHeader(yyact, PARA_PROC, QMK_CAT_PARA_NAME, nullptr); }
   | SEP_DOT { QmkFileProcedureElement(yyact, new QmkExprOper(SENTENCE_EMPTY)); }
-  | sentence-start-marker statement-sequence SEP_DOT { QmkFileProcedureElement(yyact, new QmkExprOper(SENTENCE, N($2))); }
+  | sentence-start-marker statement-sequence SEP_DOT
+    { QmkFileProcedureElement(yyact, new QmkExprOper(SENTENCE, N($2))); }
   | SEP_INLINED_COPY { QmkFileProcedureElement(yyact, N($1)); }
   | SEP_UNINLINED_COPY { QmkFileProcedureElement(yyact, N($1)); }
   | error { QmkFileProcedureElement(yyact, QmkErrorRule(yyact)); }

@@ -9,7 +9,8 @@
 source-file: first-program further-program-list
   ;
 
-first-program: program-start-marker first-identification-division environment-division data-division procedure-division
+first-program: program-start-marker first-identification-division environment-division data-division
+               procedure-division
     { QmkFillProgram(N($1), N($2), N($3), N($4), N($5)); }
   ;
 
@@ -17,7 +18,8 @@ further-program-list: %empty
   | further-program-list further-program-entry
   ;
 
-further-program-entry: program-start-marker identification-division environment-division data-division procedure-division
+further-program-entry: program-start-marker identification-division environment-division data-division
+                       procedure-division
     { QmkFillProgram(N($1), N($2), N($3), N($4), N($5)); }
   | RW_END_PROGRAM end-program-name SEP_DOT
     {
