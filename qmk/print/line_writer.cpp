@@ -147,16 +147,33 @@ void MarginPuts(const char* text, int measure) {
 // Line ends
 
 // Carries the identification area (columns 73 and up) of the source line
-// that the last copied character came from over to the output line.
+// that the last copied character came from over to the output line. The
+// reader is the one of that line's file (the last token copied may come from
+// another file than the last reader used, after a copybook file was
+// finished). What stands between the last copied token and the margin is
+// dropped, except when the output is still in step with the source line and
+// that text is only blanks, commas and semicolons: then it is copied, so that
+// a separator comma at the end of a line is not lost.
 static void CopySourceLineEnd() {
-  QmkSrcFile* reader = g_src_reader;
-  const uint32_t line = g_last_src_posn.line;
+  const QmkTxtPosn last = g_last_src_posn;
+  if (last.line == 0 || last.file >= g_src_reader_count) return;
+  QmkSrcFile* reader = &g_src_readers[last.file];
+  VString error;
+  if (reader->Posn() != last && reader->SetPosn(last, error)) return;
+  const bool inStep = g_xpos == last.column;
+  char rest[256];
+  int n = 0;
+  bool separators = true;
   int c = 0;
-  while (reader->Posn().line == line && reader->Posn().column < g_right_margin) {
+  while (reader->Posn().line == last.line && reader->Posn().column < g_right_margin) {
     c = reader->Getc();
-    if (c < 0) return;
+    if (c < 0 || c == '\n') break;
+    separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t');
+    if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(c);
   }
-  if (reader->Posn().line != line) return;
+  if (inStep && separators && n < static_cast<int>(sizeof rest))
+    for (int i = 0; i < n; i++) Putc(static_cast<unsigned char>(rest[i]));
+  if (c < 0 || c == '\n' || reader->Posn().line != last.line) return;
   while (g_xpos < g_right_margin) Putc(' ');
   while ((c = reader->Getc()) >= 0 && c != '\n') Putc(c);
 }

@@ -85,13 +85,7 @@ bool HasParentComponent(const VString& name) {
   return false;
 }
 
-// A copybook file stays inside the copybook directory: an absolute real name
-// or one that climbs out with ".." keeps only its last component.
-VString CopybookPath(const VString& realName) {
-  if (QmkIsAbsolutePath(realName.c_str()) || HasParentComponent(realName))
-    return g_copy_dir + FileBaseName(realName, 1);
-  return g_copy_dir + realName;
-}
+VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_copy_dir, realName); }
 
 // Refuses an output path that another copybook, the main output or an input
 // file of this run already is.
@@ -160,6 +154,10 @@ void FinishCopybookFile(bool endLastLine) {
   QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
   g_xpos = below.savedColumn;
   g_last_src_posn = below.savedSrcPosn;
+  // The line that holds the COPY statement gets its columns 73-80 from the
+  // including file's reader.
+  if (g_last_src_posn.IsSet() && g_last_src_posn.file < g_src_reader_count)
+    g_src_reader = &g_src_readers[g_last_src_posn.file];
   g_line_no = below.savedLineNo;
   gen_gen = below.savedGenGen;
 }
@@ -217,6 +215,18 @@ int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Copybook file names
+
+// A copybook file stays inside the copybook directory: an absolute real name
+// or one that climbs out with ".." keeps only its last component.
+VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName) {
+  VString dir = copyDir;
+  if (!dir.IsEmpty() && dir.text[dir.length - 1] != '/' && dir.text[dir.length - 1] != '\\') dir += "/";
+  if (QmkIsAbsolutePath(realName.c_str()) || HasParentComponent(realName)) return dir + FileBaseName(realName, 1);
+  return dir + realName;
+}
 
 // ---------------------------------------------------------------------------
 // Node bodies

@@ -90,6 +90,9 @@ void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const 
 // node's whole template (its head tokens and the tokens of its argument
 // slots are printed too), 0 for an excerpt. 0 or an error code.
 int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakRequested, int printHeadTokens);
+// Runs an excerpt of a template (printing pass, no head tokens) on the
+// node, with arg standing for the node's argument argIx.
+int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg);
 // Reads the argument number after the '$' at *cursor (left on its last
 // digit); 0 with the zero-based index, or 44.
 int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node);

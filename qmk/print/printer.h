@@ -125,3 +125,8 @@ int RecomputeGenTable(QmkPrettyPrinter* printer);
 // conversion (flags, width and precision allowed; "%%" is literal text).
 // 0, or 21 with the reason in error.
 int QmkCheck73to80Format(const VString& format, VString& error);
+
+// The file that receives the text of a copybook under gen-copy-dir: the
+// directory followed by the copybook's real file name, or by its last
+// component when the name is absolute or climbs out with "..".
+VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName);

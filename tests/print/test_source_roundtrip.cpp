@@ -1,0 +1,125 @@
+// Round trips through the parser and the source printer with no
+// transformation in between ("gen-src", copybooks into files of their own
+// under "gen-copy-dir"): every program whose parse has no message comes out
+// byte for byte as it went in, and so does every copybook file written. On a
+// fixture whose copybooks nest three deep, on a generated 10,000-line program
+// and on the NIST COBOL-85 corpus (read in place).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/print/srcprint_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = KELVO_SRCPRINT_DATA_DIR;
+const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
+
+class RoundTrip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kelvo_roundtrip_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Parses and prints the file; the differences of the round trip, or the
+  // parse messages when the parse is not clean (then nothing is compared).
+  std::vector<std::string> Check(const std::string& path, const std::string& copylibDir, bool* clean = nullptr) {
+    QmkSrcPrintRun run;
+    std::string errors;
+    const std::string out = (dir_ / ("copy" + std::to_string(++runs_))).string();
+    EXPECT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + copylibDir, "-gen-src",
+                              "-gen-copy-dir=" + out},
+                             &errors),
+              0)
+        << errors;
+    run.Run(path.c_str());
+    const bool ok = run.parse.printed.empty() && run.parse.tree;
+    if (clean) *clean = ok;
+    if (!ok) return run.parse.printed;
+    return run.Differences(path.c_str());
+  }
+  std::string Write(const char* name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  fs::path dir_;
+  int runs_ = 0;
+};
+
+std::string Lines(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts) s += t + "\n";
+  return s;
+}
+
+TEST_F(RoundTrip, CopybooksNestedThreeDeep) {
+  // NEST copies NEST1 in mid-program, NEST1 copies NEST2, NEST2 copies NEST3;
+  // they hold a debugging line, a comma before a keyword, a continued
+  // literal, comments, sequence numbers and columns 73-80 on every line.
+  bool clean = false;
+  EXPECT_EQ(Lines(Check(kData + "/NEST.cbl", kData, &clean)), "");
+  EXPECT_TRUE(clean);
+  // Each copybook file was written.
+  for (const char* name : {"NEST1", "NEST2", "NEST3"}) EXPECT_TRUE(fs::exists(dir_ / "copy1" / name)) << name;
+}
+
+TEST_F(RoundTrip, GeneratedProgramOf10000Lines) {
+  Write("GENCOPY", QmkGeneratedCopybook());
+  const std::string program = QmkGeneratedProgram(10000, "GENCOPY");
+  EXPECT_GE(std::count(program.begin(), program.end(), '\n'), 10000);
+  size_t copies = 0;
+  for (size_t at = program.find("COPY GENCOPY."); at != std::string::npos; at = program.find("COPY GENCOPY.", at + 1))
+    copies++;
+  EXPECT_GE(copies, 10u);
+  bool clean = false;
+  EXPECT_EQ(Lines(Check(Write("GENPROG.cbl", program), dir_.string(), &clean)), "");
+  EXPECT_TRUE(clean);
+  EXPECT_EQ(QmkReadWholeFile((dir_ / "copy1" / "GENCOPY").string()), QmkGeneratedCopybook());
+}
+
+// Differences of the corpus round trip that are accepted, each with the rule
+// that explains it: {program file name, rule}. Expected to stay empty.
+struct AllowedDifference {
+  const char* program;
+  const char* rule;
+};
+const std::vector<AllowedDifference> kAllowedDifferences = {};
+
+TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
+  std::vector<std::string> programs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  std::sort(programs.begin(), programs.end());
+  int compared = 0;
+  for (const std::string& path : programs) {
+    bool clean = false;
+    const std::vector<std::string> diffs = Check(path, kCorpus + "/copybooks", &clean);
+    if (!clean) continue;
+    compared++;
+    const std::string name = fs::path(path).filename().string();
+    const bool allowed = std::any_of(kAllowedDifferences.begin(), kAllowedDifferences.end(),
+                                     [&](const AllowedDifference& a) { return name == a.program; });
+    if (!allowed) {
+      EXPECT_EQ(Lines(diffs), "") << name;
+    }
+  }
+  // The programs compared grow with the grammar.
+  RecordProperty("compared", compared);
+}
+
+}  // namespace
