@@ -188,6 +188,19 @@ TEST_F(CopybookTest, DirectoryThatCannotBeCreated) {
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
 }
 
+TEST_F(CopybookTest, FailedPrintRemovesTheOpenCopybookFiles) {
+  CopyDir("out");
+  int rc = 0;
+  // The nested copybook would go to the file of the open one: the print fails
+  // while that file is open, and nothing is left of it.
+  Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), Move("C", {"D"}), CopyBegin("X", "/two/X.cpy", 2), Move("G", {"H"}),
+                  CopyEnd("/two/X.cpy", 2), CopyEnd("/one/X.cpy", 1)}),
+        &rc);
+  EXPECT_EQ(rc, 10);
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  EXPECT_EQ(g_copy_level, 0);
+}
+
 TEST_F(CopybookTest, CopybookWithoutItsEndIsClosed) {
   CopyDir("out");
   Print(Sentence({CopyBegin("X", "X.cpy", 1), Move("C", {"D"})}));
