@@ -16,7 +16,9 @@ namespace {
 
 // What the stand-in parser's tree prints as.
 const std::string kStubText = "           MOVE STUB TO OUT.\n";
-const std::string kProgram = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. PROG.\n";
+// A program that parses cleanly in kelvo's default (free) line format.
+const std::string kProgram = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG.", "DATA DIVISION.",
+                                   "PROCEDURE DIVISION.", "MAIN-PARA.", "    STOP RUN."});
 
 class KelvoTest : public KelvoRunTest {};
 
@@ -273,7 +275,7 @@ TEST_F(KelvoTest, SilentPrintsOnlyWhatMatters) {
   Write("warn.cbl", kProgram + "*>WARN look here\n");
   RunResult r = Run({"-silent", "clean.cbl", "warn.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, Join({"warn.cbl:3:1: Warning: look here", "Errors: 0, Warnings: 1"}));
+  EXPECT_EQ(r.out, Join({"warn.cbl:7:1: Warning: look here", "Errors: 0, Warnings: 1"}));
   EXPECT_EQ(Read("clean.fsc"), kStubText);
   EXPECT_EQ(Read("warn.fsc"), kStubText);
 }
@@ -282,7 +284,7 @@ TEST_F(KelvoTest, StatisticsAndProgress) {
   Write("prog.cbl", kProgram + "      * comment\n\n       PROCEDURE DIVISION.\n");
   RunResult r = Run({"-stat", "prog.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "Lines:            5", "LinesOfCode:      3", " Writing  prog.fsc",
+  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "Lines:            9", "LinesOfCode:      7", " Writing  prog.fsc",
                          "Errors: 0, Warnings: 0"}));
   EXPECT_EQ(r.err, "");
 
@@ -300,12 +302,12 @@ TEST_F(KelvoTest, BailoutLevel) {
   // Errors do not stop the default level: the file is written.
   RunResult r = Run({"err.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, Join({"*Reading* err.cbl", "err.cbl:3:1: ERROR: bad thing", " Writing  err.fsc",
+  EXPECT_EQ(r.out, Join({"*Reading* err.cbl", "err.cbl:7:1: ERROR: bad thing", " Writing  err.fsc",
                          "Errors: 1, Warnings: 0"}));
   fs::remove(dir_ / "err.fsc");
   r = Run({"-bailout-level=errors", "err.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.out, Join({"*Reading* err.cbl", "err.cbl:3:1: ERROR: bad thing",
+  EXPECT_EQ(r.out, Join({"*Reading* err.cbl", "err.cbl:7:1: ERROR: bad thing",
                          "ERROR: err.cbl: Parsing errors have caused bailout. This file will not be processed.",
                          "Errors: 2, Warnings: 0"}));
   EXPECT_FALSE(Exists("err.fsc"));
@@ -324,9 +326,9 @@ TEST_F(KelvoTest, SeveralFilesWithAFailedParse) {
   RunResult r = Run({"one.cbl", "two.cbl", "three.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 0);  // the third file's result
   EXPECT_EQ(r.out, Join({"*Reading* one.cbl", " Writing  one.fsc", "Errors: 0, Warnings: 0", "",
-                         "*Reading* two.cbl", "two.cbl:3:1: Warning: before the failure",
+                         "*Reading* two.cbl", "two.cbl:7:1: Warning: before the failure",
                          "ERROR: two.cbl: Parsing errors have caused bailout. This file will not be processed.",
-                         "Errors: 1, Warnings: 1", "", "*Reading* three.cbl", "three.cbl:3:1: Warning: minor",
+                         "Errors: 1, Warnings: 1", "", "*Reading* three.cbl", "three.cbl:7:1: Warning: minor",
                          " Writing  three.fsc", "Errors: 0, Warnings: 1", ""}));
   EXPECT_EQ(Files(), (Lines{"one.cbl", "one.fsc", "three.cbl", "three.fsc", "two.cbl"}));
   // The failed file last: its parse result is the run's.
@@ -340,6 +342,120 @@ TEST_F(KelvoTest, CopybooksIntoTheirOwnFiles) {
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(Files(), (Lines{"books/CB.cpy", "prog.cbl", "prog.fsc"}));
   EXPECT_EQ(Read("books/CB.cpy"), "\n           MOVE COPIED TO OUT\n");
+}
+
+// ---------------------------------------------------------------------------
+// With the COBOL parser
+
+class KelvoParserTest : public KelvoRunTest {
+protected:
+  void SetUp() override {
+    if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+    KelvoRunTest::SetUp();
+  }
+};
+
+// The program in fixed format, printed back.
+TEST_F(KelvoParserTest, ParsesAndPrints) {
+  Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. PROG.", "      * the only data",
+                          "       DATA DIVISION.", "       PROCEDURE DIVISION.", "       MAIN-PARA.",
+                          "           STOP RUN."}));
+  RunResult r = Run({"-line-format=fixed", "-stat", "prog.cbl"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string statistics = "*Reading* prog.cbl\nLines:        ";
+  ASSERT_EQ(r.out.rfind(statistics, 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nLinesOfCode:      6\n Writing  prog.fsc\nErrors: 0, Warnings: 0\n"), std::string::npos)
+      << r.out;
+  ExpectFixture("prog-fixed.fsc", Read("prog.fsc"));
+}
+
+TEST_F(KelvoParserTest, BailoutLevel) {
+  Write("bad.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. BAD.", "DATA DIVISION.", "PROCEDURE DIVISION.",
+                         "MAIN-PARA.", "    STOP RUN RUN.", "    STOP RUN."}));
+  // The parse ends in errors: converted under the default level ...
+  RunResult r = Run({"bad.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("bad.cbl:6:"), std::string::npos) << r.out;
+  EXPECT_TRUE(Exists("bad.fsc"));
+  fs::remove(dir_ / "bad.fsc");
+  // ... and skipped under "errors", with the parse result as the run's.
+  r = Run({"-bailout-level=errors", "bad.cbl"});
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("\nERROR: bad.cbl: Parsing errors have caused bailout. This file will not be processed.\n"
+                       "Errors: 2, Warnings: 0\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Files(), Lines{"bad.cbl"});
+}
+
+TEST_F(KelvoParserTest, ProgressLine) {
+  Write("prog.cbl", kProgram);
+  RunResult r = Run({"-progress", "prog.cbl"});
+  EXPECT_EQ(r.code, 0);
+  const std::string pad = "                           \r";
+  EXPECT_NE(r.err.find("Preparing SourcePrint" + pad), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Computing Lengths & Offsets" + pad), std::string::npos) << r.err;
+  // The driver blanks the line after the parse.
+  EXPECT_EQ(r.err.substr(r.err.size() - pad.size() - 1), "\r" + pad);
+}
+
+// A copybook read while parsing is an input file too.
+TEST_F(KelvoParserTest, CopybookReadIsNeverWrittenOver) {
+  Write("prog.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG.", "DATA DIVISION.", "PROCEDURE DIVISION.",
+                          "COPY PARA."}));
+  Write("PARA.cpy", Join({"MAIN-PARA.", "    STOP RUN."}));
+  RunResult r = Run({"-gen-file=PARA.cpy", "prog.cbl"});
+  EXPECT_EQ(r.code, 10);
+  EXPECT_NE(r.out.find("ERROR: Output file PARA.cpy would overwrite input file "), std::string::npos) << r.out;
+  r = Run({"-gen-copy-dir=.", "prog.cbl"});
+  EXPECT_EQ(r.code, 10);
+  EXPECT_NE(r.out.find("/PARA.cpy would overwrite input file "), std::string::npos) << r.out;
+  EXPECT_EQ(Read("PARA.cpy"), Join({"MAIN-PARA.", "    STOP RUN."}));
+  r = Run({"-gen-copy-dir=books", "prog.cbl"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Files(), (Lines{"PARA.cpy", "books/PARA.cpy", "prog.cbl", "prog.fsc"}));
+}
+
+// The nucleus programs of the NIST corpus, with one run: every file gets its
+// turn and its summary, every output named is there and complete, nothing is
+// written beside the inputs.
+TEST_F(KelvoParserTest, NistNucleusPrograms) {
+  const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85";
+  if (!fs::exists(corpus / "programs")) GTEST_SKIP() << "no corpus at " << corpus;
+  Lines programs;
+  for (const auto& e : fs::directory_iterator(corpus / "programs")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("NC", 0) == 0 && e.path().extension() == ".cbl") programs.push_back(e.path().string());
+  }
+  std::sort(programs.begin(), programs.end());
+  ASSERT_FALSE(programs.empty());
+  RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-main-dir=out",
+                     (corpus / "programs" / "NC*.cbl").string()});
+  EXPECT_GE(r.code, 0);
+  EXPECT_LE(r.code, 3) << r.out;
+  std::istringstream lines(r.out);
+  std::string line;
+  size_t next = 0;
+  int summaries = 0;
+  Lines written;
+  while (std::getline(lines, line)) {
+    if (line.rfind("*Reading* ", 0) == 0) {
+      ASSERT_LT(next, programs.size());
+      EXPECT_EQ(line, "*Reading* " + programs[next++]);
+    } else if (line.rfind(" Writing  ", 0) == 0) {
+      written.push_back(line.substr(10));
+    } else if (line.rfind("Errors: ", 0) == 0) {
+      summaries++;
+    }
+  }
+  EXPECT_EQ(next, programs.size());
+  EXPECT_EQ(summaries, static_cast<int>(programs.size()));
+  for (const std::string& w : written) {
+    EXPECT_EQ(w.rfind("out/NC", 0), 0u) << w;
+    EXPECT_GT(fs::file_size(dir_ / w), 0u) << w;
+  }
+  EXPECT_EQ(Files(), written);
 }
 
 // ---------------------------------------------------------------------------
