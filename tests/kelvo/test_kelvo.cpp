@@ -210,6 +210,14 @@ TEST_F(KelvoTest, FailedPrintEndsTheRunAndLeavesNoFile) {
   EXPECT_EQ(Files(), (Lines{"a.cbl", "b.cbl"}));
 }
 
+TEST_F(KelvoTest, FindOnlyWritesNothing) {
+  Write("prog.cbl", kProgram);
+  RunResult r = Run({"-find-only", "-progress", "prog.cbl"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "*Searching*", "Errors: 0, Warnings: 0", ""}));
+  EXPECT_EQ(Files(), Lines{"prog.cbl"});
+}
+
 // ---------------------------------------------------------------------------
 // No output overwrites an input
 
