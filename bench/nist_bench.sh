@@ -26,12 +26,16 @@ trap 'rm -rf "$scratch"' EXIT
 programs=("$corpus"/programs/*.cbl)
 lines=$(cat "${programs[@]}" | wc -l)
 
-# One timed run: "seconds peak-kilobytes" on the last line of the time file.
+# One timed run: "seconds peak-kilobytes" (wall clock in milliseconds'
+# resolution, peak resident memory from /usr/bin/time).
 timed() {
   local out="$1"
   shift
-  /usr/bin/time -f "%e %M" -o "$scratch/time" "$@" >"$out" 2>&1 || true
-  tail -n 1 "$scratch/time"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$scratch/time" "$@" >"$out" 2>&1 || true
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(tail -n 1 "$scratch/time")"
 }
 
 kelvo_times=()
@@ -51,7 +55,8 @@ done
 median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
 km=$(median "${kelvo_times[@]}")
 cm=$(median "${cobc_times[@]}")
-written=$(find "$scratch/out" -type f | wc -l)
+written=0
+[ -d "$scratch/out" ] && written=$(find "$scratch/out" -type f | wc -l)
 
 echo "files:               ${#programs[@]} programs, $lines lines ($written written by kelvo)"
 echo "kelvo median:        $km s"
