@@ -1,0 +1,100 @@
+// ACCEPT and DISPLAY restructuring: the grammar builds every item of these
+// statements as a full screen item; once the program is complete, the items
+// that are no screen operation become the small ANSI (console) item or the
+// function item (FROM or UPON a device or function name).
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/parser/parser_impl.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+bool Present(const QmkExpr* node) { return node && !node->IsNull(); }
+
+bool SlotPresent(const QmkExpr* node, int slot) { return slot < node->ArgCount() && Present(node->Args(slot)); }
+
+bool AnyPresent(const QmkExpr* node, int from, int to) {
+  for (int i = from; i <= to && i < node->ArgCount(); i++)
+    if (SlotPresent(node, i)) return true;
+  return false;
+}
+
+// The operation of the IO function held by a DSPL_UPON or ACCP_FROM node.
+int IoFunction(const QmkExpr* phrase, int phraseOp) {
+  if (!Present(phrase) || phrase->Oper() != phraseOp || !SlotPresent(phrase, 0)) return 0;
+  return phrase->Args(0)->Oper();
+}
+
+// Whether the program's SPECIAL-NAMES paragraph says CONSOLE IS CRT.
+bool ConsoleIsCrt(const QmkExpr* program) {
+  const QmkExpr* n = program;
+  for (int slot : {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES}) {
+    if (!Present(n) || !SlotPresent(n, slot)) return false;
+    n = n->Args(slot);
+  }
+  return Present(n) && n->Oper() == PARA_SPECIAL_NAMES && SlotPresent(n, SN_CONSOLE);
+}
+
+// Whether the item's value is a name of the SCREEN SECTION.
+bool IsScreenName(QmkExpr* value) {
+  if (!Present(value) || value->Oper() != NAMED_OBJ_USE) return false;
+  QmkExpr* def = QmkDefForNamedObjUse(value);
+  QmkExpr* section = def ? QmkEnclosingSection(def) : nullptr;
+  return section && section->Oper() == SECTION_SCREEN;
+}
+
+// Moves slot from of item into slot to of target (the whole slot record).
+void MoveSlot(QmkExpr* item, int from, QmkExpr* target, int to) { target->SetArg(to, item->DelArgSlot(from, -1, 1)); }
+
+// Rebuilds item as op with the slots of map (pairs from, to), reports the
+// slots still present afterwards, and puts the new node in item's place.
+QmkExpr* Rebuild(QmkExpr* item, int op, std::initializer_list<std::pair<int, int>> map, const char* lostFormat) {
+  const QmkTxtPosn at = QmkSrcPosnBegWalker(item);
+  QmkExpr* a = new QmkExprOper(op);
+  for (auto [from, to] : map) MoveSlot(item, from, a, to);
+  if (lostFormat)
+    for (int i = 0; i < item->ArgCount(); i++)
+      if (SlotPresent(item, i)) QmkParserImpl::ParserError(MSG_WARN, at, VFormat(lostFormat, i));
+  delete item->ReplThis(a);
+  return a;
+}
+
+void RestructureDisplay(QmkExpr* d, const QmkExpr* program) {
+  const int upon = IoFunction(d->Args(5), DSPL_UPON);
+  if (upon == IOF_CRT || upon == IOF_CRT_UNDER || ConsoleIsCrt(program)) return;
+  for (int slot : {0, 2, 3, 4, 6})
+    if (SlotPresent(d, slot)) return;
+  if (AnyPresent(d, 8, 29) || IsScreenName(d->Args(1))) return;
+  delete d->DelArg(7, 0, 1);
+  QmkExpr* a =
+      Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost");
+  a->ArgSlots(0)->value = 0;
+  if (!SlotPresent(a, 1) || IoFunction(a->Args(1), DSPL_UPON) == IOF_CONSOLE) return;
+  Rebuild(a, DISPLAY_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);
+}
+
+void RestructureAccept(QmkExpr* t, const QmkExpr* program) {
+  if (IoFunction(t->Args(5), ACCP_FROM) == IOF_CRT || ConsoleIsCrt(program)) return;
+  for (int slot : {0, 2, 3, 4, 6})
+    if (SlotPresent(t, slot)) return;
+  if (AnyPresent(t, 8, 29) || AnyPresent(t, 31, t->ArgCount() - 1) || IsScreenName(t->Args(1))) return;
+  QmkExpr* a = Rebuild(t, ACCEPT_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}}, "ProcessAcceptItem: clause #%d was lost");
+  a->ArgSlots(0)->value = 0;
+  if (!SlotPresent(a, 1) || IoFunction(a->Args(1), ACCP_FROM) == IOF_CONSOLE) return;
+  Rebuild(a, ACCEPT_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);
+}
+
+}  // namespace
+
+int QmkAcceptDisplayWalker(QmkExpr* node, void* context) {
+  const QmkExpr* program = static_cast<const QmkExpr*>(context);
+  if (node->Oper() == DISPLAY_SCREEN_ITEM) {
+    RestructureDisplay(node, program);
+    return QMK_WALK_SKIP;
+  }
+  if (node->Oper() == ACCEPT_SCREEN_ITEM) {
+    RestructureAccept(node, program);
+    return QMK_WALK_SKIP;
+  }
+  return QMK_WALK_CONTINUE;
+}

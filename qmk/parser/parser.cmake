@@ -1,0 +1,27 @@
+# The COBOL parser object (QmkParserImpl) and the tables of the COBOL grammar,
+# in one library. Included from qmk/parser/CMakeLists.txt.
+set(_qmk_grammar ${CMAKE_CURRENT_LIST_DIR}/grammar)
+qmk_add_grammar(qmk_parser
+  TABLES QmkCobolTables
+  FRAGMENTS
+    ${_qmk_grammar}/program.y
+    ${_qmk_grammar}/environment.y
+    ${_qmk_grammar}/data.y
+    ${_qmk_grammar}/procedure.y
+    ${_qmk_grammar}/statements.y
+    ${_qmk_grammar}/literals.y
+    ${_qmk_grammar}/keywords.y
+  CONFLICTS ${CMAKE_CURRENT_LIST_DIR}/conflicts.table)
+target_sources(qmk_parser PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/yylex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rdc_posn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_structure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accept_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cics_eib.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/slot_posn.cpp
+  ${_qmk_grammar}/grammar_support.cpp
+)
+target_link_libraries(qmk_parser PUBLIC qmk_parser_driver qmk_layout qmk_lexer qmk)

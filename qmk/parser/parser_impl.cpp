@@ -1,0 +1,213 @@
+// The parser object and the parse driver: construction, the per-parse reset,
+// and Parse, which runs the lexer and the grammar over one source file and
+// then finishes the tree (end-of-file tokens, origin marks, slot positions
+// for the source printer, lengths and offsets, null arguments) and derives
+// the result level from the messages.
+#include "qmk/parser/parser_impl.h"
+
+#include <ostream>
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/parser/driver.h"
+#include "qmk/parser/layout.h"
+#include "qmk/parser/slot_posn.h"
+#include "qmk/process.h"
+
+QmkParserImpl* QmkActiveParser = nullptr;
+const int QmkCanParseSql = 1;
+const int QmkCanParseCics = 1;
+int QmkCurrentPassingMode = EX_PT_BY_REFERENCE;
+
+void QmkDefaultReductionHook(QmkExpr** /*node*/) {}
+
+int QmkParserCanParseDialects(const QmkDialects* dialects) {
+  return QmkHasDialect(*dialects, QMK_DIALECT_WANG) || QmkHasDialect(*dialects, QMK_DIALECT_DML) ? 0 : 1;
+}
+
+QmkExpr* QmkLexerFindName(const VString* name) {
+  return QmkActiveParser && name ? QmkActiveParser->FindNameInProg(*name) : nullptr;
+}
+
+QmkExpr* QmkLexerSourceRoot() { return QmkActiveParser ? QmkActiveParser->sourceRoot : nullptr; }
+
+int SetFromSrcWalker(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {
+  if (node->OriginState() == 0) node->SetOriginState(1);
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->ArgSlots(i);
+    if (slot && slot->state == 0) slot->state = 1;
+  }
+  return QMK_WALK_CONTINUE;
+}
+
+QmkParserImpl::QmkParserImpl()
+    // The clause-collection callbacks (EXEC bodies that are not parsed, NOTE
+    // paragraphs) join with the grammar of those statements.
+    : lexer(static_cast<QmkLexerMessageFn>(&QmkParserImpl::ParserError), nullptr, nullptr, QmkLexerFindName,
+            QmkLexerSourceRoot),
+      reductionHook(QmkDefaultReductionHook) {
+  Reset();
+}
+
+QmkParserImpl::~QmkParserImpl() {
+  ClearParseState();
+  pendingComments.Clear();
+}
+
+void QmkParserImpl::ClearParseState() {
+  delete pendingExecTokens;
+  pendingExecTokens = nullptr;
+  delete pendingComment;
+  pendingComment = nullptr;
+  delete pendingHolder;
+  pendingHolder = nullptr;
+}
+
+void QmkParserImpl::Reset() {
+  lastTokenPosn = QmkTxtPosn();
+  messageList = nullptr;
+  sourceRoot = nullptr;
+  currentSymTab = nullptr;
+  errNode = nullptr;
+  errNodeTaken = false;
+  eofTokens = nullptr;
+  nameLookup = 1;
+  inDebuggingTargets = inDeclaratives = inProcedureDivision = grammarFlag4 = 0;
+  QmkParserSkipPosn = 0;
+  lastTokenKind = 0;
+  oldCopySkipping = 0;
+  programDepth = 0;
+  currencySign = '$';
+  // Left over only by a parse that stopped early; the parser owns them.
+  ClearParseState();
+  pendingComments.Clear();
+  procContainer = nullptr;
+  procContainerSlot = 0;
+  ResetProcState();
+  // What a source may change starts from the options again for each file.
+  QmkCurrentPassingMode = EX_PT_BY_REFERENCE;
+  parseNumSignTrailSep = numSignTrailSep;
+  parseCicsEib = cicsEib;
+}
+
+void QmkParserImpl::Progress(const char* text) const {
+  if (!progressCallback) return;
+  const VString t(text);
+  progressCallback(nullptr, &t);
+}
+
+int QmkParserImpl::ResultLevel() {
+  int result = 0;
+  QmkTokenList kept;
+  while (QmkToken* m = messageList->PopFront()) {
+    if (m->kind == MSG_WARN && result < 1)
+      result = 1;
+    else if (m->kind == MSG_ERR && result < 2)
+      result = 2;
+    if ((m->kind == MSG_WARN || m->kind == MSG_INFO) && !warnings)
+      delete m;
+    else
+      kept.Append(m);
+  }
+  messageList->AppendList(kept);
+  return result;
+}
+
+int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* messages) {
+  if (QmkActiveParser) {
+    QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "Cannot have more than one working instance of QmkParserImpl object");
+    return 23;
+  }
+  QmkActiveParser = this;
+  Reset();
+  *tree = nullptr;
+  messageList = messages;
+  int result = 0;
+
+  if (!QmkParserCanParseDialects(&dialects)) {
+    ParserError(MSG_SEVERE,
+                VFormat("Parser cannot parse this mix of dialects: %s", QmkDialectNamesList(dialects).c_str()));
+    QmkActiveParser = nullptr;
+    return 20;
+  }
+  if (QmkCanParseSql && parseSql) lexer.sqlEnabled = 1;
+  if (QmkCanParseCics && parseCics) lexer.cicsEnabled = 1;
+  lexer.TakeOptions(*this);
+  lexer.Reset();
+  // A scripted token source (tests) stands for the input file.
+  if (!tokenSource) {
+    if (int r = lexer.SetInput(fileName)) {
+      QmkActiveParser = nullptr;
+      return r;
+    }
+  }
+
+  if (debugTokenScanOnly) {
+    for (;;) {
+      QmkTokenHolder* h = NextUnit();
+      const bool end = h->token->kind == SEP_EOF;
+      delete h;
+      if (end) break;
+    }
+  } else {
+    QmkGrammarFinalValue = QmkGrammarValue();
+    QmkGrammarFinalPosn = nullptr;
+    StartSource();
+    const int r = QmkGrammarParse(QmkCobolTables, *this);
+    lexer.CloseInput();
+    delete QmkGrammarFinalPosn;
+    QmkGrammarFinalPosn = nullptr;
+    QmkGrammarFinalValue = QmkGrammarValue();
+    delete pendingHolder;
+    pendingHolder = nullptr;
+    // An error node that no error rule placed (the parse gave up first).
+    if (errNode && !errNode->Parent()) delete errNode;
+    errNode = nullptr;
+
+    if (r != 0) {
+      FinishSource(1);
+      delete sourceRoot;
+      sourceRoot = nullptr;
+      delete eofTokens;
+      eofTokens = nullptr;
+      result = 3;
+    } else {
+      FinishSource(0);
+      *tree = sourceRoot;
+      sourceRoot = nullptr;
+      QmkExpr* end = new QmkExprOper(END_COBOL_FILE);
+      if (eofTokens) end->OwnTokens().AppendList(*eofTokens);
+      (*tree)->SetArg(FILE_EOF, end, -1, 0);
+      delete eofTokens;
+      eofTokens = nullptr;
+
+      QmkWalk(*tree, nullptr, "SetFromSrcWalker", SetFromSrcWalker, nullptr, nullptr);
+      Progress("Preparing SourcePrint");
+      SetSlotPosn(*tree);
+      Progress("*");
+      if (lengthsOffsets) {
+        Progress("Computing Lengths & Offsets");
+        const QmkStorageModel model{storageMode, parseNumSignTrailSep, pointerSize, procPointerSize,
+                                    indexSize,   unfoldFlexArrays};
+        QmkComputeLengthsAndOffsets(*tree, messageList, 1, 1, 1, &model);
+        Progress("*");
+      }
+      if (nullArgs) QmkFillNullArgs(*tree);
+      result = ResultLevel();
+    }
+  }
+
+  if (debugTreeDump) {
+    *QmkTraceStream << "***Program Tree after parsing***\n";
+    if (*tree)
+      (*tree)->Print(*QmkTraceStream);
+    else
+      *QmkTraceStream << "(NULL)";
+    *QmkTraceStream << "\n\n";
+  }
+  statTokens = lexer.tokensRead;
+  statLines = lexer.linesRead;
+  statCodeLines = lexer.codeLinesRead;
+  QmkActiveParser = nullptr;
+  return result;
+}

@@ -1,0 +1,185 @@
+// The COBOL parser object: the concrete parser behind QmkParser::Parse. It
+// owns the lexer, runs the grammar over one source file and its copybooks,
+// and keeps the state that the grammar's actions need while a source is
+// parsed: the program stack, the current error node, the procedure target,
+// the current section and paragraph, and the switches that steer the token
+// function.
+//
+// The grammar reaches the parser through QmkActiveParser, set for the whole of
+// one Parse call. The grammar driver sees it as a QmkGrammarClient: the token
+// function (yylex), the token placement at reductions (RdcPosn), the
+// syntax-error report and the discard hooks of error recovery.
+//
+// Parse results: 0 clean, 1 warnings, 2 errors, 3 the grammar gave up (no
+// tree), 11 the source cannot be opened, 20 the dialect mix cannot be parsed,
+// 23 a second working parser.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "qmk/data_hier.h"
+#include "qmk/expr.h"
+#include "qmk/name_nodes.h"
+#include "qmk/parser/dialects.h"
+#include "qmk/parser/grammar_client.h"
+#include "qmk/parser/lexer.h"
+#include "qmk/parser/parser_options.h"
+#include "qmk/posn.h"
+#include "qmk/token.h"
+#include "qmk/vstring.h"
+
+struct QmkGrammarTables;
+
+// Where yylex takes its units from: the lexer's token layer, or a scripted
+// source in tests. GetToken never returns null; the last unit is SEP_EOF.
+class QmkTokenSource {
+public:
+  virtual ~QmkTokenSource() = default;
+  virtual QmkTokenHolder* GetToken() = 0;
+  // One unit may be pushed back; the next GetToken returns it.
+  virtual void UnGetToken(QmkTokenHolder* holder) = 0;
+};
+
+class QmkParserImpl : public QmkParser, public QmkGrammarClient {
+public:
+  static constexpr int kProgramStackSize = 20;  // the root and at most 19 open programs
+
+  QmkParserImpl();
+  ~QmkParserImpl() override;
+
+  int Parse(const char* fileName, QmkExpr** tree, QmkTokenList* messages) override;
+  // Prepares the per-parse state (called by Parse).
+  void Reset();
+
+  // --- Messages and error recovery (recovery.cpp)
+  // Warnings and errors go into the parse message list, every other kind to
+  // the message callback at once. A position that is not set is replaced by
+  // the last token's. Works on QmkActiveParser; also the lexer's callback.
+  static void ParserError(int kind, const QmkTxtPosn* posn, const VString* text);
+  static void ParserError(int kind, const QmkTxtPosn& posn, const VString& text) { ParserError(kind, &posn, &text); }
+  // At the last token's position.
+  static void ParserError(int kind, const VString& text) { ParserError(kind, nullptr, &text); }
+  // Moves the tokens of the list under the current error node, each as a
+  // TOKEN_STRING leaf; without an error node the list keeps them.
+  void AttachErrTokens(QmkTokenList* list, int type);
+
+  // --- The grammar client
+  int yylex() override;
+  void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth, int lookahead,
+               QmkTokenList** lookaheadPosn, QmkGrammarValue value) override;
+  void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) override;
+  void QmkDiscardValue(QmkGrammarValue value, int reason) override;
+  void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
+  QmkExpr* GenErrNode() override;
+
+  // The value of a level-number node; reports values other than 1-49, 66, 77, 78, 88.
+  int QmkCheckLevelNumber(QmkExpr* node);
+
+  // --- Source start, programs and procedures (program_structure.cpp)
+  void StartSource();
+  // A new COBOL_PROGRAM on the program stack with its own symbol table.
+  QmkExpr* StartProgram();
+  // The symbol-table element of a name, looked up from the innermost open
+  // program outwards; a name found nowhere is entered in the innermost table.
+  QmkSymTabElt* FindNameInProg(const VString& name);
+  // An END PROGRAM header (END_COBOL_PROGRAM); takes it.
+  void EndProgram(QmkExpr* header);
+  void FinishSource(int failed);
+  void FinishProgram(int n);
+  // Files a section, paragraph or sentence-level item; takes it.
+  void ProcessNewProc(QmkExpr* node);
+  void ResetProcState();
+
+  // --- Names (names.cpp)
+  QmkExpr* SymTabDefine(QmkExpr* element, int category, int duplicateAllowed);
+  void SymTabQualResolve(QmkExpr* use);
+
+  // --- Fields
+  QmkExpr* sourceRoot = nullptr;  // the COBOL_FILE under construction
+  int currencySign = '$';
+  int QmkParserSkipPosn = 0;            // the next RdcPosn distributes nothing
+  QmkExpr* errNode = nullptr;           // the STMT__SYNTAX_ERROR collecting skipped tokens
+  bool errNodeTaken = false;            // errNode is the value of an error rule already
+  QmkTokenList* messageList = nullptr;  // the caller's list for this parse
+  QmkLexer lexer;
+  QmkTxtPosn lastTokenPosn;  // begin of the last token handed to the grammar
+  QmkExpr* currentSymTab = nullptr;
+  int nameLookup = 1;  // yylex looks user words up in the symbol tables
+  // The four grammar flags.
+  int inDebuggingTargets = 0;  // between USE FOR DEBUGGING and the end of that statement
+  int inDeclaratives = 0;
+  int inProcedureDivision = 0;  // the Area A names switch of yylex
+  int grammarFlag4 = 0;
+  int lastTokenKind = 0;  // kind of the last significant token handed to the grammar
+  int oldCopySkipping = 0;
+  QmkTokenHolder* pendingHolder = nullptr;  // handed to the grammar by the next yylex
+  QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
+  QmkExpr* programStack[kProgramStackSize] = {};
+  int programDepth = 0;
+  QmkExpr* pendingExecTokens = nullptr;  // EX_EXEC_TOKEN_LIST of an EXEC body that is not parsed
+  QmkToken* pendingComment = nullptr;    // the NOTE line being gathered
+  QmkTokenList pendingComments;          // finished NOTE lines
+  QmkExpr* procContainer = nullptr;      // receives new sections ...
+  int procContainerSlot = 0;             // ... in this slot
+  QmkExpr* currentSection = nullptr;
+  QmkExpr* currentParagraph = nullptr;
+  // Called with the address of every program-structure node the grammar
+  // builds, so that it could be replaced; the default does nothing.
+  void (*reductionHook)(QmkExpr** node) = nullptr;
+
+  // Per-parse values of options that a source may change: they start from
+  // the option values at each Reset, so that nothing carries over from one
+  // input file to the next. The grammar's NUMERIC SIGN IS TRAILING SEPARATE
+  // sets the first; the "auto" choice of "cics-eib" is decided in the second.
+  int parseNumSignTrailSep = 0;
+  int parseCicsEib = 0;
+
+  // Where yylex reads from; null: the lexer.
+  QmkTokenSource* tokenSource = nullptr;
+  // Test hook: called by yylex with every token it hands to the grammar (the
+  // number, the value and the position list).
+  void (*deliveryHook)(int token, QmkExpr* value, const QmkTokenList* posn) = nullptr;
+
+private:
+  QmkTokenHolder* NextUnit();
+  void PushBackUnit(QmkTokenHolder* holder);
+  int YylexAdapt(QmkTokenHolder*& h, QmkTokenList& before);
+  void Progress(const char* text) const;
+  int ResultLevel();
+  void ClearParseState();
+};
+
+// The working parser: set by Parse for its whole run, null otherwise.
+extern QmkParserImpl* QmkActiveParser;
+// Capability flags of the build.
+extern const int QmkCanParseSql;
+extern const int QmkCanParseCics;
+// 0 when the set holds Wang VS or DMS DML, which the grammar cannot parse; else 1.
+int QmkParserCanParseDialects(const QmkDialects* dialects);
+// The tables of the COBOL grammar (qmk/parser/grammar).
+extern const QmkGrammarTables QmkCobolTables;
+// The operation code of the passing mode that a parameter without its own BY
+// phrase inherits (USING and CHAINING lists, CALL parameters).
+extern int QmkCurrentPassingMode;
+
+// The reduction hook of a new parser: does nothing.
+void QmkDefaultReductionHook(QmkExpr** node);
+
+// The description of a token for messages and traces.
+VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* value);
+
+// The special registers that the dialects provide, and the CICS EXEC
+// interface block: rows for the hierarchy builder, ended by a row without a name.
+std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects);
+const QmkDataItemRow* QmkCicsEibItems();
+
+// Walkers of the parse.
+int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
+int QmkResolveNameUse(QmkExpr* node, void* context);
+int QmkAcceptDisplayWalker(QmkExpr* node, void* context);
+int QmkAddCicsEibDecls(QmkExpr* node, QmkExpr* root, void* context);
+
+// Lexer callbacks.
+QmkExpr* QmkLexerFindName(const VString* name);
+QmkExpr* QmkLexerSourceRoot();

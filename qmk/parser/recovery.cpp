@@ -1,0 +1,155 @@
+// Parse messages, the syntax-error report, and error recovery: the error node
+// that keeps the text the grammar skips, and the discard hooks through which
+// the grammar driver hands over what it drops.
+#include <ostream>
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/parser/parser_impl.h"
+#include "qmk/process.h"
+
+namespace {
+
+QmkExpr* NewErrorNode() { return new QmkExprOper(STMT__SYNTAX_ERROR, new QmkExprOper(EX_EXEC_TOKEN_LIST)); }
+
+// Whether node lies in the subtree of root (or is root).
+bool IsWithin(const QmkExpr* node, const QmkExpr* root) {
+  for (const QmkExpr* n = node; n; n = n->Parent())
+    if (n == root) return true;
+  return false;
+}
+
+}  // namespace
+
+void QmkParserImpl::ParserError(int kind, const QmkTxtPosn* posn, const VString* text) {
+  const VString& message = text ? *text : QmkEmptyVString;
+  QmkParserImpl* p = QmkActiveParser;
+  if (!p) {
+    QmkMessageHook(kind, posn ? *posn : QmkTxtPosn(), message);
+    return;
+  }
+  QmkTxtPosn at = posn ? *posn : QmkTxtPosn();
+  if (at.line == 0 && at.column == 0) at = p->lastTokenPosn;
+  if (!p->messageList) {
+    p->messageCallback(MSG_TERMINAL, at, "QmkParserImpl::ParserError: no list of error messages specified");
+    return;
+  }
+  if (kind == MSG_WARN || kind == MSG_ERR)
+    p->messageList->Append(new QmkToken(kind, message, QmkTxtPosnRange(at, QmkTxtPosn())));
+  else
+    p->messageCallback(kind, at, message);
+  if (p->lexer.traceFlags) {
+    QmkTxtPosn::Print(*QmkTraceStream, at);
+    *QmkTraceStream << ": ERROR: lev=" << kind - MSG_INFO << ": " << message << '\n';
+  }
+}
+
+void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) {
+  QmkTxtPosn at;
+  if (posn && *posn) {
+    for (const QmkToken* t : **posn) {
+      if (t->kind == SEP_SPACE || t->kind == SEP_COMMA || t->kind == SEP_SEMI || t->kind == CM_COMMENT) continue;
+      at = t->range.begin;
+      break;
+    }
+  }
+  const QmkExpr* node = value ? value->Node() : nullptr;
+  VString description;
+  QmkTokenDescription(description, token, &node);
+  ParserError(MSG_ERR, at, VFormat("%s. at token: %s", message, description.c_str()));
+  // Every error gets an error node of its own, before recovery discards
+  // anything: what is popped or dropped for it lands there, and its error
+  // rule places it. An earlier error's node that is still unattached is a
+  // value on the grammar's stack; if recovery pops it, its tokens move here.
+  errNode = NewErrorNode();
+  errNodeTaken = false;
+  if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
+}
+
+QmkExpr* QmkParserImpl::GenErrNode() {
+  const char* trace;
+  QmkExpr* result;
+  if (!errNode) {
+    errNode = result = NewErrorNode();
+    trace = "  GenErrNode: no err_node, generate new";
+  } else if (errNode->Parent()) {
+    result = NewErrorNode();
+    trace = "  GenErrNode: err_node is attached, generate new one";
+  } else if (errNodeTaken) {
+    // A second error rule in one recovery: the first one's node waits on the
+    // grammar's stack to be placed. This rule gets a node of its own, which
+    // collects what is discarded from here on.
+    errNode = result = NewErrorNode();
+    trace = "  GenErrNode: err_node is taken, generate new";
+  } else {
+    result = errNode;
+    trace = "  GenErrNode: err_node is UN-attached, use it";
+  }
+  errNodeTaken = true;
+  if (debugParserTrace) *QmkTraceStream << trace << '\n';
+  return result;
+}
+
+void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
+  if (debugParserTrace) {
+    *QmkTraceStream << "!!AttachErrTokens: type=" << type << ' ';
+    if (list) list->Print(*QmkTraceStream);
+    *QmkTraceStream << '\n';
+  }
+  if (!list || list->IsEmpty() || !errNode) return;
+  QmkExpr* t = errNode->Args(0);
+  if (!t) {
+    t = new QmkExprOper(EX_EXEC_TOKEN_LIST);
+    errNode->SetArg(0, t);
+  }
+  // Tokens that lie before the ones collected so far go in front of them.
+  bool front = false;
+  if (t->ArgCount() > 0) {
+    const QmkTxtPosnRange first = t->Args(0)->OwnTokens().PosnRange();
+    front = QmkTxtPosn::Compare(list->PosnRange().end, first.begin) < 0;
+  }
+  int i = 0;
+  while (QmkToken* token = list->PopFront()) {
+    VString text;
+    if (token->kind == SEP_SPACE) {
+      token->kind = PRESERVED_SPACE;
+      text = " ";
+    } else if (token->kind != CM_COMMENT) {
+      token->text = QmkTokenText(token);
+      token->kind = PRESERVED_STRING;
+      text = token->text;
+    }
+    QmkExpr* leaf = new QmkTokenExpr(text);
+    leaf->OwnTokens().Append(token);
+    if (front)
+      t->InsArg(leaf, i++);
+    else
+      t->AddArg(leaf);
+  }
+  if (debugParserTrace) errNode->Print(*QmkTraceStream);
+}
+
+void QmkParserImpl::QmkDiscardValue(QmkGrammarValue value, int reason) {
+  QmkExpr* node = value.Node();
+  if (!node || node->Parent() || node->Oper() == COBOL_PROGRAM || node->Oper() == COBOL_FILE) return;
+  QmkTokenList tokens;
+  QmkGatherTokensWalker(node, tokens);
+  AttachErrTokens(&tokens, reason);
+  const bool inside = errNode && IsWithin(errNode, node);
+  // The procedure target and the current section and paragraph must not
+  // outlive the nodes they point into.
+  if (procContainer && IsWithin(procContainer, node)) procContainer = nullptr;
+  if (currentSection && IsWithin(currentSection, node)) currentSection = currentParagraph = nullptr;
+  if (currentParagraph && IsWithin(currentParagraph, node)) currentParagraph = nullptr;
+  delete node;
+  if (inside) {
+    errNode = nullptr;
+    if (debugParserTrace) *QmkTraceStream << "=!!=ERR_NODE DELETED, set it to NULL\n";
+  }
+}
+
+void QmkParserImpl::QmkDiscardPosn(QmkTokenList* posn, int reason) {
+  if (!posn) return;
+  AttachErrTokens(posn, reason);
+  if (reason != QMK_DISCARD_LOOKAHEAD) delete posn;
+}

@@ -1,0 +1,178 @@
+// The print order of a node's slots, and the source ranges and space tokens
+// that the source printer needs, computed once on every parsed tree.
+#include "qmk/parser/slot_posn.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qmk/expr_walk.h"
+#include "qmk/parser/parser_impl.h"
+
+namespace {
+
+struct Candidate {
+  QmkSlotOrderEntry entry;
+  bool placed;
+};
+
+void SetError(VString* error, const VString& text) {
+  if (error && error->IsEmpty()) *error = text;
+}
+
+bool IsReal(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
+
+void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
+  if (r.begin.IsSet() && !acc.begin.IsSet()) acc.begin = r.begin;
+  if (r.end.IsSet()) acc.end = r.end;
+}
+
+void Fold(QmkTxtPosnRange& acc, const QmkTokenList& tokens) {
+  for (const QmkToken* t : tokens) Fold(acc, t->range);
+}
+
+}  // namespace
+
+namespace {
+
+// Scratch of the order builder, reused by every call; BuildOrder appends the
+// order to out and does not call itself, so one list serves all.
+std::vector<Candidate> gCandidates;
+std::vector<int> gNumbered;
+
+// Appends the print order of the node's slots to out; the result and error
+// as for SourcePrintOrderArgs.
+int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* error) {
+  const int n = node->ArgCount();
+  if (n == 0) return 0;
+  const int op = node->Oper();
+  int fixed = QmkOperFixedOrderCount(op);
+  if (fixed < 0) fixed = n;
+
+  std::vector<Candidate>& candidates = gCandidates;
+  candidates.clear();
+  for (int i = 0; i < n; i++) {
+    if (QmkArgSlotIsComputed(op, i)) continue;
+    QmkArgSlot* slot = node->ArgSlots(i);
+    QmkExpr* arg = slot->arg;
+    if (i >= fixed && arg && QmkOperIsList(arg->Oper())) {
+      for (int k = 0; k < arg->ArgCount(); k++)
+        candidates.push_back({{arg->ArgSlots(k), k == 0 ? node : arg, k == 0 ? i : k}, false});
+      continue;
+    }
+    candidates.push_back({{slot, node, i}, false});
+  }
+  const int total = static_cast<int>(candidates.size());
+  int placed = 0;
+  int result = 0;
+  auto place = [&](Candidate& c) {
+    out.push_back(c.entry);
+    c.placed = true;
+    placed++;
+  };
+
+  // The fixed part keeps its place; its clause numbers must count up from 0.
+  int next = 0;
+  const int fixedPart = std::min(fixed, total);
+  for (int j = 0; j < fixedPart; j++) {
+    Candidate& c = candidates[static_cast<size_t>(j)];
+    place(c);
+    const int v = c.entry.slot->value;
+    if (v == -1) continue;
+    if (v == next) {
+      next++;
+    } else {
+      SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
+                              QmkOperName(op), QmkArgSlotName(op, c.entry.argIx).c_str(), v, next));
+      result = 51;
+    }
+  }
+
+  // The clauses by their numbers from there on, the first of each number;
+  // then the unnumbered ones.
+  std::vector<int>& numbered = gNumbered;
+  numbered.clear();
+  for (int j = fixedPart; j < total; j++)
+    if (candidates[static_cast<size_t>(j)].entry.slot->value >= next) numbered.push_back(j);
+  std::stable_sort(numbered.begin(), numbered.end(), [&](int a, int b) {
+    return candidates[static_cast<size_t>(a)].entry.slot->value < candidates[static_cast<size_t>(b)].entry.slot->value;
+  });
+  int lastValue = -1;
+  for (int j : numbered) {
+    Candidate& c = candidates[static_cast<size_t>(j)];
+    if (c.entry.slot->value == lastValue) continue;
+    lastValue = c.entry.slot->value;
+    place(c);
+  }
+  for (int j = fixedPart; j < total; j++) {
+    Candidate& c = candidates[static_cast<size_t>(j)];
+    if (!c.placed && c.entry.slot->value == -1) place(c);
+  }
+
+  if (placed < total) {
+    SetError(error, VFormat("SourcePrint: all_arg_no (%d) != ord_arg_no (%d)", total, placed));
+    result = 51;
+  }
+  return result;
+}
+
+// The print orders of the nodes being visited, innermost last, with the
+// range of each entry's argument.
+std::vector<QmkSlotOrderEntry> gOrders;
+std::vector<QmkTxtPosnRange> gRanges;
+
+}  // namespace
+
+int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, VString* error) {
+  std::vector<QmkSlotOrderEntry> entries;
+  const int result = BuildOrder(node, entries, error);
+  *count = static_cast<int>(entries.size());
+  *order = nullptr;
+  if (!entries.empty()) {
+    *order = new QmkSlotOrderEntry[entries.size()];
+    std::copy(entries.begin(), entries.end(), *order);
+  }
+  return result;
+}
+
+QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
+  QmkTxtPosnRange acc;
+  if (node->Oper() == SYMBOL_TABLE_ELT_LIST) return acc;
+  const size_t base = gOrders.size();
+  if (node->ArgCount() > 0) {
+    VString error;
+    if (BuildOrder(node, gOrders, &error) != 0) QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
+  }
+  const size_t end = gOrders.size();
+  gRanges.resize(end);
+  for (size_t j = base; j < end; j++) {
+    QmkArgSlot* slot = gOrders[j].slot;
+    Fold(acc, slot->headTokens);
+    if (slot->arg) {
+      const QmkTxtPosnRange r = SetSlotPosnOper(slot->arg);
+      gRanges[j] = r;
+      Fold(acc, r);
+    } else {
+      gRanges[j] = QmkTxtPosnRange();
+    }
+  }
+  Fold(acc, node->OwnTokens());
+  QmkTxtPosn p;
+  for (size_t j = base; j < end; j++) {
+    QmkArgSlot* slot = gOrders[j].slot;
+    const QmkTxtPosnRange r = gRanges[j];
+    const QmkTxtPosnRange own = slot->headTokens.PosnRange();
+    if (own.end.IsSet()) p = own.end;
+    if (IsReal(p) && IsReal(r.begin) && p != r.begin)
+      slot->headTokens.Append(new QmkToken(SEP_SPACE, VString(), QmkTxtPosnRange(p, r.begin)));
+    if (r.end.IsSet()) p = r.end;
+  }
+  gOrders.resize(base);
+  gRanges.resize(base);
+  return acc;
+}
+
+void SetSlotPosn(QmkExpr* root) {
+  gOrders.clear();
+  gRanges.clear();
+  if (root) SetSlotPosnOper(root);
+}

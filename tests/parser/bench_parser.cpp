@@ -1,0 +1,86 @@
+// Parsing speed and memory: a generated program of n lines (sections of 50
+// paragraphs, each paragraph a header and four sentences, names in scrambled
+// order so that symbol-table insertions land all over the table) parsed by
+// QmkParser::Parse with kelvo's options; the tree is deleted in every
+// iteration. Time and bytes allocated per line stay flat as n grows; the
+// counters give the number of distinct names and the heap bytes per line
+// that are still in use when it returns (the tree).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "qmk/parser/parser_impl.h"
+
+namespace {
+
+// Bytes of the heap in use.
+size_t InUse() { return mallinfo2().uordblks; }
+
+// Distinct names in no particular order: a bijection of the paragraph number.
+std::string Name(const char* prefix, unsigned i) {
+  const unsigned scrambled = (i * 7919u) % 1000003u;  // 1000003 is prime
+  std::string name = prefix;
+  name += std::to_string(scrambled);
+  return name;
+}
+
+std::string MakeProgram(int lines, int* names) {
+  char path[] = "/tmp/kelvo-parse-bench-XXXXXX";
+  const int fd = mkstemp(path);
+  close(fd);
+  std::ofstream out(path);
+  out << "IDENTIFICATION DIVISION.\nPROGRAM-ID. BENCH.\nDATA DIVISION.\nPROCEDURE DIVISION.\n";
+  int written = 4, paragraphs = 0, sections = 0;
+  while (written < lines) {
+    if (paragraphs % 50 == 0) {
+      out << Name("S", static_cast<unsigned>(sections++)) << " SECTION.\n";
+      written++;
+    }
+    out << Name("P", static_cast<unsigned>(paragraphs)) << ".\n*> step " << paragraphs
+        << "\n    CONTINUE.\n    EXIT.\n    STOP RUN.\n";
+    paragraphs++;
+    written += 5;
+  }
+  *names = paragraphs + sections + 1;
+  return path;
+}
+
+void BM_Parse(benchmark::State& state) {
+  int names = 0;
+  const std::string path = MakeProgram(static_cast<int>(state.range(0)), &names);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    QmkParserImpl parser;
+    parser.primaryDialect = QMK_DIALECT_ICOBOL;
+    VString error;
+    parser.ResolveDialectDefaults(error);
+    QmkExpr* tree = nullptr;
+    QmkTokenList messages;
+    const size_t before = InUse();
+    const int r = parser.Parse(path.c_str(), &tree, &messages);
+    bytes = InUse() - before;  // the tree and what else the parse kept
+    if (r != 0) state.SkipWithError("the program did not parse cleanly");
+    delete tree;
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["names"] = names;
+  state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(state.range(0));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_Parse)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Arg(400000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+# Tests of the parser object and the COBOL grammar. Included from
+# tests/CMakeLists.txt.
+
+# parsedump: parses files and prints messages, result and tree (test-only,
+# not installed).
+add_library(qmk_parsedump STATIC ${CMAKE_CURRENT_LIST_DIR}/parsedump.cpp)
+kelvo_target_defaults(qmk_parsedump)
+target_link_libraries(qmk_parsedump PUBLIC qmk_parser)
+
+add_executable(parsedump ${CMAKE_CURRENT_LIST_DIR}/parsedump_main.cpp)
+kelvo_target_defaults(parsedump)
+target_link_libraries(parsedump PRIVATE qmk_parsedump)
+
+add_executable(parser_tests
+  ${CMAKE_CURRENT_LIST_DIR}/grammar_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_structure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_accept_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_slot_posn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parse_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_corpus.cpp
+)
+kelvo_target_defaults(parser_tests)
+target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
+# The shared corpus is read in place; the corpus test skips when it is absent.
+get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+target_compile_definitions(parser_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
+gtest_discover_tests(parser_tests DISCOVERY_TIMEOUT 60)
+
+# Speed and memory of parsing large programs (run by hand, not by CTest).
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(parser_bench ${CMAKE_CURRENT_LIST_DIR}/bench_parser.cpp)
+  kelvo_target_defaults(parser_bench)
+  target_link_libraries(parser_bench PRIVATE qmk_parser benchmark::benchmark)
+endif()

@@ -1,0 +1,142 @@
+// Parse messages, the syntax-error report and the error node that keeps what
+// recovery discards.
+#include <gtest/gtest.h>
+
+#include "qmk/expr_walk.h"
+#include "tests/parser/parser_fixture.h"
+
+namespace {
+
+class Recovery : public ParserFixture {
+protected:
+  static QmkToken* Tok(int kind, const char* text, int line, int column) {
+    return new QmkToken(kind, text, ScriptedTokens::Range(line, column, static_cast<int>(std::string(text).size())));
+  }
+  // The texts and kinds of what the error node collected.
+  std::string Collected() const {
+    std::string s;
+    const QmkExpr* list = parser.errNode ? parser.errNode->Args(0) : nullptr;
+    for (int i = 0; list && i < list->ArgCount(); i++) {
+      const QmkExpr* leaf = list->Args(i);
+      const QmkToken* t = leaf->OwnTokens().First();
+      if (!s.empty()) s += ' ';
+      s += std::string("[") + leaf->Image().c_str() + "]";
+      s += t->kind == PRESERVED_SPACE ? "s" : t->kind == PRESERVED_STRING ? "p" : t->kind == CM_COMMENT ? "c" : "?";
+      s += std::to_string(t->range.begin.line);
+    }
+    return s;
+  }
+  // An unattached statement node with tokens, as a grammar value on the stack.
+  static QmkExpr* Statement(int line) {
+    QmkExpr* a = new QmkCharString("A");
+    a->OwnTokens().Append(Tok(TK_USER_DEFD_WORD, "A", line, 16));
+    QmkExpr* stmt = new QmkExprOper(STMT_GOBACK, a);
+    stmt->ArgSlots(0)->headTokens.Append(Tok(RW_GOBACK, "GOBACK", line, 7));
+    stmt->ArgSlots(0)->headTokens.Append(Tok(SEP_SPACE, " ", line, 13));
+    return stmt;
+  }
+};
+
+TEST_F(Recovery, MessagesWithoutPositionTakeTheLastTokens) {
+  parser.lastTokenPosn = QmkTxtPosn::Make(12, 1, 7);
+  QmkParserImpl::ParserError(MSG_WARN, "w");
+  QmkParserImpl::ParserError(MSG_ERR, QmkTxtPosn::Make(3, 1, 2), "e");
+  EXPECT_EQ(Messages(), "12:7 1 w\n3:2 2 e");
+  // Other kinds go to the callback at once, never into the list.
+  QmkParserImpl::ParserError(MSG_SEVERE, "s");
+  QmkParserImpl::ParserError(MSG_INFO, "i");
+  EXPECT_EQ(messages.Count(), 2);
+  EXPECT_EQ(callbackMessages(), (std::vector<std::string>{"3 12:7 s", "0 12:7 i"}));
+}
+
+TEST_F(Recovery, NoMessageListIsTerminal) {
+  parser.messageList = nullptr;
+  QmkParserImpl::ParserError(MSG_WARN, "w");
+  EXPECT_EQ(callbackMessages(),
+            (std::vector<std::string>{"4 0:0 QmkParserImpl::ParserError: no list of error messages specified"}));
+}
+
+TEST_F(Recovery, SyntaxErrorAtTheFirstSignificantToken) {
+  QmkTokenList* posn = new QmkTokenList;
+  posn->Append(Tok(SEP_SPACE, " ", 5, 6));
+  posn->Append(Tok(CM_COMMENT, "* c", 6, 0));
+  posn->Append(Tok(TK_USER_DEFD_WORD, "X", 7, 11));
+  QmkGrammarValue value = parser.FindNameInProg("X");
+  parser.QmkSyntaxError("syntax error", TK_USER_DEFD_WORD, &value, &posn);
+  EXPECT_EQ(Messages(), "7:11 2 syntax error. at token: user-word X");
+  // A fresh, unattached error node waits for what recovery discards.
+  ASSERT_TRUE(parser.errNode);
+  EXPECT_FALSE(parser.errNode->Parent());
+  EXPECT_EQ(parser.GenErrNode(), parser.errNode);
+  delete posn;
+  owned.push_back(parser.errNode);
+}
+
+TEST_F(Recovery, DiscardedNodesBecomeTokenStrings) {
+  parser.GenErrNode();
+  owned.push_back(parser.errNode);
+  parser.QmkDiscardValue(Statement(8), QMK_DISCARD_POPPED);
+  EXPECT_EQ(Collected(), "[GOBACK]p8 [ ]s8 [A]p8");
+  // Tokens that lie before those collected go in front, in their order.
+  QmkTokenList* earlier = new QmkTokenList;
+  earlier->Append(Tok(CM_COMMENT, "* c", 6, 0));
+  earlier->Append(Tok(RW_STOP, "STOP", 7, 7));
+  parser.QmkDiscardPosn(earlier, QMK_DISCARD_POPPED);
+  EXPECT_EQ(Collected(), "[]c6 [STOP]p7 [GOBACK]p8 [ ]s8 [A]p8");
+  // The lookahead's list is emptied, not freed: the driver owns it.
+  QmkTokenList later;
+  later.Append(Tok(TK_USER_DEFD_WORD, "Z", 9, 7));
+  parser.QmkDiscardPosn(&later, QMK_DISCARD_LOOKAHEAD);
+  EXPECT_TRUE(later.IsEmpty());
+  EXPECT_EQ(Collected(), "[]c6 [STOP]p7 [GOBACK]p8 [ ]s8 [A]p8 [Z]p9");
+}
+
+TEST_F(Recovery, WhatIsNotDiscarded) {
+  parser.GenErrNode();
+  owned.push_back(parser.errNode);
+  parser.QmkDiscardValue(QmkGrammarValue::Number(OP_EQ), QMK_DISCARD_POPPED);
+  QmkExpr* attached = Statement(3);
+  QmkExpr* holder = new QmkExprOper(SENTENCE, attached);
+  owned.push_back(holder);
+  parser.QmkDiscardValue(attached, QMK_DISCARD_POPPED);
+  EXPECT_EQ(attached->Parent(), holder);
+  parser.QmkDiscardValue(program, QMK_DISCARD_ABORT);
+  EXPECT_EQ(Collected(), "");
+}
+
+TEST_F(Recovery, NoErrorNodeNoTokensKept) {
+  QmkTokenList* posn = new QmkTokenList;
+  posn->Append(Tok(RW_STOP, "STOP", 7, 7));
+  parser.QmkDiscardPosn(posn, QMK_DISCARD_POPPED);  // freed with its tokens
+  EXPECT_FALSE(parser.errNode);
+}
+
+TEST_F(Recovery, DiscardingTheErrorNodesContainer) {
+  QmkExpr* err = parser.GenErrNode();
+  QmkExpr* sentence = new QmkExprOper(SENTENCE, new QmkExprOper(STMT_LIST, err));
+  parser.QmkDiscardValue(sentence, QMK_DISCARD_ABORT);
+  EXPECT_FALSE(parser.errNode);
+  QmkExpr* fresh = parser.GenErrNode();
+  EXPECT_TRUE(fresh);
+  owned.push_back(fresh);
+}
+
+TEST_F(Recovery, ErrorNodeHandedOutOncePerRule) {
+  QmkExpr* first = parser.GenErrNode();
+  // A second error rule before the first node is placed gets its own node,
+  // which becomes the current one.
+  QmkExpr* second = parser.GenErrNode();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(parser.errNode, second);
+  // Placed: later rules get new nodes, the placed one stays current.
+  QmkExpr* holder = new QmkExprOper(SENTENCE_LIST, second);
+  QmkExpr* third = parser.GenErrNode();
+  EXPECT_NE(third, second);
+  EXPECT_EQ(parser.errNode, second);
+  delete first;
+  delete third;
+  delete holder;
+  parser.errNode = nullptr;
+}
+
+}  // namespace
