@@ -1,7 +1,7 @@
 // The process-wide print state and the printer's internal routines: the
 // output line writer (line_writer.cpp), the template interpreter
 // (template_interp.cpp), the token-list printer (token_printer.cpp), the
-// source printer's entry points (source_print.cpp) and the node bodies
+// source printer (source_print.cpp) and the node bodies
 // (pretty_printer.cpp). One print at a time owns this state.
 #pragma once
 
@@ -112,9 +112,14 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);
-// Whether the node is reproduced from the source text.
+// Whether the node is reproduced from the source text: "gen-src" on, the
+// node taken from the source, and no unplaced token (comments excepted) in
+// its own token list or in the token list of one of its slots. 1 or 0.
 int SrcPrintable(QmkExpr* node);
-// Reproduces an operation node slot by slot.
+// Reproduces an operation node slot by slot, in the order its slots were
+// written: a slot from the source keeps its tokens and lets its argument
+// print itself; any other slot is printed through its piece of the template.
+// 0 or the first error code.
 int SlotPrint(QmkExprOper* node);
 
 // ---------------------------------------------------------------------------

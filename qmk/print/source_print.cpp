@@ -67,7 +67,7 @@ bool CopyLayout(QmkSrcFile* reader, const QmkTxtPosn& b, int indicator) {
 //     first token);
 //   - the output line holds no more than b's sequence area: from the
 //     indicator column on, so that the "D" of a debugging line and tabs stay.
-int PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
+void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
   const int indicator = IndicatorColumn();
   const QmkTxtPosn last = g_last_src_posn;
   QmkTxtPosn from;
@@ -79,10 +79,9 @@ int PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
   }
   if (from.line > 0 && from.column < b.column) {
     VString error;
-    if (reader->SetPosn(from, error) == 0 && reader->Posn() == from && CopyLayout(reader, b, indicator)) return 0;
+    if (reader->SetPosn(from, error) == 0 && reader->Posn() == from && CopyLayout(reader, b, indicator)) return;
   }
   while (g_xpos < b.column) LinePutc(' ');
-  return 0;
 }
 
 // The piece of root's template that belongs to the entry's slot; 0, or the
@@ -224,12 +223,12 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     }
   }
   // 9. Up to b's column.
-  if (g_xpos < b.column)
-    if (int rc = PadToColumn(reader, b)) return rc;
+  if (g_xpos < b.column) PadToColumn(reader, b);
   // 10. The token's text.
   if (int rc = MoveReader(reader, b)) return rc;
-  // 11. A line end inside the token's text carries no columns 73-80 of its
-  // own: the text runs on to the next line.
+  // 11. The characters up to e. No last copied position while they are
+  // written: a line end inside the text is followed by the rest of the text
+  // itself (columns 73-80 included), not by a copy of the identification area.
   g_last_src_posn.Clear();
   if (e.IsSet()) {
     const bool space = token->kind == SEP_SPACE;
@@ -246,7 +245,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
       *endsLine = c == '\n' ? 1 : 0;
     }
   }
-  // 12.
+  // 12. Where the next copy goes on from; the end of the input is no place.
   if (token->kind != SEP_EOF) g_last_src_posn = e;
   return 0;
 }

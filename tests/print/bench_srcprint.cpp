@@ -3,8 +3,6 @@
 // the source readers go back in the file for each one.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,12 +13,12 @@
 namespace {
 
 void SourcePrint(benchmark::State& state, bool reversed) {
-  char tmpl[] = "/tmp/kelvo_bench_XXXXXX";
-  if (!mkdtemp(tmpl)) {
+  QmkScratchDir scratch;
+  if (scratch.path.empty()) {
     state.SkipWithError("no scratch directory");
     return;
   }
-  const std::filesystem::path dir = tmpl;
+  const std::filesystem::path& dir = scratch.path;
   std::ofstream((dir / "GENCOPY").string()) << QmkGeneratedCopybook();
   const std::string path = (dir / "GENPROG.cbl").string();
   std::ofstream(path) << QmkGeneratedProgram(static_cast<int>(state.range(0)), "GENCOPY");
@@ -44,8 +42,6 @@ void SourcePrint(benchmark::State& state, bool reversed) {
     benchmark::DoNotOptimize(os.tellp());
   }
   state.SetComplexityN(state.range(0));
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void BM_SourcePrint(benchmark::State& state) { SourcePrint(state, false); }

@@ -1,5 +1,7 @@
 #include "tests/print/srcprint_run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -33,6 +35,16 @@ std::string Line(const std::string& text, size_t start) {
 }
 
 }  // namespace
+
+QmkScratchDir::QmkScratchDir() {
+  char tmpl[] = "/tmp/kelvo_srcprint_XXXXXX";
+  if (mkdtemp(tmpl)) path = tmpl;
+}
+
+QmkScratchDir::~QmkScratchDir() {
+  std::error_code ec;
+  if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
 
 std::string QmkReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

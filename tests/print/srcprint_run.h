@@ -7,11 +7,22 @@
 // srcprint_tool and the round-trip tests.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "qmk/print/printer.h"
 #include "tests/parser/parsedump.h"
+
+// A fresh directory under /tmp for the time of a test, removed with all it
+// holds; path is empty when it could not be made.
+struct QmkScratchDir {
+  std::filesystem::path path;
+  QmkScratchDir();
+  ~QmkScratchDir();
+  QmkScratchDir(const QmkScratchDir&) = delete;
+  QmkScratchDir& operator=(const QmkScratchDir&) = delete;
+};
 
 // One copybook the program copies and the file its text was written to.
 struct QmkCopybookOutput {

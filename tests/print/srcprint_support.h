@@ -4,8 +4,6 @@
 // space tokens added), and a generator of large programs for the round trips.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,15 +13,15 @@
 #include "qmk/parser/parser_impl.h"
 #include "qmk/parser/slot_posn.h"
 #include "tests/print/print_support.h"
+#include "tests/print/srcprint_run.h"
 
 class SourcePrintTest : public PrintTest {
 public:
   void SetUp() override {
     PrintTest::SetUp();
     P().sourcePrint = 1;
-    char tmpl[] = "/tmp/kelvo_srcprint_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(scratch_.path.empty());
+    dir_ = scratch_.path;
     hookMessages().clear();
     savedHook_ = QmkMessageHook;
     QmkMessageHook = Hook;
@@ -31,8 +29,6 @@ public:
   void TearDown() override {
     QmkMessageHook = savedHook_;
     PrintTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Writes the lines (each ended by a line feed) into a file of the test's
@@ -118,6 +114,7 @@ public:
   }
   static void Hook(int, const QmkTxtPosn&, const VString& text) { hookMessages().push_back(text.c_str()); }
 
+  QmkScratchDir scratch_;
   std::filesystem::path dir_;
   int file_ = 0;
   std::map<int, Lines> lines_;

@@ -282,6 +282,14 @@ TEST_F(SourcePrintTest, WithoutSpaceTokensTheLayoutIsStillCopied) {
   QmkProcessTokenWalker(Parsed(tree));
   EXPECT_EQ(Print(tree), Join(lines_[file_]));
   EXPECT_TRUE(messages_.IsEmpty());
+  // Without the line identification the separators stay, the sequence and
+  // identification areas do not.
+  P().lineIdComments = 0;
+  EXPECT_EQ(Print(tree), Join({"           CONTINUE,", "           CONTINUE ;  CONTINUE.", "      D\tCONTINUE , CONTINUE."}));
+  // With numbers in columns 73-80 the separators stay too.
+  P().fmt73to80 = "%08d";
+  EXPECT_EQ(Print(tree), Join({Id("           CONTINUE,", "00000001"), Id("           CONTINUE ;  CONTINUE.", "00000002"),
+                               Id("      D\tCONTINUE , CONTINUE.", "00000003")}));
 }
 
 TEST_F(SourcePrintTest, SeparatorCommaBeforeTheNextSlotsKeyword) {
@@ -345,14 +353,10 @@ TEST_F(SourcePrintTest, CopyingErrors) {
 class ParsedProgram : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_srcprint_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(scratch_.path.empty());
+    dir_ = scratch_.path;
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  QmkScratchDir scratch_;
   std::filesystem::path dir_;
 };
 

@@ -6,8 +6,6 @@
 // and on the NIST COBOL-85 corpus (read in place).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -24,13 +22,8 @@ const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
 class RoundTrip : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kelvo_roundtrip_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ASSERT_FALSE(scratch_.path.empty());
+    dir_ = scratch_.path;
   }
 
   // Parses and prints the file; the differences of the round trip, or the
@@ -56,6 +49,7 @@ protected:
     return path;
   }
 
+  QmkScratchDir scratch_;
   fs::path dir_;
   int runs_ = 0;
 };
