@@ -53,7 +53,7 @@ extern int g_copy_level;             // 0 while measuring, 1 the main output, 2.
 extern QmkCopyOutput g_copy_stack[kCopyStackSize];
 extern QmkSrcFile* g_src_readers;    // source-print mode: one reader per source-file table entry
 extern int g_src_reader_count;
-extern QmkSrcFile* g_src_reader;     // the reader used last (line ends copy columns 73-80 from it)
+extern QmkSrcFile* g_src_reader;     // the reader used last (none: nothing copied yet)
 
 // ---------------------------------------------------------------------------
 // Output line writer
