@@ -178,7 +178,8 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
   // target's line (the last line when the target lies beyond the end).
   const uint32_t line = target.line < 1 ? 1 : target.line;
   if (posn_.line != line || posn_.column > target.column) {
-    if ((QmkSrcPrintTraceFlags & 1) && QmkTxtPosn::Compare(posn_, target) > 0) *QmkTraceStream << "\n$$$SetPosn: RESET $$$\n";
+    if ((QmkSrcPrintTraceFlags & 1) && QmkTxtPosn::Compare(posn_, target) > 0)
+      *QmkTraceStream << "\n$$$SetPosn: RESET $$$\n";
     const size_t index = line <= lineStarts_.size() ? line : lineStarts_.size();
     offset_ = lineStarts_[index - 1];
     posn_.line = static_cast<uint32_t>(index);

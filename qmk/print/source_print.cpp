@@ -194,8 +194,8 @@ int SlotPrint(QmkExprOper* node) {
     // whose template it is, with the entry's argument standing for the
     // reference (for an element of a spread list the reference names the
     // list in the parent, or the element in the list).
-    int rc = fromSource ? WalkExcerpt(excerpt, entry)
-                        : PrettyProcessExcerpt(static_cast<QmkExprOper*>(entry.root), excerpt.c_str(), entry.argIx, arg);
+    auto* root = static_cast<QmkExprOper*>(entry.root);
+    int rc = fromSource ? WalkExcerpt(excerpt, entry) : PrettyProcessExcerpt(root, excerpt.c_str(), entry.argIx, arg);
     if (rc) return rc;
   }
   return SrcPrintText(node->OwnTokens(), 1, nullptr);
