@@ -116,4 +116,54 @@ TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
   RecordProperty("compared", compared);
 }
 
+// The program's text up to its PROCEDURE DIVISION header, with one paragraph
+// of STOP RUN behind it (the identification area of the first line on both
+// lines); empty when there is no such header ending its line with a period.
+std::string DeclarationsOnly(const std::string& text) {
+  std::string out;
+  std::string id;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (start == 0 && line.size() > 72) id = line.substr(72);
+    out += line + "\n";
+    start = end + 1;
+    const std::string area = line.size() > 7 ? line.substr(7, 65) : "";
+    const bool comment = line.size() > 6 && (line[6] == '*' || line[6] == '/');
+    if (!comment && area.find("PROCEDURE DIVISION") != std::string::npos) {
+      const size_t last = area.find_last_not_of(' ');
+      if (area[last] != '.') return "";
+      std::string para = "999900 END-OF-DECLARATIONS.";
+      std::string stop = "999910     STOP RUN.";
+      para.resize(72, ' ');
+      stop.resize(72, ' ');
+      return out + para + id + "\n" + stop + id + "\n";
+    }
+  }
+  return "";
+}
+
+TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
+  // Every program cut after its PROCEDURE DIVISION header: the
+  // identification, environment and data divisions with their copybooks.
+  std::vector<std::string> programs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  std::sort(programs.begin(), programs.end());
+  int compared = 0;
+  for (const std::string& path : programs) {
+    const std::string name = fs::path(path).filename().string();
+    const std::string text = DeclarationsOnly(QmkReadWholeFile(path));
+    if (text.empty()) continue;
+    bool clean = false;
+    const std::vector<std::string> diffs = Check(Write(name.c_str(), text), kCorpus + "/copybooks", &clean);
+    if (!clean) continue;
+    compared++;
+    EXPECT_EQ(Lines(diffs), "") << name;
+  }
+  RecordProperty("compared", compared);
+}
+
 }  // namespace
