@@ -103,6 +103,15 @@ TEST_F(RoundTrip, GeneratedProgramOf10000Lines) {
   EXPECT_EQ(QmkReadWholeFile((dir_ / "copy1" / "GENCOPY").string()), QmkGeneratedCopybook());
 }
 
+// The corpus programs, sorted; none when the corpus is absent.
+std::vector<std::string> CorpusPrograms() {
+  std::vector<std::string> programs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  std::sort(programs.begin(), programs.end());
+  return programs;
+}
+
 // Differences of the corpus round trip that are accepted, each with the rule
 // that explains it: {program file name, rule}. Expected to stay empty.
 struct AllowedDifference {
@@ -112,11 +121,8 @@ struct AllowedDifference {
 const std::vector<AllowedDifference> kAllowedDifferences = {};
 
 TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
-  std::vector<std::string> programs;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  const std::vector<std::string> programs = CorpusPrograms();
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
-  std::sort(programs.begin(), programs.end());
   int compared = 0;
   for (const std::string& path : programs) {
     bool clean = false;
@@ -165,11 +171,8 @@ std::string DeclarationsOnly(const std::string& text) {
 TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
   // Every program cut after its PROCEDURE DIVISION header: the
   // identification, environment and data divisions with their copybooks.
-  std::vector<std::string> programs;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  const std::vector<std::string> programs = CorpusPrograms();
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
-  std::sort(programs.begin(), programs.end());
   int compared = 0;
   for (const std::string& path : programs) {
     const std::string name = fs::path(path).filename().string();
