@@ -32,10 +32,11 @@ void QmkAddTokenStrings(QmkTokenHolder* holder) {
     const QmkTxtPosn previous = LastBodyEnd(p->pendingExecTokens);
     if (previous.line != 0 && token->range.begin.line > previous.line) text = "\n";
   }
+  // Comment lines stay comments: they go in front of their line later.
   auto mark = [](QmkToken* t) {
     if (t->kind == SEP_SPACE) {
       t->kind = PRESERVED_SPACE;
-    } else {
+    } else if (t->kind != CM_COMMENT) {
       t->text = QmkTokenText(t);
       t->kind = PRESERVED_STRING;
     }
