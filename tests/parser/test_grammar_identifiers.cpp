@@ -4,6 +4,7 @@
 // parses), precedence and associativity of arithmetic.
 #include <gtest/gtest.h>
 
+#include "qmk/parser/driver.h"
 #include "tests/parser/grammar_cases.h"
 
 namespace {
@@ -141,5 +142,34 @@ class IdentifierGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(IdentifierGrammar, Case) { CheckGrammarCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, IdentifierGrammar, testing::ValuesIn(kIdentifierCases),
                          [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+
+// The confirmations of the parenthesis trials: the number of conflict
+// points on each replay path, one path per confirmation.
+std::vector<int> gPaths;
+void RecordPath(QmkParserState* path) {
+  int n = 0;
+  for (QmkParserState* s = path; s; s = s->saved) n++;
+  gPaths.push_back(n);
+}
+
+std::vector<int> Confirmations(const std::string& statements) {
+  gPaths.clear();
+  QmkGrammarConfirmTestHook = RecordPath;
+  const ParsedText r = ParseText(Moves(statements), "", "-");
+  QmkGrammarConfirmTestHook = nullptr;
+  EXPECT_EQ(r.messages, "");
+  return gPaths;
+}
+
+// A subscripted or reference-modified identifier confirms its trial when
+// no other conflict is open; one nested in another parenthesis does not, and
+// the trial runs on (here to the end of the input).
+TEST(ParenthesisTrials, ConfirmOnlyWhenNotNested) {
+  EXPECT_EQ(Confirmations("MOVE X1 (1) TO A.\n"), std::vector<int>({1}));
+  // Subscripts fail at the colon; the name alone confirms, then the
+  // reference modification does.
+  EXPECT_EQ(Confirmations("MOVE X1 (1 : 2) TO A.\n"), std::vector<int>({1, 1}));
+  EXPECT_EQ(Confirmations("MOVE X1 (X2 (1)) TO A.\nMOVE A TO B.\n"), std::vector<int>({2}));
+}
 
 }  // namespace

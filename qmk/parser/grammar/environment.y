@@ -185,11 +185,12 @@ special-names-clause: switch-name optional-mnemonic-definition switch-clause-sta
     }
   | RW_CURRENCY optional-sign optional-is currency-sign-literal
     {
+      // Only a clause that is stored sets the sign; a second one is refused.
+      const QmkExpr* paragraph = QmkSpecialNamesCollector.Node();
+      const bool stored = paragraph && QmkAbsent(paragraph->Args(SN_CURRENCY_SIGN));
       QmkExpr* clause = new QmkExprOper(SNX_CURRENCY_SIGN, N($4));
       QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_CURRENCY_SIGN, clause);
-      // Only a clause that was stored sets the sign.
-      if (QmkSpecialNamesCollector.Node() && QmkSpecialNamesCollector.Node()->Args(SN_CURRENCY_SIGN) == clause)
-        QmkCurrencySignClause(clause);
+      if (stored) QmkCurrencySignClause(clause);
     }
   | RW_DECIMAL_POINT optional-is RW_COMMA
     {
