@@ -91,7 +91,9 @@ TEST_F(Collectors, StartingAnotherNodeDeletesTheAbandonedOne) {
 
 TEST_F(Collectors, ResetEmptiesTheGrammarsCollectors) {
   QmkDataEntryCollector.SetNode(new QmkExprOper(DECL_DD_ENTRY));
+  QmkExpr* root = parser.sourceRoot;  // the fixture's, deleted at its end
   parser.Reset();
+  parser.sourceRoot = root;
   EXPECT_EQ(QmkDataEntryCollector.Node(), nullptr);
 }
 
