@@ -19,8 +19,15 @@
 //     reduce LHS: RHS...     a reduction ("LHS:" or "LHS: %empty" for an empty rule)
 //
 // Instead of a whole rule an alternative may name a category alone ("shift
-// LHS", "reduce LHS"): then any rule of that left-hand side matches. Lines
-// starting with '#' are comments. A row is covered when the grammar has every
+// LHS", "reduce LHS"): then any rule of that left-hand side matches.
+//
+//   stub CATEGORY conflicts N
+//                            a category that accepts nothing yet (its only
+//                            rule is empty) and takes part in N conflicts
+//                            (states where one of the actions for a
+//                            lookahead is the reduction of its rule)
+//
+// Lines starting with '#' are comments. A row is covered when the grammar has every
 // rule (or a rule of every category) it names. The audit fails when
 //   - a state keeps two or more actions for a lookahead (other than the error
 //     token, which the driver only shifts) that no covered row describes;
@@ -32,7 +39,11 @@
 //     by default reductions without reading a lookahead);
 //   - a lexer-switching rule is reduced other than as the default reduction of
 //     a state with no other action;
-//   - the grammar has a mid-rule action.
+//   - the grammar has a mid-rule action;
+//   - a stub's category has a rule that is not empty (its grammar has been
+//     written: the row goes, and its conflicts get rows of their own), or
+//     takes part in another number of conflicts than the row says.
+// A stub row whose category the grammar does not have is not checked.
 // Every problem is reported; the exit code is 1 when there is one.
 
 #include <algorithm>
@@ -348,6 +359,13 @@ struct Alternative {
   int line = 0;
 };
 
+struct Stub {
+  std::string category;
+  int conflicts = 0;   // as the table says
+  int found = 0;       // as the automaton has it
+  int line = 0;
+};
+
 struct Row {
   std::string name;
   int line = 0;
@@ -415,10 +433,12 @@ private:
   void CheckDefaultReductions();
   void CheckLexerSwitches();
   void CheckMidRuleActions();
+  void CheckStubs();
 
   const Grammar& g_;
   std::string tablePath_;
   std::vector<Row> rows_;
+  std::vector<Stub> stubs_;
   std::set<int> lexerSwitches_;  // report rule numbers
   int problems_ = 0;
 };
@@ -436,6 +456,14 @@ bool Audit::ReadTable() {
     ++n;
     std::vector<std::string> w = Words(line);
     if (w.empty() || w[0][0] == '#') continue;
+    if (w[0] == "stub") {
+      if (w.size() != 4 || w[2] != "conflicts" || w[3].find_first_not_of("0123456789") != std::string::npos) {
+        TableProblem(n, "expected: stub CATEGORY conflicts N");
+        continue;
+      }
+      stubs_.push_back({w[1], std::stoi(w[3]), 0, n});
+      continue;
+    }
     if (w[0] == "conflict") {
       if (w.size() != 2) TableProblem(n, "expected: conflict NAME");
       rows_.emplace_back();
@@ -541,6 +569,12 @@ void Audit::CheckConflicts() {
       std::vector<int> rules = reductions[tok];
       if (rules.size() + (shifts ? 1 : 0) < 2 || tok == "error") continue;
       ++conflicts;
+      for (Stub& stub : stubs_)
+        for (int r : rules)
+          if (g_.rules[r].lhs == stub.category) {
+            ++stub.found;
+            break;
+          }
       std::sort(rules.begin(), rules.end());  // the order in which the tables try them
       Row* match = nullptr;
       bool inOrder = false;
@@ -628,6 +662,19 @@ void Audit::CheckLexerSwitches() {
       Problem("the lexer-switching rule " + RuleText(g_.rules[rule]) + " is reduced in no state");
 }
 
+void Audit::CheckStubs() {
+  for (const Stub& stub : stubs_) {
+    if (!g_.categories.count(stub.category)) continue;
+    for (const Rule& r : g_.rules)
+      if (r.lhs == stub.category && !r.rhs.empty())
+        TableProblem(stub.line, "stub " + stub.category + " has a rule that is not empty (" + RuleText(r) +
+                                    "): its grammar is written; replace the stub row by rows for its conflicts");
+    if (stub.found != stub.conflicts)
+      TableProblem(stub.line, "stub " + stub.category + " takes part in " + std::to_string(stub.found) +
+                                  " conflicts, the table says " + std::to_string(stub.conflicts));
+  }
+}
+
 void Audit::CheckMidRuleActions() {
   for (const Rule& r : g_.rules)
     if (r.lhs.compare(0, 2, "$@") == 0 || (!r.lhs.empty() && r.lhs[0] == '@'))
@@ -639,6 +686,7 @@ void Audit::Check() {
   CheckDefaultReductions();
   CheckLexerSwitches();
   CheckConflicts();
+  CheckStubs();
 }
 
 }  // namespace

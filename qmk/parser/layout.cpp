@@ -188,7 +188,13 @@ int HolderLayout(QmkExpr* holder, const QmkStorageModel* model) {
   if (entry->Oper() == DECL_CONST_ENTRY) {
     if (QmkLayout.computeConstants && !QmkSlotFilled(entry, DDCONST_VALUE_COMPD)) {
       QmkExpr* value = QmkCalcValueExpr(entry);
-      if (value) entry->SetArg(DDCONST_VALUE_COMPD, value);
+      if (value) {
+        // A computed value has no source text: a value copied from the
+        // constant's literal leaves the literal's tokens where they are.
+        QmkTokenList copied;
+        QmkGatherTokensWalker(value, copied);
+        entry->SetArg(DDCONST_VALUE_COMPD, value);
+      }
     }
     return 0;
   }

@@ -1,17 +1,29 @@
 # The COBOL parser object (QmkParserImpl) and the tables of the COBOL grammar,
 # in one library. Included from qmk/parser/CMakeLists.txt.
 set(_qmk_grammar ${CMAKE_CURRENT_LIST_DIR}/grammar)
-qmk_add_grammar(qmk_parser
-  TABLES QmkCobolTables
-  FRAGMENTS
+# The fragments in grammar order; the grammar tests build a grammar of their
+# own from them (QMK_COBOL_GRAMMAR_FRAGMENTS). conditions.y joins the list
+# with the first statement that takes a condition.
+set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/program.y
     ${_qmk_grammar}/environment.y
+    ${_qmk_grammar}/input_output.y
     ${_qmk_grammar}/data.y
+    ${_qmk_grammar}/data_entries.y
+    ${_qmk_grammar}/identifiers.y
+    ${_qmk_grammar}/expressions.y
     ${_qmk_grammar}/procedure.y
     ${_qmk_grammar}/statements.y
     ${_qmk_grammar}/literals.y
     ${_qmk_grammar}/keywords.y
-  CONFLICTS ${CMAKE_CURRENT_LIST_DIR}/conflicts.table)
+  CACHE INTERNAL "")
+set(QMK_COBOL_CONDITIONS_FRAGMENT ${_qmk_grammar}/conditions.y CACHE INTERNAL "")
+set(QMK_COBOL_CONFLICTS ${CMAKE_CURRENT_LIST_DIR}/conflicts.table CACHE INTERNAL "")
+qmk_add_grammar(qmk_parser
+  TABLES QmkCobolTables
+  FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS}
+  CONFLICTS ${QMK_COBOL_CONFLICTS}
+  EXPECT 3)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
@@ -19,6 +31,9 @@ target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rdc_posn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_structure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clause_collector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_entries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exec_note.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accept_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cics_eib.cpp
   ${CMAKE_CURRENT_LIST_DIR}/slot_posn.cpp

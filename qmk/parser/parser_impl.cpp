@@ -9,6 +9,7 @@
 
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/parser/clause_collector.h"
 #include "qmk/parser/driver.h"
 #include "qmk/parser/layout.h"
 #include "qmk/parser/slot_posn.h"
@@ -41,16 +42,16 @@ int SetFromSrcWalker(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {
 }
 
 QmkParserImpl::QmkParserImpl()
-    // The clause-collection callbacks (EXEC bodies that are not parsed, NOTE
-    // paragraphs) join with the grammar of those statements.
-    : lexer(static_cast<QmkLexerMessageFn>(&QmkParserImpl::ParserError), nullptr, nullptr, QmkLexerFindName,
-            QmkLexerSourceRoot),
-      reductionHook(QmkDefaultReductionHook) {
+    : lexer(static_cast<QmkLexerMessageFn>(&QmkParserImpl::ParserError), QmkAddTokenStrings, QmkAddCommentLine,
+            QmkLexerFindName, QmkLexerSourceRoot),
+      reductionHook(QmkDefaultReductionHook),
+      grammarTables(&QmkCobolTables) {
   Reset();
 }
 
 QmkParserImpl::~QmkParserImpl() {
   ClearParseState();
+  ClearDataEntryState();
   pendingComments.Clear();
 }
 
@@ -70,6 +71,7 @@ void QmkParserImpl::Reset() {
   currentSymTab = nullptr;
   errNode = nullptr;
   errNodeTaken = false;
+  errTokenSink = nullptr;
   eofTokens = nullptr;
   nameLookup = 1;
   inDebuggingTargets = inDeclaratives = inProcedureDivision = grammarFlag4 = 0;
@@ -80,7 +82,10 @@ void QmkParserImpl::Reset() {
   currencySign = '$';
   // Left over only by a parse that stopped early; the parser owns them.
   ClearParseState();
+  ClearDataEntryState();
   pendingComments.Clear();
+  // Every source starts with empty clause collectors.
+  QmkClearClauseCollectors();
   procContainer = nullptr;
   procContainerSlot = 0;
   ResetProcState();
@@ -153,7 +158,12 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     QmkGrammarFinalValue = QmkGrammarValue();
     QmkGrammarFinalPosn = nullptr;
     StartSource();
-    const int r = QmkGrammarParse(QmkCobolTables, *this);
+    const int r = QmkGrammarParse(*grammarTables, *this);
+    // Entries left half-built by a parse that stopped early refer to names of
+    // this tree: they go before the tree does.
+    QmkClearClauseCollectors();
+    ClearDataEntryState();
+    errTokenSink = nullptr;
     lexer.CloseInput();
     delete QmkGrammarFinalPosn;
     QmkGrammarFinalPosn = nullptr;

@@ -91,6 +91,23 @@ public:
   void ProcessNewProc(QmkExpr* node);
   void ResetProcState();
 
+  // --- Data description entries (data_entries.cpp)
+  // Places an entry (level, node, holder operation DECL_DD, DECL_RGD or
+  // DECL_SCRD), a COPY, SQL INCLUDE or REPLACE marker (level 99) or ends the
+  // entries of a list (level 0, no node, holder operation 1) in the record
+  // hierarchy; takes the node. The depth of the hierarchy after the call, or
+  // -1 when the node waits as a pending marker or is not placed.
+  int ProcessDataEntry(int level, QmkExpr* node, int holderOp);
+  int PlaceDataEntry(int level, QmkExpr* node, int holderOp);
+  // Reports every slot of the entry that rule forbids (0) but holds a clause,
+  // or requires (2) but is empty; rule has one value per slot.
+  void CheckClauses(QmkExpr* entry, const int rule[], const char* kind, const QmkTxtPosn& posn);
+  // The finished records (DECL_DD_LIST, or null) of the list just ended; the
+  // parser forgets them.
+  QmkExpr* TakePendingEntries();
+  // An item between the records (an EXEC block, an unexpanded COPY, an error node).
+  void AppendPendingEntry(QmkExpr* node);
+
   // --- Names (names.cpp)
   QmkExpr* SymTabDefine(QmkExpr* element, int category, int duplicateAllowed);
   void SymTabQualResolve(QmkExpr* use);
@@ -101,6 +118,10 @@ public:
   int QmkParserSkipPosn = 0;            // the next RdcPosn distributes nothing
   QmkExpr* errNode = nullptr;           // the STMT__SYNTAX_ERROR collecting skipped tokens
   bool errNodeTaken = false;            // errNode is the value of an error rule already
+  // Where the tokens that error recovery discards go while there is no error
+  // node because a clause collector refused it (its slot was taken): the
+  // collector's waiting tokens. Null otherwise.
+  QmkTokenList* errTokenSink = nullptr;
   QmkTokenList* messageList = nullptr;  // the caller's list for this parse
   QmkLexer lexer;
   QmkTxtPosn lastTokenPosn;  // begin of the last token handed to the grammar
@@ -135,6 +156,20 @@ public:
   int parseNumSignTrailSep = 0;
   int parseCicsEib = 0;
 
+  // The record hierarchy of the data description entries being read.
+  static constexpr int kMaxLevels = 50;
+  struct LevelEntry {
+    int level = 0;              // the nesting level (66 as 2, 77 as 1)
+    QmkExpr* holder = nullptr;  // the entry's holder, or a marker
+  };
+  LevelEntry levelStack[kMaxLevels];
+  int levelDepth = 0;
+  QmkExpr* pendingEntries = nullptr;  // DECL_DD_LIST of the finished records
+  QmkExpr* pendingMarkers = nullptr;  // DECL_DD_LIST of markers waiting for the next entry
+
+  // The grammar the parse runs (tests give grammars of their own).
+  const QmkGrammarTables* grammarTables;
+
   // Where yylex reads from; null: the lexer.
   QmkTokenSource* tokenSource = nullptr;
   // Test hook: called by yylex with every token it hands to the grammar (the
@@ -148,6 +183,9 @@ private:
   void Progress(const char* text) const;
   int ResultLevel();
   void ClearParseState();
+  void ClearDataEntryState();
+  // The conversions by level of a DECL_DD_ENTRY just placed.
+  void ConvertEntry(int level, QmkExpr* entry);
 };
 
 // The working parser: set by Parse for its whole run, null otherwise.
@@ -183,3 +221,16 @@ int QmkAddCicsEibDecls(QmkExpr* node, QmkExpr* root, void* context);
 // Lexer callbacks.
 QmkExpr* QmkLexerFindName(const VString* name);
 QmkExpr* QmkLexerSourceRoot();
+// A piece of an EXEC body that is not parsed (takes the holder): one
+// TOKEN_STRING of the pending body; a blank that starts a new line is the
+// body's line end ("\n").
+void QmkAddTokenStrings(QmkTokenHolder* holder);
+// A piece of a NOTE paragraph (the holder stays the caller's): its text joins
+// the pending comment line; a line end ("\n") or null finishes that line.
+void QmkAddCommentLine(QmkTokenHolder* holder);
+// The statement of operation op (STMT_EXEC) from the pending body: the
+// subsystem word and the body's words line by line (EX_EXEC_LINE_LIST of
+// EX_EXEC_TOKEN_LIST); the pending body is emptied.
+QmkExpr* QmkBuildExecStmt(int op);
+// RW_NOTE and TK_END_NOTE: the tokens a NOTE statement drops from its text.
+bool QmkIsNoteToken(const QmkToken* token);

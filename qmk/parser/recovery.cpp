@@ -10,6 +10,20 @@
 
 namespace {
 
+// A token kept by error recovery: a space becomes a PRESERVED_SPACE, any
+// other token except a comment a PRESERVED_STRING of its source text. The
+// text of its TOKEN_STRING.
+VString MarkErrToken(QmkToken* token) {
+  if (token->kind == SEP_SPACE) {
+    token->kind = PRESERVED_SPACE;
+    return " ";
+  }
+  if (token->kind == CM_COMMENT) return VString();
+  token->text = QmkTokenText(token);
+  token->kind = PRESERVED_STRING;
+  return token->text;
+}
+
 QmkExpr* NewErrorNode() { return new QmkExprOper(STMT__SYNTAX_ERROR, new QmkExprOper(EX_EXEC_TOKEN_LIST)); }
 
 // Whether node lies in the subtree of root (or is root).
@@ -63,6 +77,7 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   // value on the grammar's stack; if recovery pops it, its tokens move here.
   errNode = NewErrorNode();
   errNodeTaken = false;
+  errTokenSink = nullptr;
   if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
 }
 
@@ -96,7 +111,13 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
     if (list) list->Print(*QmkTraceStream);
     *QmkTraceStream << '\n';
   }
-  if (!list || list->IsEmpty() || !errNode) return;
+  if (!list || list->IsEmpty()) return;
+  if (!errNode) {
+    if (!errTokenSink) return;
+    for (QmkToken* token : *list) MarkErrToken(token);
+    errTokenSink->AppendList(*list);
+    return;
+  }
   QmkExpr* t = errNode->Args(0);
   if (!t) {
     t = new QmkExprOper(EX_EXEC_TOKEN_LIST);
@@ -110,15 +131,7 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
   }
   int i = 0;
   while (QmkToken* token = list->PopFront()) {
-    VString text;
-    if (token->kind == SEP_SPACE) {
-      token->kind = PRESERVED_SPACE;
-      text = " ";
-    } else if (token->kind != CM_COMMENT) {
-      token->text = QmkTokenText(token);
-      token->kind = PRESERVED_STRING;
-      text = token->text;
-    }
+    const VString text = MarkErrToken(token);
     QmkExpr* leaf = new QmkTokenExpr(text);
     leaf->OwnTokens().Append(token);
     if (front)

@@ -39,6 +39,8 @@ set(_audit_cases
   "precedence|precedence.y|precedence.conflicts|0|0|conflict chain .*covered by the grammar but no state has it on RW_TO"
   "lexer_switch|lexer_switch.y|none.conflicts|0|0|the lexer-switching rule marker: %empty is reduced in state [0-9]+ with other actions"
   "midrule|midrule.y|none.conflicts|0|0|mid-rule action"
+  "stub_written|stub_written.y|stub_written.conflicts|0|0|stub optional-part has a rule that is not empty"
+  "stub_conflicts|stub_conflicts.y|stub_conflicts.conflicts|1|0|stub stub-part takes part in 1 conflicts, the table says 0"
 )
 foreach(_case IN LISTS _audit_cases)
   string(REPLACE "|" ";" _f "${_case}")

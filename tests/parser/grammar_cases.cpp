@@ -87,6 +87,8 @@ void Outline(std::ostream& os, const QmkExpr* list) {
 
 }  // namespace
 
+const QmkGrammarTables* QmkGrammarCaseTables = nullptr;
+
 std::string Proc(const std::string& body) {
   return "IDENTIFICATION DIVISION. PROGRAM-ID. T. DATA DIVISION. PROCEDURE DIVISION.\n" + body;
 }
@@ -116,6 +118,7 @@ ParsedText ParseFile(const std::string& path, const std::string& options, const 
   }
   gDelivered.clear();
   run.parser.deliveryHook = Delivered;
+  if (QmkGrammarCaseTables) run.parser.grammarTables = QmkGrammarCaseTables;
   r.result = run.Parse(path.c_str(), true);
   for (size_t i = 0; i < run.printed.size(); i++) r.messages += (i ? "\n" : "") + run.printed[i];
   QmkDumpOptions dump;

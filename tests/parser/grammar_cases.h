@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+struct QmkGrammarTables;
+
 struct GrammarCase {
   const char* name;     // test name: letters, digits and underscores
   std::string options;  // blank-separated option words
@@ -36,6 +38,9 @@ inline std::ostream& operator<<(std::ostream& os, const GrammarCase& c) { return
 // A program around procedure-division text: the header lines take line 1,
 // the text starts on line 2.
 std::string Proc(const std::string& body);
+
+// The grammar the cases parse with; null: the COBOL grammar of the parser.
+extern const QmkGrammarTables* QmkGrammarCaseTables;
 
 // Parses the case and checks dump, messages, result and token conservation.
 void CheckGrammarCase(const GrammarCase& c);

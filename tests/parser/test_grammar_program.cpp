@@ -200,13 +200,13 @@ const GrammarCase kStatementCases[] = {
      "2:10: ERROR: syntax error. at token: user-word X", 2},
     // An error right after the header goes to the COPY marker there; the
     // second error rule of the same recovery gets a node of its own.
-    {"syntax_error_after_header", "", Proc("MOVE A TO B.\nCONTINUE.\n"), "DIVISION_PROCEDURE",
+    {"syntax_error_after_header", "", Proc("ALSO A TO B.\nCONTINUE.\n"), "DIVISION_PROCEDURE",
      "DIVISION_PROCEDURE(NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, "
      "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
-     "\"MOVE\", TOKEN_STRING \"A\")), NULL_NODE, NULL_NODE, SECTION_PROC_LIST(SECTION_PROC(-, -, "
+     "\"ALSO\", TOKEN_STRING \"A\")), NULL_NODE, NULL_NODE, SECTION_PROC_LIST(SECTION_PROC(-, -, "
      "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"TO\")))), "
      "PARA_PROC(NAMED_OBJ_DEF[para-name] B, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE))))))))",
-     "2:1: ERROR: syntax error. at token: keyword MOVE", 2},
+     "2:1: ERROR: syntax error. at token: keyword ALSO", 2},
     {"syntax_error_at_end", "", Proc("STOP RUN 1 2"), "-", "", "2:12: ERROR: syntax error. at token: num-literal 2", 2},
     // Errors within three tokens of a recovery are not reported again.
     {"errors_close_together", "", Proc("STOP RUN 1 2 3 4.\nSTOP RUN 5 6.\n"), "-", "",

@@ -3,9 +3,12 @@
 // every token the parser was handed is in it exactly once. As the grammar
 // grows, more programs get a tree and this check covers them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,85 @@ TEST(ParserCorpus, Nist85ProgramsKeepTheirTokens) {
     }
   }
   RecordProperty("trees", trees);
+}
+
+}  // namespace
+
+namespace {
+
+// The line number (1-based) of the PROCEDURE DIVISION header of a
+// fixed-format program, or 0 when the file has none of its own.
+int ProcedureHeaderLine(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); i++) {
+    const std::string& l = lines[i];
+    if (l.size() < 8 || l[6] == '*' || l[6] == '/') continue;
+    const size_t b = l.find_first_not_of(' ', 7);
+    if (b != std::string::npos && l.compare(b, 18, "PROCEDURE DIVISION") == 0) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The ENVIRONMENT and DATA DIVISIONs of every program parse without a
+// message: each program is parsed up to its PROCEDURE DIVISION header, with
+// an empty procedure division, so that what the statements not yet in the
+// grammar would report does not count. SM1064 copies its whole source from
+// a copybook, configuration section included, where no COPY may stand (the
+// COPY marker takes the section's COPY slot, the section header that
+// follows is a syntax error, and the error node finds that slot taken):
+// these are its two messages.
+TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
+  const std::vector<std::string> programs = Programs(kCorpus + "/programs");
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  const std::string copybooks = kCorpus + "/copybooks";
+  const std::string options = "-lang=ansi85 -line-format=fixed -copylib-dir=" + copybooks;
+  const std::string cut = testing::TempDir() + "nist_cut_" + std::to_string(getpid()) + ".cbl";
+  int checked = 0;
+  for (const std::string& path : programs) {
+    const std::vector<std::string> lines = ReadLines(path);
+    const int header = ProcedureHeaderLine(lines);
+    if (path.find("SM1064") != std::string::npos) {
+      // Its procedure division is in the copybook: the copybook is cut.
+      EXPECT_EQ(header, 0) << path;
+      const std::string dir = testing::TempDir() + "nist_books_" + std::to_string(getpid());
+      std::filesystem::create_directories(dir);
+      const std::vector<std::string> book = ReadLines(copybooks + "/K6SCA");
+      const int bookHeader = ProcedureHeaderLine(book);
+      ASSERT_GT(bookHeader, 0);
+      {
+        std::ofstream out(dir + "/K6SCA", std::ios::binary);
+        for (int i = 0; i < bookHeader - 1; i++) out << book[i] << '\n';
+        out << "       PROCEDURE DIVISION.\n";
+      }
+      const ParsedText r = ParseFile(path, "-lang=ansi85 -line-format=fixed -copylib-dir=" + dir, "-");
+      EXPECT_EQ(r.messages, dir + "/K6SCA:1:8: ERROR: syntax error. at token: keyword CONFIGURATION\n" + dir +
+                                "/K6SCA:1:8: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring "
+                                "second instance.");
+      EXPECT_EQ(r.result, 2);
+      EXPECT_EQ(r.tokenCensus, "");
+      std::filesystem::remove_all(dir);
+      continue;
+    }
+    ASSERT_GT(header, 0) << path;
+    {
+      std::ofstream out(cut, std::ios::binary);
+      for (int i = 0; i < header - 1; i++) out << lines[i] << '\n';
+      out << "       PROCEDURE DIVISION.\n";
+    }
+    const ParsedText r = ParseFile(cut, options, "-");
+    EXPECT_EQ(r.messages, "") << path;
+    EXPECT_EQ(r.result, 0) << path;
+    EXPECT_EQ(r.tokenCensus, "") << path;
+    checked++;
+  }
+  std::remove(cut.c_str());
+  EXPECT_EQ(checked, static_cast<int>(programs.size()) - 1);
 }
 
 }  // namespace

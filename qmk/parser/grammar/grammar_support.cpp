@@ -1,5 +1,8 @@
 #include "qmk/parser/grammar/grammar_support.h"
 
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+
 void QmkDistributeNow(QmkGrammarAction& yyact, QmkExpr* node) {
   QmkParserState* ps = yyact.ps;
   const int n = yyact.length;
@@ -85,4 +88,150 @@ void QmkFillProgram(QmkExpr* program, QmkExpr* identification, QmkExpr* environm
   program->SetArg(PROG_ENVIR_DIV, environment);
   program->SetArg(PROG_DATA_DIV, data);
   program->SetArg(PROG_PROC_DIV, procedure);
+}
+
+QmkExpr* QmkDefineWord(const QmkGrammarValue& word, int category, int duplicateAllowed) {
+  QmkExpr* element = N(word);
+  return element ? P().SymTabDefine(element, category, duplicateAllowed) : nullptr;
+}
+
+void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* clause) {
+  QmkDistributeNow(yyact, clause);
+  collector.SetClause(slot, clause);
+}
+
+void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp,
+                        QmkExpr* clause) {
+  QmkDistributeNow(yyact, clause);
+  collector.AddToList(slot, listOp, clause);
+}
+
+QmkExpr* QmkTakeEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector) {
+  QmkExpr* node = collector.TakeNode();
+  QmkDistributeNow(yyact, node);
+  return node;
+}
+
+QmkExpr* QmkFrameNode(int op, std::initializer_list<QmkGrammarValue*> values) {
+  bool empty = true;
+  for (QmkGrammarValue* v : values) empty = empty && QmkAbsent(N(*v));
+  QmkGrammarValue* const* first = values.begin();
+  if (empty) {
+    QmkExpr* result = N(**first);
+    for (QmkGrammarValue* const* v = first + 1; v != values.end(); ++v) QmkClearStackValue(*v);
+    return result;
+  }
+  QmkExpr* node = new QmkExprOper(op);
+  int i = 0;
+  for (QmkGrammarValue* v : values) node->SetArg(i++, N(*v));
+  return node;
+}
+
+QmkExpr* QmkConfigurationSection(QmkGrammarAction& yyact) {
+  QmkExpr* section = QmkTakeEntry(yyact, QmkConfigSectionCollector);
+  bool empty = true;
+  for (int i = 0; section && i < section->ArgCount(); i++) empty = empty && QmkAbsent(section->Args(i));
+  if (!empty) return section;
+  QmkExpr* none = new QmkNullExpr;
+  if (section) {
+    QmkGatherTokensWalker(section, none->OwnTokens());
+    delete section;
+  }
+  return none;
+}
+
+void QmkDeviceClause(QmkGrammarAction& yyact, QmkExpr* device, QmkExpr* phrase) {
+  const bool crt = phrase && phrase->Oper() == IOF_CRT;
+  if (device && device->Oper() == IOF_CONSOLE && crt) {
+    QmkExpr* clause = new QmkExprOper(SNX_CONSOLE_IS_CRT);
+    QmkGatherTokensWalker(device, clause->OwnTokens());
+    QmkGatherTokensWalker(phrase, clause->OwnTokens());
+    QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_CONSOLE, clause);
+    delete device;
+    delete phrase;
+    return;
+  }
+  if (crt)
+    QmkParserImpl::ParserError(MSG_ERR, QmkSrcPosnBegWalker(phrase), VString("CRT can only appear in CONSOLE IS CRT"));
+  QmkStoreListClause(yyact, QmkSpecialNamesCollector, SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST,
+                     new QmkExprOper(SNX_FUNC_SWITCH, device, phrase, nullptr, nullptr));
+}
+
+void QmkCurrencySignClause(QmkExpr* clause) {
+  const QmkExpr* literal = clause->Args(SNX_CURRENCY_SIGN__CHAR);
+  if (literal && literal->Oper() == STR_CONST) {
+    const VString value = literal->Value();
+    if (value.length == 3) {
+      P().currencySign = static_cast<unsigned char>(value.text[1]);
+      return;
+    }
+  }
+  QmkParserImpl::ParserError(MSG_ERR, QmkSrcPosnBegWalker(clause),
+                             VString("Currency Sign literal must have length of one"));
+}
+
+QmkExpr* QmkSwitchNumber(QmkGrammarAction& yyact, QmkGrammarValue* integer) {
+  QmkExpr* n = N(*integer);
+  // A constant-name stands for a number known only after the parse: the
+  // switch keeps it as its name.
+  if (n && n->Oper() == NAMED_OBJ_USE) {
+    QmkExpr* node = new QmkExprOper(SW_SWITCH, n);
+    return node;
+  }
+  int number = 0;
+  if (n && n->Oper() == INT_NUM_CONST) {
+    number = static_cast<int32_t>(n->IntValue());
+    if (number < 0 || number > 8) {
+      QmkParserImpl::ParserError(MSG_ERR, QmkSrcPosnBegWalker(n), VFormat("Bad switch number: %d", number));
+      number = 0;
+    }
+  }
+  QmkExpr* node = new QmkExprOper(SW_SWITCH_0 + number);
+  QmkDistributeNow(yyact, node);
+  if (n) QmkGatherTokensWalker(n, node->OwnTokens());
+  QmkClearStackValue(integer);
+  return node;
+}
+
+QmkExpr* QmkUsageNode(int token) {
+  const QmkDialects& d = P().dialects;
+  const bool rm = QmkHasDialect(d, QMK_DIALECT_RM) || QmkHasDialect(d, QMK_DIALECT_RM85);
+  const bool acu = QmkHasDialect(d, QMK_DIALECT_ACU);
+  int op = DU_COMP;
+  switch (token) {
+    case RW_COMP: op = rm ? DU_COMP_RM : DU_COMP; break;
+    case RW_COMP_1: op = rm ? DU_COMP_1_RM : acu ? DU_COMP_1_ACU : DU_COMP_1; break;
+    case RW_COMP_2: op = acu ? DU_COMP_2_ACU : DU_COMP_2; break;
+    default: break;
+  }
+  return new QmkExprOper(op);
+}
+
+void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level) {
+  QmkExpr* entry = QmkDataEntryCollector.TakeNode();
+  QmkDistributeNow(yyact, entry);
+  if (!entry) return;
+  int value = level ? static_cast<int32_t>(level->IntValue()) : 0;
+  // A level outside 1 to 98 (reported by the level check) is placed as the
+  // deepest ordinary level, so that the entry stays in its record.
+  if (value <= 0 || value >= 99) value = 49;
+  P().ProcessDataEntry(value, entry, DECL_DD);
+}
+
+void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item) {
+  QmkDistributeNow(yyact, item);
+  if (!item) return;
+  P().ProcessDataEntry(0, nullptr, 1);
+  P().AppendPendingEntry(item);
+}
+
+QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* object) {
+  const int op = code.IsNode() ? 0 : static_cast<int>(code.AsNumber());
+  // After error recovery the operator may be lost: the operands are kept.
+  if (op < CMP_EQ || op > CMP_NOT_ZER) return QmkListExpr(LOG_AND, subject, object);
+  return QmkOperArgCount(op) == 2 ? new QmkExprOper(op, subject, object) : new QmkExprOper(op, subject);
+}
+
+QmkGrammarValue QmkNegatedCode(const QmkGrammarValue& code) {
+  return code.IsNode() || code.IsNull() ? code : Code(static_cast<int>(code.AsNumber()) + 13);
 }

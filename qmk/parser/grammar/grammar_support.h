@@ -2,8 +2,11 @@
 // helpers, and the position bookkeeping that an action runs itself.
 #pragma once
 
+#include <initializer_list>
+
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
+#include "qmk/parser/clause_collector.h"
 #include "qmk/parser/driver.h"
 #include "qmk/parser/parser_impl.h"
 #include "qmk/parser/parser_state.h"
@@ -45,3 +48,51 @@ QmkSymTabElt* QmkElementForImage(QmkGrammarValue* leaf);
 // would be (program-names live in the file's table), so that END PROGRAM
 // with the literal refers to the PROGRAM-ID's definition.
 QmkSymTabElt* QmkProgramNameForImage(QmkGrammarValue* leaf);
+
+// The symbol-table element a user-defined word came with (null in trials).
+inline QmkSymTabElt* E(const QmkGrammarValue& v) { return static_cast<QmkSymTabElt*>(v.Node()); }
+// A number carried as a grammar value (an operation code).
+inline QmkGrammarValue Code(int op) { return QmkGrammarValue::Number(static_cast<unsigned>(op)); }
+// A definition of the word's element: the word's tokens go to the definition.
+QmkExpr* QmkDefineWord(const QmkGrammarValue& word, int category, int duplicateAllowed);
+
+// A clause rule: the reduction's tokens go into the clause now, then the
+// clause is stored in the slot of the collector's node (a refused clause
+// keeps its tokens that way), or appended to the list of listOp there.
+void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* clause);
+void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp,
+                        QmkExpr* clause);
+// The entry of a collector after its last clause: taken from the collector,
+// the reduction's tokens placed in it.
+QmkExpr* QmkTakeEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector);
+// A division or section of which nothing is written leaves no node: when
+// every value is absent, the first value is the result and the others are
+// deleted; otherwise a new node of op holds them in its slots in order.
+QmkExpr* QmkFrameNode(int op, std::initializer_list<QmkGrammarValue*> values);
+
+// --- Actions of the environment and data divisions
+// The CONFIGURATION SECTION taken from its collector; a NULL_NODE when
+// nothing of it is written.
+QmkExpr* QmkConfigurationSection(QmkGrammarAction& yyact);
+// A device clause of SPECIAL-NAMES (device name, IS phrase or IOF_CRT).
+void QmkDeviceClause(QmkGrammarAction& yyact, QmkExpr* device, QmkExpr* phrase);
+// Checks the literal of a CURRENCY SIGN clause that was stored and sets the
+// program's currency sign from it.
+void QmkCurrencySignClause(QmkExpr* clause);
+// SWITCH followed by an integer: the node of that switch.
+QmkExpr* QmkSwitchNumber(QmkGrammarAction& yyact, QmkGrammarValue* integer);
+// The usage node of COMP, COMP-1 and COMP-2 (by dialect).
+QmkExpr* QmkUsageNode(int token);
+// A data description entry at its period: taken from the collector, its
+// tokens placed, and placed in the record hierarchy by its level.
+void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level);
+// An item that stands between the records (an unexpanded COPY, an error
+// node): the open records are closed and the item follows them.
+void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item);
+
+// --- Conditions
+// A comparison, class or sign test of the operation code (object null for
+// the tests with one operand).
+QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* object);
+// The code of the negated comparison or test.
+QmkGrammarValue QmkNegatedCode(const QmkGrammarValue& code);

@@ -1,15 +1,129 @@
-/* Optional words and small keyword categories: each builds no node; the
-   words' tokens travel with the position bookkeeping to the neighbouring
-   slots. */
+/* Optional words and small keyword categories: each builds no node, except
+   key-order; the words' tokens travel with the position bookkeeping to the
+   neighbouring slots. */
+%code top {
+#include "qmk/parser/grammar/grammar_support.h"
+}
 %%
 optional-is: %empty
   | RW_IS
+  ;
+
+optional-are: %empty
+  | RW_ARE
+  ;
+
+optional-is-are: %empty
+  | RW_IS
+  | RW_ARE
+  ;
+
+optional-area: %empty
+  | RW_AREA
+  ;
+
+optional-at: %empty
+  | RW_AT
+  ;
+
+optional-by: %empty
+  | RW_BY
+  ;
+
+optional-character: %empty
+  | RW_CHARACTER
+  ;
+
+optional-characters: %empty
+  | RW_CHARACTERS
+  ;
+
+optional-collating: %empty
+  | RW_COLLATING
+  ;
+
+optional-contains: %empty
+  | RW_CONTAINS
+  ;
+
+optional-for: %empty
+  | RW_FOR
+  ;
+
+optional-in: %empty
+  | RW_IN
+  ;
+
+optional-key: %empty
+  | RW_KEY
+  ;
+
+optional-mode: %empty
+  | RW_MODE
+  ;
+
+optional-multiple: %empty
+  | RW_MULTIPLE
+  ;
+
+optional-of: %empty
+  | RW_OF
+  ;
+
+optional-on: %empty
+  | RW_ON
   ;
 
 optional-program: %empty
   | RW_PROGRAM
   ;
 
-optional-period: %empty
+optional-record: %empty
+  | RW_RECORD
+  ;
+
+optional-size: %empty
+  | RW_SIZE
+  ;
+
+optional-status: %empty
+  | RW_STATUS
+  ;
+
+optional-times: %empty
+  | RW_TIMES
+  ;
+
+optional-to: %empty
+  | RW_TO
+  ;
+
+optional-values: %empty
+  | RW_VALUES
+  ;
+
+optional-with: %empty
+  | RW_WITH
+  ;
+
+/* A COPY marker where the period could have stood continues what precedes
+   it (the precedence makes the parser shift it). */
+optional-period: %empty %prec QMK_PREC_NO_COPY_MARKER
   | SEP_DOT
+  ;
+
+thru: RW_THRU
+  | RW_THROUGH
+  ;
+
+of-or-in: RW_OF
+  | RW_IN
+  ;
+
+corresponding-word: RW_CORR
+  | RW_CORRESPONDING
+  ;
+
+key-order: RW_ASCENDING { $$ = new QmkExprOper(EX_ASCENDING); }
+  | RW_DESCENDING { $$ = new QmkExprOper(EX_DESCENDING); }
   ;

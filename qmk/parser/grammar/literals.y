@@ -12,6 +12,18 @@ integer: integer-literal { $$ = $1; }
   | zero-word { $$ = new QmkExprOper(FIG_ZERO); }
   ;
 
+integer-list: integer { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
+  | integer-list integer { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
+integer-range: integer { $$ = new QmkExprOper(EX_INT_CONST_RANGE, N($1), nullptr); }
+  | integer RW_TO integer { $$ = new QmkExprOper(EX_INT_CONST_RANGE, N($1), N($3)); }
+  ;
+
+optional-integer-range: %empty { $$ = new QmkNullExpr; }
+  | integer-range { $$ = $1; }
+  ;
+
 /* A 78-level constant used as a value: the name use takes the word's tokens. */
 constant-name: UW_CONSTANT_NAME
     { $$ = QmkNewNamedObjUseForSte(static_cast<QmkSymTabElt*>(N($1)), QMK_CAT_CONSTANT_NAME, @1); }
@@ -29,6 +41,8 @@ nonnumeric-item: TK_NONNUM_LIT { $$ = $1; }
   | RW_NULL { $$ = new QmkExprOper(FIG_NULL); }
   | RW_NULLS { $$ = new QmkExprOper(FIG_NULL); }
   | constant-name { $$ = $1; }
+  | symbolic-character { $$ = $1; }
+  | symbolic-constant { $$ = $1; }
   ;
 
 /* "A" & "B" & "C" is one STR_CONCATENATE of three items. */

@@ -1,5 +1,5 @@
 /* Statement sequences and the statements of this fragment: CONTINUE, the
-   EXIT family, GOBACK and STOP. Each statement is one alternative of
+   EXIT family, GOBACK, STOP and MOVE. Each statement is one alternative of
    statement; the other statements join it in their own fragments. */
 %code top {
 #include "qmk/parser/grammar/grammar_support.h"
@@ -13,6 +13,7 @@ statement: continue-statement { $$ = $1; }
   | exit-statement { $$ = $1; }
   | goback-statement { $$ = $1; }
   | stop-statement { $$ = $1; }
+  | move-statement { $$ = $1; }
   ;
 
 continue-statement: RW_CONTINUE { $$ = new QmkExprOper(STMT_CONTINUE); }
@@ -59,4 +60,10 @@ parameter-size-phrase: %empty { $$ = new QmkNullExpr; }
 
 giving-word: RW_GIVING
   | RW_RETURNING
+  ;
+
+/* MOVE operand TO identifiers; MOVE CORRESPONDING identifier TO identifiers. */
+move-statement: RW_MOVE operand RW_TO identifier-list { $$ = new QmkExprOper(STMT_MOVE, N($2), N($4)); }
+  | RW_MOVE corresponding-word identifier RW_TO identifier-list
+    { $$ = new QmkExprOper(STMT_MOVE_CORR, N($3), N($5)); }
   ;

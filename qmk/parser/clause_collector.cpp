@@ -1,0 +1,92 @@
+#include "qmk/parser/clause_collector.h"
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/oper_catalogue.h"
+#include "qmk/parser/parser_impl.h"
+
+QmkClauseCollector QmkConfigSectionCollector;
+QmkClauseCollector QmkSpecialNamesCollector;
+QmkClauseCollector QmkSubClauseCollector;
+QmkClauseCollector QmkFileControlCollector;
+QmkClauseCollector QmkFileDescCollector;
+QmkClauseCollector QmkDataEntryCollector;
+QmkClauseCollector QmkReportDescCollector;
+QmkClauseCollector QmkScreenItemCollector;
+
+QmkClauseCollector::~QmkClauseCollector() { Clear(); }
+
+void QmkClauseCollector::ForgetSink() {
+  if (QmkActiveParser && QmkActiveParser->errTokenSink == &tokens_) QmkActiveParser->errTokenSink = nullptr;
+}
+
+void QmkClauseCollector::Clear() {
+  ForgetSink();
+  delete node_;
+  node_ = nullptr;
+  count_ = 0;
+  tokens_.Clear();
+}
+
+void QmkClauseCollector::SetNode(QmkExpr* node) {
+  delete node_;
+  node_ = node;
+  count_ = 0;
+}
+
+QmkExpr* QmkClauseCollector::TakeNode() {
+  ForgetSink();
+  QmkExpr* node = node_;
+  if (node) node->OwnTokens().AppendList(tokens_);
+  node_ = nullptr;
+  count_ = 0;
+  return node;
+}
+
+void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
+  if (!clause) return;
+  if (!node_) {
+    // No construct is open (its head was lost to error recovery): the
+    // clause's text goes to the error node like anything else discarded.
+    if (QmkActiveParser) QmkActiveParser->QmkDiscardValue(clause, QMK_DISCARD_POPPED);
+    return;
+  }
+  QmkExpr* old = node_->Args(slot);
+  if (old && !old->IsNull()) {
+    QmkParserImpl::ParserError(
+        MSG_ERR, QmkSrcPosnBegWalker(clause),
+        VFormat("Clause %s is set more than once. Ignoring second instance.",
+                QmkArgSlotName(node_->Oper(), slot).c_str()));
+    QmkGatherTokensWalker(clause, tokens_);
+    if (QmkActiveParser && QmkActiveParser->errNode == clause) {
+      // What the recovery still discards joins the clause's tokens.
+      QmkActiveParser->errNode = nullptr;
+      QmkActiveParser->errTokenSink = &tokens_;
+    }
+    delete clause;
+    return;
+  }
+  clause->OwnTokens().AppendList(tokens_);
+  delete node_->DelArg(slot, -1, 1);
+  node_->SetArg(slot, clause, count_, 0);
+  count_++;
+}
+
+void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
+  if (!clause) return;
+  if (!node_) {
+    if (QmkActiveParser) QmkActiveParser->QmkDiscardValue(clause, QMK_DISCARD_POPPED);
+    return;
+  }
+  clause->OwnTokens().AppendList(tokens_);
+  node_->SetArgToList(slot, listOp, clause);
+  clause->SetMySlotValue(static_cast<int16_t>(count_));
+  count_++;
+}
+
+void QmkClearClauseCollectors() {
+  for (QmkClauseCollector* c : {&QmkConfigSectionCollector, &QmkSpecialNamesCollector, &QmkSubClauseCollector,
+                                &QmkFileControlCollector, &QmkFileDescCollector, &QmkDataEntryCollector,
+                                &QmkReportDescCollector, &QmkScreenItemCollector})
+    c->Clear();
+}
