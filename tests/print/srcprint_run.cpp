@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "qmk/expr_walk.h"
 
@@ -147,33 +149,59 @@ std::string QmkGeneratedProgram(int lines, const char* copybook) {
   AddLine(out, seq, "PROGRAM-ID. GENPROG.", "GENP");
   AddLine(out, seq, "ENVIRONMENT DIVISION.", "GENP");
   AddLine(out, seq, "DATA DIVISION.", "");
+  AddLine(out, seq, "WORKING-STORAGE SECTION.", "GENP");
+  AddLine(out, seq, "01  G-GROUP.", "GENW");
+  AddLine(out, seq, "    05  G-COUNT  VALUE ZERO   PIC 9(4)  COMP.", "GENW");
+  AddLine(out, seq, "    05  G-NAME   PIC X(20), VALUE \"NAME\".", "");
+  AddLine(out, seq, "    05  G-TABLE  PIC X OCCURS 10 TIMES.", "GENW");
+  // A literal continued from column 72 onto the next line.
+  std::string text = "    05  G-TEXT   PIC X(70) VALUE \"A CONTINUED LITERAL";
+  while (text.size() < 65) text += " TEXT";
+  text.resize(65);
+  AddLine(out, seq, text, "");
+  AddLine(out, seq, "    \"RUNS ON HERE\".", "GENW", '-');
+  AddLine(out, seq, "77  G-FLAG PIC X VALUE \"N\".", "GENW");
   AddLine(out, seq, "PROCEDURE DIVISION.", "GENP");
-  static const char* const kStatements[] = {"    CONTINUE.", "    CONTINUE, EXIT.", "    CONTINUE; CONTINUE.",
-                                            "    EXIT", "    CONTINUE.", "    CONTINUE ,  CONTINUE"};
-  int written = 5;
+  // Statements, each one or more lines written together: the first
+  // character of a line is its indicator.
+  static const std::vector<std::vector<const char*>> kStatements = {
+      {"     CONTINUE."},
+      {"     MOVE 1 TO G-COUNT, MOVE \"A\" TO G-NAME."},
+      {"     IF G-COUNT > 5 AND G-FLAG = \"N\"", "         ADD 1 TO G-COUNT; PERFORM P-1 2 TIMES",
+       "*    a comment inside a statement", "     ELSE", "         MOVE G-TABLE (2) TO G-FLAG", "     END-IF"},
+      {"     EXIT", "D    CONTINUE"},
+      {"     COMPUTE G-COUNT = (G-COUNT + 2) * 3."},
+      {"     CONTINUE ,  CONTINUE"},
+  };
+  int written = static_cast<int>(std::count(out.begin(), out.end(), '\n'));
   int nextCopy = 500;
   for (int para = 1; written < lines; para++) {
     AddLine(out, seq, "P-" + std::to_string(para) + ".", para % 3 ? "GENP" : "");
     written++;
     bool sentenceEnded = false;
-    for (int k = 0; k < 6 && written < lines; k++, written++) {
+    for (size_t k = 0; k < kStatements.size() && written < lines; k++) {
       if (written % 7 == 0) {
         AddLine(out, seq, " comment line " + std::to_string(written), "GENC", '*');
+        written++;
         continue;
       }
       if (written % 50 == 0) {
         out += "\n";
+        written++;
         continue;
       }
       // Between two sentences.
       if (written >= nextCopy && sentenceEnded) {
         AddLine(out, seq, std::string("    COPY ") + copybook + ".", "GENY");
         nextCopy += 500;
+        written++;
         continue;
       }
-      const std::string statement = kStatements[k];
-      AddLine(out, seq, statement, k == 3 ? "" : "GENS");
-      sentenceEnded = statement.back() == '.';
+      for (const char* line : kStatements[k]) {
+        AddLine(out, seq, line + 1, k == 3 ? "" : "GENS", line[0]);
+        written++;
+      }
+      sentenceEnded = std::string(kStatements[k].back()).back() == '.';
     }
     // A paragraph always ends its sentence.
     AddLine(out, seq, "    EXIT.", "GENE");

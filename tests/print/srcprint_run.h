@@ -60,10 +60,13 @@ std::string QmkReadWholeFile(const std::string& path);
 // or "" when they are equal.
 std::string QmkFirstDifference(const std::string& want, const std::string& got);
 
-// A program of about the given number of lines in the fixed format, made of
-// what the grammar parses today: paragraphs of CONTINUE and EXIT statements
-// (some separated by commas and semicolons), comment lines, sequence numbers,
-// identification text in columns 73-80 on most lines, blank lines, and every
-// 500 lines a COPY of the copybook named, whose text GeneratedCopybook gives.
+// A program of about the given number of lines in the fixed format: data
+// entries with clauses out of their slot order, a comma between clauses and
+// a continued literal; paragraphs of CONTINUE, EXIT, MOVE, IF with ELSE and
+// END-IF, ADD, PERFORM and COMPUTE statements (some separated by commas and
+// semicolons, one spread over lines with a comment line inside), debugging
+// lines, comment lines, sequence numbers, identification text in columns
+// 73-80 on most lines, blank lines, and every 500 lines a COPY of the
+// copybook named, whose text GeneratedCopybook gives.
 std::string QmkGeneratedProgram(int lines, const char* copybook);
 std::string QmkGeneratedCopybook();

@@ -75,18 +75,12 @@ TEST_F(RoundTrip, DataEntriesAndCopybooksNestedThreeDeep) {
   // NESTDATA: clauses written out of their slot order, a comma before a
   // keyword, WORKING-STORAGE copybooks nesting three deep (NESTD1 to NESTD3,
   // with a continued literal and a debugging line), and NEST1 copied in the
-  // procedure division. Runs once the grammar parses data entries.
-  bool probe = false;
-  Check(Write("PROBE.cbl", Lines({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. PROBE.", "       DATA DIVISION.",
-                                  "       WORKING-STORAGE SECTION.", "       01  X PIC X.", "       PROCEDURE DIVISION.",
-                                  "       P. STOP RUN."})),
-        dir_.string(), &probe);
-  if (!probe) GTEST_SKIP() << "the grammar does not parse data entries yet";
+  // procedure division.
   bool clean = false;
   EXPECT_EQ(Lines(Check(kData + "/NESTDATA.cbl", kData, &clean)), "");
   EXPECT_TRUE(clean);
   for (const char* name : {"NESTD1", "NESTD2", "NESTD3", "NEST1", "NEST2", "NEST3"})
-    EXPECT_TRUE(fs::exists(dir_ / "copy2" / name)) << name;
+    EXPECT_TRUE(fs::exists(dir_ / "copy1" / name)) << name;
 }
 
 TEST_F(RoundTrip, GeneratedProgramOf10000Lines) {
@@ -137,6 +131,7 @@ TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
     }
   }
   // The programs compared grow with the grammar.
+  EXPECT_GT(compared, 0);
   RecordProperty("compared", compared);
 }
 
@@ -184,6 +179,7 @@ TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
     compared++;
     EXPECT_EQ(Lines(diffs), "") << name;
   }
+  EXPECT_GT(compared, 0);
   RecordProperty("compared", compared);
 }
 
