@@ -5,6 +5,9 @@
 // tokens; separators, debugging lines and the identification area after a
 // copybook file; the warnings and errors of the slot order, the template
 // excerpts and the copying.
+#include <functional>
+#include <map>
+
 #include "tests/print/srcprint_run.h"
 #include "tests/print/srcprint_support.h"
 
@@ -430,6 +433,74 @@ TEST_F(ParsedProgram, CopyStatementLineKeepsItsColumns73To80) {
       << run.output;
   EXPECT_EQ(QmkReadWholeFile((dir_ / "out" / "CPYA").string()),
             Join({"100100     CONTINUE.                                                    CPYA0001", "100200     EXIT."}));
+}
+
+TEST_F(ParsedProgram, EditsAsATransformationMakesThem) {
+  // A parsed program edited in one place per case: only the edited text
+  // changes, the rest comes out as written. A line that ends in generated
+  // text gets no columns 73-80.
+  const Lines source = {"000100 IDENTIFICATION DIVISION.                                         MAIN0001",
+                        "000200 PROGRAM-ID. EDITS.                                               MAIN0002",
+                        "000300 DATA DIVISION.                                                   MAIN0003",
+                        "000400 WORKING-STORAGE SECTION.                                         MAIN0004",
+                        "000500 01  W-COUNT  VALUE 12   PIC 9(4)  COMP.                          MAIN0005",
+                        "000600 01  W-NAME   PIC X(8), VALUE \"NAME\".                             MAIN0006",
+                        "000700 PROCEDURE DIVISION.                                              MAIN0007",
+                        "000800 P-1.                                                             MAIN0008",
+                        "000900     IF W-COUNT > 5                                               MAIN0009",
+                        "001000         ADD 1 TO W-COUNT                                         MAIN0010",
+                        "001100     END-IF.                                                      MAIN0011"};
+  const std::string main = (dir_ / "MAIN.cbl").string();
+  std::ofstream(main) << Join(source);
+  auto move = [](const char* from, const char* to) {
+    QmkExprOper* dests = new QmkExprOper(IDENT_LIST);
+    dests->AddArg(new QmkCharString(to));
+    return new QmkExprOper(STMT_MOVE, new QmkCharString(from), dests);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QmkExpr*)> edit;
+    std::map<int, Lines> lines;  // source line number (from 1) -> what it becomes
+  } cases[] = {
+      // In an entry whose clauses stand out of their slot order.
+      {"new picture",
+       [](QmkExpr* tree) {
+         QmkFindDescendantWithOper(tree, DECL_DD_ENTRY)
+             ->SetArg(DD_PICTURE, new QmkExprOper(DX_PICTURE, new QmkCharString("9(8)")));
+       },
+       {{5, {"000500 01  W-COUNT  VALUE 12   PIC 9(8)  COMP.                          MAIN0005"}}}},
+      {"statement replaced",
+       [&](QmkExpr* tree) { delete QmkFindDescendantWithOper(tree, STMT_ADD)->ReplThis(move("SPACES", "W-NAME")); },
+       {{10, {"001000         MOVE SPACES TO W-NAME"}}}},
+      // At the indentation of its template.
+      {"statement added",
+       [&](QmkExpr* tree) { QmkFindDescendantWithOper(tree, STMT_ADD)->Parent()->AddArg(move("ZERO", "W-NAME")); },
+       {{10, {source[9], "             MOVE ZERO TO W-NAME"}}}},
+      {"entry removed",
+       [](QmkExpr* tree) {
+         QmkExpr* entries = QmkFindDescendantWithOper(tree, DECL_DD)->Parent();
+         delete entries->DelArg(1);
+       },
+       {{6, {}}}},
+  };
+  for (const Case& c : cases) {
+    QmkSrcPrintRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-gen-src"}, &errors), 0) << errors;
+    ASSERT_EQ(run.Parse(main.c_str()), 0) << c.name;
+    c.edit(run.parse.tree);
+    EXPECT_EQ(run.Print(), 0) << c.name;
+    Lines want;
+    for (int i = 1; i <= static_cast<int>(source.size()); i++) {
+      auto changed = c.lines.find(i);
+      if (changed == c.lines.end())
+        want.push_back(source[static_cast<size_t>(i - 1)]);
+      else
+        want.insert(want.end(), changed->second.begin(), changed->second.end());
+    }
+    EXPECT_EQ(run.output, Join(want)) << c.name;
+    EXPECT_TRUE(run.printMessages.empty()) << c.name;
+  }
 }
 
 }  // namespace
