@@ -476,6 +476,15 @@ TEST_F(ParsedProgram, EditsAsATransformationMakesThem) {
       {"statement added",
        [&](QmkExpr* tree) { QmkFindDescendantWithOper(tree, STMT_ADD)->Parent()->AddArg(move("ZERO", "W-NAME")); },
        {{10, {source[9], "             MOVE ZERO TO W-NAME"}}}},
+      // A comment without positions is a comment line of its own: the line
+      // that the layout in front of the statement began is ended first (with
+      // its sequence number and columns 73-80).
+      {"comment added",
+       [](QmkExpr* tree) {
+         QmkExpr* add = QmkFindDescendantWithOper(tree, STMT_ADD);
+         add->FindMySlot()->headTokens.Prepend(new QmkToken(CM_COMMENT, "* added", QmkTxtPosnRange()));
+       },
+       {{10, {"001000                                                                  MAIN0010", "      * added", source[9]}}}},
       {"entry removed",
        [](QmkExpr* tree) {
          QmkExpr* entries = QmkFindDescendantWithOper(tree, DECL_DD)->Parent();
