@@ -48,6 +48,17 @@ QmkScratchDir::~QmkScratchDir() {
   if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
+bool QmkRegenerateAfterFirstCopybook(QmkExpr* tree) {
+  QmkExpr* end = QmkFindDescendantWithOper(tree, STMT_INLINED_COPY_END);
+  if (!end) return false;
+  QmkExpr* list = end->Parent();
+  const int next = end->FindMe() + 1;
+  if (next >= list->ArgCount()) return false;
+  ResetFromSrcWalker(list->Args(next));
+  list->ArgSlots(next)->state = 0;
+  return true;
+}
+
 std::string QmkReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

@@ -54,6 +54,11 @@ struct QmkSrcPrintRun {
   std::vector<std::string> Differences(const char* fileName) const;
 };
 
+// Marks what follows the end of the first copybook in the tree as built
+// anew: the node is printed from its template, in a slot that is not from
+// the source. False when no node follows a copybook end.
+bool QmkRegenerateAfterFirstCopybook(QmkExpr* tree);
+
 // The file's bytes; empty when it cannot be read.
 std::string QmkReadWholeFile(const std::string& path);
 // Where two texts first differ, as "line N differs:\n  want: ...\n  got:  ...",

@@ -193,6 +193,10 @@ TEST_F(SourcePrintTest, ExcerptErrors) {
       // The argument is not printed.
       {"MOVE $1", 0, MSG_WARN, "IDENT_LIST: ComputeCGexcerpt: oper STMT_MOVE: printing arg #2 that is not in the table",
        "           MOVE A TO \n"},
+      // A conditional group that begins with another argument is passed
+      // over whole: the $1 inside it is not the slot's reference.
+      {"$2{$2?|TO $1}", 0, MSG_WARN, "ComputeCGexcerpt: oper STMT_MOVE: printing arg #1 that is not in the table",
+       "           MOVE   TO B\n"},
       // The print stops (its last line is not ended).
       {"MOVE $1{$2?|TO $1 $2}", 44, MSG_SEVERE, "IDENT_LIST: SourcePrint: Wrong arg_no when accounting for tab and backtab",
        "           MOVE A TO "},
@@ -419,13 +423,7 @@ TEST_F(ParsedProgram, CopyStatementLineKeepsItsColumns73To80) {
       << errors;
   ASSERT_EQ(run.Parse(main.c_str()), 0);
   // The sentence after the copybook built anew, in a slot of its own.
-  QmkExpr* end = QmkFindDescendantWithOper(run.parse.tree, STMT_INLINED_COPY_END);
-  ASSERT_NE(end, nullptr);
-  QmkExpr* list = end->Parent();
-  const int i = end->FindMe() + 1;
-  ASSERT_LT(i, list->ArgCount());
-  ResetFromSrcWalker(list->Args(i));
-  list->ArgSlots(i)->state = 0;
+  ASSERT_TRUE(QmkRegenerateAfterFirstCopybook(run.parse.tree));
   ASSERT_EQ(run.Print(), 0);
   EXPECT_NE(run.output.find("\n000700     COPY CPYA.                                                   MAIN0007\n"
                             "           EXIT.\n"),

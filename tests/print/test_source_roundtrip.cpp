@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
+#include "qmk/expr_walk.h"
+#include "qmk/process.h"
 #include "tests/print/srcprint_run.h"
 
 namespace {
@@ -81,6 +85,38 @@ TEST_F(RoundTrip, DataEntriesAndCopybooksNestedThreeDeep) {
   EXPECT_TRUE(clean);
   for (const char* name : {"NESTD1", "NESTD2", "NESTD3", "NEST1", "NEST2", "NEST3"})
     EXPECT_TRUE(fs::exists(dir_ / "copy1" / name)) << name;
+}
+
+TEST_F(RoundTrip, EachSourceFileIsReadOnce) {
+  // The main file and its copybooks, each opened once by the print.
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kData, "-gen-src",
+                            "-gen-copy-dir=" + (dir_ / "out").string()},
+                           &errors),
+            0)
+      << errors;
+  ASSERT_EQ(run.Parse((kData + "/NEST.cbl").c_str()), 0);
+  // The copybook innermost (NEST3, in NEST2) followed by text printed from
+  // its template: the line that holds its COPY statement is ended with the
+  // columns 73-80 of NEST2, read by NEST2's own reader.
+  ASSERT_TRUE(QmkRegenerateAfterFirstCopybook(run.parse.tree));
+  std::ostringstream trace;
+  std::ostream* savedStream = QmkTraceStream;
+  const int savedFlags = QmkSrcPrintTraceFlags;
+  QmkTraceStream = &trace;
+  QmkSrcPrintTraceFlags = 1;
+  const int rc = run.Print();
+  QmkTraceStream = savedStream;
+  QmkSrcPrintTraceFlags = savedFlags;
+  EXPECT_EQ(rc, 0);
+  std::map<std::string, int> opens;
+  std::istringstream lines(trace.str());
+  const std::string open = "$SetPosn: OPEN FILE ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(open, 0) == 0) opens[fs::path(line.substr(open.size())).filename().string()]++;
+  EXPECT_EQ(opens, (std::map<std::string, int>{{"NEST.cbl", 1}, {"NEST1", 1}, {"NEST2", 1}, {"NEST3", 1}}));
+  EXPECT_EQ(QmkReadWholeFile((dir_ / "out" / "NEST2").string()), QmkReadWholeFile(kData + "/NEST2"));
 }
 
 TEST_F(RoundTrip, GeneratedProgramOf10000Lines) {
@@ -181,6 +217,41 @@ TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
   }
   EXPECT_GT(compared, 0);
   RecordProperty("compared", compared);
+}
+
+// Marks every third statement-level node (statements, entries, headers) as
+// changed.
+int ResetEveryThirdStatement(QmkExpr* node, void* context) {
+  int* seen = static_cast<int*>(context);
+  if (QmkOperIsStatementLevel(node->Oper()) && ++*seen % 3 == 0) node->SetOriginState(0);
+  return QMK_WALK_CONTINUE;
+}
+
+TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
+  // Changed nodes printed from their templates among copied ones, whose
+  // slots and children still come from the source: every print succeeds
+  // without an error (text pushed beyond the right margin is a warning).
+  const std::vector<std::string> programs = CorpusPrograms();
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  int printed = 0;
+  for (const std::string& path : programs) {
+    QmkSrcPrintRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kCorpus + "/copybooks", "-gen-src"},
+                             &errors),
+              0)
+        << errors;
+    run.Parse(path.c_str());
+    if (!run.parse.printed.empty() || !run.parse.tree) continue;
+    int seen = 0;
+    WalkTheTree(run.parse.tree, &seen, ResetEveryThirdStatement);
+    const std::string name = fs::path(path).filename().string();
+    EXPECT_EQ(run.Print(), 0) << name;
+    for (const std::string& m : run.printMessages)
+      EXPECT_NE(m.find("Warning: Out line "), std::string::npos) << name << ": " << m;
+    printed++;
+  }
+  EXPECT_GT(printed, 0);
 }
 
 }  // namespace
