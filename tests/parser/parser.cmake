@@ -29,6 +29,7 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_parse_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_corpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_nist_nucleus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_global_names.cpp
 )
 kelvo_target_defaults(parser_tests)
 target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
