@@ -27,6 +27,16 @@ bool IsDebugIndicator(int c) { return c == 'D' || c == 'd'; }
 
 bool IsSeparatorChar(int c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 
+// A list whose parent spreads its elements among the parent's own clauses
+// (a list in a free-order slot): its slot values are clause numbers of the
+// parent, not an order of its own.
+bool IsSpreadList(QmkExpr* node) {
+  QmkExpr* parent = node->Parent();
+  if (!parent || !QmkOperIsList(node->Oper())) return false;
+  const int fixed = QmkOperFixedOrderCount(parent->Oper());
+  return fixed >= 0 && node->FindMe() >= fixed;
+}
+
 int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target) {
   VString error;
   const int rc = reader->SetPosn(target, error);
@@ -177,7 +187,9 @@ int SlotPrint(QmkExprOper* node) {
   QmkSlotOrderEntry* raw = nullptr;
   int count = 0;
   VString error;
-  if (SourcePrintOrderArgs(node, &raw, &count, &error)) node->AddPError(MSG_WARN, error);
+  // Printed on its own (its parent was printed from a template), a spread
+  // list keeps the order of its elements, which is the order written.
+  if (SourcePrintOrderArgs(node, &raw, &count, &error) && !IsSpreadList(node)) node->AddPError(MSG_WARN, error);
   std::unique_ptr<QmkSlotOrderEntry[]> order(raw);
   std::string excerpt;
   for (int i = 0; i < count; i++) {

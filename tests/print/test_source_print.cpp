@@ -510,4 +510,37 @@ TEST_F(ParsedProgram, EditsAsATransformationMakesThem) {
   }
 }
 
+TEST_F(ParsedProgram, FileEntryPrintedFromItsTemplate) {
+  // The ALTERNATE RECORD KEY clauses form a list whose elements stand among
+  // the entry's other clauses. With the entry printed from its template the
+  // list, still from the source, is copied whole in the entry's slot for it,
+  // without a warning on the clause numbers its elements carry.
+  const std::string main = (dir_ / "MAIN.cbl").string();
+  std::ofstream(main) << Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. FCENTRY.", "       ENVIRONMENT DIVISION.",
+                               "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.",
+                               "           SELECT IX-FILE ASSIGN TO \"IXF\"", "               ORGANIZATION IS INDEXED",
+                               "               ALTERNATE RECORD KEY IS IX-ALT1", "               RECORD KEY IS IX-KEY",
+                               "               ALTERNATE RECORD KEY IS IX-ALT2.", "       DATA DIVISION.", "       FILE SECTION.",
+                               "       FD  IX-FILE.", "       01  IX-REC.", "           05 IX-KEY PIC X(4).",
+                               "           05 IX-ALT1 PIC X(4).", "           05 IX-ALT2 PIC X(4).", "       PROCEDURE DIVISION.",
+                               "       P-1.", "           EXIT."});
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-gen-src"}, &errors), 0) << errors;
+  ASSERT_EQ(run.Parse(main.c_str()), 0);
+  EXPECT_TRUE(run.parse.printed.empty());
+  QmkExpr* entry = QmkFindDescendantWithOper(run.parse.tree, DECL_FC_ENTRY);
+  ASSERT_NE(entry, nullptr);
+  entry->SetOriginState(0);
+  EXPECT_EQ(run.Print(), 0);
+  // Where the template's positioning has passed a copied token's column, the
+  // token goes on a new line at its own column.
+  const std::string want = Join({"           SELECT IX-FILE", "                          ASSIGN TO \"IXF\"",
+                                 "               ORGANIZATION IS INDEXED", "               RECORD KEY IS IX-KEY",
+                                 "                                      ", "               ALTERNATE RECORD KEY IS IX-ALT1",
+                                 "               ALTERNATE RECORD KEY IS IX-ALT2."});
+  EXPECT_NE(run.output.find("       FILE-CONTROL.\n" + want + "       DATA DIVISION.\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.printMessages, std::vector<std::string>{});
+}
+
 }  // namespace
