@@ -227,10 +227,21 @@ int ResetEveryThirdStatement(QmkExpr* node, void* context) {
   return QMK_WALK_CONTINUE;
 }
 
+// Programs whose mixed print does not parse again, each with the rule that
+// explains it: {program file name, rule}.
+const std::vector<AllowedDifference> kAllowedReparseFailures = {
+    {"NC1354.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC1414.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2374.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2444.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2484.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+};
+
 TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
   // Changed nodes printed from their templates among copied ones, whose
   // slots and children still come from the source: every print succeeds
-  // without an error (text pushed beyond the right margin is a warning).
+  // without an error (text pushed beyond the right margin is a warning), and
+  // what it writes parses again without a message.
   const std::vector<std::string> programs = CorpusPrograms();
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
   int printed = 0;
@@ -250,6 +261,13 @@ TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
     for (const std::string& m : run.printMessages)
       EXPECT_NE(m.find("Warning: Out line "), std::string::npos) << name << ": " << m;
     printed++;
+    const bool allowed = std::any_of(kAllowedReparseFailures.begin(), kAllowedReparseFailures.end(),
+                                     [&](const AllowedDifference& a) { return name == a.program; });
+    if (allowed) continue;
+    QmkSrcPrintRun again;
+    ASSERT_EQ(again.SetOptions({"-lang=ansi85", "-line-format=fixed"}, &errors), 0) << errors;
+    again.Parse(Write(name.c_str(), run.output).c_str());
+    EXPECT_EQ(Lines(again.parse.printed), "") << name;
   }
   EXPECT_GT(printed, 0);
 }
