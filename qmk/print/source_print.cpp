@@ -221,8 +221,9 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   }
   QmkSrcFile* reader = &g_src_readers[b.file];
   g_src_reader = reader;
-  // 8. The sequence area of b's line.
-  if (g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
+  // 8. The sequence area of b's line (the free formats have none).
+  const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
+  if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
     if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0))) return rc;
     while (reader->Posn().column < kIndicatorColumn) {
       const int c = reader->Getc();
@@ -244,18 +245,43 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   g_last_src_posn.Clear();
   if (e.IsSet()) {
     const bool space = token->kind == SEP_SPACE;
+    // Without the line identification, text that runs over a line end
+    // leaves out the source's sequence area (blanks instead) and its
+    // columns 73 and up, as every other output line does.
+    // In layout and comments blanks are then held back until text follows
+    // on the line, so that no line ends in the blanks that stood before the
+    // dropped columns (in a continued literal they are part of its value).
+    const bool dropLineIds = sequenceArea && !g_printer->lineIdComments;
+    const bool holdBlanks = dropLineIds && (space || token->kind == CM_COMMENT);
+    int heldBlanks = 0;
     while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
+      const int column = reader->Posn().column;
       int c = reader->Getc();
       if (c < 0) {
         QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: EOF where text is expected");
         return 47;
       }
+      if (dropLineIds && c != '\n') {
+        if (column >= g_right_margin) continue;
+        if (column < kIndicatorColumn) c = ' ';
+      }
       // A space token that runs into the next line writes a blank into its
       // indicator column; the "D" of a debugging line and a tab stay.
-      if (space && g_xpos == kIndicatorColumn && c != '\n' && c != '\t' && !IsDebugIndicator(c)) c = ' ';
+      if (space && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' && !IsDebugIndicator(c)) c = ' ';
+      if (holdBlanks) {
+        if (c == ' ') {
+          heldBlanks++;
+          continue;
+        }
+        if (c == '\n') heldBlanks = 0;
+        for (; heldBlanks > 0; heldBlanks--) LinePutc(' ');
+      }
       LinePutc(c);
       *endsLine = c == '\n' ? 1 : 0;
     }
+    // Blanks in front of the next text on the line.
+    if (heldBlanks > 0) *endsLine = 0;
+    for (; heldBlanks > 0; heldBlanks--) LinePutc(' ');
   }
   // 12. Where the next copy goes on from; the end of the input is no place.
   if (token->kind != SEP_EOF) g_last_src_posn = e;

@@ -543,4 +543,52 @@ TEST_F(ParsedProgram, FileEntryPrintedFromItsTemplate) {
   EXPECT_EQ(run.printMessages, std::vector<std::string>{});
 }
 
+TEST_F(ParsedProgram, WithoutLineIdsNoLineKeepsItsSequenceNumberOrColumns73To80) {
+  // Also where the copied text runs over line ends (layout, a comment line,
+  // a continued literal, whose blanks up to column 72 stay).
+  auto line = [](const char* number, std::string text, bool id = true) {
+    text = std::string(number) + text;
+    if (id) {
+      text.resize(72, ' ');
+      text += "ABCD" + std::string(number).substr(2, 4);
+    }
+    return text;
+  };
+  std::string literal = "01  W-TEXT PIC X(60) VALUE \"A CONTINUED LITERAL";
+  literal.resize(65, ' ');
+  const Lines source = {line("000100", " IDENTIFICATION DIVISION."), line("000200", " PROGRAM-ID. NOIDS."),
+                        line("000300", " DATA DIVISION."),           line("000400", " WORKING-STORAGE SECTION."),
+                        line("000500", " " + literal),               line("000600", "-    \"AT ITS END\"."),
+                        line("000700", " PROCEDURE DIVISION."),      line("000800", "* a comment"),
+                        line("000900", " P-1."),                     line("001000", "     MOVE W-TEXT"),
+                        line("001100", "       TO W-TEXT.", false)};
+  const std::string main = (dir_ / "MAIN.cbl").string();
+  std::ofstream(main) << Join(source);
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-gen-src", "-no-gen-line-id-comments"}, &errors), 0)
+      << errors;
+  ASSERT_EQ(run.Parse(main.c_str()), 0);
+  EXPECT_TRUE(run.parse.printed.empty());
+  ASSERT_EQ(run.Print(), 0);
+  EXPECT_EQ(run.output, Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. NOIDS.", "       DATA DIVISION.",
+                              "       WORKING-STORAGE SECTION.", "       " + literal, "      -    \"AT ITS END\".",
+                              "       PROCEDURE DIVISION.", "      * a comment", "       P-1.", "           MOVE W-TEXT",
+                              "             TO W-TEXT."}));
+}
+
+TEST_F(SourcePrintTest, FreeFormatLinesHaveNoSequenceArea) {
+  // A token pushed onto a new line starts at its column with blanks in
+  // front, not with the first six characters of its source line.
+  P().lineFormat = QMK_LINE_FREE;
+  Source({"    MOVE A TO B"});
+  QmkExprOper* move = Op(STMT_MOVE, {L("A", 1), Op(IDENT_LIST, {L("B", 1)})});
+  Head(move, 0, {T("MOVE", 1)});
+  Head(move, 1, {T("TO", 1)});
+  Parsed(move);
+  EXPECT_EQ(Print(move), Join(lines_[file_]));
+  move->SetArg(0, W("A-MUCH-LONGER-NAME"));
+  EXPECT_EQ(Print(move), Join({"    MOVE A-MUCH-LONGER-NAME", "           TO B"}));
+}
+
 }  // namespace
