@@ -266,8 +266,9 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
         if (column < kIndicatorColumn) c = ' ';
       }
       // A space token that runs into the next line writes a blank into its
-      // indicator column; the "D" of a debugging line and a tab stay.
-      if (space && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' && !IsDebugIndicator(c)) c = ' ';
+      // indicator column (in the fixed formats); the "D" of a debugging line
+      // and a tab stay.
+      if (space && sequenceArea && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' && !IsDebugIndicator(c)) c = ' ';
       if (holdBlanks) {
         if (c == ' ') {
           heldBlanks++;

@@ -577,18 +577,19 @@ TEST_F(ParsedProgram, WithoutLineIdsNoLineKeepsItsSequenceNumberOrColumns73To80)
                               "             TO W-TEXT."}));
 }
 
-TEST_F(SourcePrintTest, FreeFormatLinesHaveNoSequenceArea) {
+TEST_F(SourcePrintTest, FreeFormatLinesHaveNoSequenceOrIndicatorArea) {
   // A token pushed onto a new line starts at its column with blanks in
-  // front, not with the first six characters of its source line.
+  // front, not with the first six characters of its source line; a comma
+  // in the seventh column of a line stays.
   P().lineFormat = QMK_LINE_FREE;
-  Source({"    MOVE A TO B"});
-  QmkExprOper* move = Op(STMT_MOVE, {L("A", 1), Op(IDENT_LIST, {L("B", 1)})});
+  Source({"    MOVE A TO B", "      , C"});
+  QmkExprOper* move = Op(STMT_MOVE, {L("A", 1), Op(IDENT_LIST, {L("B", 1), L("C", 2)})});
   Head(move, 0, {T("MOVE", 1)});
   Head(move, 1, {T("TO", 1)});
   Parsed(move);
   EXPECT_EQ(Print(move), Join(lines_[file_]));
   move->SetArg(0, W("A-MUCH-LONGER-NAME"));
-  EXPECT_EQ(Print(move), Join({"    MOVE A-MUCH-LONGER-NAME", "           TO B"}));
+  EXPECT_EQ(Print(move), Join({"    MOVE A-MUCH-LONGER-NAME", "           TO B", "      , C"}));
 }
 
 }  // namespace
