@@ -60,7 +60,8 @@ bool CopyLayout(QmkSrcFile* reader, const QmkTxtPosn& b, int indicator) {
     const int column = reader->Posn().column;
     const int c = reader->Getc();
     if (c < 0 || n == static_cast<int>(sizeof gap)) return false;
-    if (!IsSeparatorChar(c) && !(column == indicator && IsDebugIndicator(c))) return false;
+    if (!IsSeparatorChar(c) && !(indicator == kIndicatorColumn && column == indicator && IsDebugIndicator(c)))
+      return false;
     gap[n++] = static_cast<char>(c);
   }
   if (reader->Posn() != b) return false;

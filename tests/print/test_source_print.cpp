@@ -590,6 +590,11 @@ TEST_F(SourcePrintTest, FreeFormatLinesHaveNoSequenceOrIndicatorArea) {
   EXPECT_EQ(Print(move), Join(lines_[file_]));
   move->SetArg(0, W("A-MUCH-LONGER-NAME"));
   EXPECT_EQ(Print(move), Join({"    MOVE A-MUCH-LONGER-NAME", "           TO B", "      , C"}));
+  // A "D" in the first column is a word, not a debugging indicator: taken
+  // out of the tree, it does not come back with the layout.
+  Source({"D  X."});
+  QmkExprOper* sentence = Own(Op(SENTENCE, {Op(STMT_LIST, {L("X", 1)})}), {T(".", 1)});
+  EXPECT_EQ(Print(Parsed(sentence)), Join({"   X."}));
 }
 
 }  // namespace
