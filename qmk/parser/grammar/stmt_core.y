@@ -30,7 +30,7 @@
             RW_DISABLE RW_DIVIDE RW_ENABLE RW_ENTER RW_ENTRY RW_EVALUATE RW_EXIT RW_EXIT_PERFORM RW_GENERATE
             RW_GO RW_GOBACK RW_IF RW_INITIATE RW_INVOKE RW_MULTIPLY RW_NEXT_SENTENCE RW_ON RW_OPEN RW_PERFORM
             RW_READ RW_READY RW_RELEASE RW_RESET RW_RETURN RW_REWRITE RW_ROLLBACK RW_SERVICE RW_SET RW_START
-            RW_MOVE RW_STOP RW_SUBTRACT RW_SUPPRESS RW_TERMINATE RW_TRANSFORM RW_UNDELETE RW_UNLOCK RW_WRITE
+            RW_MOVE RW_NOTE RW_STOP RW_SUBTRACT RW_SUPPRESS RW_TERMINATE RW_TRANSFORM RW_UNDELETE RW_UNLOCK RW_WRITE
 %%
 /* A procedure name, a THRU range of them, and lists of them. */
 procedure-range: procedure-name { $$ = new QmkExprOper(EX_PROC_RANGE, N($1), nullptr); }
@@ -49,12 +49,15 @@ procedure-name-qualification: procedure-reference-word { $$ = QmkListExpr(OF_IN_
   ;
 
 /* A paragraph or section name written with digits only is entered in the
-   symbol table under its text. */
+   symbol table under its text; the name use takes the literal's tokens. */
 procedure-reference-word: user-word { $$ = $1; }
   | integer-literal
     {
-      QmkSymTabElt* element = QmkElementForImage(&$1);
-      $$ = new QmkNameUse(QmkLink(element, -1));
+      QmkTokenList tokens;
+      if (N($1)) tokens.AppendList(N($1)->OwnTokens());
+      QmkExpr* use = new QmkNameUse(QmkLink(QmkElementForImage(&$1), -1));
+      use->OwnTokens().AppendList(tokens);
+      $$ = use;
     }
   ;
 
@@ -107,6 +110,7 @@ not-invalid-key-marker: %empty { $$ = new QmkExprOper(EX_NOT_ON_INVALID_KEY); }
    statement may stand (the lexer's node, unchanged), and the error
    statement: the current error node, which collects what recovery skips. */
 statement: RW_NEXT_SENTENCE { $$ = new QmkExprOper(STMT_NEXT_SENTENCE); }
+  | RW_NOTE TK_END_NOTE { $$ = QmkNoteStatement(yyact); }
   | RW_READY RW_TRACE { $$ = new QmkExprOper(STMT_READY_TRACE); }
   | RW_RESET RW_TRACE { $$ = new QmkExprOper(STMT_RESET_TRACE); }
   | RW_COMMIT { $$ = new QmkExprOper(STMT_COMMIT); }
