@@ -1,6 +1,7 @@
 #include "qmk/process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,17 @@ int QmkMkDir(const char* path, int* error) {
 bool QmkIsAbsolutePath(const char* path) {
   if (!path || !*path) return false;
   return path[0] == '/' || path[0] == '\\' || path[1] == ':';
+}
+
+bool QmkHasParentComponent(const VString& path) {
+  const char* s = path.c_str();
+  for (const char* p = s; *p;) {
+    const char* q = p;
+    while (*q && *q != '/' && *q != '\\') q++;
+    if (q - p == 2 && p[0] == '.' && p[1] == '.') return true;
+    p = *q ? q + 1 : q;
+  }
+  return false;
 }
 
 bool QmkWildcardMatch(const char* pattern, const char* text) {
@@ -211,10 +223,24 @@ void QmkGetDiskFileName(VString& path, int offset) {
 
 namespace {
 
-char cleanupPath[4096];
+// Place 0 is the file of QmkSetSignalCleanupFile; the others are handed out by
+// QmkAddSignalCleanupFile (one output and its nested copybook outputs).
+constexpr int kCleanupPlaces = 33;
+constexpr size_t kCleanupPathSize = 4096;
+char cleanupPaths[kCleanupPlaces][kCleanupPathSize];
 
 void RemoveCleanupFile() {
-  if (cleanupPath[0]) unlink(cleanupPath);
+  for (char* path : cleanupPaths)
+    if (path[0]) unlink(path);
+}
+
+// Written while the signals may arrive: clear first, then copy, then set the
+// first byte, so that a handler sees either nothing or the whole text.
+void SetCleanupPlace(char* place, const char* path, size_t n) {
+  place[0] = 0;
+  std::memcpy(place + 1, path + 1, n > 0 ? n - 1 : 0);
+  place[n] = 0;
+  place[0] = path[0];
 }
 
 extern "C" void OnInterrupt(int) {
@@ -253,14 +279,109 @@ bool Install(int sig, void (*handler)(int)) {
 }  // namespace
 
 void QmkSetSignalCleanupFile(const char* path) {
-  // Written while the signals may arrive: clear first, then copy, then terminate.
-  cleanupPath[0] = 0;
+  cleanupPaths[0][0] = 0;
   if (!path) return;
   size_t n = std::strlen(path);
-  if (n >= sizeof cleanupPath) return;
-  std::memcpy(cleanupPath + 1, path + 1, n > 0 ? n - 1 : 0);
-  cleanupPath[n] = 0;
-  cleanupPath[0] = path[0];
+  if (n >= kCleanupPathSize) return;
+  SetCleanupPlace(cleanupPaths[0], path, n);
+}
+
+int QmkAddSignalCleanupFile(const char* path) {
+  size_t n = path ? std::strlen(path) : 0;
+  if (n == 0 || n >= kCleanupPathSize) return -1;
+  for (int i = 1; i < kCleanupPlaces; i++) {
+    if (cleanupPaths[i][0]) continue;
+    SetCleanupPlace(cleanupPaths[i], path, n);
+    return i;
+  }
+  return -1;
+}
+
+void QmkRemoveSignalCleanupFile(int handle) {
+  if (handle > 0 && handle < kCleanupPlaces) cleanupPaths[handle][0] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Outputs through temporary files
+
+QmkTempOutFile::~QmkTempOutFile() { Discard(); }
+
+int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
+  Discard();
+  finalName_ = CollapseParentDirs(name);
+  const std::string final(finalName_.c_str(), finalName_.length);
+  const size_t cut = final.find_last_of('/');
+  const std::string dir = cut == std::string::npos ? std::string() : final.substr(0, cut + 1);
+  const std::string base = cut == std::string::npos ? final : final.substr(cut + 1);
+  static unsigned counter = 0;
+  int err = 0;
+  for (int attempt = 0; attempt < 100; attempt++) {
+    const std::string temp =
+        dir + "." + base + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    // A new file of the usual permissions, never one that exists already.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      err = errno;
+      if (err == EEXIST) continue;
+      break;
+    }
+    close(fd);
+    tempName_ = VString(temp.c_str());
+    cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
+    stream.clear();
+    stream.open(temp.c_str(), binary ? std::ios::out | std::ios::binary : std::ios::out);
+    if (stream.good()) {
+      if (QmkDebugTraces())
+        *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
+                        << ", ret=0\n";
+      return 0;
+    }
+    err = errno;
+    Discard();
+    break;
+  }
+  if (QmkDebugTraces())
+    *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
+                    << ", ret=10\n";
+  error = std::strerror(err ? err : EEXIST);
+  return 10;
+}
+
+int QmkTempOutFile::Commit(VString& error) {
+  if (!IsOpen()) {
+    error = "the file is not open";
+    return 10;
+  }
+  stream.flush();
+  bool written = stream.good();
+  int err = written ? 0 : errno;
+  stream.close();
+  if (written && stream.fail()) {
+    written = false;
+    err = errno;
+  }
+  if (written && std::rename(tempName_.c_str(), finalName_.c_str()) != 0) {
+    written = false;
+    err = errno;
+  }
+  if (!written) {
+    error = std::strerror(err ? err : EIO);
+    Discard();
+    return 10;
+  }
+  QmkRemoveSignalCleanupFile(cleanupHandle_);
+  cleanupHandle_ = -1;
+  tempName_ = VString();
+  return 0;
+}
+
+void QmkTempOutFile::Discard() {
+  if (stream.is_open()) stream.close();
+  stream.clear();
+  if (!tempName_.IsEmpty()) unlink(tempName_.c_str());
+  QmkRemoveSignalCleanupFile(cleanupHandle_);
+  cleanupHandle_ = -1;
+  tempName_ = VString();
 }
 
 void QmkSetSignalHandlers() {

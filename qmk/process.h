@@ -25,6 +25,8 @@ int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int appe
 // Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.
 int QmkMkDir(const char* path, int* error = nullptr);
 bool QmkIsAbsolutePath(const char* path);
+// Whether one of the path's components ("/" or "\\" separated) is "..".
+bool QmkHasParentComponent(const VString& path);
 
 // Whether at least one file matches the name; '*' and '?' may stand in its last component.
 bool QmkFileExists(const VString& name);
@@ -44,3 +46,39 @@ void QmkSetSignalHandlers();
 // A file the interrupt and fault handlers remove before the process ends (an
 // output being written); null or "" for none. The text is copied.
 void QmkSetSignalCleanupFile(const char* path);
+// Further files for the handlers to remove, for outputs open at the same time:
+// a handle, or -1 when all places are taken (or the path is too long).
+int QmkAddSignalCleanupFile(const char* path);
+// The handlers no longer remove the file of the handle; -1 does nothing.
+void QmkRemoveSignalCleanupFile(int handle);
+
+// An output file written under a temporary name in the directory of its final
+// name and renamed into place when complete, so that a failed or interrupted
+// write never leaves a partial file under the final name. While it is open the
+// interrupt and fault handlers remove the temporary file. Dropping an object
+// that was not committed removes the temporary file.
+class QmkTempOutFile {
+public:
+  QmkTempOutFile() = default;
+  QmkTempOutFile(const QmkTempOutFile&) = delete;
+  QmkTempOutFile& operator=(const QmkTempOutFile&) = delete;
+  ~QmkTempOutFile();
+
+  // Opens a new temporary file beside name ("dir/../" steps collapsed); 0, or
+  // 10 with the system's reason in error.
+  int Open(const VString& name, int binary, VString& error);
+  // Closes the stream and renames the file to its final name; 0, or 10 with
+  // the system's reason in error (the temporary file is then removed).
+  int Commit(VString& error);
+  // Closes the stream and removes the temporary file.
+  void Discard();
+  bool IsOpen() const { return !tempName_.IsEmpty(); }
+
+  std::ofstream stream;
+  const VString& FinalName() const { return finalName_; }
+
+private:
+  VString finalName_;
+  VString tempName_;
+  int cleanupHandle_ = -1;
+};

@@ -103,22 +103,18 @@ void QmkParserImpl::AppendPendingEntry(QmkExpr* node) {
 
 int QmkParserImpl::ProcessDataEntry(int level, QmkExpr* node, int holderOp) {
   if (level == 99) {
-    const int op = node ? node->Oper() : 0;
-    if (op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG || op == STMT_REPLACE) {
-      pendingMarkers = QmkListExpr(DECL_DD_LIST, pendingMarkers, node);
-      return -1;
-    }
-    if (op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END || op == STMT_REPLACE_OFF) {
-      if (pendingMarkers) {
-        pendingMarkers = QmkListExpr(DECL_DD_LIST, pendingMarkers, node);
-        return -1;
-      }
+    if (!node) return -1;
+    const int op = node->Oper();
+    const bool closing = op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END || op == STMT_REPLACE_OFF;
+    if (closing && !pendingMarkers) {
       const int top = levelDepth > 0 ? levelStack[levelDepth - 1].level : 0;
       PlaceDataEntry(top == 78 || top == 88 ? top : 99, node, 1);
       return -1;
     }
-    // Nothing else is placed as a marker; its text goes to the error node.
-    if (node) QmkDiscardValue(node, QMK_DISCARD_POPPED);
+    // A marker that opens a copybook or a REPLACE waits for the next entry;
+    // so does any other node handed over as a marker, which keeps it in the
+    // tree.
+    pendingMarkers = QmkListExpr(DECL_DD_LIST, pendingMarkers, node);
     return -1;
   }
   if (pendingMarkers) {

@@ -74,24 +74,7 @@ int ArgInt(QmkExpr* node, int i) {
   return a && a->Oper() == INT_NUM_CONST ? static_cast<int>(a->IntValue()) : 0;
 }
 
-bool HasParentComponent(const VString& name) {
-  const char* s = name.c_str();
-  for (const char* p = s; *p;) {
-    const char* q = p;
-    while (*q && *q != '/' && *q != '\\') q++;
-    if (q - p == 2 && p[0] == '.' && p[1] == '.') return true;
-    p = *q ? q + 1 : q;
-  }
-  return false;
-}
-
-// A copybook file stays inside the copybook directory: an absolute real name
-// or one that climbs out with ".." keeps only its last component.
-VString CopybookPath(const VString& realName) {
-  if (QmkIsAbsolutePath(realName.c_str()) || HasParentComponent(realName))
-    return g_copy_dir + FileBaseName(realName, 1);
-  return g_copy_dir + realName;
-}
+VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_copy_dir, realName); }
 
 // Refuses an output path that another copybook, the main output or an input
 // file of this run already is.
@@ -123,8 +106,9 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
     return 54;
   }
   if (int rc = CheckCopybookPath(node, realName, path)) return rc;
-  auto* out = new std::ofstream;
-  if (int rc = QmkOpenOutFile(*out, path, 0, 0)) {
+  auto* out = new QmkTempOutFile;
+  VString reason;
+  if (int rc = out->Open(path, 0, reason)) {
     delete out;
     node->AddPError(MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
     return rc;
@@ -141,7 +125,8 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   current.savedGenGen = gen_gen;
   QmkCopyOutput& next = g_copy_stack[g_copy_level];
   next.fileName = realName;
-  next.stream = out;
+  next.file = out;
+  next.stream = &out->stream;
   g_last_src_posn.Clear();
   g_xpos = 0;
   g_line_no = 1;
@@ -150,10 +135,25 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   return 0;
 }
 
-void FinishCopybookFile(bool endLastLine) {
-  if (endLastLine && g_xpos > 0) LinePutc('\n');
+// Closes the copybook file of the top output level: complete, it takes its
+// name (0, or 10 when it cannot); otherwise it is removed.
+int FinishCopybookFile(bool complete, QmkExpr* node) {
+  if (complete && g_xpos > 0) LinePutc('\n');
   QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
-  delete top.stream;  // closes the file
+  int rc = 0;
+  VString reason;
+  if (!complete) {
+    top.file->Discard();
+  } else if (top.file->Commit(reason)) {
+    VString text = VFormat("Finishing Copybook: cannot write file '%s': %s", top.file->FinalName().c_str(), reason.c_str());
+    if (node)
+      node->AddPError(MSG_SEVERE, text);
+    else
+      QmkExpr::AddError(MSG_SEVERE, text);
+    rc = 10;
+  }
+  delete top.file;
+  top.file = nullptr;
   top.stream = nullptr;
   top.fileName = VString();
   g_copy_level--;
@@ -162,6 +162,7 @@ void FinishCopybookFile(bool endLastLine) {
   g_last_src_posn = below.savedSrcPosn;
   g_line_no = below.savedLineNo;
   gen_gen = below.savedGenGen;
+  return rc;
 }
 
 int PrintFromTemplate(QmkExprOper* node, int measure, int breakRequested) {
@@ -198,8 +199,7 @@ int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
     }
     if (g_copy_level > 1 && level == g_copy_level - 1 && name == g_copy_stack[g_copy_level - 1].fileName) {
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
-      FinishCopybookFile(true);
-      return 0;
+      return FinishCopybookFile(true, node);
     }
     node->AddPError(MSG_WARN, VFormat("SourcePrint: finishing Copybook '%s' of level %d: this copybook was not "
                                       "started. Finish command ignored.",
@@ -324,6 +324,15 @@ int QmkPrettyPrinter::PrettyPrint(std::ostream& os, QmkExpr* tree, QmkTokenList*
   return PrintToStream(os, nullptr, tree, messages);
 }
 
+VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName) {
+  VString dir = copyDir;
+  if (!dir.IsEmpty() && dir.text[dir.length - 1] != '/' && dir.text[dir.length - 1] != '\\') dir += "/";
+  // A copybook file stays inside the copybook directory: an absolute real
+  // name or one that climbs out with ".." keeps only its last component.
+  if (QmkIsAbsolutePath(realName.c_str()) || QmkHasParentComponent(realName)) return dir + FileBaseName(realName, 1);
+  return dir + realName;
+}
+
 int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages) {
   // 1. One print at a time.
   if (g_print_busy) return RefuseBusy(tree, messages);
@@ -394,9 +403,12 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     }
     g_src_reader = nullptr;
     rc = tree->PrettyPrintOper(0, 0);
-    // Copybook files whose end never came are closed, so that what was
-    // written to them is kept.
-    while (g_copy_level > 1) FinishCopybookFile(rc == 0);
+    // Copybook files whose end never came are closed: kept after a clean
+    // print, removed after a failed one.
+    while (g_copy_level > 1) {
+      int closed = FinishCopybookFile(rc == 0, nullptr);
+      if (!rc) rc = closed;
+    }
     if (!rc && g_xpos > 0) LinePutc('\n');
     main.stream = nullptr;
   }
@@ -416,14 +428,24 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
 int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenList* messages) {
   // A refused print must not empty the file it was asked to write.
   if (g_print_busy) return RefuseBusy(tree, messages);
-  std::ofstream out;
-  if (QmkOpenOutFile(out, fileName, 0, 0)) {
+  // The text goes to a temporary file that takes the name only when the
+  // whole print succeeded.
+  QmkTempOutFile out;
+  VString reason;
+  if (out.Open(fileName, 0, reason)) {
     if (messages) QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(), VFormat("Cannot open file '%s' for output", fileName));
     return 10;
   }
   VString name(fileName);
-  int rc = PrintToStream(out, &name, tree, messages);
-  out.close();
+  int rc = PrintToStream(out.stream, &name, tree, messages);
+  if (rc) {
+    out.Discard();
+  } else if (out.Commit(reason)) {
+    if (messages)
+      QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(),
+                    VFormat("Cannot write file '%s': %s", out.FinalName().c_str(), reason.c_str()));
+    rc = 10;
+  }
   return rc;
 }
 

@@ -12,6 +12,7 @@
 #include "qmk/parser/lexer.h"
 #include "qmk/posn.h"
 #include "qmk/print/printer.h"
+#include "qmk/process.h"
 #include "qmk/token.h"
 #include "qmk/vstring.h"
 
@@ -22,6 +23,7 @@
 struct QmkCopyOutput {
   VString fileName;                // the copybook's real file name; empty for the main output
   std::ostream* stream = nullptr;  // not owned for the main output
+  QmkTempOutFile* file = nullptr;  // a copybook file (owned), renamed into place at its end
   int savedColumn = 0;
   QmkTxtPosn savedSrcPosn;
   int savedLineNo = 1;

@@ -121,6 +121,11 @@ int FindCGentry(const QmkCGentry*& entry, QmkExpr* node);
 // table; 0 or 49. Messages go to the running print's message list.
 int RecomputeGenTable(QmkPrettyPrinter* printer);
 
+// The file a copybook of that real name is written to under the copybook
+// directory copyDir: copyDir + "/" + the real name, or + its last component
+// when the real name is absolute or contains a ".." component.
+VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName);
+
 // Checks a gen-73to80-fmt text: literal text with exactly one integer
 // conversion (flags, width and precision allowed; "%%" is literal text).
 // 0, or 21 with the reason in error.

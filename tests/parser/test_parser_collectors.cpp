@@ -91,7 +91,9 @@ TEST_F(Collectors, StartingAnotherNodeDeletesTheAbandonedOne) {
 
 TEST_F(Collectors, ResetEmptiesTheGrammarsCollectors) {
   QmkDataEntryCollector.SetNode(new QmkExprOper(DECL_DD_ENTRY));
+  QmkExpr* root = parser.sourceRoot;  // the fixture's, deleted at its end
   parser.Reset();
+  parser.sourceRoot = root;
   EXPECT_EQ(QmkDataEntryCollector.Node(), nullptr);
 }
 
@@ -164,7 +166,8 @@ TEST_F(Collectors, NoteTextBecomesCommentLines) {
 }
 
 // Markers between entries: the ones that open a copybook or a REPLACE wait
-// for the next entry; other nodes are not placed.
+// for the next entry (so does any other node handed over as a marker); the
+// ones that close them are placed at once.
 TEST_F(Collectors, DataEntryMarkers) {
   auto entry = [](int level) {
     QmkExpr* e = new QmkExprOper(DECL_DD_ENTRY);
@@ -182,7 +185,7 @@ TEST_F(Collectors, DataEntryMarkers) {
   EXPECT_EQ(QmkDumpTree(records, QmkDumpOptions()),
             "DECL_DD_LIST(DECL_DD(DECL_DD_ENTRY(1, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -), "
             "DECL_DD_LIST(STMT_REPLACE(-), STMT_REPLACE_OFF, DECL_DD(DECL_DD_ENTRY(5, -, -, -, -, -, -, -, -, -, -, -, "
-            "-, -, -, -, -, -, -, -, -), DECL_DD_LIST(STMT_INLINED_COPY_END(-, -))))))");
+            "-, -, -, -, -, -, -, -, -), DECL_DD_LIST(STMT_INLINED_COPY_END(-, -))))), EX_FILLER)");
   EXPECT_EQ(Messages(), "");
   delete records;
 }

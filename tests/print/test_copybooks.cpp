@@ -172,7 +172,9 @@ TEST_F(CopybookTest, MainOutputIsNeverWrittenOver) {
   EXPECT_EQ(P().PrintToFile(mainFile.string().c_str(), tree_, &messages_), 10);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_NE(Texts()[0].find("': that file is the main output"), std::string::npos);
-  EXPECT_EQ(ReadFile(mainFile), "           MOVE A TO B\n           COPY CB.");
+  // The failed print leaves nothing under the output name.
+  EXPECT_FALSE(fs::exists(mainFile));
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(CopybookTest, DirectoryThatCannotBeCreated) {
@@ -184,6 +186,19 @@ TEST_F(CopybookTest, DirectoryThatCannotBeCreated) {
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_NE(Texts()[0].find("SourcePrint: cannot create directory '"), std::string::npos) << Texts()[0];
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
+}
+
+TEST_F(CopybookTest, FailedPrintRemovesTheOpenCopybookFiles) {
+  CopyDir("out");
+  int rc = 0;
+  // The nested copybook would go to the file of the open one: the print fails
+  // while that file is open, and nothing is left of it.
+  Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), Move("C", {"D"}), CopyBegin("X", "/two/X.cpy", 2), Move("G", {"H"}),
+                  CopyEnd("/two/X.cpy", 2), CopyEnd("/one/X.cpy", 1)}),
+        &rc);
+  EXPECT_EQ(rc, 10);
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  EXPECT_EQ(g_copy_level, 0);
 }
 
 TEST_F(CopybookTest, CopybookWithoutItsEndIsClosed) {

@@ -133,11 +133,14 @@ TEST_F(PrinterTest, PrintToFile) {
   EXPECT_EQ(P().PrintToFile(missing.c_str(), tree_, &messages_), 10);
   EXPECT_EQ(Texts(), Lines{"Cannot open file '" + missing + "' for output"});
 
-  // A print that fails while measuring leaves the file empty.
+  // A print that fails leaves the file as it was, and no temporary file.
   messages_.Clear();
   P().indentStep = -1;
   EXPECT_EQ(P().PrintToFile(file.string().c_str(), tree_, &messages_), 43);
-  EXPECT_EQ(fs::file_size(file), 0u);
+  EXPECT_EQ(fs::file_size(file), 19u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) entries++;
+  EXPECT_EQ(entries, 1);
   fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -205,6 +206,95 @@ TEST(Process, SignalsEndWithTheirCodes) {
   });
   EXPECT_EQ(fpe.exitCode, 30);
   EXPECT_NE(access(path.c_str(), F_OK), 0);  // the unfinished output was removed
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempOutFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kelvo_temp_out_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  int Entries() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) n++;
+    return n;
+  }
+  std::string Read(const fs::path& p) const {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir_;
+};
+
+TEST_F(TempOutFileTest, TheFinalNameAppearsOnlyWhenCommitted) {
+  const fs::path target = dir_ / "OUT.fsc";
+  std::ofstream(target) << "old text";
+  VString error;
+  {
+    QmkTempOutFile out;
+    ASSERT_EQ(out.Open((dir_ / "sub" / ".." / "OUT.fsc").string().c_str(), 0, error), 0);
+    EXPECT_EQ(out.FinalName(), VString(target.string().c_str()));
+    out.stream << "new text";
+    EXPECT_EQ(Read(target), "old text");
+    EXPECT_EQ(Entries(), 2);
+    ASSERT_EQ(out.Commit(error), 0);
+    EXPECT_FALSE(out.IsOpen());
+  }
+  EXPECT_EQ(Read(target), "new text");
+  EXPECT_EQ(Entries(), 1);
+  // Discarded, or dropped without a commit: the old file stays.
+  {
+    QmkTempOutFile out;
+    ASSERT_EQ(out.Open(target.string().c_str(), 0, error), 0);
+    out.stream << "lost";
+  }
+  EXPECT_EQ(Read(target), "new text");
+  EXPECT_EQ(Entries(), 1);
+  // A final name that is a directory: the rename fails and nothing is left.
+  fs::create_directories(dir_ / "adir" / "inside");
+  QmkTempOutFile out;
+  ASSERT_EQ(out.Open((dir_ / "adir").string().c_str(), 0, error), 0);
+  EXPECT_EQ(out.Commit(error), 10);
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(Entries(), 2);
+  // A directory that does not exist.
+  EXPECT_EQ(out.Open((dir_ / "none" / "X").string().c_str(), 0, error), 10);
+  EXPECT_EQ(error, VString("No such file or directory"));
+}
+
+TEST_F(TempOutFileTest, SignalsRemoveTheOpenTemporaryFiles) {
+  const fs::path done = dir_ / "DONE.fsc";
+  ChildResult r = RunInChild([&] {
+    QmkSetSignalHandlers();
+    VString error;
+    QmkTempOutFile first, second, third;
+    first.Open((dir_ / "DONE.fsc").string().c_str(), 0, error);
+    first.stream << "complete";
+    first.Commit(error);
+    second.Open((dir_ / "MAIN.fsc").string().c_str(), 0, error);
+    third.Open((dir_ / "BOOK.cpy").string().c_str(), 0, error);
+    second.stream << "partial" << std::flush;
+    third.stream << "partial" << std::flush;
+    raise(SIGINT);
+  });
+  EXPECT_EQ(r.exitCode, 32);
+  EXPECT_EQ(Read(done), "complete");
+  EXPECT_EQ(Entries(), 1);
+  // Places are handed out for non-empty names only.
+  int handle = QmkAddSignalCleanupFile("/tmp/some-file");
+  EXPECT_GT(handle, 0);
+  QmkRemoveSignalCleanupFile(handle);
+  EXPECT_EQ(QmkAddSignalCleanupFile(""), -1);
 }
 
 }  // namespace

@@ -115,8 +115,10 @@ fd-clause: RW_RECORD optional-contains integer-range empty-record-phrase optiona
   | RW_LINAGE optional-is operand linage-lines-word linage-start linage-phrase-list
     {
       // Every LINAGE clause defines LINAGE-COUNTER once more.
-      QmkExpr* element = QmkSymTabFindOrAdd(P().currentSymTab, "LINAGE-COUNTER");
-      QmkDataEntryCollector.Node()->SetArg(FDX_LINAGE__COUNTER, P().SymTabDefine(element, QMK_CAT_DATA_NAME, 1));
+      if (QmkExpr* linage = QmkDataEntryCollector.Node()) {
+        QmkExpr* element = QmkSymTabFindOrAdd(P().currentSymTab, "LINAGE-COUNTER");
+        linage->SetArg(FDX_LINAGE__COUNTER, P().SymTabDefine(element, QMK_CAT_DATA_NAME, 1));
+      }
       QmkStoreClause(yyact, QmkFileDescCollector, FD_LINAGE, QmkDataEntryCollector.TakeNode());
     }
   | RW_CODE_SET optional-is alphabet-name code-set-for-phrase

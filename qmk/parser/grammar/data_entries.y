@@ -56,7 +56,7 @@ data-name-definition: TK_USER_DEFD_WORD { $$ = QmkDefineWord($1, QMK_CAT_DATA_NA
    name and the name, before the clauses are read. */
 data-entry-start: %empty
     {
-      P().QmkCheckLevelNumber(N($-2));
+      if (QmkExpr* level = N($-2)) P().QmkCheckLevelNumber(level);
       const bool wang = QmkHasDialect(P().dialects, QMK_DIALECT_WANG);
       QmkDataEntryCollector.SetNode(new QmkExprOper(wang ? DECL_DD_ENTRY_WANG_DISPLAY : DECL_DD_ENTRY));
       QmkDataEntryCollector.SetClause(DD_LEVEL, N($-2));

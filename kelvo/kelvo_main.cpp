@@ -1,0 +1,36 @@
+#include "kelvo/kelvo_main.h"
+
+#include <ostream>
+
+#include "qmk/oper_catalogue.h"
+#include "qmk/parser/dialects.h"
+#include "qmk/process.h"
+#include "qmk/transform/block.h"
+
+QmkErrorHookFn KelvoPreviousErrorHook = nullptr;
+
+void KelvoErrorContextHook(const VString& text) {
+  if (QmkDebugLevel >= 0) {
+    if (const QmkTransform* top = QmkTransformStack.Top())
+      *QmkTraceStream << VFormat("Processing: %s\n", top->instName.c_str());
+    else
+      *QmkTraceStream << "Not in transformation\n";
+    if (QmkDebugLevel >= 1)
+      *QmkTraceStream << VFormat("[%s]\n", QmkCurrentExpr ? QmkOperName(QmkCurrentExpr->Oper()) : "NULL");
+  }
+  if (KelvoPreviousErrorHook) KelvoPreviousErrorHook(text);
+}
+
+void KelvoMain(QmkTool& tool, int argc, const char* const* argv) {
+  QmkDialects allowed = QmkDefaultDialects();
+  QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
+  // The conversion: an empty block until the ICobol-to-Fujitsu conversion
+  // is built, so that programs are parsed and printed unchanged. It lives
+  // until the process ends.
+  QmkvBlock conversion;
+  KelvoPreviousErrorHook = QmkErrorHook;
+  QmkErrorHook = KelvoErrorContextHook;
+  int result = tool.Run(argc, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",
+                        &conversion, 1, 1, 1);
+  QmkExit(result);
+}

@@ -1,0 +1,430 @@
+#include "qmk/transform/tool.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+#include "qmk/posn.h"
+#include "qmk/process.h"
+#include "qmk/symtab.h"
+
+VString QmkBailoutLevelNames[] = {"warnings", "errors", "severe", VString()};
+
+// The input files of the run and the source files read so far, by normalised
+// path and by file identity, so that an output name is checked against all of
+// them in constant time.
+struct QmkToolInputIndex {
+  std::unordered_map<std::string, VString> byPath;
+  std::map<std::pair<dev_t, ino_t>, VString> byId;
+  int sourceFilesSeen = 1;  // entry 0 of the source-file table is no file
+
+  static std::string Normal(const VString& path) {
+    std::filesystem::path p(CollapseParentDirs(path).c_str());
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(p, ec);
+    return (ec ? p : absolute).lexically_normal().string();
+  }
+
+  void Add(const VString& name) {
+    if (name.IsEmpty()) return;
+    byPath.emplace(Normal(name), name);
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0) byId.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+  }
+
+  void AddNewSourceFiles() {
+    for (; sourceFilesSeen < QmkSrcFileTable.count; sourceFilesSeen++) Add(QmkSrcFileTable.entries[sourceFilesSeen].name);
+  }
+
+  // The input that the output path names, or null.
+  const VString* Find(const VString& output) const {
+    auto p = byPath.find(Normal(output));
+    if (p != byPath.end()) return &p->second;
+    struct stat st;
+    if (stat(output.c_str(), &st) != 0) return nullptr;
+    auto i = byId.find(std::make_pair(st.st_dev, st.st_ino));
+    return i != byId.end() ? &i->second : nullptr;
+  }
+};
+
+namespace {
+
+void ReportError(const VString& text) { QmkToolMessageHook(MSG_ERR, QmkTxtPosn(), text); }
+
+void ReportErrors(const VStringList& errors) {
+  for (const VStringList::Cell* c = errors.head; c; c = c->next) ReportError(c->value);
+}
+
+void PrintMessages(QmkTokenList& messages) {
+  for (QmkToken* t : messages) QmkToolMessageHook(t->kind, t->range.begin, t->text);
+}
+
+void PrintAndClear(QmkTokenList& messages) {
+  PrintMessages(messages);
+  messages.Clear();
+}
+
+bool IsCopyBegin(const QmkExpr* node) {
+  return node->Oper() == STMT_INLINED_COPY_BEG || node->Oper() == STMT_INLINED_INCLUDE_BEG;
+}
+
+struct CopybookScan {
+  const QmkTool* tool;
+  const QmkToolInputIndex* index;
+  VString output;
+  const VString* input = nullptr;
+};
+
+// Stops at the first copybook whose output file would be an input file.
+int CheckCopybookOutput(QmkExpr* node, void* context) {
+  auto* scan = static_cast<CopybookScan*>(context);
+  if (!IsCopyBegin(node) || node->ArgCount() < 3) return QMK_WALK_CONTINUE;
+  QmkExpr* name = node->Args(2);
+  if (!name || !name->HasImage() || name->Image().IsEmpty()) return QMK_WALK_CONTINUE;
+  VString path = QmkCopybookOutputPath(scan->tool->printer.copyDir, name->Image());
+  if (const VString* input = scan->index->Find(path)) {
+    scan->output = path;
+    scan->input = input;
+    return QMK_WALK_STOP;
+  }
+  return QMK_WALK_CONTINUE;
+}
+
+}  // namespace
+
+void QmkToolMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
+  QmkDefaultMessageHook(kind, posn, text);
+}
+
+void QmkToolProgress(const QmkTxtPosn* posn, const VString* text) {
+  VString line;
+  if (posn && posn->IsSet()) line = VFormat("%7d %s", static_cast<int>(posn->line), QmkSrcFileName(posn->file).c_str());
+  if (text && !text->IsEmpty()) {
+    if (!line.IsEmpty()) line += ": ";
+    line += *text;
+  }
+  std::cerr << line << "                           \r";
+  std::cerr.flush();
+}
+
+QmkTool::QmkTool(QmkParser& parser_) : parser(parser_), inputIndex_(new QmkToolInputIndex) {}
+
+QmkTool::~QmkTool() { delete tree_; }
+
+void QmkTool::PrintBanner() const {
+  std::cout << VFormat(bannerFormat.c_str(), toolName.c_str(), version.c_str()) << '\n';
+  std::cout << "Source-to-Source converter.\n";
+  std::cout << "Quillmark Direct.\n";
+  if (canParseSql) std::cout << "Can parse SQL.\n";
+  if (canParseCics) std::cout << "Can parse CICS.\n";
+  if (canParseDialects) {
+    QmkDialects wang = QmkDefaultDialects();
+    QmkSetDialect(wang, QMK_DIALECT_WANG);
+    if (canParseDialects(&wang)) std::cout << "Can parse Wang.\n";
+    QmkDialects dml = QmkDefaultDialects();
+    QmkSetDialect(dml, QMK_DIALECT_DML);
+    if (canParseDialects(&dml)) std::cout << "Can parse DMS DML.\n";
+  }
+  std::cout << '\n';
+  std::cout << "Start it with -help to see a list of command-line options.\n";
+}
+
+VString QmkTool::OutputName(const VString& inputName) const {
+  if (!genFile.IsEmpty()) return genFile;
+  if (genMainDir.IsEmpty()) return ChangeFileExtension(inputName, genSfx);
+  // An input given by an absolute name or one that climbs with ".." is
+  // written under its last component, so that no output leaves the directory.
+  VString name = inputName;
+  if (QmkIsAbsolutePath(inputName.c_str()) || QmkHasParentComponent(inputName)) name = FileBaseName(inputName, 1);
+  VString out = genMainDir;
+  const char last = out.text[out.length - 1];
+  if (last != '/' && last != '\\') out += "/";
+  out += name;
+  if (genSfx != defaultSuffix_) out = ChangeFileExtension(out, genSfx);
+  return out;
+}
+
+int QmkTool::CheckOverwrite(const VString& outputName, VString& output, VString& input) {
+  inputIndex_->AddNewSourceFiles();
+  if (const VString* in = inputIndex_->Find(outputName)) {
+    output = outputName;
+    input = *in;
+    return 1;
+  }
+  if (printer.copyDir.IsEmpty() || !tree_) return 0;
+  CopybookScan scan{this, inputIndex_.get(), VString(), nullptr};
+  WalkTheTree(tree_, &scan, CheckCopybookOutput);
+  if (!scan.input) return 0;
+  output = scan.output;
+  input = *scan.input;
+  return 1;
+}
+
+int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+                 int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+                 const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+                 uint32_t toolMask) {
+  // 1. The driver's option records; the values of "find-only", "silent" and
+  // "stat" live for this call.
+  int findOnly = 0;
+  int silent = 0;
+  int stat = 0;
+  typedef QmkCommandLineFlag F;
+  const F settings[] = {
+      F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Settings", 7),
+      F('b', "help", &help, nullptr, nullptr, nullptr, 0, "Print command line options values and description", 11),
+      F('b', "pf", &pf, nullptr, nullptr, nullptr, 0,
+        "Print command line flags values in the short form (*.cop file format)", 11),
+      F('b', "v", &v, nullptr, nullptr, nullptr, 0, "Print Quillmark version", 11),
+      F(),
+  };
+  const F reporting[] = {
+      F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Generic Reporting", 7),
+      F('b', "conv-warn", &QmkConvWarn, nullptr, nullptr, nullptr, 0, "Warn about transformation problems", 1),
+      F('b', "conv-info", &QmkConvInfo, nullptr, nullptr, nullptr, 0, "Inform about every trasnformation performed", 1),
+      F('b', "conv-list", &QmkConvList, nullptr, nullptr, nullptr, 0, "List all transformations applied", 1),
+      F('b', "find-only", &findOnly, nullptr, nullptr, nullptr, 0,
+        "Only list potential transformations, do not execute them", 1),
+      F('b', "silent", &silent, nullptr, nullptr, nullptr, 0, "Do not print short summary of the conversion", 1),
+      F(),
+  };
+  const F parsing[] = {
+      F('b', "progress", &progress, nullptr, nullptr, nullptr, 0, "Display Parsing Progress Indicator", 1),
+      F('l', "bailout-level", &bailoutLevel, QmkBailoutLevelNames, nullptr, nullptr, 0,
+        "Level of parser messages that cause bailout", 1),
+      F('b', "stat", &stat, nullptr, nullptr, nullptr, 0, "Print short source program statistics", 1),
+      F(),
+  };
+  const F output[] = {
+      F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Cobol Output File", 7),
+      F('s', "gen-file", nullptr, nullptr, &genFile, nullptr, 0, "Write the converted source to this file", 9),
+      F('s', "gen-sfx", nullptr, nullptr, &genSfx, nullptr, 0, "Converted Cobol file suffix", 9),
+      F('s', "gen-main-dir", nullptr, nullptr, &genMainDir, nullptr, 0,
+        "Write the converted Main File to this directory", 9),
+      F(),
+  };
+
+  // 2. Signals and messages.
+  QmkSetSignalHandlers();
+  parser.messageCallback = QmkToolMessageHook;
+  QmkMessageHook = QmkToolMessageHook;
+
+  // 3. Defaults given by the caller.
+  parser.primaryDialect = primaryDialect;
+  parser.secondaryDialect = secondaryDialect;
+  genSfx = defaultSuffix;
+  defaultSuffix_ = defaultSuffix;
+
+  // 4. Registration, in the order of the listings.
+  VString error;
+  int rc = QmkAddCommandLineFlags(settings, error, toolMask);
+  if (!rc && extraFlags) rc = QmkAddCommandLineFlags(extraFlags, error, toolMask);
+  if (!rc && conversion) {
+    conversion->DefineOptions();
+    rc = QmkAddCommandLineFlags(conversion->OwnOptions(), error, toolMask);
+  }
+  if (!rc) rc = QmkAddCommandLineFlags(reporting, error, toolMask);
+  if (!rc && parseSwitch) {
+    parser.AddFlags(255);
+    rc = QmkAddCommandLineFlags(parser.optionTable, error, toolMask);
+    if (!rc) rc = QmkAddCommandLineFlags(parsing, error, toolMask);
+  }
+  if (!rc && printSwitch) {
+    printer.DefineOptions(255);
+    rc = QmkAddCommandLineFlags(printer.optionTable, error, toolMask);
+    if (!rc) rc = QmkAddCommandLineFlags(output, error, toolMask);
+  }
+  if (rc) return EndRun(rc, error);
+
+  // 5. QMK_TOOL_OPTIONS, then the command line; each error text is one message.
+  if (const char* env = std::getenv("QMK_TOOL_OPTIONS")) {
+    VStringList errors;
+    rc = QmkFlagRegistry.QmkSetEnvFlags(env, errors);
+    ReportErrors(errors);
+    if (rc) return EndRun(rc, VString());
+  }
+  VStringList errors;
+  VStringList words;
+  rc = QmkFlagRegistry.SetCLFlags(1, argc, argv, words, errors);
+  ReportErrors(errors);
+  if (rc) return EndRun(rc, VString());
+  // A file name with wildcards stands for the files that match it.
+  for (const VStringList::Cell* c = words.head; c; c = c->next) QmkExpandFileWildcards(c->value, inputFiles);
+
+  // 6, 7. Banner and listings.
+  if (argc <= 1 || v || help || pf) PrintBanner();
+  if (help) QmkFlagRegistry.PrintCLFlagsHelp(std::cout, 1, argc, argv);
+  if (pf) QmkFlagRegistry.PrintCLFlagsShort(std::cout, 255);
+
+  // 8, 9. Every input file must open before any is processed.
+  if (!inputFiles.head) return EndRun(21, "No input files specified");
+  for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
+    std::ifstream in;
+    if (int open = QmkOpenInFile(in, c->value.c_str(), 1, 1))
+      return EndRun(open, VFormat("Cannot open file '%s' for input", c->value.c_str()));
+    inputIndex_->Add(c->value);
+  }
+
+  // 10. Dialects and the parser's callbacks.
+  if (parseSwitch) {
+    parser.allowedDialects = allowedDialects;
+    if ((rc = parser.ResolveDialectDefaults(error))) return EndRun(rc, error);
+    if (progress) parser.progressCallback = QmkToolProgress;
+    QmkSymTabTraceLevel = parser.debugSymTabTrace;
+  }
+
+  // 11. Find-only lists what would apply.
+  if (findOnly) {
+    QmkConvList = 1;
+    QmkFindOnly = 1;
+  } else {
+    QmkFindOnly = 0;
+  }
+
+  // 12. Print options.
+  if (printSwitch) {
+    if (parser.lineFormat != QMK_LINE_FIXED) printer.lineIdComments = 0;
+    if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
+    if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
+      return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
+  }
+
+  // The files, one by one; the run's result is that of the last step.
+  const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,
+                              inputFiles.Count()};
+  int result = 0;
+  for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
+    bool endRun = false;
+    result = ProcessFile(c->value, switches, error, endRun);
+    if (endRun) return EndRun(result, error);
+  }
+  return EndRun(result, VString());
+}
+
+int QmkTool::EndRun(int result, const VString& error) {
+  delete tree_;
+  tree_ = nullptr;
+  if (!error.IsEmpty()) ReportError(error);
+  return result;
+}
+
+int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString& runError, bool& endRun) {
+  QmkTokenList messages;
+  int result = 0;
+  bool go = true;
+
+  // 1, 2. A fresh start for the file.
+  if (!s.silent) std::cout << "*Reading* " << fileName << '\n';
+  delete tree_;
+  tree_ = nullptr;
+  QmkErrorCount = 0;
+  QmkWarningCount = 0;
+
+  // 3. Pre-processing.
+  if (s.conversion) {
+    result = s.conversion->PreProcess(fileName, &parser, &printer, messages);
+    if (result || !messages.IsEmpty()) {
+      ReportError(VFormat("%s: Failed to pre-process. This file will not be processed.", fileName.c_str()));
+      PrintAndClear(messages);
+      go = false;
+    }
+  }
+
+  // 4. Parsing.
+  if (go && s.parseSwitch) {
+    QmkNodeCounter = 0;
+    result = parser.Parse(fileName.c_str(), &tree_, &messages);
+    if (progress) {
+      const QmkTxtPosn none;
+      const VString empty;
+      QmkToolProgress(&none, &empty);
+    }
+    PrintAndClear(messages);
+    if (result > bailoutLevel) {
+      ReportError(VFormat("%s: Parsing errors have caused bailout. This file will not be processed.", fileName.c_str()));
+      go = false;
+    } else if (s.stat && tree_) {
+      std::cout << "Lines:        " << VFormat("%5d", parser.statLines) << '\n';
+      std::cout << "LinesOfCode:  " << VFormat("%5d", parser.statCodeLines) << '\n';
+    }
+  }
+
+  // 5. The conversion.
+  if (go && (s.fileCallback || (s.conversion && tree_))) {
+    if (progress) std::cout << (s.findOnly ? "*Searching*" : "*Transforming*") << '\n';
+    if (s.fileCallback) {
+      result = s.fileCallback(&tree_, fileName, &parser, &printer, messages);
+    } else {
+      result = s.conversion->SetConfig(fileName, &parser, &printer, messages);
+      if (!result) result = s.conversion->LoadRefsDeep(messages);
+      if (!result) result = s.conversion->ApplyAll(tree_, s.findOnly ? 0 : 1, messages, nullptr);
+    }
+    PrintMessages(messages);
+    if (result) {
+      messages.Clear();
+      go = false;
+    }
+  }
+
+  // 6. What was applied, counted since the start of the run.
+  if (go) {
+    if (QmkConvList && QmkAppliedTransformations.count > 0) {
+      std::cout << "List of applied transformations:\n";
+      for (int i = 0; i < QmkAppliedTransformations.count; i++) {
+        const QmkNameCountEntry& e = QmkAppliedTransformations.entries[i];
+        std::cout << VFormat("%-3d ", e.count) << e.name << '\n';
+      }
+    }
+    messages.Clear();
+  }
+
+  // 7 - 9. Printing.
+  if (go && !s.findOnly && s.printSwitch && tree_) {
+    QmkRaiseCommentsWalker(tree_);
+    genFile = OutputName(fileName);
+    VString output, input;
+    if (CheckOverwrite(genFile, output, input)) {
+      ReportError(VFormat("Output file %s would overwrite input file %s", output.c_str(), input.c_str()));
+      result = 10;
+      go = false;
+    }
+    if (go) {
+      if (!s.silent) std::cout << " Writing  " << genFile << '\n';
+      int err = 0;
+      if (QmkMkDir(genFile.c_str(), &err)) {
+        runError = VFormat("Cannot create directory for '%s': %s", genFile.c_str(), std::strerror(err));
+        endRun = true;
+        return 10;
+      }
+      if (progress) std::cout << "*PrettyPrinting* " << genFile << '\n';
+      printer.markOutput = 0;
+      result = printer.PrintToFile(genFile.c_str(), tree_, &messages);
+      PrintAndClear(messages);
+      if (result) {
+        endRun = true;
+        return result;
+      }
+    }
+  }
+
+  // 10. The summary.
+  if (QmkErrorCount || QmkWarningCount || !s.silent)
+    std::cout << "Errors: " << QmkErrorCount << ", Warnings: " << QmkWarningCount << '\n';
+  if (!s.silent && (progress || s.fileCount >= 2)) std::cout << '\n';
+
+  // 11.
+  genFile = VString();
+  delete tree_;
+  tree_ = nullptr;
+  return result;
+}
