@@ -73,6 +73,12 @@ const GrammarCase kSequenceCases[] = {
      "STMT_LIST(STMT_READY_TRACE, STMT_RESET_TRACE)", "", 0},
     {"service_reload", "-lang=osvs -line-format=free", S("SERVICE RELOAD A."), "STMT_LIST",
      std::string("STMT_LIST(STMT_SERVICE_RELOAD(") + U("A") + "))", "", 0},
+    {"suppress_printing", "", S("SUPPRESS PRINTING SUPPRESS."), "STMT_LIST",
+     "STMT_LIST(STMT_SUPPRESS_PRINTING, STMT_SUPPRESS_PRINTING)", "", 0},
+    {"report_statements", "", S("INITIATE R1 R2 GENERATE R1 TERMINATE R1 R2."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_INITIATE(EX_LIST(") + U("R1") + ", " + U("R2") + ")), STMT_GENERATE(" + U("R1") +
+         "), STMT_TERMINATE(EX_LIST(" + U("R1") + ", " + U("R2") + ")))",
+     "", 0},
     {"syntax_error_statement", "", S("MOVE 1 TO A MOVE TO MOVE 2 TO B."), "STMT_LIST",
      std::string("STMT_LIST(STMT_MOVE(1, IDENT_LIST(") + U("A") +
          ")), STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"MOVE\", TOKEN_STRING \"TO\")), STMT_MOVE(2, "
@@ -206,6 +212,10 @@ const GrammarCase kArithmeticCases[] = {
      std::string("STMT_LIST(STMT_SET_ADDRESS(") + U("A") + ", " + U("P") + "))", "", 0},
     {"transform", "-lang=osvs -line-format=free", S("TRANSFORM X CHARACTERS FROM 'AB' TO 'CD'."), "STMT_LIST",
      std::string("STMT_LIST(STMT_TRANSFORM(") + U("X") + ", 'AB', 'CD'))", "", 0},
+    {"move_corresponding", "", S("MOVE CORR G1 TO G2 MOVE 0 TO A B D."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_MOVE_CORR(") + U("G1") + ", IDENT_LIST(" + U("G2") + ")), STMT_MOVE(0, IDENT_LIST(" +
+         U("A") + ", " + U("B") + ", " + U("D") + ")))",
+     "", 0},
 };
 
 // CALL with its convention, passing modes, returned value and exception phrases; CANCEL, CHAIN, ENTRY, INVOKE, EXIT and
@@ -544,6 +554,17 @@ const GrammarCase kFileCases[] = {
      std::string("STMT_LIST(STMT_UNLOCK(") + Fn("F1") + "))", "", 0},
     {"release_from", "", S("RELEASE SR FROM A."), "STMT_LIST",
      std::string("STMT_LIST(STMT_RELEASE(") + U("SR") + ", EX_RELEASE_FROM(" + U("A") + ")))", "", 0},
+    {"undelete", "", S("UNDELETE F1 RECORD."), "STMT_LIST", std::string("STMT_LIST(STMT_UNDELETE(") + Fn("F1") + "))",
+     "", 0},
+    // The communication section is not read yet: its cd-names stay undefined.
+    {"enable_input_terminal", "", S("ENABLE INPUT TERMINAL CD-1 KEY A."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_ENABLE(EX_ABLE_INPUT_TERMINAL, NAMED_OBJ_USE[cd-name?](OF_IN_LIST(NAME_USE CD-1)), ") +
+         U("A") + "))",
+     "9:23: ERROR: Object named 'CD-1' is not defined (1 error per name)", 2},
+    {"enable_needs_key", "", S("ENABLE INPUT CD-1."), "-", "", "9:18: ERROR: syntax error. at token: .", 2},
+    {"disable_output", "", S("DISABLE OUTPUT CD-1 WITH KEY 'K'."), "STMT_LIST",
+     "STMT_LIST(STMT_DISABLE(EX_ABLE_OUTPUT, NAMED_OBJ_USE[cd-name?](OF_IN_LIST(NAME_USE CD-1)), 'K'))",
+     "9:16: ERROR: Object named 'CD-1' is not defined (1 error per name)", 2},
 };
 
 // The procedure division header with the linkage items L1 L2 L3, and one
