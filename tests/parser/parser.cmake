@@ -18,6 +18,7 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_identifiers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_conditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_statements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_collectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
