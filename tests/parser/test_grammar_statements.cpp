@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "tests/parser/grammar_cases.h"
+#include "tests/parser/parsedump.h"
 
 namespace {
 
@@ -129,6 +131,13 @@ const GrammarCase kPhraseCases[] = {
     {"not_size_error_after_read", "",
      S("ADD A TO B ON SIZE ERROR READ F2 AT END MOVE 1 TO X NOT ON SIZE ERROR CONTINUE."), "-", "",
      "9:57: ERROR: syntax error. at token: CMB_ON_BEF_KWD", 2},
+    {"end_read_closes_inner", "", S("READ F2 AT END READ F3 AT END CONTINUE END-READ NOT AT END EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_READ(") + Fn("F2") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_READ(" +
+         Fn("F3") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
+         "NULL_NODE, EX_END_READ))), EX_NOT_ON_AT_END(STMT_LIST(STMT_EXIT)), NULL_NODE))",
+     "", 0},
 };
 
 // ADD in its three forms, COMPUTE, DIVIDE, MULTIPLY, SUBTRACT, SET and TRANSFORM.
@@ -408,6 +417,17 @@ const GrammarCase kControlCases[] = {
      std::string("STMT_LIST(STMT_ON(1, NULL_NODE, NULL_NODE, STMT_LIST(STMT_MOVE(1, IDENT_LIST(") + U("X") +
          "))), NULL_NODE))",
      "", 0},
+    {"else_ends_inner_phrase", "", S("IF A = 1 ADD A TO B ON SIZE ERROR CONTINUE ELSE EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_ADD(EX_ARITH_ADD_TO(EX_LIST(" + U("A") +
+         "), EX_LIST(" + U("B") +
+         ")), EX_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE, NULL_NODE)), EX_ELSE(STMT_LIST(STMT_EXIT)), "
+         "NULL_NODE))",
+     "", 0},
+    {"end_if_after_inner_phrase", "", S("IF A = 1 READ F2 AT END CONTINUE END-IF EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_READ(" + Fn("F2") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
+         "NULL_NODE, NULL_NODE)), NULL_NODE, EX_END_IF), STMT_EXIT)",
+     "", 0},
 };
 
 // File statements: OPEN with several files, CLOSE, READ with its phrases and the choice of its exception phrases,
@@ -675,6 +695,43 @@ TEST(RecoverySwitches, BrokenSourceComputerLeavesNameLookupOff) {
   const ParsedText r = ParseText(source(" OBJECT-COMPUTER. PC-2."), "", "DECL_DD_ENTRY");
   EXPECT_EQ(r.messages, "2:28: ERROR: syntax error. at token: keyword WITH");
   EXPECT_EQ(r.dump.rfind("DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, ", 0), 0u) << r.dump;
+}
+
+// Statements with conditional phrases get their node from a marker in front
+// of the phrases, so the node is numbered after the parts before the marker
+// and before the statements inside it; so is each phrase node.
+TEST(NodeOrder, MarkersNumberTheStatementBeforeItsPhrases) {
+  struct Case {
+    const char* body;
+    const char* op;
+    std::vector<int> before, after;  // slots whose nodes are numbered before, after the node
+  };
+  const Case cases[] = {
+      {"MULTIPLY A BY B ON SIZE ERROR CONTINUE.", "STMT_MULTIPLY", {0}, {1}},
+      {"ADD A TO B ON SIZE ERROR CONTINUE.", "STMT_ADD", {0}, {1}},
+      {"ADD A TO B ON SIZE ERROR CONTINUE.", "EX_ON_SIZE_ERROR", {}, {0}},
+      {"IF A = 1 CONTINUE ELSE EXIT.", "STMT_IF", {0}, {1, 2}},
+      {"IF A = 1 CONTINUE ELSE EXIT.", "EX_ELSE", {}, {0}},
+      {"READ F1 AT END CONTINUE.", "STMT_READ", {0}, {7}},
+      {"READ F1 AT END CONTINUE.", "EX_ON_AT_END", {}, {0}},
+      {"PERFORM UNTIL A = 1 CONTINUE END-PERFORM.", "STMT_PERFORM_BLOCK", {0}, {1, 2}},
+      {"START F1 KEY = K1 INVALID KEY CONTINUE.", "STMT_START", {0, 1}, {3}},
+      {"WRITE R2 END-OF-PAGE CONTINUE.", "EX_ON_AT_EOP", {}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string file = testing::TempDir() + "node_order_" + std::to_string(getpid()) + ".cbl";
+    std::ofstream(file, std::ios::binary) << S(c.body);
+    QmkParseRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({}, &errors), 0) << errors;
+    EXPECT_EQ(run.Parse(file.c_str(), true), 0);
+    std::remove(file.c_str());
+    const QmkExpr* node = QmkFindFirst(run.tree, c.op);
+    ASSERT_NE(node, nullptr);
+    for (int slot : c.before) EXPECT_LT(node->Args(slot)->NodeIndex(), node->NodeIndex()) << "slot " << slot;
+    for (int slot : c.after) EXPECT_GT(node->Args(slot)->NodeIndex(), node->NodeIndex()) << "slot " << slot;
+  }
 }
 
 class StatementForms : public testing::TestWithParam<GrammarCase> {};
