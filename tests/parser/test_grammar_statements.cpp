@@ -128,6 +128,9 @@ const GrammarCase kPhraseCases[] = {
          ", NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_MOVE(1, IDENT_LIST(" + U("X") +
          ")))), NULL_NODE, NULL_NODE))), EX_NOT_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE))",
      "", 0},
+    // A READ takes a NOT INVALID KEY phrase: after its AT END phrase NOT
+    // goes to it without a trial, so ON there is a syntax error (RETURN,
+    // without INVALID KEY phrases, lets the NOT pass to the ADD).
     {"not_size_error_after_read", "",
      S("ADD A TO B ON SIZE ERROR READ F2 AT END MOVE 1 TO X NOT ON SIZE ERROR CONTINUE."), "-", "",
      "9:57: ERROR: syntax error. at token: CMB_ON_BEF_KWD", 2},
@@ -427,6 +430,17 @@ const GrammarCase kControlCases[] = {
      std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_READ(" + Fn("F2") +
          ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
          "NULL_NODE, NULL_NODE)), NULL_NODE, EX_END_IF), STMT_EXIT)",
+     "", 0},
+    // A word before IN or OF is a procedure name where one can stand, a data name elsewhere.
+    {"perform_proc_qualified_times", "", S("PERFORM P1 N1 OF G1 TIMES."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_PERFORM_PROC(EX_PROC_RANGE(") + Pn("P1") +
+         ", -), EX_PERF_TIMES(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE N1, NAME_USE G1)))))",
+     "", 0},
+    {"if_qualified", "", S("IF N1 OF G1 = 1 PERFORM P1 OF S1 ELSE GO TO P2 IN S1."), "STMT_LIST",
+     "STMT_LIST(STMT_IF(CMP_EQ(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE N1, NAME_USE G1)), 1), "
+     "STMT_LIST(STMT_PERFORM_PROC(EX_PROC_RANGE(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P1, NAME_USE S1)), -), "
+     "NULL_NODE)), EX_ELSE(STMT_LIST(STMT_GOTO(EX_LIST(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P2, NAME_USE "
+     "S1)))))), NULL_NODE))",
      "", 0},
 };
 
