@@ -538,6 +538,16 @@ const GrammarCase kFileCases[] = {
      std::string("STMT_LIST(STMT_WRITE(") + U("R2") +
          ", NULL_NODE, IOCX_POSITIONING(EX_AFTER, EX_LINES(1)), NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE))",
      "", 0},
+    // A mnemonic-name after ADVANCING is an operand.
+    {"write_advancing_mnemonic", "-lang=osvs -line-format=free",
+     Replace(S("WRITE R2 AFTER ADVANCING TOP-PAGE."), "ENVIRONMENT DIVISION. ",
+             "ENVIRONMENT DIVISION. CONFIGURATION SECTION. SPECIAL-NAMES. C01 IS TOP-PAGE. "),
+     "STMT_LIST",
+     "STMT_LIST(STMT_WRITE(" + U("R2") +
+         ", NULL_NODE, IOCX_ADVANCING(EX_AFTER, "
+         "EX_LINES(NAMED_OBJ_USE[mnemonic-name](OF_IN_LIST(NAME_USE TOP-PAGE)))), NULL_NODE, NULL_NODE, NULL_NODE, "
+         "NULL_NODE))",
+     "", 0},
     {"write_both_eop_and_invalid_key", "", S("WRITE R2 AT EOP MOVE 1 TO X INVALID KEY MOVE 2 TO X."), "STMT_LIST",
      std::string("STMT_LIST(STMT_WRITE(") + U("R2") +
          ", NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_EOP(STMT_LIST(STMT_MOVE(1, IDENT_LIST(" + U("X") +
