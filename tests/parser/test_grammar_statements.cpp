@@ -87,6 +87,17 @@ const GrammarCase kSequenceCases[] = {
          "IDENT_LIST(" +
          U("B") + ")))",
      "9:18: ERROR: syntax error. at token: keyword TO", 2},
+    // Recovery inside a conditional phrase, and after a trial that failed throughout.
+    {"syntax_error_in_phrase", "", S("IF A = 1 MOVE TO X ELSE CONTINUE.\nEXIT."), "PARA_PROC",
+     std::string("PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_IF(CMP_EQ(") + U("A") +
+         ", 1), STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"MOVE\", TOKEN_STRING \"TO\", "
+         "TOKEN_STRING \"X\"))), EX_ELSE(STMT_LIST(STMT_CONTINUE)), NULL_NODE))), SENTENCE(STMT_LIST(STMT_EXIT))))",
+     "9:15: ERROR: syntax error. at token: keyword TO", 2},
+    {"syntax_error_in_trial", "", S("ADD A TO B GIVING .\nEXIT."), "PARA_PROC",
+     "PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"ADD\", "
+     "TOKEN_STRING \"A\", TOKEN_STRING \"TO\", TOKEN_STRING \"B\", TOKEN_STRING \"GIVING\")))), "
+     "SENTENCE(STMT_LIST(STMT_EXIT))))",
+     "9:19: ERROR: syntax error. at token: .", 2},
 };
 
 // Size-error and invalid-key phrases: NOT phrases bind to the innermost statement that can take them.
@@ -148,6 +159,12 @@ const GrammarCase kPhraseCases[] = {
          Fn("F3") +
          ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, "
          "EX_NOT_ON_AT_END(STMT_LIST(STMT_EXIT)), EX_END_READ))), NULL_NODE))",
+     "", 0},
+    {"not_size_error_inner_divide", "",
+     S("MULTIPLY A BY B ON SIZE ERROR DIVIDE 2 INTO D NOT ON SIZE ERROR CONTINUE END-MULTIPLY."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_MULTIPLY(EX_ARITH_MUL_BY(") + U("A") + ", EX_LIST(" + U("B") +
+         ")), EX_ON_SIZE_ERROR(STMT_LIST(STMT_DIVIDE(EX_ARITH_DIV_INTO(2, EX_LIST(" + U("D") +
+         ")), NULL_NODE, EX_NOT_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE))), NULL_NODE, EX_END_MULTIPLY))",
      "", 0},
 };
 
