@@ -98,6 +98,10 @@ const GrammarCase kSequenceCases[] = {
      "TOKEN_STRING \"A\", TOKEN_STRING \"TO\", TOKEN_STRING \"B\", TOKEN_STRING \"GIVING\")))), "
      "SENTENCE(STMT_LIST(STMT_EXIT))))",
      "9:19: ERROR: syntax error. at token: .", 2},
+    // The name resolution after the parse checks what a procedure name names.
+    {"procedure_name_is_data", "-same-para-data-name=no", S("GO TO A."), "STMT_LIST",
+     "STMT_LIST(STMT_GOTO(EX_LIST(" + U("A") + ")))",
+     "9:7: ERROR: Paragraph or Section name is expected here, but you use data-name 'A' instead", 2},
 };
 
 // Size-error and invalid-key phrases: NOT phrases bind to the innermost statement that can take them.
