@@ -269,7 +269,9 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
       // A space token that runs into the next line writes a blank into its
       // indicator column (in the fixed formats); the "D" of a debugging line
       // and a tab stay.
-      if (space && sequenceArea && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' && !IsDebugIndicator(c)) c = ' ';
+      if (space && sequenceArea && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' &&
+          !IsDebugIndicator(c))
+        c = ' ';
       if (holdBlanks) {
         if (c == ' ') {
           heldBlanks++;
