@@ -133,8 +133,11 @@ void MarginPutc(int c, int measure) {
   if (g_xpos >= g_right_margin && c != '\n') {
     QmkExpr::AddError(MSG_WARN,
                       VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    // Only a word cut in two continues with a hyphen; one that begins after
+    // a blank goes on a line of its own.
+    const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t';
     LinePutc('\n');
-    LinePuts(c == ' ' ? kBlankContinuation : kHyphenContinuation);
+    LinePuts(wordGoesOn ? kHyphenContinuation : kBlankContinuation);
   }
   LinePutc(c);
 }
