@@ -220,11 +220,17 @@ TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
 }
 
 // Marks every third statement-level node (statements, entries, headers) as
-// changed.
+// changed: the node alone, or with its whole subtree.
 int ResetEveryThirdStatement(QmkExpr* node, void* context) {
   int* seen = static_cast<int*>(context);
   if (QmkOperIsStatementLevel(node->Oper()) && ++*seen % 3 == 0) node->SetOriginState(0);
   return QMK_WALK_CONTINUE;
+}
+int ResetEveryThirdStatementSubtree(QmkExpr* node, void* context) {
+  int* seen = static_cast<int*>(context);
+  if (!QmkOperIsStatementLevel(node->Oper()) || ++*seen % 3 != 0) return QMK_WALK_CONTINUE;
+  ResetFromSrcWalker(node);
+  return QMK_WALK_SKIP;
 }
 
 // Programs whose mixed print does not parse again, each with the rule that
@@ -238,38 +244,48 @@ const std::vector<AllowedDifference> kAllowedReparseFailures = {
 };
 
 TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
-  // Changed nodes printed from their templates among copied ones, whose
-  // slots and children still come from the source: every print succeeds
-  // without an error (text pushed beyond the right margin is a warning), and
-  // what it writes parses again without a message.
+  // Changed nodes printed from their templates among copied ones (their
+  // slots and children still from the source, or built anew with them):
+  // every print succeeds without an error (text pushed beyond the right
+  // margin is a warning), and what it writes parses again without a message.
   const std::vector<std::string> programs = CorpusPrograms();
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
-  int printed = 0;
-  for (const std::string& path : programs) {
-    QmkSrcPrintRun run;
-    std::string errors;
-    ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kCorpus + "/copybooks", "-gen-src"},
-                             &errors),
-              0)
-        << errors;
-    run.Parse(path.c_str());
-    if (!run.parse.printed.empty() || !run.parse.tree) continue;
-    int seen = 0;
-    WalkTheTree(run.parse.tree, &seen, ResetEveryThirdStatement);
-    const std::string name = fs::path(path).filename().string();
-    EXPECT_EQ(run.Print(), 0) << name;
-    for (const std::string& m : run.printMessages)
-      EXPECT_NE(m.find("Warning: Out line "), std::string::npos) << name << ": " << m;
-    printed++;
-    const bool allowed = std::any_of(kAllowedReparseFailures.begin(), kAllowedReparseFailures.end(),
-                                     [&](const AllowedDifference& a) { return name == a.program; });
-    if (allowed) continue;
-    QmkSrcPrintRun again;
-    ASSERT_EQ(again.SetOptions({"-lang=ansi85", "-line-format=fixed"}, &errors), 0) << errors;
-    again.Parse(Write(name.c_str(), run.output).c_str());
-    EXPECT_EQ(Lines(again.parse.printed), "") << name;
+  struct Mode {
+    const char* name;
+    int (*reset)(QmkExpr*, void*);
+    const std::vector<AllowedDifference>* allowed;
+  };
+  const std::vector<AllowedDifference> none;
+  const Mode modes[] = {{"node", ResetEveryThirdStatement, &kAllowedReparseFailures},
+                        {"subtree", ResetEveryThirdStatementSubtree, &none}};
+  for (const Mode& mode : modes) {
+    int printed = 0;
+    for (const std::string& path : programs) {
+      QmkSrcPrintRun run;
+      std::string errors;
+      ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kCorpus + "/copybooks", "-gen-src"},
+                               &errors),
+                0)
+          << errors;
+      run.Parse(path.c_str());
+      if (!run.parse.printed.empty() || !run.parse.tree) continue;
+      int seen = 0;
+      WalkTheTree(run.parse.tree, &seen, mode.reset);
+      const std::string name = fs::path(path).filename().string();
+      EXPECT_EQ(run.Print(), 0) << mode.name << " " << name;
+      for (const std::string& m : run.printMessages)
+        EXPECT_NE(m.find("Warning: Out line "), std::string::npos) << mode.name << " " << name << ": " << m;
+      printed++;
+      const bool allowed = std::any_of(mode.allowed->begin(), mode.allowed->end(),
+                                       [&](const AllowedDifference& a) { return name == a.program; });
+      if (allowed) continue;
+      QmkSrcPrintRun again;
+      ASSERT_EQ(again.SetOptions({"-lang=ansi85", "-line-format=fixed"}, &errors), 0) << errors;
+      again.Parse(Write(name.c_str(), run.output).c_str());
+      EXPECT_EQ(Lines(again.parse.printed), "") << mode.name << " " << name;
+    }
+    EXPECT_GT(printed, 0) << mode.name;
   }
-  EXPECT_GT(printed, 0);
 }
 
 }  // namespace
