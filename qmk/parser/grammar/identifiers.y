@@ -54,6 +54,23 @@ identifier-list: identifier { $$ = QmkListExpr(IDENT_LIST, N($1), nullptr); }
   | identifier-list identifier { $$ = QmkListExpr(IDENT_LIST, N($1), N($2)); }
   ;
 
+/* Receiving items of the arithmetic statements. */
+rounded-identifier-list: rounded-identifier { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
+  | rounded-identifier-list rounded-identifier { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
+rounded-identifier: identifier { $$ = $1; }
+  | identifier RW_ROUNDED { $$ = new QmkExprOper(IDENT_ROUNDED, N($1)); }
+  ;
+
+/* The file or record of DELETE, RELEASE, REWRITE and WRITE. */
+file-or-record-name: qualified-data-name { $$ = $1; }
+  ;
+
+operand-list: operand { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
+  | operand-list operand { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
 operand: identifier { $$ = $1; }
   | literal { $$ = $1; }
   | RW_ADDRESS RW_OF identifier { $$ = new QmkExprOper(SR_ADDRESS_OF, N($3)); }
@@ -150,9 +167,14 @@ intrinsic-function-call: RW_FUNCTION function-name-start TK_FUNC_NAME_WITH_ARGS 
     { $$ = new QmkExprOper(INTR_FUNCTION, N($3), N($5)); }
   ;
 
+/* The two switches also run during trials: a trial that meets FUNCTION (the
+   lookahead of the ADD ... TO conflict) reads the name from the lexer, and
+   the name must come as a function name then too. The name is always one
+   token, so the end marker follows the start marker in every trial. */
 function-name-start: %empty
     {
       QMK_LEXER_SWITCH;
+      QMK_TRIAL_ACTION;
       P().lexer.reservedWords = 0;
       P().lexer.functionNameExpected = 1;
       P().nameLookup = 0;
@@ -162,6 +184,7 @@ function-name-start: %empty
 function-name-end: %empty
     {
       QMK_LEXER_SWITCH;
+      QMK_TRIAL_ACTION;
       P().lexer.reservedWords = 1;
       P().lexer.functionNameExpected = 0;
       P().nameLookup = 1;
