@@ -27,6 +27,12 @@
 //                            (states where one of the actions for a
 //                            lookahead is the reduction of its rule)
 //
+// The rules whose reduction confirms a trial stand on lines of their own,
+// outside the rows (they confirm whichever conflict started the trial):
+//
+//   validating LHS: RHS...   the rule is marked QMK_VALIDATING (or confirms
+//                            from a QMK_TRIAL_ACTION under its conditions)
+//
 // Lines starting with '#' are comments. A row is covered when the grammar has every
 // rule (or a rule of every category) it names. The audit fails when
 //   - a state keeps two or more actions for a lookahead (other than the error
@@ -39,6 +45,8 @@
 //     by default reductions without reading a lookahead);
 //   - a lexer-switching rule is reduced other than as the default reduction of
 //     a state with no other action;
+//   - a listed validating rule that the grammar has is not marked, or a rule
+//     marked QMK_VALIDATING is not listed;
 //   - the grammar has a mid-rule action;
 //   - a stub's category has a rule that is not empty (its grammar has been
 //     written: the row goes, and its conflicts get rows of their own), or
@@ -80,7 +88,7 @@ struct XmlNode {
 };
 
 class XmlReader {
-public:
+ public:
   explicit XmlReader(std::string data) : s_(std::move(data)) {}
 
   bool Read(XmlNode& root, std::string& error) {
@@ -92,7 +100,7 @@ public:
     return true;
   }
 
-private:
+ private:
   void SkipMisc() {
     for (;;) {
       SkipSpace();
@@ -123,11 +131,16 @@ private:
         continue;
       }
       std::string ent = t.substr(k + 1, e - k - 1);
-      if (ent == "lt") out += '<';
-      else if (ent == "gt") out += '>';
-      else if (ent == "amp") out += '&';
-      else if (ent == "quot") out += '"';
-      else if (ent == "apos") out += '\'';
+      if (ent == "lt")
+        out += '<';
+      else if (ent == "gt")
+        out += '>';
+      else if (ent == "amp")
+        out += '&';
+      else if (ent == "quot")
+        out += '"';
+      else if (ent == "apos")
+        out += '\'';
       else if (!ent.empty() && ent[0] == '#') {
         long c = ent.size() > 1 && ent[1] == 'x' ? std::strtol(ent.c_str() + 2, nullptr, 16)
                                                  : std::strtol(ent.c_str() + 1, nullptr, 10);
@@ -141,8 +154,8 @@ private:
   }
   bool Name(std::string& n) {
     size_t b = i_;
-    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' ||
-                              s_[i_] == '_' || s_[i_] == ':' || s_[i_] == '.'))
+    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' || s_[i_] == '_' ||
+                              s_[i_] == ':' || s_[i_] == '.'))
       ++i_;
     n = s_.substr(b, i_ - b);
     return !n.empty();
@@ -224,8 +237,8 @@ struct Reduction {
 
 struct State {
   int number = 0;
-  std::vector<std::pair<int, int>> items;          // (rule, dot)
-  std::map<std::string, int> shifts;               // terminal -> target state
+  std::vector<std::pair<int, int>> items;  // (rule, dot)
+  std::map<std::string, int> shifts;       // terminal -> target state
   std::vector<Reduction> reductions;
 };
 
@@ -234,7 +247,7 @@ struct Grammar {
   std::set<std::string> terminals;
   std::vector<State> states;
   std::map<std::string, int> ruleByText;
-  std::set<std::string> categories;  // left-hand sides
+  std::set<std::string> categories;                    // left-hand sides
   std::map<std::string, std::set<std::string>> first;  // FIRST sets of the categories
   std::set<std::string> nullable;
 
@@ -361,8 +374,8 @@ struct Alternative {
 
 struct Stub {
   std::string category;
-  int conflicts = 0;   // as the table says
-  int found = 0;       // as the automaton has it
+  int conflicts = 0;  // as the table says
+  int found = 0;      // as the automaton has it
   int line = 0;
 };
 
@@ -409,7 +422,7 @@ bool NormaliseRule(const std::vector<std::string>& words, size_t from, std::stri
 }
 
 class Audit {
-public:
+ public:
   Audit(const Grammar& g, std::string tablePath) : g_(g), tablePath_(std::move(tablePath)) {}
 
   bool ReadTable();
@@ -417,7 +430,7 @@ public:
   void Check();
   int problems() const { return problems_; }
 
-private:
+ private:
   void Problem(const std::string& text) {
     std::cerr << "grammar audit: " << text << "\n";
     ++problems_;
@@ -434,12 +447,21 @@ private:
   void CheckLexerSwitches();
   void CheckMidRuleActions();
   void CheckStubs();
+  void CheckValidatingRules();
 
   const Grammar& g_;
   std::string tablePath_;
   std::vector<Row> rows_;
   std::vector<Stub> stubs_;
   std::set<int> lexerSwitches_;  // report rule numbers
+  std::set<int> validating_;     // report rule numbers marked QMK_VALIDATING
+  std::set<int> trialActions_;   // report rule numbers marked QMK_TRIAL_ACTION
+  struct Validating {
+    std::string ruleText;
+    int rule = -1;
+    int line = 0;
+  };
+  std::vector<Validating> validatingRows_;
   int problems_ = 0;
 };
 
@@ -462,6 +484,18 @@ bool Audit::ReadTable() {
         continue;
       }
       stubs_.push_back({w[1], std::stoi(w[3]), 0, n});
+      continue;
+    }
+    if (w[0] == "validating") {
+      Validating v;
+      v.line = n;
+      if (!NormaliseRule(w, 1, v.ruleText)) {
+        TableProblem(n, "expected: validating LHS: RHS...");
+        continue;
+      }
+      auto it = g_.ruleByText.find(v.ruleText);
+      if (it != g_.ruleByText.end()) v.rule = it->second;
+      validatingRows_.push_back(v);
       continue;
     }
     if (w[0] == "conflict") {
@@ -521,7 +555,10 @@ bool Audit::ReadFlags(const std::string& path) {
     std::vector<std::string> w = Words(line);
     if (w.size() != 3 || w[0] != "rule") continue;
     const int rule = std::stoi(w[1]) - 1;  // table numbering to report numbering
-    if (std::stoi(w[2]) & 4) lexerSwitches_.insert(rule);
+    const int f = std::stoi(w[2]);
+    if (f & 1) validating_.insert(rule);
+    if (f & 2) trialActions_.insert(rule);
+    if (f & 4) lexerSwitches_.insert(rule);
   }
   return true;
 }
@@ -607,8 +644,7 @@ void Audit::CheckConflicts() {
         break;
       }
       if (!match) {
-        Problem("unlisted conflict in state " + std::to_string(st.number) + " on " + tok + ":" +
-                Describe(st, tok));
+        Problem("unlisted conflict in state " + std::to_string(st.number) + " on " + tok + ":" + Describe(st, tok));
         continue;
       }
       match->matched.insert(tok);
@@ -654,8 +690,7 @@ void Audit::CheckLexerSwitches() {
       reduced.insert(red.rule);
       if (red.symbol != "$default" || st.reductions.size() > 1 || !st.shifts.empty())
         Problem("the lexer-switching rule " + RuleText(g_.rules[red.rule]) + " is reduced in state " +
-                std::to_string(st.number) +
-                " with other actions: the switch would come after the next token is read");
+                std::to_string(st.number) + " with other actions: the switch would come after the next token is read");
     }
   for (int rule : lexerSwitches_)
     if (rule >= 0 && rule < static_cast<int>(g_.rules.size()) && !reduced.count(rule))
@@ -681,8 +716,23 @@ void Audit::CheckMidRuleActions() {
       Problem("mid-rule action (" + RuleText(r) + "): write an empty marker rule instead");
 }
 
+void Audit::CheckValidatingRules() {
+  std::set<int> listed;
+  for (const Validating& v : validatingRows_) {
+    if (v.rule < 0) continue;  // not in the grammar yet
+    listed.insert(v.rule);
+    if (!validating_.count(v.rule) && !trialActions_.count(v.rule))
+      TableProblem(v.line, "the validating rule " + v.ruleText + " does not confirm trials (mark it QMK_VALIDATING)");
+  }
+  for (int rule : validating_)
+    if (rule >= 0 && rule < static_cast<int>(g_.rules.size()) && !listed.count(rule))
+      Problem("the rule " + RuleText(g_.rules[rule]) +
+              " confirms trials (QMK_VALIDATING) but the conflict table does not list it as validating");
+}
+
 void Audit::Check() {
   CheckMidRuleActions();
+  CheckValidatingRules();
   CheckDefaultReductions();
   CheckLexerSwitches();
   CheckConflicts();

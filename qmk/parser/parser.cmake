@@ -1,29 +1,35 @@
 # The COBOL parser object (QmkParserImpl) and the tables of the COBOL grammar,
 # in one library. Included from qmk/parser/CMakeLists.txt.
 set(_qmk_grammar ${CMAKE_CURRENT_LIST_DIR}/grammar)
-# The fragments in grammar order; the grammar tests build a grammar of their
-# own from them (QMK_COBOL_GRAMMAR_FRAGMENTS). conditions.y joins the list
-# with the first statement that takes a condition.
+# The fragments in grammar order (QMK_COBOL_GRAMMAR_FRAGMENTS, for grammars
+# that tests build from them). stmt_core.y stands before identifiers.y: a word
+# followed by IN or OF is tried as a procedure name first.
 set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/program.y
     ${_qmk_grammar}/environment.y
     ${_qmk_grammar}/input_output.y
     ${_qmk_grammar}/data.y
     ${_qmk_grammar}/data_entries.y
+    ${_qmk_grammar}/stmt_core.y
     ${_qmk_grammar}/identifiers.y
     ${_qmk_grammar}/expressions.y
+    ${_qmk_grammar}/conditions.y
     ${_qmk_grammar}/procedure.y
     ${_qmk_grammar}/statements.y
+    ${_qmk_grammar}/stmt_arith.y
+    ${_qmk_grammar}/stmt_control.y
+    ${_qmk_grammar}/stmt_call.y
+    ${_qmk_grammar}/stmt_file.y
     ${_qmk_grammar}/literals.y
     ${_qmk_grammar}/keywords.y
   CACHE INTERNAL "")
-set(QMK_COBOL_CONDITIONS_FRAGMENT ${_qmk_grammar}/conditions.y CACHE INTERNAL "")
 set(QMK_COBOL_CONFLICTS ${CMAKE_CURRENT_LIST_DIR}/conflicts.table CACHE INTERNAL "")
 qmk_add_grammar(qmk_parser
   TABLES QmkCobolTables
   FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS}
   CONFLICTS ${QMK_COBOL_CONFLICTS}
-  EXPECT 3)
+  EXPECT 15
+  EXPECT_RR 2)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp

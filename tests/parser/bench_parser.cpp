@@ -2,9 +2,10 @@
 // paragraphs, each paragraph a header and four sentences, names in scrambled
 // order so that symbol-table insertions land all over the table) parsed by
 // QmkParser::Parse with kelvo's options; the tree is deleted in every
-// iteration. Time and bytes allocated per line stay flat as n grows; the
-// counters give the number of distinct names and the heap bytes per line
-// that are still in use when it returns (the tree).
+// iteration; a second program does the same with statements that meet the
+// grammar's trial points. Time and bytes allocated per line stay flat as n
+// grows; the counters give the number of distinct names and the heap bytes
+// per line that are still in use when it returns (the tree).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -49,9 +50,38 @@ std::string MakeProgram(int lines, int* names) {
   return path;
 }
 
-void BM_Parse(benchmark::State& state) {
-  int names = 0;
-  const std::string path = MakeProgram(static_cast<int>(state.range(0)), &names);
+// Statements that meet the grammar's trial points in every sentence: ADD TO
+// against GIVING, NOT ON SIZE ERROR of a nested ADD, a qualified procedure
+// name after PERFORM, a word after CALL, nested IF and ELSE.
+std::string MakeStatementProgram(int lines, int* names) {
+  char path[] = "/tmp/kelvo-parse-bench-XXXXXX";
+  const int fd = mkstemp(path);
+  close(fd);
+  std::ofstream out(path);
+  out << "IDENTIFICATION DIVISION.\nPROGRAM-ID. BENCH.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+         "01 A PIC 9(4).\n01 B PIC 9(4).\n01 C PIC 9(4).\n01 T1.\n 02 E PIC 9 OCCURS 9.\n"
+         "PROCEDURE DIVISION.\n";
+  int written = 10, paragraphs = 0, sections = 0;
+  std::string section;
+  while (written < lines) {
+    if (paragraphs % 50 == 0) {
+      section = Name("S", static_cast<unsigned>(sections++));
+      out << section << " SECTION.\n";
+      written++;
+    }
+    const std::string para = Name("P", static_cast<unsigned>(paragraphs));
+    out << para << ".\n    ADD A TO B ON SIZE ERROR ADD A TO C NOT ON SIZE ERROR MOVE 1 TO E (2).\n"
+        << "    ADD A B TO C GIVING A.\n    PERFORM " << para << " OF " << section << ".\n"
+        << "    CALL 'SUB' USING A BY CONTENT B.\n"
+        << "    IF A = 1 IF B = 2 MOVE A TO C ELSE MOVE B TO C ELSE CONTINUE END-IF.\n";
+    paragraphs++;
+    written += 6;
+  }
+  *names = paragraphs + sections + 7;
+  return path;
+}
+
+void RunParse(benchmark::State& state, const std::string& path, int names) {
   size_t bytes = 0;
   for (auto _ : state) {
     QmkParserImpl parser;
@@ -72,12 +102,29 @@ void BM_Parse(benchmark::State& state) {
   state.counters["bytes_per_line"] = static_cast<double>(bytes) / static_cast<double>(state.range(0));
   std::remove(path.c_str());
 }
+
+void BM_Parse(benchmark::State& state) {
+  int names = 0;
+  RunParse(state, MakeProgram(static_cast<int>(state.range(0)), &names), names);
+}
 BENCHMARK(BM_Parse)
     ->Arg(25000)
     ->Arg(50000)
     ->Arg(100000)
     ->Arg(200000)
     ->Arg(400000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ParseStatements(benchmark::State& state) {
+  int names = 0;
+  RunParse(state, MakeStatementProgram(static_cast<int>(state.range(0)), &names), names);
+}
+BENCHMARK(BM_ParseStatements)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

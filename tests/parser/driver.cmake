@@ -41,6 +41,8 @@ set(_audit_cases
   "midrule|midrule.y|none.conflicts|0|0|mid-rule action"
   "stub_written|stub_written.y|stub_written.conflicts|0|0|stub optional-part has a rule that is not empty"
   "stub_conflicts|stub_conflicts.y|stub_conflicts.conflicts|1|0|stub stub-part takes part in 1 conflicts, the table says 0"
+  "validating_unmarked|validating.y|validating.conflicts|0|0|validating rule marker: +%empty does not confirm trials"
+  "validating_unlisted|validating.y|validating.conflicts|0|0|the rule other: +%empty confirms trials .QMK_VALIDATING. but the conflict table does not list it"
 )
 foreach(_case IN LISTS _audit_cases)
   string(REPLACE "|" ";" _f "${_case}")

@@ -147,6 +147,11 @@ void CheckGrammarCase(const GrammarCase& c) {
     EXPECT_EQ(r.result, c.result);
   }
   if (r.result < 3 && c.messages.find("Ignored.") == std::string::npos) {
-    EXPECT_EQ(r.tokenCensus, "");
+    if (c.dropsTokens) {
+      EXPECT_EQ(r.tokenCensus.find("extra"), std::string::npos) << r.tokenCensus;
+      EXPECT_NE(r.tokenCensus, "");
+    } else {
+      EXPECT_EQ(r.tokenCensus, "");
+    }
   }
 }

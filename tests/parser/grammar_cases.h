@@ -10,8 +10,9 @@
 // left out), in print order. The grammar's own output is compared: absent
 // arguments are not filled with null nodes (-no-null-args is always given).
 // Every case also checks that no token the parser was handed is lost or
-// duplicated, unless the parse gave up or an END PROGRAM header was ignored
-// (whose tokens are dropped with it).
+// duplicated, unless the parse gave up, an END PROGRAM header was ignored
+// (whose tokens are dropped with it) or the case says that tokens are dropped
+// (then none may be duplicated).
 #pragma once
 
 #include <ostream>
@@ -29,8 +30,9 @@ struct GrammarCase {
   // contained programs in parentheses, END PROGRAM headers).
   std::string focus;
   std::string dump;
-  std::string messages;  // "\n"-separated
-  int result = -1;       // expected parse result; -1: not checked
+  std::string messages;      // "\n"-separated
+  int result = -1;           // expected parse result; -1: not checked
+  bool dropsTokens = false;  // the grammar deletes tokens on purpose
 };
 
 inline std::ostream& operator<<(std::ostream& os, const GrammarCase& c) { return os << c.name; }

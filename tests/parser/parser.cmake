@@ -11,16 +11,6 @@ add_executable(parsedump ${CMAKE_CURRENT_LIST_DIR}/parsedump_main.cpp)
 kelvo_target_defaults(parsedump)
 target_link_libraries(parsedump PRIVATE qmk_parsedump)
 
-# The COBOL grammar with the condition rules and a test statement that takes
-# a condition (until the statements that take conditions join the grammar).
-qmk_add_grammar(test_grammar_conditions
-  TABLES QmkTestConditionsTables
-  FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS} ${QMK_COBOL_CONDITIONS_FRAGMENT}
-            ${CMAKE_CURRENT_LIST_DIR}/grammars/condition_statement.y
-  CONFLICTS ${QMK_COBOL_CONFLICTS}
-  EXPECT 3)
-target_link_libraries(test_grammar_conditions PUBLIC qmk_parser)
-
 add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/grammar_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_program.cpp
@@ -38,9 +28,10 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_slot_posn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parse_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_corpus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_nist_nucleus.cpp
 )
 kelvo_target_defaults(parser_tests)
-target_link_libraries(parser_tests PRIVATE qmk_parsedump test_grammar_conditions kelvo_test_support GTest::gtest_main)
+target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)
 # The shared corpus is read in place; the corpus test skips when it is absent.
 get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 target_compile_definitions(parser_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")

@@ -193,10 +193,11 @@ const GrammarCase kStatementCases[] = {
 
     // Syntax errors and recovery: the tokens a recovery skips are kept in
     // error nodes where the error rules place them.
+    // The error statement takes the place of the bad statement in its
+    // sentence, with the tokens skipped up to the period.
     {"syntax_error_in_statement", "", Proc("STOP RUN X.\nCONTINUE.\n"), "PARA_PROC_LIST",
-     "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"STOP\", "
-     "TOKEN_STRING \"RUN\")))), PARA_PROC(NAMED_OBJ_DEF[para-name] X, "
-     "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE)))))",
+     "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
+     "\"STOP\", TOKEN_STRING \"RUN\", TOKEN_STRING \"X\")))), SENTENCE(STMT_LIST(STMT_CONTINUE)))))",
      "2:10: ERROR: syntax error. at token: user-word X", 2},
     // An error right after the header goes to the COPY marker there; the
     // second error rule of the same recovery gets a node of its own.

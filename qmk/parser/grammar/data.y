@@ -281,3 +281,7 @@ report-name-list: report-name { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
 
 report-name: TK_USER_DEFD_WORD { $$ = QmkNewNamedObjUseForSte(E($1), QMK_CAT_REPORT_NAME, @1); }
   ;
+
+/* A reference to a communication description (ENABLE, DISABLE). */
+cd-name: TK_USER_DEFD_WORD { $$ = QmkNewNamedObjUseForSte(E($1), QMK_CAT_CD_NAME, @1); }
+  ;

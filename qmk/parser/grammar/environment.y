@@ -318,6 +318,11 @@ device-name: RW_CONSOLE { $$ = new QmkExprOper(IOF_CONSOLE); }
 mnemonic-name-definition: TK_USER_DEFD_WORD { $$ = QmkDefineWord($1, QMK_CAT_MNEMONIC_NAME, 0); }
   ;
 
+/* A use of a mnemonic-name (a calling convention after CALL, ENTRY and the
+   procedure division header); optional-mnemonic-name is empty otherwise. */
+mnemonic-name: TK_USER_DEFD_WORD { $$ = QmkNewNamedObjUseForSte(E($1), QMK_CAT_MNEMONIC_NAME, @1); }
+  ;
+
 alphabet-name-definition: TK_USER_DEFD_WORD { $$ = QmkDefineWord($1, QMK_CAT_ALPHABET_NAME, 0); }
   ;
 

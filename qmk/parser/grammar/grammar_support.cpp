@@ -100,8 +100,7 @@ void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int 
   collector.SetClause(slot, clause);
 }
 
-void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp,
-                        QmkExpr* clause) {
+void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp, QmkExpr* clause) {
   QmkDistributeNow(yyact, clause);
   collector.AddToList(slot, listOp, clause);
 }
@@ -199,10 +198,17 @@ QmkExpr* QmkUsageNode(int token) {
   const bool acu = QmkHasDialect(d, QMK_DIALECT_ACU);
   int op = DU_COMP;
   switch (token) {
-    case RW_COMP: op = rm ? DU_COMP_RM : DU_COMP; break;
-    case RW_COMP_1: op = rm ? DU_COMP_1_RM : acu ? DU_COMP_1_ACU : DU_COMP_1; break;
-    case RW_COMP_2: op = acu ? DU_COMP_2_ACU : DU_COMP_2; break;
-    default: break;
+    case RW_COMP:
+      op = rm ? DU_COMP_RM : DU_COMP;
+      break;
+    case RW_COMP_1:
+      op = rm ? DU_COMP_1_RM : acu ? DU_COMP_1_ACU : DU_COMP_1;
+      break;
+    case RW_COMP_2:
+      op = acu ? DU_COMP_2_ACU : DU_COMP_2;
+      break;
+    default:
+      break;
   }
   return new QmkExprOper(op);
 }
@@ -234,4 +240,54 @@ QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* 
 
 QmkGrammarValue QmkNegatedCode(const QmkGrammarValue& code) {
   return code.IsNode() || code.IsNull() ? code : Code(static_cast<int>(code.AsNumber()) + 13);
+}
+
+QmkExpr* QmkFillStatement(int op, const QmkGrammarValue& marker, std::initializer_list<const QmkGrammarValue*> parts) {
+  QmkExpr* node = marker.Node();
+  if (!node) node = new QmkExprOper(op);
+  int i = 0;
+  for (const QmkGrammarValue* part : parts) node->SetArg(i++, part->Node());
+  return node;
+}
+
+QmkExpr* QmkFillPhrase(int op, const QmkGrammarValue& marker, const QmkGrammarValue& statements) {
+  return QmkFillStatement(op, marker, {&statements});
+}
+
+QmkExpr* QmkGoToStatement(QmkGrammarValue* names, QmkGrammarValue* depending) {
+  if (!QmkAbsent(depending->Node())) return new QmkExprOper(STMT_GOTO_DEPENDING, names->Node(), depending->Node());
+  QmkExpr* list = names->Node();
+  if (list && list->Oper() == EX_LIST && list->ArgCount() >= 2)
+    QmkParserImpl::ParserError(MSG_ERR, "More than one procedure name in GO TO without DEPENDING");
+  QmkClearStackValue(depending);
+  return new QmkExprOper(STMT_GOTO, list);
+}
+
+QmkExpr* QmkPassingMode(int op) {
+  QmkCurrentPassingMode = op;
+  return new QmkExprOper(op);
+}
+
+QmkGrammarValue QmkChooseExceptionPhrase(QmkGrammarValue* at, QmkGrammarValue* invalidKey, const char* message) {
+  const bool hasAt = !QmkAbsent(at->Node());
+  const bool hasKey = !QmkAbsent(invalidKey->Node());
+  if (hasAt && hasKey) QmkParserImpl::ParserError(MSG_ERR, message);
+  QmkGrammarValue* kept = hasKey && !hasAt ? invalidKey : at;
+  QmkClearStackValue(kept == at ? invalidKey : at);
+  return *kept;
+}
+
+QmkGrammarValue QmkFinishDeclaratives(QmkGrammarAction& yyact, QmkGrammarValue& marker, const QmkGrammarValue& end) {
+  QmkExpr* node = marker.Node();
+  if (!node) node = new QmkExprOper(DECLARATIVE_SECTIONS);
+  node->SetArg(DECLS_END, end.Node());
+  // The words in front of the sections go to their slot.
+  marker = node->Args(DECLS_SECTIONS);
+  QmkDistributeNow(yyact, node);
+  QmkGrammarValue value = node;
+  QmkReduced(value);
+  P().inDeclaratives = 0;
+  P().procContainer = nullptr;
+  P().ResetProcState();
+  return value;
 }

@@ -60,8 +60,7 @@ QmkExpr* QmkDefineWord(const QmkGrammarValue& word, int category, int duplicateA
 // clause is stored in the slot of the collector's node (a refused clause
 // keeps its tokens that way), or appended to the list of listOp there.
 void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* clause);
-void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp,
-                        QmkExpr* clause);
+void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp, QmkExpr* clause);
 // The entry of a collector after its last clause: taken from the collector,
 // the reduction's tokens placed in it.
 QmkExpr* QmkTakeEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector);
@@ -96,3 +95,27 @@ void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item);
 QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* object);
 // The code of the negated comparison or test.
 QmkGrammarValue QmkNegatedCode(const QmkGrammarValue& code);
+
+// --- Statements
+// Statements and phrases whose node an empty marker made: the node of the
+// marker's value (a new node of op when a failed trial left it null) gets
+// the values of parts in its slots 0, 1, ...; returned.
+QmkExpr* QmkFillStatement(int op, const QmkGrammarValue& marker, std::initializer_list<const QmkGrammarValue*> parts);
+// A conditional phrase: the marker's node with the statements in slot 0.
+QmkExpr* QmkFillPhrase(int op, const QmkGrammarValue& marker, const QmkGrammarValue& statements);
+// GO TO: STMT_GOTO_DEPENDING with a DEPENDING phrase, else STMT_GOTO (the
+// absent phrase's NULL_NODE deleted; several names are an error).
+QmkExpr* QmkGoToStatement(QmkGrammarValue* names, QmkGrammarValue* depending);
+// A written passing mode: its node; it becomes the current passing mode.
+QmkExpr* QmkPassingMode(int op);
+// READ and WRITE keep one of an AT phrase and an INVALID KEY phrase: both
+// present is reported (message) and the INVALID KEY phrase is deleted with
+// its tokens; otherwise the present one is kept and the other's NULL_NODE
+// deleted. The entries of the dropped value are cleared; the kept one is
+// returned.
+QmkGrammarValue QmkChooseExceptionPhrase(QmkGrammarValue* at, QmkGrammarValue* invalidKey, const char* message);
+// The end of the DECLARATIVES part: the node made by the marker gets the END
+// DECLARATIVES header, the words in front of the sections go to the slot of
+// the sections, the reduction hook sees it, and the procedure target and the
+// current section and paragraph are forgotten.
+QmkGrammarValue QmkFinishDeclaratives(QmkGrammarAction& yyact, QmkGrammarValue& marker, const QmkGrammarValue& end);

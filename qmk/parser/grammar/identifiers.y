@@ -54,6 +54,23 @@ identifier-list: identifier { $$ = QmkListExpr(IDENT_LIST, N($1), nullptr); }
   | identifier-list identifier { $$ = QmkListExpr(IDENT_LIST, N($1), N($2)); }
   ;
 
+/* Receiving items of the arithmetic statements. */
+rounded-identifier-list: rounded-identifier { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
+  | rounded-identifier-list rounded-identifier { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
+rounded-identifier: identifier { $$ = $1; }
+  | identifier RW_ROUNDED { $$ = new QmkExprOper(IDENT_ROUNDED, N($1)); }
+  ;
+
+/* The file or record of DELETE, RELEASE, REWRITE and WRITE. */
+file-or-record-name: qualified-data-name { $$ = $1; }
+  ;
+
+operand-list: operand { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
+  | operand-list operand { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
 operand: identifier { $$ = $1; }
   | literal { $$ = $1; }
   | RW_ADDRESS RW_OF identifier { $$ = new QmkExprOper(SR_ADDRESS_OF, N($3)); }

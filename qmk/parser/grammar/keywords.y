@@ -1,6 +1,6 @@
 /* Optional words and small keyword categories: each builds no node, except
-   key-order; the words' tokens travel with the position bookkeeping to the
-   neighbouring slots. */
+   before-or-after and key-order; the words' tokens travel with the position
+   bookkeeping to the neighbouring slots. */
 %code top {
 #include "qmk/parser/grammar/grammar_support.h"
 }
@@ -74,6 +74,20 @@ optional-on: %empty
   | RW_ON
   ;
 
+/* ON in front of a keyword phrase, as the token function delivers it. */
+optional-on-combined: %empty
+  | CMB_ON_BEF_KWD
+  ;
+
+optional-line-or-lines: %empty
+  | RW_LINE
+  | RW_LINES
+  ;
+
+optional-after: %empty
+  | RW_AFTER
+  ;
+
 optional-program: %empty
   | RW_PROGRAM
   ;
@@ -122,6 +136,10 @@ of-or-in: RW_OF
 
 corresponding-word: RW_CORR
   | RW_CORRESPONDING
+  ;
+
+before-or-after: RW_BEFORE { $$ = new QmkExprOper(EX_BEFORE); }
+  | RW_AFTER { $$ = new QmkExprOper(EX_AFTER); }
   ;
 
 key-order: RW_ASCENDING { $$ = new QmkExprOper(EX_ASCENDING); }

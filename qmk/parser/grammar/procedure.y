@@ -5,7 +5,9 @@
 
    A COPY marker (or an error) right after the header, or after the
    declaratives, belongs to the optional COPY marker there rather than to
-   what follows: the precedence below makes the parser shift it there. */
+   what follows, and one at the start of a sentence is a procedure element
+   rather than the first statement of the sentence: the precedence below
+   makes the parser shift it there. */
 %code top {
 #include "qmk/parser/grammar/grammar_support.h"
 }
@@ -50,6 +52,7 @@ procedure-body-marker: %empty
   ;
 
 optional-mnemonic-name: %empty { $$ = new QmkNullExpr; }
+  | mnemonic-name { $$ = $1; }
   ;
 
 with-linkage-phrase: %empty { $$ = new QmkNullExpr; }
@@ -94,5 +97,5 @@ optional-segment-number: %empty { $$ = new QmkNullExpr; }
   | integer { $$ = $1; }
   ;
 
-sentence-start-marker: %empty
+sentence-start-marker: %empty %prec QMK_PREC_NO_COPY_MARKER
   ;
