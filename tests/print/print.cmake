@@ -3,6 +3,7 @@
 add_executable(print_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_gen_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_template_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_line_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_copybooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_printer.cpp
