@@ -19,3 +19,15 @@ if(benchmark_FOUND)
   kelvo_target_defaults(print_bench)
   target_link_libraries(print_bench PRIVATE qmk_print benchmark::benchmark)
 endif()
+
+# Round trip of the NIST corpus through the print templates (parse, print,
+# parse again) with GnuCOBOL's syntax check of the printed programs.
+add_executable(print_roundtrip_tests
+  ${CMAKE_CURRENT_LIST_DIR}/roundtrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_roundtrip.cpp
+)
+kelvo_target_defaults(print_roundtrip_tests)
+target_link_libraries(print_roundtrip_tests PRIVATE qmk_print qmk_parsedump GTest::gtest_main)
+get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+target_compile_definitions(print_roundtrip_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
+gtest_discover_tests(print_roundtrip_tests DISCOVERY_TIMEOUT 60)

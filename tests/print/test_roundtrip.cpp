@@ -1,0 +1,110 @@
+// Round trip of the NIST COBOL-85 programs through the print templates: every
+// program whose first parse has no message is printed with the default
+// printer options and parsed again, with copybooks inline and with copybooks
+// in files of their own; the trees agree, printing raises no message, no
+// printed line passes column 72, and GnuCOBOL accepts the printed program
+// whenever it accepts the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/print/roundtrip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
+const std::string kOptions = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
+
+std::vector<std::string> Programs() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec))
+    if (e.path().extension() == ".cbl") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string OutDir(const std::string& program, const char* variant) {
+  return (fs::temp_directory_path() / ("kelvo_roundtrip_" + std::to_string(getpid())) / program / variant).string();
+}
+
+// Lines of the file longer than 72 columns, as "file:line".
+std::vector<std::string> LongLines(const std::string& file) {
+  std::vector<std::string> longLines;
+  std::ifstream in(file);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    n++;
+    if (line.size() > 72) longLines.push_back(file + ":" + std::to_string(n));
+  }
+  return longLines;
+}
+
+bool HaveCobc() { return std::system("cobc --version >/dev/null 2>&1") == 0; }
+
+// Runs cobc -fsyntax-only; 0 when it accepts the file; its output in text.
+int Cobc(const std::string& file, const std::string& copyDir, std::string* text) {
+  const std::string command = "cobc -fsyntax-only -I '" + copyDir + "' '" + file + "' 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  text->clear();
+  while (size_t n = fread(buf, 1, sizeof buf, p)) text->append(buf, n);
+  return pclose(p);
+}
+
+class NistRoundTrip : public testing::TestWithParam<std::string> {
+protected:
+  // KELVO_KEEP_ROUNDTRIP=1 keeps the printed files for a look.
+  void TearDown() override {
+    if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
+    std::error_code ec;
+    fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
+  }
+
+  // The round trip of one variant; false when the first parse has messages.
+  bool Check(const char* variant, bool copyFiles, RoundTripResult* out) {
+    const std::string program = kCorpus + "/programs/" + GetParam();
+    const std::string dir = OutDir(GetParam(), variant);
+    RoundTripResult r = RoundTrip(program, kOptions, dir, copyFiles ? dir + "/copy" : "");
+    if (r.firstResult != 0 || !r.firstMessages.empty()) return false;
+    EXPECT_EQ(r.printResult, 0) << variant;
+    EXPECT_EQ(r.printMessages, "") << variant;
+    EXPECT_EQ(r.secondResult, 0) << variant << "\n" << r.secondMessages;
+    EXPECT_EQ(r.secondMessages, "") << variant;
+    EXPECT_EQ(r.difference, "") << variant;
+    for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
+    *out = r;
+    return true;
+  }
+};
+
+TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  if (!fs::exists(kCorpus)) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  RoundTripResult inlined, files;
+  if (!Check("inline", false, &inlined)) GTEST_SKIP() << "the first parse has messages";
+  Check("copy-dir", true, &files);
+
+  // GnuCOBOL's second opinion on the inline print.
+  if (!HaveCobc() || inlined.printResult) return;
+  std::string inputText, printedText;
+  if (Cobc(kCorpus + "/programs/" + GetParam(), kCorpus + "/copybooks", &inputText) != 0) return;
+  EXPECT_EQ(Cobc(inlined.printedFile, kCorpus + "/copybooks", &printedText), 0) << printedText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(Programs()),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                           std::string name = i.param.substr(0, i.param.find('.'));
+                           return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
+
+}  // namespace
