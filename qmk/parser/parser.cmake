@@ -20,6 +20,12 @@ set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/stmt_control.y
     ${_qmk_grammar}/stmt_call.y
     ${_qmk_grammar}/stmt_file.y
+    ${_qmk_grammar}/screen_attributes.y
+    ${_qmk_grammar}/stmt_accept.y
+    ${_qmk_grammar}/stmt_inspect.y
+    ${_qmk_grammar}/stmt_sort.y
+    ${_qmk_grammar}/stmt_string.y
+    ${_qmk_grammar}/stmt_use.y
     ${_qmk_grammar}/literals.y
     ${_qmk_grammar}/keywords.y
   CACHE INTERNAL "")
@@ -28,7 +34,7 @@ qmk_add_grammar(qmk_parser
   TABLES QmkCobolTables
   FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS}
   CONFLICTS ${QMK_COBOL_CONFLICTS}
-  EXPECT 15
+  EXPECT 22
   EXPECT_RR 2)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
@@ -44,5 +50,6 @@ target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cics_eib.cpp
   ${CMAKE_CURRENT_LIST_DIR}/slot_posn.cpp
   ${_qmk_grammar}/grammar_support.cpp
+  ${_qmk_grammar}/stmt_helpers.cpp
 )
 target_link_libraries(qmk_parser PUBLIC qmk_parser_driver qmk_layout qmk_lexer qmk)

@@ -50,6 +50,16 @@ optional-data-name: %empty { $$ = new QmkNullExpr; }
   | qualified-data-name { $$ = $1; }
   ;
 
+/* Zero or more data-names: a NULL_NODE when none is written (the first name
+   replaces it). */
+optional-data-name-list: %empty { $$ = new QmkNullExpr; }
+  | optional-data-name-list qualified-data-name { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
+  ;
+
+optional-identifier: %empty { $$ = new QmkNullExpr; }
+  | identifier { $$ = $1; }
+  ;
+
 identifier-list: identifier { $$ = QmkListExpr(IDENT_LIST, N($1), nullptr); }
   | identifier-list identifier { $$ = QmkListExpr(IDENT_LIST, N($1), N($2)); }
   ;
@@ -75,6 +85,11 @@ operand: identifier { $$ = $1; }
   | literal { $$ = $1; }
   | RW_ADDRESS RW_OF identifier { $$ = new QmkExprOper(SR_ADDRESS_OF, N($3)); }
   | RW_LENGTH RW_OF identifier { $$ = new QmkExprOper(SR_LENGTH_OF, N($3)); }
+  ;
+
+/* An identifier or a literal without ALL. */
+unqualified-operand: identifier { $$ = $1; }
+  | plain-literal { $$ = $1; }
   ;
 
 /* A parenthesis after a data-name is tried as subscripts first, and after a

@@ -50,12 +50,24 @@ optional-for: %empty
   | RW_FOR
   ;
 
+optional-data: %empty
+  | RW_DATA
+  ;
+
 optional-in: %empty
   | RW_IN
   ;
 
+optional-initial: %empty
+  | RW_INITIAL
+  ;
+
 optional-key: %empty
   | RW_KEY
+  ;
+
+optional-message: %empty
+  | RW_MESSAGE
   ;
 
 optional-mode: %empty
@@ -64,6 +76,10 @@ optional-mode: %empty
 
 optional-multiple: %empty
   | RW_MULTIPLE
+  ;
+
+optional-number: %empty
+  | RW_NUMBER
   ;
 
 optional-of: %empty
@@ -106,6 +122,10 @@ optional-status: %empty
 
 optional-times: %empty
   | RW_TIMES
+  ;
+
+optional-standard: %empty
+  | RW_STANDARD
   ;
 
 optional-to: %empty

@@ -60,6 +60,10 @@ literal: plain-literal { $$ = $1; }
   | RW_ALL plain-literal { $$ = new QmkExprOper(FIG_ALL, N($2)); }
   ;
 
+optional-literal: %empty { $$ = new QmkNullExpr; }
+  | literal { $$ = $1; }
+  ;
+
 zero-word: RW_ZERO
   | RW_ZEROS
   | RW_ZEROES
