@@ -29,5 +29,6 @@ add_executable(print_roundtrip_tests
 kelvo_target_defaults(print_roundtrip_tests)
 target_link_libraries(print_roundtrip_tests PRIVATE qmk_print qmk_parsedump GTest::gtest_main)
 get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
-target_compile_definitions(print_roundtrip_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
+target_compile_definitions(print_roundtrip_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}"
+                           KELVO_ROUNDTRIP_DATA="${CMAKE_CURRENT_LIST_DIR}/data/roundtrip")
 gtest_discover_tests(print_roundtrip_tests DISCOVERY_TIMEOUT 60)

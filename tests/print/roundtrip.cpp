@@ -31,8 +31,22 @@ int CategoryOf(const QmkExpr* node) {
   }
 }
 
+// A list that holds nothing but copybook boundary nodes: what stands in its
+// place when the copybook text is read inline is a null node.
+bool OnlyBoundaries(const QmkExpr* node) {
+  if (!node || !QmkOperIsList(node->Oper()) || node->ArgCount() == 0) return false;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (!node->Args(i) || !IsBoundary(node->Args(i)->Oper())) return false;
+  return true;
+}
+
 void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipBoundaries) {
   std::string self;
+  if (skipBoundaries && OnlyBoundaries(node)) {
+    out.lines.push_back(path + " NULL_NODE");
+    out.nodes.push_back(node);
+    return;
+  }
   if (!node) {
     self = "-";
   } else {

@@ -100,6 +100,53 @@ TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
   EXPECT_EQ(Cobc(inlined.printedFile, kCorpus + "/copybooks", &printedText), 0) << printedText;
 }
 
+// Small programs for the forms the corpus lacks (COPY statements, ICobol
+// forms), parsed with kelvo's dialect in the fixed format; their first
+// parse must be clean.
+const std::string kFixtures = KELVO_ROUNDTRIP_DATA;
+
+std::vector<std::string> Fixtures() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(kFixtures))
+    if (e.path().extension() == ".cbl") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FixtureRoundTrip : public testing::TestWithParam<std::string> {
+protected:
+  void TearDown() override {
+    if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
+    std::error_code ec;
+    fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
+  }
+};
+
+TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  for (bool copyFiles : {false, true}) {
+    const char* variant = copyFiles ? "copy-dir" : "inline";
+    const std::string dir = OutDir(GetParam(), variant);
+    RoundTripResult r =
+        RoundTrip(kFixtures + "/" + GetParam(), "-line-format=fixed -copylib-dir=" + kFixtures + "/copy", dir, copyFiles ? dir + "/copy" : "");
+    ASSERT_EQ(r.firstResult, 0) << r.firstMessages;
+    ASSERT_EQ(r.firstMessages, "");
+    EXPECT_EQ(r.printResult, 0) << variant;
+    EXPECT_EQ(r.printMessages, "") << variant;
+    EXPECT_EQ(r.secondResult, 0) << variant << "\n" << r.secondMessages;
+    EXPECT_EQ(r.secondMessages, "") << variant;
+    EXPECT_EQ(r.difference, "") << variant;
+    for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
+    if (copyFiles) {
+      EXPECT_GT(r.printedFiles.size(), 1u) << "no copybook file written";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(Fixtures()),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                           return i.param.substr(0, i.param.find('.'));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(Programs()),
                          [](const testing::TestParamInfo<std::string>& i) {
                            std::string name = i.param.substr(0, i.param.find('.'));
