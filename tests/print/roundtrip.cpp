@@ -15,6 +15,7 @@ namespace {
 struct Flat {
   std::vector<std::string> lines;
   std::vector<const QmkExpr*> nodes;
+  int copybooks = 0;
 };
 
 bool IsBoundary(int op) {
@@ -57,6 +58,7 @@ void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipB
   }
   out.lines.push_back(path + " " + self);
   out.nodes.push_back(node);
+  if (node && node->Oper() == STMT_INLINED_COPY_BEG) out.copybooks++;
   if (!node || node->IsNull()) return;
   const int op = node->Oper();
   const std::string here = path + "/" + QmkOperName(op);
@@ -135,6 +137,7 @@ RoundTripResult RoundTrip(const std::string& file, const std::string& options, c
     r.firstMessages = Joined(run.printed);
     if (!run.tree) return r;
     Flatten(first, run.tree, "", inlineCopies);
+    r.copybooks = first.copybooks;
 
     fs::create_directories(outDir);
     if (!inlineCopies) fs::create_directories(copyDir);

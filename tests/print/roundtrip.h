@@ -11,6 +11,7 @@
 struct RoundTripResult {
   int firstResult = 0;         // result of the first parse
   std::string firstMessages;   // its messages, one per line
+  int copybooks = 0;           // inlined copybooks of the first tree
   int printResult = 0;         // result of the print
   std::string printMessages;   // messages of the print
   std::string printedFile;     // the printed main file

@@ -136,7 +136,7 @@ TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
     EXPECT_EQ(r.secondMessages, "") << variant;
     EXPECT_EQ(r.difference, "") << variant;
     for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
-    if (copyFiles) {
+    if (copyFiles && r.copybooks) {
       EXPECT_GT(r.printedFiles.size(), 1u) << "no copybook file written";
     }
   }
