@@ -101,8 +101,9 @@ TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
 }
 
 // Small programs for the forms the corpus lacks (COPY statements, ICobol
-// forms), parsed with kelvo's dialect in the fixed format; their first
-// parse must be clean.
+// and other dialects' forms), parsed in the fixed format with kelvo's
+// dialect or the options of a first line "      * OPTIONS: words"; their
+// first parse must be clean.
 const std::string kFixtures = KELVO_ROUNDTRIP_DATA;
 
 std::vector<std::string> Fixtures() {
@@ -122,12 +123,22 @@ protected:
   }
 };
 
+std::string FixtureOptions(const std::string& file) {
+  std::ifstream in(file);
+  std::string first;
+  std::getline(in, first);
+  const std::string mark = "      * OPTIONS:";
+  return first.rfind(mark, 0) == 0 ? first.substr(mark.size()) : "";
+}
+
 TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  const std::string options =
+      FixtureOptions(kFixtures + "/" + GetParam()) + " -line-format=fixed -copylib-dir=" + kFixtures + "/copy";
   for (bool copyFiles : {false, true}) {
     const char* variant = copyFiles ? "copy-dir" : "inline";
     const std::string dir = OutDir(GetParam(), variant);
     RoundTripResult r =
-        RoundTrip(kFixtures + "/" + GetParam(), "-line-format=fixed -copylib-dir=" + kFixtures + "/copy", dir, copyFiles ? dir + "/copy" : "");
+        RoundTrip(kFixtures + "/" + GetParam(), options, dir, copyFiles ? dir + "/copy" : "");
     ASSERT_EQ(r.firstResult, 0) << r.firstMessages;
     ASSERT_EQ(r.firstMessages, "");
     EXPECT_EQ(r.printResult, 0) << variant;

@@ -1,0 +1,67 @@
+      * OPTIONS: -lang=mf
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. RTMF.
+       ENVIRONMENT DIVISION.
+       CONFIGURATION SECTION.
+       SPECIAL-NAMES.
+           CONSOLE IS CRT
+           CURSOR IS WS-CURSOR
+           CRT STATUS IS WS-CRT.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT LS-FILE ASSIGN TO "LSFILE"
+               ORGANIZATION IS LINE SEQUENTIAL
+               LOCK MODE IS MANUAL WITH LOCK ON MULTIPLE RECORDS.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  LS-FILE.
+       01  LS-REC                  PIC X(80).
+       WORKING-STORAGE SECTION.
+       01  WS-CURSOR               PIC 9(4).
+       01  WS-CRT                  PIC X(3).
+       01  WS-PTR                  POINTER.
+       01  WS-X                    PIC X(10).
+       01  WS-N                    PIC 9(4) COMP-5.
+       01  WS-Y                    PIC 9(4) COMP-X.
+       78  WS-CONST                VALUE 10.
+       LINKAGE SECTION.
+       01  LK-X                    PIC X(10).
+       PROCEDURE DIVISION.
+       DECLARATIVES.
+       LBL-SEC SECTION.
+           USE AFTER STANDARD EXCEPTION PROCEDURE ON INPUT.
+       LBL-PARA.
+           CONTINUE.
+       END DECLARATIVES.
+       MAIN SECTION.
+       MAIN-PARA.
+           CALL "SUB" USING BY VALUE WS-N RETURNING ADDRESS OF LK-X
+           CALL "SUB2" USING WS-X RETURNING INTO WS-N
+           PERFORM UNTIL WS-N > 5
+               ADD 1 TO WS-N
+               IF WS-N = 3
+                   EXIT PERFORM
+               END-IF
+           END-PERFORM
+           PERFORM 2 TIMES
+               EXIT PERFORM CYCLE
+           END-PERFORM
+           EVALUATE WS-N
+               WHEN 1 WHEN 2
+                   CONTINUE
+               WHEN WS-CONST
+                   DISPLAY "TEN"
+           END-EVALUATE
+           DISPLAY "HELLO" AT 0101
+           ACCEPT WS-X AT 0201
+           OPEN EXTEND LS-FILE
+           READ LS-FILE WITH NO LOCK AT END CONTINUE END-READ
+           UNLOCK LS-FILE
+           CLOSE LS-FILE
+           SET WS-PTR TO NULL
+           MOVE LENGTH OF WS-X TO WS-N
+           EXIT PARAGRAPH.
+       SECOND-PARA.
+           EXIT SECTION.
+       LAST-PARA.
+           GOBACK.
