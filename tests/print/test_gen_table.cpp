@@ -184,6 +184,30 @@ TEST_F(GenTableTest, MendedRows) {
   EXPECT_TRUE(messages_.IsEmpty());
 }
 
+// Rows whose text has to read back as the tree it was printed from.
+TEST_F(GenTableTest, RowsReadBackAsTheirTree) {
+  struct Case {
+    QmkExpr* node;
+    const char* text;
+  } cases[] = {
+      // A negated relation without its subject needs IS in front of NOT;
+      // "AND NOT < D" would be a negated condition instead.
+      {Op(CMP_NOT_LT, {new QmkNullExpr, W("D")}), "       IS NOT < D\n"},
+      {Op(CMP_NOT_EQ, {W("A"), W("B")}), "       A NOT = B\n"},
+      {Op(LOG_AND, {Op(CMP_GT, {W("A"), W("B")}), Op(CMP_NOT_LE, {new QmkNullExpr, W("C")})}),
+       "       A > B AND IS NOT <= C\n"},
+      // The GIVING or RETURNING word belongs to the parent phrase.
+      {Op(EX_CALL_GIVING, {Op(EX_CALL_GIVING_ADDRESS_OF, {W("P")})}), "       RETURNING ADDRESS OF P\n"},
+      {Op(EX_CALL_GIVING, {Op(EX_CALL_GIVING_INTO, {W("R")})}), "       RETURNING R\n"},
+      // GLOBAL comes before BEFORE REPORTING; a label event ends with LABEL.
+      {Op(STMT_USE_BEFORE_REPORTING, {Op(EX_USE_GLOBAL), W("G1")}), "       USE GLOBAL BEFORE REPORTING G1\n"},
+      {Op(STMT_USE_AFTER, {nullptr, Op(IOCX_BEGINNING, {Op(IOCX_FILE)}), Op(IOCX_INPUT)}),
+       "       USE AFTER STANDARD BEGINNING FILE LABEL PROCEDURE ON INPUT\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Print(c.node), c.text);
+  EXPECT_TRUE(messages_.IsEmpty()) << Texts()[0];
+}
+
 int Never(QmkExpr*) { return 0; }
 int Always(QmkExpr*) { return 1; }
 
