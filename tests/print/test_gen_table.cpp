@@ -203,6 +203,8 @@ TEST_F(GenTableTest, RowsReadBackAsTheirTree) {
       {Op(STMT_USE_BEFORE_REPORTING, {Op(EX_USE_GLOBAL), W("G1")}), "       USE GLOBAL BEFORE REPORTING G1\n"},
       {Op(STMT_USE_AFTER, {nullptr, Op(IOCX_BEGINNING, {Op(IOCX_FILE)}), Op(IOCX_INPUT)}),
        "       USE AFTER STANDARD BEGINNING FILE LABEL PROCEDURE ON INPUT\n"},
+      // WHEN SET TO FALSE takes no IS.
+      {Op(EX_VALUE_WHEN_FALSE, {W("'N'")}), "       WHEN SET TO FALSE 'N'\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Print(c.node), c.text);
   EXPECT_TRUE(messages_.IsEmpty()) << Texts()[0];

@@ -12,10 +12,17 @@
            SELECT LS-FILE ASSIGN TO "LSFILE"
                ORGANIZATION IS LINE SEQUENTIAL
                LOCK MODE IS MANUAL WITH LOCK ON MULTIPLE RECORDS.
+           SELECT IX-FILE ASSIGN TO "IXFILE"
+               ORGANIZATION IS INDEXED ACCESS IS DYNAMIC
+               RECORD KEY IS IX-KEY.
        DATA DIVISION.
        FILE SECTION.
        FD  LS-FILE.
        01  LS-REC                  PIC X(80).
+       FD  IX-FILE.
+       01  IX-REC.
+           05  IX-KEY              PIC X(8).
+           05  IX-DATA             PIC X(8).
        WORKING-STORAGE SECTION.
        01  WS-CURSOR               PIC 9(4).
        01  WS-CRT                  PIC X(3).
@@ -55,6 +62,9 @@
            DISPLAY "HELLO" AT 0101
            ACCEPT WS-X AT 0201
            OPEN EXTEND LS-FILE
+           OPEN EXCLUSIVE I-O IX-FILE
+           START IX-FILE FIRST KEY IS IX-KEY WITH SIZE 4
+           START IX-FILE KEY >= IX-KEY WITH REVERSED ORDER
            READ LS-FILE WITH NO LOCK AT END CONTINUE END-READ
            UNLOCK LS-FILE
            CLOSE LS-FILE
