@@ -23,15 +23,6 @@ bool IsBoundary(int op) {
          op == STMT_INLINED_INCLUDE_END;
 }
 
-int CategoryOf(const QmkExpr* node) {
-  switch (node->Oper()) {
-    case SYMBOL_TABLE_ELT: return static_cast<const QmkSymTabElt*>(node)->category;
-    case NAMED_OBJ_DEF: return static_cast<const QmkNamedObjDef*>(node)->category;
-    case NAMED_OBJ_USE: return static_cast<const QmkNamedObjUse*>(node)->category;
-    default: return -1;
-  }
-}
-
 // A list that holds nothing but copybook boundary nodes: what stands in its
 // place when the copybook text is read inline is a null node.
 bool OnlyBoundaries(const QmkExpr* node) {
@@ -53,7 +44,7 @@ void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipB
   } else {
     const int op = node->Oper();
     self = QmkOperName(op);
-    if (CategoryOf(node) >= 0) self += "[" + std::to_string(CategoryOf(node)) + "]";
+    if (QmkDumpCategoryOf(node) >= 0) self += "[" + std::to_string(QmkDumpCategoryOf(node)) + "]";
     if (node->HasImage() && op != NAMED_OBJ_USE) self += " " + std::string(node->Image().c_str());
   }
   out.lines.push_back(path + " " + self);

@@ -23,14 +23,17 @@ namespace fs = std::filesystem;
 const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
 const std::string kOptions = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
 
-std::vector<std::string> Programs() {
+// The .cbl files of a directory, sorted; none when it does not exist.
+std::vector<std::string> CobolFiles(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec))
+  for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.path().extension() == ".cbl") names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::string TestName(const testing::TestParamInfo<std::string>& i) { return i.param.substr(0, i.param.find('.')); }
 
 std::string OutDir(const std::string& program, const char* variant) {
   return (fs::temp_directory_path() / ("kelvo_roundtrip_" + std::to_string(getpid())) / program / variant).string();
@@ -61,20 +64,23 @@ int Cobc(const std::string& file, const std::string& copyDir, std::string* text)
   return pclose(p);
 }
 
-class NistRoundTrip : public testing::TestWithParam<std::string> {
+// One test per program: the printed files are removed at the end
+// (KELVO_KEEP_ROUNDTRIP=1 keeps them for a look).
+class RoundTripTest : public testing::TestWithParam<std::string> {
 protected:
-  // KELVO_KEEP_ROUNDTRIP=1 keeps the printed files for a look.
   void TearDown() override {
     if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
     std::error_code ec;
     fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
   }
 
-  // The round trip of one variant; false when the first parse has messages.
-  bool Check(const char* variant, bool copyFiles, RoundTripResult* out) {
-    const std::string program = kCorpus + "/programs/" + GetParam();
+  // The round trip of one variant, with copybooks inline or in files of
+  // their own; false (and nothing checked) when the first parse has messages.
+  bool Check(const std::string& file, const std::string& options, bool copyFiles, RoundTripResult* out) {
+    const char* variant = copyFiles ? "copy-dir" : "inline";
     const std::string dir = OutDir(GetParam(), variant);
-    RoundTripResult r = RoundTrip(program, kOptions, dir, copyFiles ? dir + "/copy" : "");
+    RoundTripResult r = RoundTrip(file, options, dir, copyFiles ? dir + "/copy" : "");
+    *out = r;
     if (r.firstResult != 0 || !r.firstMessages.empty()) return false;
     EXPECT_EQ(r.printResult, 0) << variant;
     EXPECT_EQ(r.printMessages, "") << variant;
@@ -82,21 +88,26 @@ protected:
     EXPECT_EQ(r.secondMessages, "") << variant;
     EXPECT_EQ(r.difference, "") << variant;
     for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
-    *out = r;
+    if (copyFiles && r.copybooks) {
+      EXPECT_GT(r.printedFiles.size(), 1u) << "no copybook file written";
+    }
     return true;
   }
 };
 
+class NistRoundTrip : public RoundTripTest {};
+
 TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
   if (!fs::exists(kCorpus)) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  const std::string program = kCorpus + "/programs/" + GetParam();
   RoundTripResult inlined, files;
-  if (!Check("inline", false, &inlined)) GTEST_SKIP() << "the first parse has messages";
-  Check("copy-dir", true, &files);
+  if (!Check(program, kOptions, false, &inlined)) GTEST_SKIP() << "the first parse has messages";
+  Check(program, kOptions, true, &files);
 
   // GnuCOBOL's second opinion on the inline print.
   if (!HaveCobc() || inlined.printResult) return;
   std::string inputText, printedText;
-  if (Cobc(kCorpus + "/programs/" + GetParam(), kCorpus + "/copybooks", &inputText) != 0) return;
+  if (Cobc(program, kCorpus + "/copybooks", &inputText) != 0) return;
   EXPECT_EQ(Cobc(inlined.printedFile, kCorpus + "/copybooks", &printedText), 0) << printedText;
 }
 
@@ -106,22 +117,7 @@ TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
 // first parse must be clean.
 const std::string kFixtures = KELVO_ROUNDTRIP_DATA;
 
-std::vector<std::string> Fixtures() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kFixtures))
-    if (e.path().extension() == ".cbl") names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class FixtureRoundTrip : public testing::TestWithParam<std::string> {
-protected:
-  void TearDown() override {
-    if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
-    std::error_code ec;
-    fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
-  }
-};
+class FixtureRoundTrip : public RoundTripTest {};
 
 std::string FixtureOptions(const std::string& file) {
   std::ifstream in(file);
@@ -135,34 +131,14 @@ TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
   const std::string options =
       FixtureOptions(kFixtures + "/" + GetParam()) + " -line-format=fixed -copylib-dir=" + kFixtures + "/copy";
   for (bool copyFiles : {false, true}) {
-    const char* variant = copyFiles ? "copy-dir" : "inline";
-    const std::string dir = OutDir(GetParam(), variant);
-    RoundTripResult r =
-        RoundTrip(kFixtures + "/" + GetParam(), options, dir, copyFiles ? dir + "/copy" : "");
-    ASSERT_EQ(r.firstResult, 0) << r.firstMessages;
-    ASSERT_EQ(r.firstMessages, "");
-    EXPECT_EQ(r.printResult, 0) << variant;
-    EXPECT_EQ(r.printMessages, "") << variant;
-    EXPECT_EQ(r.secondResult, 0) << variant << "\n" << r.secondMessages;
-    EXPECT_EQ(r.secondMessages, "") << variant;
-    EXPECT_EQ(r.difference, "") << variant;
-    for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
-    if (copyFiles && r.copybooks) {
-      EXPECT_GT(r.printedFiles.size(), 1u) << "no copybook file written";
-    }
+    RoundTripResult r;
+    EXPECT_TRUE(Check(kFixtures + "/" + GetParam(), options, copyFiles, &r)) << r.firstMessages;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(Fixtures()),
-                         [](const testing::TestParamInfo<std::string>& i) {
-                           return i.param.substr(0, i.param.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(CobolFiles(kFixtures)), TestName);
 
-INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(Programs()),
-                         [](const testing::TestParamInfo<std::string>& i) {
-                           std::string name = i.param.substr(0, i.param.find('.'));
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
 
 }  // namespace
