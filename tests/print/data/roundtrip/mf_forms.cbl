@@ -31,6 +31,9 @@
        01  WS-N                    PIC 9(4) COMP-5.
        01  WS-Y                    PIC 9(4) COMP-X.
        78  WS-CONST                VALUE 10.
+       78  WS-MASK                 VALUE 12 AND 10 OR 1.
+       78  WS-SUM                  VALUE WS-CONST + 2 * 3.
+       78  WS-LEN                  VALUE LENGTH OF WS-X.
        LINKAGE SECTION.
        01  LK-X                    PIC X(10).
        PROCEDURE DIVISION.
