@@ -2,6 +2,9 @@
 // statements as a full screen item; once the program is complete, the items
 // that are no screen operation become the small ANSI (console) item or the
 // function item (FROM or UPON a device or function name).
+#include <algorithm>
+#include <vector>
+
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/parser_impl.h"
@@ -46,15 +49,50 @@ bool IsScreenName(QmkExpr* value) {
 // Moves slot from of item into slot to of target (the whole slot record).
 void MoveSlot(QmkExpr* item, int from, QmkExpr* target, int to) { target->SetArg(to, item->DelArgSlot(from, -1, 1)); }
 
+// The text of what a rebuild drops stays in the tree: the tokens of each
+// slot left in item (and item's own tokens) go in front of the slot of
+// target that follows them in source order (the slots' order numbers), or
+// to the end of target's own tokens when none follows.
+void KeepDroppedTokens(QmkExpr* item, QmkExpr* target) {
+  struct Dropped {
+    int order;
+    QmkTokenList tokens;
+  };
+  std::vector<Dropped> dropped(item->ArgCount());
+  for (int i = 0; i < item->ArgCount(); i++) {
+    QmkArgSlot* slot = item->ArgSlots(i);
+    dropped[i].order = slot->value;
+    dropped[i].tokens.AppendList(slot->headTokens);
+    if (slot->arg) QmkGatherTokensWalker(slot->arg, dropped[i].tokens);
+  }
+  std::stable_sort(dropped.begin(), dropped.end(), [](const Dropped& a, const Dropped& b) { return a.order < b.order; });
+  auto follower = [target](int order) -> QmkArgSlot* {
+    QmkArgSlot* best = nullptr;
+    for (int i = 0; i < target->ArgCount(); i++) {
+      QmkArgSlot* slot = target->ArgSlots(i);
+      if (slot->arg && slot->value > order && (!best || slot->value < best->value)) best = slot;
+    }
+    return best;
+  };
+  // Prepending in reverse keeps the source order in front of one slot.
+  for (auto d = dropped.rbegin(); d != dropped.rend(); ++d)
+    if (QmkArgSlot* slot = follower(d->order)) slot->headTokens.PrependList(d->tokens);
+  for (Dropped& d : dropped) target->OwnTokens().AppendList(d.tokens);
+  target->OwnTokens().AppendList(item->OwnTokens());
+}
+
 // Rebuilds item as op with the slots of map (pairs from, to), reports the
-// slots still present afterwards, and puts the new node in item's place.
-QmkExpr* Rebuild(QmkExpr* item, int op, std::initializer_list<std::pair<int, int>> map, const char* lostFormat) {
+// slots still present afterwards (but the slot skipped), and puts the new
+// node in item's place.
+QmkExpr* Rebuild(QmkExpr* item, int op, std::initializer_list<std::pair<int, int>> map, const char* lostFormat,
+                 int skipped = -1) {
   const QmkTxtPosn at = QmkSrcPosnBegWalker(item);
   QmkExpr* a = new QmkExprOper(op);
   for (auto [from, to] : map) MoveSlot(item, from, a, to);
   if (lostFormat)
     for (int i = 0; i < item->ArgCount(); i++)
-      if (SlotPresent(item, i)) QmkParserImpl::ParserError(MSG_WARN, at, VFormat(lostFormat, i));
+      if (i != skipped && SlotPresent(item, i)) QmkParserImpl::ParserError(MSG_WARN, at, VFormat(lostFormat, i));
+  KeepDroppedTokens(item, a);
   delete item->ReplThis(a);
   return a;
 }
@@ -65,9 +103,9 @@ void RestructureDisplay(QmkExpr* d, const QmkExpr* program) {
   for (int slot : {0, 2, 3, 4, 6})
     if (SlotPresent(d, slot)) return;
   if (AnyPresent(d, 8, 29) || IsScreenName(d->Args(1))) return;
-  delete d->DelArg(7, 0, 1);
+  // The word WITH goes without a message.
   QmkExpr* a =
-      Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost");
+      Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost", 7);
   a->ArgSlots(0)->value = 0;
   if (!SlotPresent(a, 1) || IoFunction(a->Args(1), DSPL_UPON) == IOF_CONSOLE) return;
   Rebuild(a, DISPLAY_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);

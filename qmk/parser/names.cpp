@@ -34,7 +34,48 @@ QmkExpr* NearestProcOrSection(QmkExpr* node) {
   return nullptr;
 }
 
+// Whether a definition is of a GLOBAL item: the data entry, a record it
+// belongs to, or the file whose record it is, says GLOBAL.
+bool IsGlobalDef(QmkExpr* def) {
+  for (QmkExpr* a = def->Parent(); a && a->Oper() != COBOL_PROGRAM; a = a->Parent()) {
+    if (a->Oper() != DECL_DD && a->Oper() != DECL_FD) continue;
+    QmkExpr* entry = a->Args(0);
+    if (!entry) continue;
+    const int op = entry->Oper();
+    const int slot = op == DECL_FD_ENTRY                                          ? FD_GLOBAL
+                     : op == DECL_DD_ENTRY || op == DECL_DD_ENTRY_WANG_DISPLAY ? DD_GLOBAL
+                                                                               : -1;
+    if (slot >= 0 && slot < entry->ArgCount() && !IsAbsent(entry->Args(slot))) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+QmkSymTabElt* QmkParserImpl::EnclosingGlobalDefs(QmkExpr* names, QmkLinkList* defs) {
+  QmkSymTabElt* word = ElementOfWord(names->Args(0));
+  if (!word) return nullptr;
+  for (int level = resolvingProgram - 1; level >= 1; level--) {
+    QmkExpr* table = programStack[level]->Args(PROG_SYMBOL_TABLE);
+    QmkSymTabElt* element = QmkSymTabFind(table, word->name);
+    if (!element) continue;
+    QmkLinkList found;
+    for (QmkLinkList::Cell* c : element->Links())
+      if (c->node && c->node->Oper() == NAMED_OBJ_DEF && IsGlobalDef(c->node)) found.Append(QmkLink(c->node, c->index));
+    for (int q = 1; q < names->ArgCount() && !found.IsEmpty(); q++) {
+      QmkSymTabElt* inner = ElementOfWord(names->Args(q));
+      QmkSymTabElt* qualifier = inner ? QmkSymTabFind(table, inner->name) : nullptr;
+      if (qualifier)
+        QmkRestrictDefs(found, qualifier->Links());
+      else
+        found.Clear();
+    }
+    if (found.IsEmpty()) continue;
+    defs->TakeFrom(found);
+    return element;
+  }
+  return nullptr;
+}
 
 QmkExpr* QmkParserImpl::SymTabDefine(QmkExpr* element, int category, int duplicateAllowed) {
   if (!element || element->Oper() != SYMBOL_TABLE_ELT) {
@@ -107,6 +148,11 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
     QmkSymTabElt* qualifier = ElementOfWord(names->Args(ofList ? q : count - 1 - q));
     if (qualifier) QmkRestrictDefs(defs, qualifier->Links());
   }
+
+  // A name of a nested program that it does not define itself may be a
+  // GLOBAL name of a program around it.
+  if (defs.IsEmpty() && ofList && resolvingProgram > 1)
+    if (QmkSymTabElt* outer = EnclosingGlobalDefs(names, &defs)) element = outer;
 
   // A paragraph-name used in its own section. Only where a paragraph can be
   // meant: a data reference to a name that is also a paragraph-name is left

@@ -111,6 +111,10 @@ public:
   // --- Names (names.cpp)
   QmkExpr* SymTabDefine(QmkExpr* element, int category, int duplicateAllowed);
   void SymTabQualResolve(QmkExpr* use);
+  // The GLOBAL definitions of a name that a nested program sees in the
+  // programs around it (the innermost one that has some), narrowed by the
+  // qualifiers of names (an OF_IN_LIST); the element found there, or null.
+  QmkSymTabElt* EnclosingGlobalDefs(QmkExpr* names, QmkLinkList* defs);
 
   // --- Fields
   QmkExpr* sourceRoot = nullptr;  // the COBOL_FILE under construction
@@ -138,6 +142,7 @@ public:
   QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
   QmkExpr* programStack[kProgramStackSize] = {};
   int programDepth = 0;
+  int resolvingProgram = 0;  // program stack index of the program whose names are being resolved
   QmkExpr* pendingExecTokens = nullptr;  // EX_EXEC_TOKEN_LIST of an EXEC body that is not parsed
   QmkToken* pendingComment = nullptr;    // the NOTE line being gathered
   QmkTokenList pendingComments;          // finished NOTE lines

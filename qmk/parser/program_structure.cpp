@@ -209,7 +209,9 @@ void QmkParserImpl::FinishProgram(int n) {
           }
       }
       if (parseCicsEib != 1) QmkWalk(p, nullptr, "QmkAddCicsEibDecls", QmkAddCicsEibDecls, nullptr, nullptr);
+      resolvingProgram = i;
       WalkTheTree(p, p, QmkResolveNameUse);
+      resolvingProgram = 0;
       Progress("*");
     }
     WalkTheTree(p, p, QmkAcceptDisplayWalker);

@@ -18,6 +18,7 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_identifiers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_conditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_statements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_collectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
@@ -29,6 +30,10 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_parse_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_corpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_nist_nucleus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parser_global_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_accept_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_strings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_sort_search_use.cpp
 )
 kelvo_target_defaults(parser_tests)
 target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)

@@ -123,3 +123,53 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// SM1064 copies its whole source from a copybook, configuration section
+// included, where no COPY may stand: the two messages of that.
+std::string Sm1064Messages() {
+  const std::string at = kCorpus + "/copybooks/K6SCA:1:8: ERROR: ";
+  return at + "syntax error. at token: keyword CONFIGURATION\n" + at +
+         "Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.";
+}
+
+// The whole corpus parses with no message but SM1064's, and every token is
+// in the tree exactly once.
+TEST(ParserCorpus, Nist85ProgramsParseWithoutMessages) {
+  const std::vector<std::string> programs = Programs(kCorpus + "/programs");
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  const std::string options = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
+  for (const std::string& path : programs) {
+    const ParsedText r = ParseFile(path, options, "-");
+    if (BaseName(path) == "SM1064.2.cbl") {
+      EXPECT_EQ(r.messages, Sm1064Messages());
+      EXPECT_EQ(r.result, 2);
+    } else {
+      EXPECT_EQ(r.messages, "") << path;
+      EXPECT_EQ(r.result, 0) << path;
+    }
+    EXPECT_EQ(r.tokenCensus, "") << path;
+  }
+}
+
+// Read as ICobol, where FUNCTION is no reserved word, only the programs that
+// call intrinsic functions (and SM1064) give messages.
+TEST(ParserCorpus, Nist85ProgramsAsIcobol) {
+  const std::vector<std::string> programs = Programs(kCorpus + "/programs");
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  const std::string options = "-lang=icobol -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
+  std::string withMessages;
+  for (const std::string& path : programs) {
+    const ParsedText r = ParseFile(path, options, "-");
+    if (!r.messages.empty()) withMessages += BaseName(path).substr(0, 6) + " ";
+    EXPECT_EQ(r.tokenCensus, "") << path;
+  }
+  EXPECT_EQ(withMessages,
+            "IF1014 IF1024 IF1034 IF1054 IF1064 IF1074 IF1084 IF1094 IF1124 IF1134 IF1144 IF1154 IF1164 IF1204 IF1214 "
+            "IF1224 IF1244 IF1264 IF1284 IF1324 IF1344 IF1374 IF1384 IF1394 IF1404 IF1414 IF4024 IF4034 SM1064 ");
+}
+
+}  // namespace

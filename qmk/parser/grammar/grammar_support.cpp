@@ -291,3 +291,12 @@ QmkGrammarValue QmkFinishDeclaratives(QmkGrammarAction& yyact, QmkGrammarValue& 
   P().ResetProcState();
   return value;
 }
+
+QmkExpr* QmkNoteStatement(QmkGrammarAction& yyact) {
+  QmkAddCommentLine(nullptr);
+  QmkExpr* note = new QmkExprOper(STMT_NOTE);
+  QmkDistributeNow(yyact, note);
+  note->OwnTokens().RemoveIf(QmkIsNoteToken);
+  note->OwnTokens().AppendList(P().pendingComments);
+  return note;
+}

@@ -97,6 +97,9 @@ QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* 
 QmkGrammarValue QmkNegatedCode(const QmkGrammarValue& code);
 
 // --- Statements
+// NOTE: a STMT_NOTE without its keyword tokens, carrying the tokens in front
+// of it and the NOTE text as comment lines.
+QmkExpr* QmkNoteStatement(QmkGrammarAction& yyact);
 // Statements and phrases whose node an empty marker made: the node of the
 // marker's value (a new node of op when a failed trial left it null) gets
 // the values of parts in its slots 0, 1, ...; returned.

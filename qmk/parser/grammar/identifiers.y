@@ -182,9 +182,14 @@ intrinsic-function-call: RW_FUNCTION function-name-start TK_FUNC_NAME_WITH_ARGS 
     { $$ = new QmkExprOper(INTR_FUNCTION, N($3), N($5)); }
   ;
 
+/* The two switches also run during trials: a trial that meets FUNCTION (the
+   lookahead of the ADD ... TO conflict) reads the name from the lexer, and
+   the name must come as a function name then too. The name is always one
+   token, so the end marker follows the start marker in every trial. */
 function-name-start: %empty
     {
       QMK_LEXER_SWITCH;
+      QMK_TRIAL_ACTION;
       P().lexer.reservedWords = 0;
       P().lexer.functionNameExpected = 1;
       P().nameLookup = 0;
@@ -194,6 +199,7 @@ function-name-start: %empty
 function-name-end: %empty
     {
       QMK_LEXER_SWITCH;
+      QMK_TRIAL_ACTION;
       P().lexer.reservedWords = 1;
       P().lexer.functionNameExpected = 0;
       P().nameLookup = 1;

@@ -33,6 +33,7 @@
             RW_MOVE RW_STOP RW_SUBTRACT RW_SUPPRESS RW_TERMINATE RW_TRANSFORM RW_UNDELETE RW_UNLOCK RW_WRITE
             RW_ACCEPT RW_DISPLAY RW_EXHIBIT RW_EXAMINE RW_INITIALIZE RW_INSPECT RW_MERGE RW_SEARCH RW_SORT RW_STRING
             RW_UNSTRING RW_USE
+%precedence RW_NOTE
 %%
 /* A procedure name, a THRU range of them, and lists of them. */
 procedure-range: procedure-name { $$ = new QmkExprOper(EX_PROC_RANGE, N($1), nullptr); }
@@ -51,12 +52,15 @@ procedure-name-qualification: procedure-reference-word { $$ = QmkListExpr(OF_IN_
   ;
 
 /* A paragraph or section name written with digits only is entered in the
-   symbol table under its text. */
+   symbol table under its text; the name use takes the literal's tokens. */
 procedure-reference-word: user-word { $$ = $1; }
   | integer-literal
     {
-      QmkSymTabElt* element = QmkElementForImage(&$1);
-      $$ = new QmkNameUse(QmkLink(element, -1));
+      QmkTokenList tokens;
+      if (N($1)) tokens.AppendList(N($1)->OwnTokens());
+      QmkExpr* use = new QmkNameUse(QmkLink(QmkElementForImage(&$1), -1));
+      use->OwnTokens().AppendList(tokens);
+      $$ = use;
     }
   ;
 
@@ -109,6 +113,7 @@ not-invalid-key-marker: %empty { $$ = new QmkExprOper(EX_NOT_ON_INVALID_KEY); }
    statement may stand (the lexer's node, unchanged), and the error
    statement: the current error node, which collects what recovery skips. */
 statement: RW_NEXT_SENTENCE { $$ = new QmkExprOper(STMT_NEXT_SENTENCE); }
+  | RW_NOTE TK_END_NOTE { $$ = QmkNoteStatement(yyact); }
   | RW_READY RW_TRACE { $$ = new QmkExprOper(STMT_READY_TRACE); }
   | RW_RESET RW_TRACE { $$ = new QmkExprOper(STMT_RESET_TRACE); }
   | RW_COMMIT { $$ = new QmkExprOper(STMT_COMMIT); }
