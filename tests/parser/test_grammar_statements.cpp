@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "tests/parser/grammar_cases.h"
+#include "tests/parser/parsedump.h"
 
 namespace {
 
@@ -85,6 +87,17 @@ const GrammarCase kSequenceCases[] = {
          "IDENT_LIST(" +
          U("B") + ")))",
      "9:18: ERROR: syntax error. at token: keyword TO", 2},
+    // Recovery inside a conditional phrase, and after a trial that failed throughout.
+    {"syntax_error_in_phrase", "", S("IF A = 1 MOVE TO X ELSE CONTINUE.\nEXIT."), "PARA_PROC",
+     std::string("PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_IF(CMP_EQ(") + U("A") +
+         ", 1), STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"MOVE\", TOKEN_STRING \"TO\", "
+         "TOKEN_STRING \"X\"))), EX_ELSE(STMT_LIST(STMT_CONTINUE)), NULL_NODE))), SENTENCE(STMT_LIST(STMT_EXIT))))",
+     "9:15: ERROR: syntax error. at token: keyword TO", 2},
+    {"syntax_error_in_trial", "", S("ADD A TO B GIVING .\nEXIT."), "PARA_PROC",
+     "PARA_PROC(-, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"ADD\", "
+     "TOKEN_STRING \"A\", TOKEN_STRING \"TO\", TOKEN_STRING \"B\", TOKEN_STRING \"GIVING\")))), "
+     "SENTENCE(STMT_LIST(STMT_EXIT))))",
+     "9:19: ERROR: syntax error. at token: .", 2},
 };
 
 // Size-error and invalid-key phrases: NOT phrases bind to the innermost statement that can take them.
@@ -126,9 +139,33 @@ const GrammarCase kPhraseCases[] = {
          ", NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_MOVE(1, IDENT_LIST(" + U("X") +
          ")))), NULL_NODE, NULL_NODE))), EX_NOT_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE))",
      "", 0},
+    // A READ takes a NOT INVALID KEY phrase: after its AT END phrase NOT
+    // goes to it without a trial, so ON there is a syntax error (RETURN,
+    // without INVALID KEY phrases, lets the NOT pass to the ADD).
     {"not_size_error_after_read", "",
      S("ADD A TO B ON SIZE ERROR READ F2 AT END MOVE 1 TO X NOT ON SIZE ERROR CONTINUE."), "-", "",
      "9:57: ERROR: syntax error. at token: CMB_ON_BEF_KWD", 2},
+    {"end_read_closes_inner", "", S("READ F2 AT END READ F3 AT END CONTINUE END-READ NOT AT END EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_READ(") + Fn("F2") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_READ(" +
+         Fn("F3") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
+         "NULL_NODE, EX_END_READ))), EX_NOT_ON_AT_END(STMT_LIST(STMT_EXIT)), NULL_NODE))",
+     "", 0},
+    {"read_in_if_else", "", S("IF A = 1 READ F2 AT END CONTINUE ELSE READ F3 NOT AT END EXIT END-READ."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_READ(" + Fn("F2") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
+         "NULL_NODE, NULL_NODE)), EX_ELSE(STMT_LIST(STMT_READ(" +
+         Fn("F3") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, "
+         "EX_NOT_ON_AT_END(STMT_LIST(STMT_EXIT)), EX_END_READ))), NULL_NODE))",
+     "", 0},
+    {"not_size_error_inner_divide", "",
+     S("MULTIPLY A BY B ON SIZE ERROR DIVIDE 2 INTO D NOT ON SIZE ERROR CONTINUE END-MULTIPLY."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_MULTIPLY(EX_ARITH_MUL_BY(") + U("A") + ", EX_LIST(" + U("B") +
+         ")), EX_ON_SIZE_ERROR(STMT_LIST(STMT_DIVIDE(EX_ARITH_DIV_INTO(2, EX_LIST(" + U("D") +
+         ")), NULL_NODE, EX_NOT_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE))), NULL_NODE, EX_END_MULTIPLY))",
+     "", 0},
 };
 
 // ADD in its three forms, COMPUTE, DIVIDE, MULTIPLY, SUBTRACT, SET and TRANSFORM.
@@ -330,8 +367,8 @@ const GrammarCase kControlCases[] = {
      S("EVALUATE TRUE ALSO X WHEN A > 1 ALSO 1 THRU 5 CONTINUE WHEN OTHER EXIT END-EVALUATE."), "STMT_LIST",
      std::string("STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(EX_TRUE, ") + U("X") +
          "), "
-         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_"
-         "EXPR_RANGE(CMP_GT(" +
+         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST("
+         "EX_EXPR_RANGE(CMP_GT(" +
          U("A") +
          ", 1), -), EX_EXPR_RANGE(1, 5)))), STMT_LIST(STMT_CONTINUE))), EX_EVAL_WHEN_OTHER(STMT_LIST(STMT_EXIT)), "
          "EX_END_EVALUATE))",
@@ -339,8 +376,8 @@ const GrammarCase kControlCases[] = {
     {"evaluate_when_phrases_share", "", S("EVALUATE X WHEN 1 WHEN 2 MOVE 1 TO A WHEN ANY CONTINUE."), "STMT_LIST",
      std::string("STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(") + U("X") +
          "), "
-         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_"
-         "EXPR_RANGE(1, -))), EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_EXPR_RANGE(2, -)))), STMT_LIST(STMT_MOVE(1, "
+         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST("
+         "EX_EXPR_RANGE(1, -))), EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_EXPR_RANGE(2, -)))), STMT_LIST(STMT_MOVE(1, "
          "IDENT_LIST(" +
          U("A") +
          ")))), EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_EXPR_RANGE(EX_ANY, "
@@ -350,12 +387,12 @@ const GrammarCase kControlCases[] = {
      "STMT_LIST",
      std::string("STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(") + U("A") +
          "), "
-         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_"
-         "EXPR_RANGE(1, -)))), STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(" +
+         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST("
+         "EX_EXPR_RANGE(1, -)))), STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(" +
          U("B") +
          "), "
-         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_"
-         "EXPR_RANGE(2, -)))), STMT_LIST(STMT_CONTINUE))), NULL_NODE, EX_END_EVALUATE)))), "
+         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST("
+         "EX_EXPR_RANGE(2, -)))), STMT_LIST(STMT_CONTINUE))), NULL_NODE, EX_END_EVALUATE)))), "
          "EX_EVAL_WHEN_OTHER(STMT_LIST(STMT_EXIT)), NULL_NODE))",
      "", 0},
     {"goto_depending", "", S("GO TO P1 P2 P3 DEPENDING ON I."), "STMT_LIST",
@@ -407,6 +444,49 @@ const GrammarCase kControlCases[] = {
     {"on_statement_plain", "-lang=osvs -line-format=free", S("ON 1 MOVE 1 TO X."), "STMT_LIST",
      std::string("STMT_LIST(STMT_ON(1, NULL_NODE, NULL_NODE, STMT_LIST(STMT_MOVE(1, IDENT_LIST(") + U("X") +
          "))), NULL_NODE))",
+     "", 0},
+    {"else_ends_inner_phrase", "", S("IF A = 1 ADD A TO B ON SIZE ERROR CONTINUE ELSE EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_ADD(EX_ARITH_ADD_TO(EX_LIST(" + U("A") +
+         "), EX_LIST(" + U("B") +
+         ")), EX_ON_SIZE_ERROR(STMT_LIST(STMT_CONTINUE)), NULL_NODE, NULL_NODE)), EX_ELSE(STMT_LIST(STMT_EXIT)), "
+         "NULL_NODE))",
+     "", 0},
+    {"end_if_after_inner_phrase", "", S("IF A = 1 READ F2 AT END CONTINUE END-IF EXIT."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_IF(CMP_EQ(") + U("A") + ", 1), STMT_LIST(STMT_READ(" + Fn("F2") +
+         ", NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, EX_ON_AT_END(STMT_LIST(STMT_CONTINUE)), "
+         "NULL_NODE, NULL_NODE)), NULL_NODE, EX_END_IF), STMT_EXIT)",
+     "", 0},
+    // A word before IN or OF is a procedure name where one can stand, a data name elsewhere.
+    {"perform_proc_qualified_times", "", S("PERFORM P1 N1 OF G1 TIMES."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_PERFORM_PROC(EX_PROC_RANGE(") + Pn("P1") +
+         ", -), EX_PERF_TIMES(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE N1, NAME_USE G1)))))",
+     "", 0},
+    {"if_qualified", "", S("IF N1 OF G1 = 1 PERFORM P1 OF S1 ELSE GO TO P2 IN S1."), "STMT_LIST",
+     "STMT_LIST(STMT_IF(CMP_EQ(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE N1, NAME_USE G1)), 1), "
+     "STMT_LIST(STMT_PERFORM_PROC(EX_PROC_RANGE(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P1, NAME_USE S1)), -), "
+     "NULL_NODE)), EX_ELSE(STMT_LIST(STMT_GOTO(EX_LIST(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P2, NAME_USE "
+     "S1)))))), NULL_NODE))",
+     "", 0},
+    {"perform_inline_varying", "", S("PERFORM VARYING I FROM 1 BY 1 UNTIL I > 5 ADD 1 TO A END-PERFORM."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_PERFORM_BLOCK(EX_PERF_VARYING(NULL_NODE, EX_PERF_VARN_LIST(EX_PERF_VARIATION(") +
+         U("I") + ", 1, 1, CMP_GT(" + U("I") + ", 5)))), STMT_LIST(STMT_ADD(EX_ARITH_ADD_TO(EX_LIST(1), EX_LIST(" +
+         U("A") + ")), NULL_NODE, NULL_NODE, NULL_NODE)), EX_END_PERFORM))",
+     "", 0},
+    {"perform_data_times", "", S("PERFORM A TIMES CONTINUE END-PERFORM PERFORM 3 TIMES EXIT END-PERFORM."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_PERFORM_BLOCK(EX_PERF_TIMES(") + U("A") +
+         "), STMT_LIST(STMT_CONTINUE), EX_END_PERFORM), STMT_PERFORM_BLOCK(EX_PERF_TIMES(3), STMT_LIST(STMT_EXIT), "
+         "EX_END_PERFORM))",
+     "", 0},
+    // WHEN ends an IF inside a WHEN block and goes to the EVALUATE.
+    {"nested_if_in_evaluate", "", S("EVALUATE A WHEN 1 IF B = 1 CONTINUE ELSE EXIT WHEN 2 CONTINUE."), "STMT_LIST",
+     std::string("STMT_LIST(STMT_EVALUATE(EX_EVAL_SUBJ_LIST(") + U("A") +
+         "), "
+         "EX_EVAL_WHEN_BLOCK_LIST(EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST("
+         "EX_EXPR_RANGE(1, -)))), STMT_LIST(STMT_IF(CMP_EQ(" +
+         U("B") +
+         ", 1), STMT_LIST(STMT_CONTINUE), EX_ELSE(STMT_LIST(STMT_EXIT)), NULL_NODE))), "
+         "EX_EVAL_WHEN_BLOCK(EX_EVAL_WHEN_PHRASE_LIST(EX_EVAL_WHEN_PHRASE(EX_EVAL_OBJ_LIST(EX_EXPR_RANGE(2, -)))), "
+         "STMT_LIST(STMT_CONTINUE))), NULL_NODE, NULL_NODE))",
      "", 0},
 };
 
@@ -503,6 +583,16 @@ const GrammarCase kFileCases[] = {
     {"write_positioning", "-lang=osvs -line-format=free", S("WRITE R2 AFTER POSITIONING 1."), "STMT_LIST",
      std::string("STMT_LIST(STMT_WRITE(") + U("R2") +
          ", NULL_NODE, IOCX_POSITIONING(EX_AFTER, EX_LINES(1)), NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE))",
+     "", 0},
+    // A mnemonic-name after ADVANCING is an operand.
+    {"write_advancing_mnemonic", "-lang=osvs -line-format=free",
+     Replace(S("WRITE R2 AFTER ADVANCING TOP-PAGE."), "ENVIRONMENT DIVISION. ",
+             "ENVIRONMENT DIVISION. CONFIGURATION SECTION. SPECIAL-NAMES. C01 IS TOP-PAGE. "),
+     "STMT_LIST",
+     "STMT_LIST(STMT_WRITE(" + U("R2") +
+         ", NULL_NODE, IOCX_ADVANCING(EX_AFTER, "
+         "EX_LINES(NAMED_OBJ_USE[mnemonic-name](OF_IN_LIST(NAME_USE TOP-PAGE)))), NULL_NODE, NULL_NODE, NULL_NODE, "
+         "NULL_NODE))",
      "", 0},
     {"write_both_eop_and_invalid_key", "", S("WRITE R2 AT EOP MOVE 1 TO X INVALID KEY MOVE 2 TO X."), "STMT_LIST",
      std::string("STMT_LIST(STMT_WRITE(") + U("R2") +
@@ -675,6 +765,43 @@ TEST(RecoverySwitches, BrokenSourceComputerLeavesNameLookupOff) {
   const ParsedText r = ParseText(source(" OBJECT-COMPUTER. PC-2."), "", "DECL_DD_ENTRY");
   EXPECT_EQ(r.messages, "2:28: ERROR: syntax error. at token: keyword WITH");
   EXPECT_EQ(r.dump.rfind("DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, ", 0), 0u) << r.dump;
+}
+
+// Statements with conditional phrases get their node from a marker in front
+// of the phrases, so the node is numbered after the parts before the marker
+// and before the statements inside it; so is each phrase node.
+TEST(NodeOrder, MarkersNumberTheStatementBeforeItsPhrases) {
+  struct Case {
+    const char* body;
+    const char* op;
+    std::vector<int> before, after;  // slots whose nodes are numbered before, after the node
+  };
+  const Case cases[] = {
+      {"MULTIPLY A BY B ON SIZE ERROR CONTINUE.", "STMT_MULTIPLY", {0}, {1}},
+      {"ADD A TO B ON SIZE ERROR CONTINUE.", "STMT_ADD", {0}, {1}},
+      {"ADD A TO B ON SIZE ERROR CONTINUE.", "EX_ON_SIZE_ERROR", {}, {0}},
+      {"IF A = 1 CONTINUE ELSE EXIT.", "STMT_IF", {0}, {1, 2}},
+      {"IF A = 1 CONTINUE ELSE EXIT.", "EX_ELSE", {}, {0}},
+      {"READ F1 AT END CONTINUE.", "STMT_READ", {0}, {7}},
+      {"READ F1 AT END CONTINUE.", "EX_ON_AT_END", {}, {0}},
+      {"PERFORM UNTIL A = 1 CONTINUE END-PERFORM.", "STMT_PERFORM_BLOCK", {0}, {1, 2}},
+      {"START F1 KEY = K1 INVALID KEY CONTINUE.", "STMT_START", {0, 1}, {3}},
+      {"WRITE R2 END-OF-PAGE CONTINUE.", "EX_ON_AT_EOP", {}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string file = testing::TempDir() + "node_order_" + std::to_string(getpid()) + ".cbl";
+    std::ofstream(file, std::ios::binary) << S(c.body);
+    QmkParseRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({}, &errors), 0) << errors;
+    EXPECT_EQ(run.Parse(file.c_str(), true), 0);
+    std::remove(file.c_str());
+    const QmkExpr* node = QmkFindFirst(run.tree, c.op);
+    ASSERT_NE(node, nullptr);
+    for (int slot : c.before) EXPECT_LT(node->Args(slot)->NodeIndex(), node->NodeIndex()) << "slot " << slot;
+    for (int slot : c.after) EXPECT_GT(node->Args(slot)->NodeIndex(), node->NodeIndex()) << "slot " << slot;
+  }
 }
 
 class StatementForms : public testing::TestWithParam<GrammarCase> {};
