@@ -18,5 +18,7 @@
            RESET TRACE
            ON 2 AND EVERY 3 UNTIL 10 DISPLAY "ON"
                ELSE DISPLAY "OFF".
+       NOTE-PARA.
+           NOTE THIS IS A NOTE.
        END-PARA.
            STOP RUN.
