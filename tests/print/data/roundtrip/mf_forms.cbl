@@ -63,6 +63,13 @@
                    DISPLAY "TEN"
            END-EVALUATE
            DISPLAY "HELLO" AT 0101
+           DISPLAY (1, 1) ERASE
+           DISPLAY (2, 5) WS-X WITH HIGHLIGHT
+           ACCEPT WS-X FROM DATE YYYYMMDD
+           ACCEPT WS-X FROM COMMAND-LINE
+           DISPLAY "PATH" UPON ENVIRONMENT-NAME
+           ACCEPT WS-X FROM ENVIRONMENT-VALUE
+           CALL "SUB3" USING BY VALUE WS-N SIZE 2
            ACCEPT WS-X AT 0201
            OPEN EXTEND LS-FILE
            OPEN EXCLUSIVE I-O IX-FILE
@@ -77,4 +84,7 @@
        SECOND-PARA.
            EXIT SECTION.
        LAST-PARA.
-           GOBACK.
+           GOBACK RETURNING WS-N.
+       ENTRY-PARA.
+           ENTRY "RTMF2" USING LK-X
+           EXIT PROGRAM GIVING WS-N.
