@@ -43,11 +43,12 @@ struct QmkCGentry {
   ~QmkCGentry();
 };
 
-// The default print templates: one unconditional row for every operation
-// 1..1424 in code order, and a conditional row right before the
-// unconditional one for nine operations (templates.def).
+// The default print templates: in code order, one unconditional row for
+// every operation that has a template, and a conditional row right before the
+// unconditional one for nine operations (templates.def). Operations whose
+// grammar is not written yet have no row, so printing them fails with 42.
 extern const QmkCGentry QmkDefaultGenTable[];
-extern const int QmkDefaultGenTableSize;  // 1424 + 9
+extern const int QmkDefaultGenTableSize;
 
 class QmkPrinter {
 public:

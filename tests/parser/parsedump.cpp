@@ -30,15 +30,6 @@ void PrintTokens(std::ostream& os, const QmkTokenList& tokens) {
 
 bool ImageAlone(int op) { return op == INT_NUM_CONST || op == STR_CONST || op == REAL_NUM_CONST; }
 
-int CategoryOf(const QmkExpr* node) {
-  switch (node->Oper()) {
-    case SYMBOL_TABLE_ELT: return static_cast<const QmkSymTabElt*>(node)->category;
-    case NAMED_OBJ_DEF: return static_cast<const QmkNamedObjDef*>(node)->category;
-    case NAMED_OBJ_USE: return static_cast<const QmkNamedObjUse*>(node)->category;
-    default: return -1;
-  }
-}
-
 void Dump(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& o) {
   if (!node) {
     os << '-';
@@ -52,7 +43,7 @@ void Dump(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& o) {
       os << node->Image();
     } else {
       os << QmkOperName(op);
-      if (CategoryOf(node) >= 0) os << '[' << NameCategoryText(CategoryOf(node)) << ']';
+      if (QmkDumpCategoryOf(node) >= 0) os << '[' << NameCategoryText(QmkDumpCategoryOf(node)) << ']';
       if (op == TOKEN_STRING)
         os << " \"" << node->Image() << '"';
       else
@@ -62,7 +53,7 @@ void Dump(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& o) {
     os << QmkOperName(op);
     if (op == NAMED_OBJ_USE) {
       QmkExpr* self = const_cast<QmkExpr*>(node);
-      os << '[' << NameCategoryText(CategoryOf(node)) << (self->Link().node ? "" : "?") << ']';
+      os << '[' << NameCategoryText(QmkDumpCategoryOf(node)) << (self->Link().node ? "" : "?") << ']';
     }
     if (node->ArgCount() > 0) {
       os << '(';
@@ -91,6 +82,15 @@ void RunMessage(int kind, const QmkTxtPosn& posn, const VString& text) {
 }
 
 }  // namespace
+
+int QmkDumpCategoryOf(const QmkExpr* node) {
+  switch (node->Oper()) {
+    case SYMBOL_TABLE_ELT: return static_cast<const QmkSymTabElt*>(node)->category;
+    case NAMED_OBJ_DEF: return static_cast<const QmkNamedObjDef*>(node)->category;
+    case NAMED_OBJ_USE: return static_cast<const QmkNamedObjUse*>(node)->category;
+    default: return -1;
+  }
+}
 
 void QmkDumpTree(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& options) { Dump(os, node, options); }
 

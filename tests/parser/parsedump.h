@@ -34,6 +34,9 @@ struct QmkDumpOptions {
 // The subtree in the notation above.
 void QmkDumpTree(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& options);
 std::string QmkDumpTree(const QmkExpr* node, const QmkDumpOptions& options);
+// The name category of a symbol-table element, definition or name use; -1
+// for any other node.
+int QmkDumpCategoryOf(const QmkExpr* node);
 // The first node of the operation named, in pre-order; null when none.
 const QmkExpr* QmkFindFirst(const QmkExpr* root, const char* operName);
 

@@ -3,6 +3,7 @@
 add_executable(print_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_gen_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_template_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_line_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_copybooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_printer.cpp
@@ -49,3 +50,16 @@ if(benchmark_FOUND)
   kelvo_target_defaults(srcprint_bench)
   target_link_libraries(srcprint_bench PRIVATE qmk_srcprint_run benchmark::benchmark)
 endif()
+
+# Round trip of the NIST corpus through the print templates (parse, print,
+# parse again) with GnuCOBOL's syntax check of the printed programs.
+add_executable(print_roundtrip_tests
+  ${CMAKE_CURRENT_LIST_DIR}/roundtrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_roundtrip.cpp
+)
+kelvo_target_defaults(print_roundtrip_tests)
+target_link_libraries(print_roundtrip_tests PRIVATE qmk_print qmk_parsedump GTest::gtest_main)
+get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+target_compile_definitions(print_roundtrip_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}"
+                           KELVO_ROUNDTRIP_DATA="${CMAKE_CURRENT_LIST_DIR}/data/roundtrip")
+gtest_discover_tests(print_roundtrip_tests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,2 @@
+           MOVE RT-KEY TO WS-KEY
+           DISPLAY WS-KEY.

@@ -1,0 +1,1 @@
+       01  :PFX:-COUNT         PIC 9(4) VALUE ZERO.

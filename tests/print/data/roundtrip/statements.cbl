@@ -1,0 +1,175 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. RTSTMT IS INITIAL PROGRAM.
+       ENVIRONMENT DIVISION.
+       CONFIGURATION SECTION.
+       SOURCE-COMPUTER. ICOBOL WITH DEBUGGING MODE.
+       OBJECT-COMPUTER. ICOBOL PROGRAM COLLATING SEQUENCE IS ALPH.
+       SPECIAL-NAMES.
+           ALPHABET ALPH IS STANDARD-1
+           SYMBOLIC CHARACTERS BELL-CHAR IS 8
+           CLASS VOWELS IS "A" "E" "I" "O" "U"
+           CURRENCY SIGN IS "$".
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT OPTIONAL IX-FILE ASSIGN TO DISK "IXFILE"
+               ORGANIZATION IS INDEXED
+               ACCESS MODE IS DYNAMIC
+               RECORD KEY IS IX-KEY
+               ALTERNATE RECORD KEY IS IX-ALT WITH DUPLICATES
+               FILE STATUS IS WS-STAT.
+           SELECT REL-FILE ASSIGN TO "RELFILE"
+               ORGANIZATION IS RELATIVE
+               ACCESS MODE IS RANDOM
+               RELATIVE KEY IS WS-REL.
+           SELECT SRT-FILE ASSIGN TO "SRTWORK".
+           SELECT PRT-FILE ASSIGN TO PRINTER.
+       I-O-CONTROL.
+           SAME RECORD AREA FOR IX-FILE REL-FILE.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  IX-FILE
+           LABEL RECORDS ARE STANDARD
+           BLOCK CONTAINS 4 RECORDS
+           RECORD CONTAINS 20 TO 40 CHARACTERS.
+       01  IX-REC.
+           05  IX-KEY              PIC X(8).
+           05  IX-ALT              PIC X(8).
+           05  IX-DATA             PIC X(24).
+       FD  REL-FILE.
+       01  REL-REC                 PIC X(80).
+       SD  SRT-FILE.
+       01  SRT-REC.
+           05  SRT-KEY             PIC X(8).
+           05  FILLER              PIC X(72).
+       FD  PRT-FILE
+           LINAGE IS 60 LINES WITH FOOTING AT 55
+               LINES AT TOP 2 LINES AT BOTTOM 2.
+       01  PRT-LINE                PIC X(132).
+       WORKING-STORAGE SECTION.
+       77  WS-STAT                 PIC XX.
+       77  WS-REL                  PIC 9(4) COMP.
+       01  WS-GROUP.
+           05  WS-A                PIC S9(5)V99 COMP-3 VALUE -1.5.
+           05  WS-B                PIC 9(5) USAGE IS BINARY VALUE 7.
+           05  WS-C                PIC X(10) JUSTIFIED RIGHT.
+           05  WS-D                PIC 9(3) BLANK WHEN ZERO.
+           05  WS-E                PIC S9(3) SIGN IS LEADING SEPARATE.
+           05  WS-TAB OCCURS 10 TIMES
+                   ASCENDING KEY IS WS-TKEY INDEXED BY WS-IX.
+               10  WS-TKEY         PIC 99.
+               10  WS-TVAL         PIC X(5).
+           05  WS-F                PIC X.
+               88  WS-F-YES        VALUE "Y" "y".
+               88  WS-F-RANGE      VALUES ARE "A" THRU "M".
+       66  WS-REN RENAMES WS-A THRU WS-B.
+       01  WS-R REDEFINES WS-GROUP PIC X(40).
+       01  WS-PTR                  USAGE POINTER.
+       01  WS-STR                  PIC X(30).
+       01  WS-CNT                  PIC 99 SYNC.
+       LINKAGE SECTION.
+       01  LK-ARG                  PIC X(10).
+       PROCEDURE DIVISION USING LK-ARG.
+       DECLARATIVES.
+       ERR-SEC SECTION.
+           USE AFTER STANDARD ERROR PROCEDURE ON IX-FILE.
+       ERR-PARA.
+           DISPLAY "IO ERROR " WS-STAT.
+       END DECLARATIVES.
+       MAIN-SEC SECTION.
+       MAIN-PARA.
+           ACCEPT WS-STR FROM DATE
+           DISPLAY "START" WITH NO ADVANCING
+           ADD WS-A WS-B TO WS-CNT ROUNDED
+               ON SIZE ERROR DISPLAY "SIZE"
+               NOT ON SIZE ERROR CONTINUE
+           END-ADD
+           ADD 1 TO WS-B GIVING WS-CNT
+           ADD CORR WS-GROUP TO WS-GROUP
+           SUBTRACT 1 FROM WS-CNT
+           SUBTRACT WS-A FROM WS-B GIVING WS-CNT
+           MULTIPLY 2 BY WS-CNT
+           MULTIPLY WS-A BY WS-B GIVING WS-CNT ROUNDED
+           DIVIDE 2 INTO WS-CNT
+           DIVIDE WS-B BY 3 GIVING WS-CNT REMAINDER WS-D
+           COMPUTE WS-A ROUNDED = (WS-B + 2) * 3 ** 2 - WS-A / 4
+           MOVE SPACES TO WS-STR WS-C
+           MOVE WS-STR(1:5) TO WS-C
+           MOVE WS-TVAL(WS-IX) TO WS-C
+           MOVE CORRESPONDING WS-GROUP TO WS-GROUP
+           INITIALIZE WS-GROUP REPLACING NUMERIC DATA BY ZERO
+           SET WS-IX TO 1
+           SET WS-IX UP BY 2
+           SET WS-F-YES TO TRUE
+           SET WS-PTR TO ADDRESS OF WS-STR
+           IF WS-A > 0 AND WS-B NOT = 1 OR WS-F-YES
+               PERFORM SUB-PARA
+           ELSE IF WS-C IS NUMERIC
+               NEXT SENTENCE
+           ELSE
+               CONTINUE
+           END-IF
+           EVALUATE TRUE ALSO WS-CNT
+               WHEN WS-A > 0 ALSO 1 THRU 5
+                   DISPLAY "ONE"
+               WHEN OTHER
+                   DISPLAY "OTHER"
+           END-EVALUATE
+           PERFORM SUB-PARA THRU SUB-EXIT
+           PERFORM SUB-PARA 3 TIMES
+           PERFORM SUB-PARA WITH TEST AFTER UNTIL WS-CNT > 5
+           PERFORM VARYING WS-CNT FROM 1 BY 1 UNTIL WS-CNT > 10
+                   AFTER WS-B FROM 1 BY 1 UNTIL WS-B > 2
+               DISPLAY WS-CNT
+           END-PERFORM
+           INSPECT WS-STR TALLYING WS-CNT FOR ALL "A" BEFORE "Z"
+           INSPECT WS-STR REPLACING ALL "A" BY "B" AFTER INITIAL "C"
+           INSPECT WS-STR CONVERTING "ABC" TO "XYZ"
+           STRING WS-C DELIMITED BY SPACE "X" DELIMITED BY SIZE
+               INTO WS-STR WITH POINTER WS-CNT
+               ON OVERFLOW DISPLAY "OVF"
+           END-STRING
+           UNSTRING WS-STR DELIMITED BY "," OR ALL SPACE
+               INTO WS-C DELIMITER IN WS-F COUNT IN WS-CNT
+               TALLYING IN WS-B
+           END-UNSTRING
+           SEARCH WS-TAB VARYING WS-IX
+               AT END DISPLAY "NONE"
+               WHEN WS-TKEY(WS-IX) = 5 DISPLAY "FOUND"
+           END-SEARCH
+           SEARCH ALL WS-TAB
+               WHEN WS-TKEY(WS-IX) = 7 CONTINUE
+           END-SEARCH
+           OPEN INPUT IX-FILE OUTPUT PRT-FILE I-O REL-FILE
+           READ IX-FILE NEXT RECORD AT END CONTINUE END-READ
+           READ IX-FILE KEY IS IX-ALT INVALID KEY CONTINUE END-READ
+           START IX-FILE KEY IS NOT LESS THAN IX-KEY
+               INVALID KEY DISPLAY "NO START"
+           END-START
+           WRITE PRT-LINE FROM WS-STR AFTER ADVANCING 2 LINES
+               AT END-OF-PAGE DISPLAY "EOP"
+           END-WRITE
+           WRITE PRT-LINE BEFORE ADVANCING PAGE
+           REWRITE IX-REC INVALID KEY CONTINUE END-REWRITE
+           DELETE REL-FILE RECORD INVALID KEY CONTINUE END-DELETE
+           CLOSE IX-FILE PRT-FILE WITH LOCK REL-FILE
+           SORT SRT-FILE ON ASCENDING KEY SRT-KEY
+               WITH DUPLICATES IN ORDER
+               INPUT PROCEDURE IS SORT-IN
+               GIVING REL-FILE
+           CALL "SUBPROG" USING BY REFERENCE WS-STR BY CONTENT WS-CNT
+               ON EXCEPTION DISPLAY "NO SUBPROG"
+           END-CALL
+           CALL WS-STR USING WS-A
+           CANCEL "SUBPROG"
+           GO TO SUB-EXIT
+           GO TO SUB-PARA SUB-EXIT DEPENDING ON WS-CNT.
+       SUB-PARA.
+           EXIT.
+       SUB-EXIT.
+           EXIT PROGRAM.
+       SORT-IN SECTION.
+       SORT-IN-PARA.
+           MOVE SPACES TO SRT-REC
+           RELEASE SRT-REC FROM WS-STR
+           RETURN SRT-FILE RECORD AT END CONTINUE END-RETURN
+           EXIT PROGRAM.

@@ -1,0 +1,144 @@
+// Round trip of the NIST COBOL-85 programs through the print templates: every
+// program whose first parse has no message is printed with the default
+// printer options and parsed again, with copybooks inline and with copybooks
+// in files of their own; the trees agree, printing raises no message, no
+// printed line passes column 72, and GnuCOBOL accepts the printed program
+// whenever it accepts the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/print/roundtrip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
+const std::string kOptions = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
+
+// The .cbl files of a directory, sorted; none when it does not exist.
+std::vector<std::string> CobolFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".cbl") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string>& i) { return i.param.substr(0, i.param.find('.')); }
+
+std::string OutDir(const std::string& program, const char* variant) {
+  return (fs::temp_directory_path() / ("kelvo_roundtrip_" + std::to_string(getpid())) / program / variant).string();
+}
+
+// Lines of the file longer than 72 columns, as "file:line".
+std::vector<std::string> LongLines(const std::string& file) {
+  std::vector<std::string> longLines;
+  std::ifstream in(file);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    n++;
+    if (line.size() > 72) longLines.push_back(file + ":" + std::to_string(n));
+  }
+  return longLines;
+}
+
+bool HaveCobc() { return std::system("cobc --version >/dev/null 2>&1") == 0; }
+
+// Runs cobc -fsyntax-only; 0 when it accepts the file; its output in text.
+int Cobc(const std::string& file, const std::string& copyDir, std::string* text) {
+  const std::string command = "cobc -fsyntax-only -I '" + copyDir + "' '" + file + "' 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  text->clear();
+  while (size_t n = fread(buf, 1, sizeof buf, p)) text->append(buf, n);
+  return pclose(p);
+}
+
+// One test per program: the printed files are removed at the end
+// (KELVO_KEEP_ROUNDTRIP=1 keeps them for a look).
+class RoundTripTest : public testing::TestWithParam<std::string> {
+protected:
+  void TearDown() override {
+    if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
+    std::error_code ec;
+    fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
+  }
+
+  // The round trip of one variant, with copybooks inline or in files of
+  // their own; false (and nothing checked) when the first parse has messages.
+  bool Check(const std::string& file, const std::string& options, bool copyFiles, RoundTripResult* out) {
+    const char* variant = copyFiles ? "copy-dir" : "inline";
+    const std::string dir = OutDir(GetParam(), variant);
+    RoundTripResult r = RoundTrip(file, options, dir, copyFiles ? dir + "/copy" : "");
+    *out = r;
+    if (r.firstResult != 0 || !r.firstMessages.empty()) return false;
+    EXPECT_EQ(r.printResult, 0) << variant;
+    EXPECT_EQ(r.printMessages, "") << variant;
+    EXPECT_EQ(r.secondResult, 0) << variant << "\n" << r.secondMessages;
+    EXPECT_EQ(r.secondMessages, "") << variant;
+    EXPECT_EQ(r.difference, "") << variant;
+    for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
+    if (copyFiles && r.copybooks) {
+      EXPECT_GT(r.printedFiles.size(), 1u) << "no copybook file written";
+    }
+    return true;
+  }
+};
+
+class NistRoundTrip : public RoundTripTest {};
+
+TEST_P(NistRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  if (!fs::exists(kCorpus)) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  const std::string program = kCorpus + "/programs/" + GetParam();
+  RoundTripResult inlined, files;
+  if (!Check(program, kOptions, false, &inlined)) GTEST_SKIP() << "the first parse has messages";
+  Check(program, kOptions, true, &files);
+
+  // GnuCOBOL's second opinion on the inline print.
+  if (!HaveCobc() || inlined.printResult) return;
+  std::string inputText, printedText;
+  if (Cobc(program, kCorpus + "/copybooks", &inputText) != 0) return;
+  EXPECT_EQ(Cobc(inlined.printedFile, kCorpus + "/copybooks", &printedText), 0) << printedText;
+}
+
+// Small programs for the forms the corpus lacks (COPY statements, ICobol
+// and other dialects' forms), parsed in the fixed format with kelvo's
+// dialect or the options of a first line "      * OPTIONS: words"; their
+// first parse must be clean.
+const std::string kFixtures = KELVO_ROUNDTRIP_DATA;
+
+class FixtureRoundTrip : public RoundTripTest {};
+
+std::string FixtureOptions(const std::string& file) {
+  std::ifstream in(file);
+  std::string first;
+  std::getline(in, first);
+  const std::string mark = "      * OPTIONS:";
+  return first.rfind(mark, 0) == 0 ? first.substr(mark.size()) : "";
+}
+
+TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  const std::string options =
+      FixtureOptions(kFixtures + "/" + GetParam()) + " -line-format=fixed -copylib-dir=" + kFixtures + "/copy";
+  for (bool copyFiles : {false, true}) {
+    RoundTripResult r;
+    EXPECT_TRUE(Check(kFixtures + "/" + GetParam(), options, copyFiles, &r)) << r.firstMessages;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(CobolFiles(kFixtures)), TestName);
+
+INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
+
+}  // namespace
