@@ -126,6 +126,8 @@ void QmkSrcFile::Close() {
   open_ = false;
   data_.clear();
   data_.shrink_to_fit();
+  lineStarts_.clear();
+  lineStarts_.shrink_to_fit();
   offset_ = 0;
 }
 
@@ -165,14 +167,22 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
       return 53;
     }
     data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    lineStarts_.assign(1, 0);
+    for (size_t i = 0; i < data_.size(); i++)
+      if (data_[i] == '\n') lineStarts_.push_back(i + 1);
     open_ = true;
     offset_ = 0;
     posn_ = QmkTxtPosn::Make(1, target.file, 0);
   }
-  if (QmkTxtPosn::Compare(posn_, target) > 0) {
-    if (QmkSrcPrintTraceFlags & 1) *QmkTraceStream << "\n$$$SetPosn: RESET $$$\n";
-    offset_ = 0;
-    posn_.line = 1;
+  // Another line, or back on this one: start from the beginning of the
+  // target's line (the last line when the target lies beyond the end).
+  const uint32_t line = target.line < 1 ? 1 : target.line;
+  if (posn_.line != line || posn_.column > target.column) {
+    if ((QmkSrcPrintTraceFlags & 1) && QmkTxtPosn::Compare(posn_, target) > 0)
+      *QmkTraceStream << "\n$$$SetPosn: RESET $$$\n";
+    const size_t index = line <= lineStarts_.size() ? line : lineStarts_.size();
+    offset_ = lineStarts_[index - 1];
+    posn_.line = static_cast<uint32_t>(index);
     posn_.column = 0;
   }
   while (QmkTxtPosn::Compare(posn_, target) < 0) {

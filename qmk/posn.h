@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "qmk/vstring.h"
 
@@ -73,7 +74,9 @@ extern int QmkSrcPrintTraceFlags;
 const VString& QmkSrcFileName(unsigned index);
 
 // Reader that copies characters of source files from given positions. Each file
-// is read into memory once when opened, so repositioning backwards is cheap.
+// is read into memory once when opened, with the offset of every line start,
+// so that moving to any position costs no more than the length of its line:
+// a whole-file print reads every source file once, however often it jumps.
 class QmkSrcFile {
 public:
   QmkSrcFile() = default;
@@ -91,6 +94,7 @@ public:
 private:
   bool open_ = false;
   std::string data_;
+  std::vector<size_t> lineStarts_;  // offset of line n at index n - 1
   size_t offset_ = 0;
   QmkTxtPosn posn_;
 };

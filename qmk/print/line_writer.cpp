@@ -133,8 +133,11 @@ void MarginPutc(int c, int measure) {
   if (g_xpos >= g_right_margin && c != '\n') {
     QmkExpr::AddError(MSG_WARN,
                       VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    // Only a word cut in two continues with a hyphen; one that begins after
+    // a blank goes on a line of its own.
+    const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t';
     LinePutc('\n');
-    LinePuts(c == ' ' ? kBlankContinuation : kHyphenContinuation);
+    LinePuts(wordGoesOn ? kHyphenContinuation : kBlankContinuation);
   }
   LinePutc(c);
 }
@@ -146,17 +149,39 @@ void MarginPuts(const char* text, int measure) {
 // ---------------------------------------------------------------------------
 // Line ends
 
-// Carries the identification area (columns 73 and up) of the source line
-// that the last copied character came from over to the output line.
-static void CopySourceLineEnd() {
-  QmkSrcFile* reader = g_src_reader;
-  const uint32_t line = g_last_src_posn.line;
+// The end of a line whose last character was copied from the source. The
+// source line is read on from the last copied position, with the reader of
+// that line's file (the last token copied may come from another file than
+// the last reader used, after a copybook file was finished).
+//   - The rest of the line's text area is dropped, except when the output is
+//     still in step with the source line and that text is only blanks,
+//     commas and semicolons: then it is copied, so that a separator comma at
+//     the end of a line is not lost (without the identification area, only
+//     up to its last comma or semicolon).
+//   - With idArea, the identification area (columns 73 and up) of the source
+//     line is carried over to the output line.
+static void CopySourceLineEnd(bool idArea) {
+  const QmkTxtPosn last = g_last_src_posn;
+  if (last.line == 0 || last.file >= g_src_reader_count) return;
+  QmkSrcFile* reader = &g_src_readers[last.file];
+  VString error;
+  if (reader->Posn() != last && reader->SetPosn(last, error)) return;
+  const bool inStep = g_xpos == last.column;
+  char rest[256];
+  int n = 0;
+  int kept = 0;  // up to the last comma or semicolon
+  bool separators = true;
   int c = 0;
-  while (reader->Posn().line == line && reader->Posn().column < g_right_margin) {
+  while (reader->Posn().line == last.line && reader->Posn().column < g_right_margin) {
     c = reader->Getc();
-    if (c < 0) return;
+    if (c < 0 || c == '\n') break;
+    separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t');
+    if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(c);
+    if (c == ',' || c == ';') kept = n;
   }
-  if (reader->Posn().line != line) return;
+  if (inStep && separators && n < static_cast<int>(sizeof rest))
+    for (int i = 0; i < (idArea ? n : kept); i++) Putc(static_cast<unsigned char>(rest[i]));
+  if (!idArea || c < 0 || c == '\n' || reader->Posn().line != last.line) return;
   while (g_xpos < g_right_margin) Putc(' ');
   while ((c = reader->Getc()) >= 0 && c != '\n') Putc(c);
 }
@@ -165,10 +190,13 @@ void LinePutc(int c) {
   c &= 0xFF;
   if (c == '\n') {
     const QmkPrettyPrinter* p = g_printer;
+    const bool copied = g_src_reader && g_last_src_posn.IsSet();
     if (gen_gen && !p->markConv.IsEmpty()) {
+      if (copied) CopySourceLineEnd(false);
       while (g_xpos < g_right_margin) Putc(' ');
       RawPuts(p->markConv.c_str());
     } else if (!p->fmt73to80.IsEmpty()) {
+      if (copied) CopySourceLineEnd(false);
       while (g_xpos < g_right_margin) Putc(' ');
       // The format was checked when the print started (QmkCheck73to80Format).
       char buf[256];
@@ -178,8 +206,8 @@ void LinePutc(int c) {
       std::snprintf(buf, sizeof buf, p->fmt73to80.c_str(), number);
 #pragma GCC diagnostic pop
       RawPuts(buf);
-    } else if (p->lineIdComments && g_src_reader && g_last_src_posn.IsSet()) {
-      CopySourceLineEnd();
+    } else if (copied) {
+      CopySourceLineEnd(p->lineIdComments != 0);
     }
     gen_gen = 0;
     g_skip_empty_line = 0;

@@ -160,6 +160,10 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
   g_xpos = below.savedColumn;
   g_last_src_posn = below.savedSrcPosn;
+  // The line that holds the COPY statement gets its columns 73-80 from the
+  // including file's reader.
+  if (g_last_src_posn.IsSet() && g_last_src_posn.file < g_src_reader_count)
+    g_src_reader = &g_src_readers[g_last_src_posn.file];
   g_line_no = below.savedLineNo;
   gen_gen = below.savedGenGen;
   return rc;

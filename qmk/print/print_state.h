@@ -1,7 +1,7 @@
 // The process-wide print state and the printer's internal routines: the
 // output line writer (line_writer.cpp), the template interpreter
 // (template_interp.cpp), the token-list printer (token_printer.cpp), the
-// source printer's entry points (source_print.cpp) and the node bodies
+// source printer (source_print.cpp) and the node bodies
 // (pretty_printer.cpp). One print at a time owns this state.
 #pragma once
 
@@ -53,7 +53,7 @@ extern int g_copy_level;             // 0 while measuring, 1 the main output, 2.
 extern QmkCopyOutput g_copy_stack[kCopyStackSize];
 extern QmkSrcFile* g_src_readers;    // source-print mode: one reader per source-file table entry
 extern int g_src_reader_count;
-extern QmkSrcFile* g_src_reader;     // the reader used last (line ends copy columns 73-80 from it)
+extern QmkSrcFile* g_src_reader;     // the reader used last (none: nothing copied yet)
 
 // ---------------------------------------------------------------------------
 // Output line writer
@@ -92,6 +92,9 @@ void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const 
 // node's whole template (its head tokens and the tokens of its argument
 // slots are printed too), 0 for an excerpt. 0 or an error code.
 int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakRequested, int printHeadTokens);
+// Runs an excerpt of a template (printing pass, no head tokens) on the
+// node, with arg standing for the node's argument argIx.
+int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg);
 // Reads the argument number after the '$' at *cursor (left on its last
 // digit); 0 with the zero-based index, or 44.
 int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node);
@@ -109,9 +112,14 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);
-// Whether the node is reproduced from the source text.
+// Whether the node is reproduced from the source text: "gen-src" on, the
+// node taken from the source, and no unplaced token (comments excepted) in
+// its own token list or in the token list of one of its slots. 1 or 0.
 int SrcPrintable(QmkExpr* node);
-// Reproduces an operation node slot by slot.
+// Reproduces an operation node slot by slot, in the order its slots were
+// written: a slot from the source keeps its tokens and lets its argument
+// print itself; any other slot is printed through its piece of the template.
+// 0 or the first error code.
 int SlotPrint(QmkExprOper* node);
 
 // ---------------------------------------------------------------------------

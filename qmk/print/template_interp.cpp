@@ -50,8 +50,15 @@ public:
         origin_(node->OriginState()) {}
 
   int Run(const char* tmpl);
+  // The argument that a reference to argument index stands for (an excerpt
+  // printed for one element of a list spread into its parent).
+  void OverrideArg(int index, QmkExpr* arg) {
+    overrideIx_ = index;
+    overrideArg_ = arg;
+  }
 
 private:
+  QmkExpr* ArgAt(int i) const { return i == overrideIx_ ? overrideArg_ : node_->Args(i); }
   int Fail(int code, const VString& text) {
     node_->AddPError(MSG_ERR, text);
     return code;
@@ -92,6 +99,8 @@ private:
   int lastBreakCol_ = 0;
   int16_t lengths_[kMaxPieces];
   const char* tmplStart_ = nullptr;
+  int overrideIx_ = -1;
+  QmkExpr* overrideArg_ = nullptr;
 };
 
 int TemplateRun::ClosePiece() {
@@ -142,7 +151,7 @@ int TemplateRun::DoArgument(const char*& p) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
     if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
   }
-  if (QmkExpr* arg = node_->Args(i)) return arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0);
+  if (QmkExpr* arg = ArgAt(i)) return arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0);
   return 0;
 }
 
@@ -153,7 +162,7 @@ int TemplateRun::DoConditional(const char*& p) {
   if (*p != '$') return Fail(45, "PrettyPrint: '$' expected after '{'");
   int i = 0;
   if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
-  QmkExpr* arg = node_->Args(i);
+  QmkExpr* arg = ArgAt(i);
   bool present = arg && arg->Oper() != NULL_NODE;
   if (arg && !present && Printing()) {
     MarkOutputBegin(arg);
@@ -416,4 +425,10 @@ int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
 int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakRequested, int printHeadTokens) {
   TemplateRun run(node, measure, breakRequested, printHeadTokens);
   return run.Run(tmpl);
+}
+
+int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg) {
+  TemplateRun run(node, 0, 0, 0);
+  run.OverrideArg(argIx, arg);
+  return run.Run(excerpt);
 }

@@ -466,6 +466,31 @@ TEST_F(KelvoParserTest, NistNucleusPrograms) {
   EXPECT_EQ(Files(), written);
 }
 
+// The nucleus programs converted one by one with the source printer and no
+// conversion: each written byte for byte as it was read, and every copybook
+// written under the copy directory identical to the one read.
+TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
+  const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85";
+  if (!fs::exists(corpus / "programs")) GTEST_SKIP() << "no corpus at " << corpus;
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(corpus / "programs")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("NC", 0) != 0 || e.path().extension() != ".cbl") continue;
+    const std::string out = "out/" + name;
+    RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-src",
+                       "-gen-copy-dir=copies", "-gen-file=" + out, e.path().string()});
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << name << "\n" << r.out;
+    EXPECT_TRUE(Read(out) == ReadFile(e.path())) << name << " differs from its input";
+    compared++;
+  }
+  EXPECT_GT(compared, 0);
+  if (fs::exists(dir_ / "copies"))
+    for (const auto& c : fs::directory_iterator(dir_ / "copies"))
+      EXPECT_TRUE(ReadFile(c.path()) == ReadFile(corpus / "copybooks" / c.path().filename()))
+          << c.path().filename() << " differs from the copybook read";
+}
+
 // ---------------------------------------------------------------------------
 // A signal ends the run
 

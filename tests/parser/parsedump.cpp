@@ -133,7 +133,7 @@ QmkParseRun::QmkParseRun() {
 
 QmkParseRun::~QmkParseRun() { delete tree; }
 
-int QmkParseRun::SetOptions(const std::vector<std::string>& words, std::string* errors) {
+int QmkParseRun::SetOptions(const std::vector<std::string>& words, std::string* errors, const QmkCommandLineFlags* extra) {
   const QmkCommandLineFlag own[] = {
       QmkCommandLineFlag('b', "null-args", &parser.nullArgs, nullptr, nullptr, nullptr, 0,
                          "Fill absent arguments with null nodes", 255),
@@ -141,7 +141,8 @@ int QmkParseRun::SetOptions(const std::vector<std::string>& words, std::string* 
   };
   VString error;
   QmkFlagRegistry.Reset();
-  if (QmkAddCommandLineFlags(own, error, 255) || QmkAddCommandLineFlags(parser.optionTable, error, 255)) {
+  if (QmkAddCommandLineFlags(own, error, 255) || QmkAddCommandLineFlags(parser.optionTable, error, 255) ||
+      (extra && QmkAddCommandLineFlags(*extra, error, 255))) {
     if (errors) *errors = error.c_str();
     return 23;
   }

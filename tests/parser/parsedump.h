@@ -59,8 +59,9 @@ struct QmkParseRun {
   QmkParseRun& operator=(const QmkParseRun&) = delete;
 
   // Sets options from words such as "-lang=mf"; 0, or the option error code
-  // with the texts in errors. Unknown words fail.
-  int SetOptions(const std::vector<std::string>& words, std::string* errors);
+  // with the texts in errors. Unknown words fail. extra: further option
+  // records taken with the parser's (a printer's, say).
+  int SetOptions(const std::vector<std::string>& words, std::string* errors, const QmkCommandLineFlags* extra = nullptr);
   // Parses the file; with shortPositions the main file's name is left out of
   // the printed messages.
   int Parse(const char* fileName, bool shortPositions);

@@ -20,6 +20,37 @@ if(benchmark_FOUND)
   target_link_libraries(print_bench PRIVATE qmk_print benchmark::benchmark)
 endif()
 
+# srcprint_tool: parses files and prints them back with the printer options
+# (test-only); the source printer's round trips use the same run.
+add_library(qmk_srcprint_run STATIC ${CMAKE_CURRENT_LIST_DIR}/srcprint_run.cpp)
+kelvo_target_defaults(qmk_srcprint_run)
+target_link_libraries(qmk_srcprint_run PUBLIC qmk_parsedump qmk_print)
+
+add_executable(srcprint_tool ${CMAKE_CURRENT_LIST_DIR}/srcprint_tool.cpp)
+kelvo_target_defaults(srcprint_tool)
+target_link_libraries(srcprint_tool PRIVATE qmk_srcprint_run)
+
+# The source printer: hand-built trees in source-print mode, and round trips
+# through the parser (fixtures, a generated program, the NIST corpus read in
+# place; the corpus test skips when it is absent).
+add_executable(srcprint_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_source_print.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_source_roundtrip.cpp
+)
+kelvo_target_defaults(srcprint_tests)
+target_link_libraries(srcprint_tests PRIVATE qmk_srcprint_run GTest::gtest_main)
+get_filename_component(KELVO_SRCPRINT_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+target_compile_definitions(srcprint_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_SRCPRINT_CORPUS_DIR}"
+                           KELVO_SRCPRINT_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data/srcprint")
+gtest_discover_tests(srcprint_tests DISCOVERY_TIMEOUT 60)
+
+# Speed of the source printer (run by hand, not a test).
+if(benchmark_FOUND)
+  add_executable(srcprint_bench ${CMAKE_CURRENT_LIST_DIR}/bench_srcprint.cpp)
+  kelvo_target_defaults(srcprint_bench)
+  target_link_libraries(srcprint_bench PRIVATE qmk_srcprint_run benchmark::benchmark)
+endif()
+
 # Round trip of the NIST corpus through the print templates (parse, print,
 # parse again) with GnuCOBOL's syntax check of the printed programs.
 add_executable(print_roundtrip_tests

@@ -37,6 +37,15 @@ TEST_F(LineWriterTest, SpacePastTheRightMarginContinuesWithBlanks) {
   EXPECT_EQ(out, Join({"       " + Rep('X', 65), Rep(' ', 13) + "Y"}));
 }
 
+TEST_F(LineWriterTest, WordThatBeginsPastTheRightMarginStartsALineOfItsOwn) {
+  // The word after a blank at column 72: a hyphen would join it to the word
+  // in front of the blank ("AT" "END" read as ATEND).
+  std::string tmpl = Rep('X', 61) + " AT END";
+  std::string out = PrintWith(tmpl.c_str(), Op(STMT_IF, {W("x")}));
+  EXPECT_EQ(out, Join({"       " + Rep('X', 61) + " AT ", Rep(' ', 11) + "END"}));
+  EXPECT_EQ(Texts(), Lines{"Out line 1: Attempting to print char 'E' beyond right margin"});
+}
+
 TEST_F(LineWriterTest, StringLiteralsContinueOnHyphenLinesWithTheirQuote) {
   std::string text = "'" + Rep('L', 100) + "'";
   std::string out = Print(InPara(Op(STMT_MOVE, {new QmkStrConst(text.c_str()), Op(IDENT_LIST, {W("B")})})));

@@ -229,7 +229,15 @@ TEST(SrcFile, ReadsWithPositionsAndRepositions) {
   // Backwards: rewinds and reads forward.
   ASSERT_EQ(src.SetPosn(QmkTxtPosn::Make(2, f, 2), err), 0);
   EXPECT_EQ(src.Getc(), 'n');
+  // Forward to another line and back into the middle of a line after a tab.
+  ASSERT_EQ(src.SetPosn(QmkTxtPosn::Make(3, f, 16), err), 0);
+  ASSERT_EQ(src.SetPosn(QmkTxtPosn::Make(1, f, 8), err), 0);
+  EXPECT_EQ(src.Getc(), 'c');
+  // The empty line after the last line feed is the end of the file.
+  ASSERT_EQ(src.SetPosn(QmkTxtPosn::Make(4, f, 0), err), 0);
+  EXPECT_EQ(src.Getc(), -1);
   EXPECT_EQ(src.SetPosn(QmkTxtPosn::Make(9, f, 0), err), 53);
+  EXPECT_EQ(S(err), "EOF encountered while reading source file: " + path + ":4:1");
   EXPECT_EQ(S(err).rfind("EOF encountered while reading source file: ", 0), 0u);
   int missing = QmkSrcFileTable.Lookup(VString("/nonexistent/dir/x.cbl"), 0, 1);
   EXPECT_EQ(src.SetPosn(QmkTxtPosn::Make(1, missing, 0), err), 53);

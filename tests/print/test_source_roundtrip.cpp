@@ -1,0 +1,291 @@
+// Round trips through the parser and the source printer with no
+// transformation in between ("gen-src", copybooks into files of their own
+// under "gen-copy-dir"): every program whose parse has no message comes out
+// byte for byte as it went in, and so does every copybook file written. On a
+// fixture whose copybooks nest three deep, on a generated 10,000-line program
+// and on the NIST COBOL-85 corpus (read in place).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "qmk/expr_walk.h"
+#include "qmk/process.h"
+#include "tests/print/srcprint_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = KELVO_SRCPRINT_DATA_DIR;
+const std::string kCorpus = std::string(KELVO_CORPUS_DIR) + "/nist85";
+
+class RoundTrip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.path.empty());
+    dir_ = scratch_.path;
+  }
+
+  // Parses and prints the file; the differences of the round trip, or the
+  // parse messages when the parse is not clean (then nothing is compared).
+  std::vector<std::string> Check(const std::string& path, const std::string& copylibDir, bool* clean = nullptr) {
+    QmkSrcPrintRun run;
+    std::string errors;
+    const std::string out = (dir_ / ("copy" + std::to_string(++runs_))).string();
+    EXPECT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + copylibDir, "-gen-src",
+                              "-gen-copy-dir=" + out},
+                             &errors),
+              0)
+        << errors;
+    run.Run(path.c_str());
+    const bool ok = run.parse.printed.empty() && run.parse.tree;
+    if (clean) *clean = ok;
+    if (!ok) return run.parse.printed;
+    return run.Differences(path.c_str());
+  }
+  std::string Write(const char* name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  QmkScratchDir scratch_;
+  fs::path dir_;
+  int runs_ = 0;
+};
+
+std::string Lines(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts) s += t + "\n";
+  return s;
+}
+
+TEST_F(RoundTrip, CopybooksNestedThreeDeep) {
+  // NEST copies NEST1 in mid-program, NEST1 copies NEST2, NEST2 copies NEST3;
+  // they hold a debugging line, a comma before a keyword, a continued
+  // literal, comments, sequence numbers and columns 73-80 on every line.
+  bool clean = false;
+  EXPECT_EQ(Lines(Check(kData + "/NEST.cbl", kData, &clean)), "");
+  EXPECT_TRUE(clean);
+  // Each copybook file was written.
+  for (const char* name : {"NEST1", "NEST2", "NEST3"}) EXPECT_TRUE(fs::exists(dir_ / "copy1" / name)) << name;
+}
+
+TEST_F(RoundTrip, DataEntriesAndCopybooksNestedThreeDeep) {
+  // NESTDATA: clauses written out of their slot order, a comma before a
+  // keyword, WORKING-STORAGE copybooks nesting three deep (NESTD1 to NESTD3,
+  // with a continued literal and a debugging line), and NEST1 copied in the
+  // procedure division.
+  bool clean = false;
+  EXPECT_EQ(Lines(Check(kData + "/NESTDATA.cbl", kData, &clean)), "");
+  EXPECT_TRUE(clean);
+  for (const char* name : {"NESTD1", "NESTD2", "NESTD3", "NEST1", "NEST2", "NEST3"})
+    EXPECT_TRUE(fs::exists(dir_ / "copy1" / name)) << name;
+}
+
+TEST_F(RoundTrip, EachSourceFileIsReadOnce) {
+  // The main file and its copybooks, each opened once by the print.
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kData, "-gen-src",
+                            "-gen-copy-dir=" + (dir_ / "out").string()},
+                           &errors),
+            0)
+      << errors;
+  ASSERT_EQ(run.Parse((kData + "/NEST.cbl").c_str()), 0);
+  // The copybook innermost (NEST3, in NEST2) followed by text printed from
+  // its template: the line that holds its COPY statement is ended with the
+  // columns 73-80 of NEST2, read by NEST2's own reader.
+  ASSERT_TRUE(QmkRegenerateAfterFirstCopybook(run.parse.tree));
+  std::ostringstream trace;
+  std::ostream* savedStream = QmkTraceStream;
+  const int savedFlags = QmkSrcPrintTraceFlags;
+  QmkTraceStream = &trace;
+  QmkSrcPrintTraceFlags = 1;
+  const int rc = run.Print();
+  QmkTraceStream = savedStream;
+  QmkSrcPrintTraceFlags = savedFlags;
+  EXPECT_EQ(rc, 0);
+  std::map<std::string, int> opens;
+  std::istringstream lines(trace.str());
+  const std::string open = "$SetPosn: OPEN FILE ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(open, 0) == 0) opens[fs::path(line.substr(open.size())).filename().string()]++;
+  EXPECT_EQ(opens, (std::map<std::string, int>{{"NEST.cbl", 1}, {"NEST1", 1}, {"NEST2", 1}, {"NEST3", 1}}));
+  EXPECT_EQ(QmkReadWholeFile((dir_ / "out" / "NEST2").string()), QmkReadWholeFile(kData + "/NEST2"));
+}
+
+TEST_F(RoundTrip, GeneratedProgramOf10000Lines) {
+  Write("GENCOPY", QmkGeneratedCopybook());
+  const std::string program = QmkGeneratedProgram(10000, "GENCOPY");
+  EXPECT_GE(std::count(program.begin(), program.end(), '\n'), 10000);
+  size_t copies = 0;
+  for (size_t at = program.find("COPY GENCOPY."); at != std::string::npos; at = program.find("COPY GENCOPY.", at + 1))
+    copies++;
+  EXPECT_GE(copies, 10u);
+  bool clean = false;
+  EXPECT_EQ(Lines(Check(Write("GENPROG.cbl", program), dir_.string(), &clean)), "");
+  EXPECT_TRUE(clean);
+  EXPECT_EQ(QmkReadWholeFile((dir_ / "copy1" / "GENCOPY").string()), QmkGeneratedCopybook());
+}
+
+// The corpus programs, sorted; none when the corpus is absent.
+std::vector<std::string> CorpusPrograms() {
+  std::vector<std::string> programs;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kCorpus + "/programs", ec)) programs.push_back(e.path().string());
+  std::sort(programs.begin(), programs.end());
+  return programs;
+}
+
+// Differences of the corpus round trip that are accepted, each with the rule
+// that explains it: {program file name, rule}. Expected to stay empty.
+struct AllowedDifference {
+  const char* program;
+  const char* rule;
+};
+const std::vector<AllowedDifference> kAllowedDifferences = {};
+
+TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
+  const std::vector<std::string> programs = CorpusPrograms();
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  int compared = 0;
+  for (const std::string& path : programs) {
+    bool clean = false;
+    const std::vector<std::string> diffs = Check(path, kCorpus + "/copybooks", &clean);
+    if (!clean) continue;
+    compared++;
+    const std::string name = fs::path(path).filename().string();
+    const bool allowed = std::any_of(kAllowedDifferences.begin(), kAllowedDifferences.end(),
+                                     [&](const AllowedDifference& a) { return name == a.program; });
+    if (!allowed) {
+      EXPECT_EQ(Lines(diffs), "") << name;
+    }
+  }
+  // The programs compared grow with the grammar.
+  EXPECT_GT(compared, 0);
+  RecordProperty("compared", compared);
+}
+
+// The program's text up to its PROCEDURE DIVISION header, with one paragraph
+// of STOP RUN behind it (the identification area of the first line on both
+// lines); empty when there is no such header ending its line with a period.
+std::string DeclarationsOnly(const std::string& text) {
+  std::string out;
+  std::string id;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (start == 0 && line.size() > 72) id = line.substr(72);
+    out += line + "\n";
+    start = end + 1;
+    const std::string area = line.size() > 7 ? line.substr(7, 65) : "";
+    const bool comment = line.size() > 6 && (line[6] == '*' || line[6] == '/');
+    if (!comment && area.find("PROCEDURE DIVISION") != std::string::npos) {
+      const size_t last = area.find_last_not_of(' ');
+      if (area[last] != '.') return "";
+      std::string para = "999900 END-OF-DECLARATIONS.";
+      std::string stop = "999910     STOP RUN.";
+      para.resize(72, ' ');
+      stop.resize(72, ' ');
+      return out + para + id + "\n" + stop + id + "\n";
+    }
+  }
+  return "";
+}
+
+TEST_F(RoundTrip, Nist85DeclarationsThatParseWithoutMessages) {
+  // Every program cut after its PROCEDURE DIVISION header: the
+  // identification, environment and data divisions with their copybooks.
+  const std::vector<std::string> programs = CorpusPrograms();
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  int compared = 0;
+  for (const std::string& path : programs) {
+    const std::string name = fs::path(path).filename().string();
+    const std::string text = DeclarationsOnly(QmkReadWholeFile(path));
+    if (text.empty()) continue;
+    bool clean = false;
+    const std::vector<std::string> diffs = Check(Write(name.c_str(), text), kCorpus + "/copybooks", &clean);
+    if (!clean) continue;
+    compared++;
+    EXPECT_EQ(Lines(diffs), "") << name;
+  }
+  EXPECT_GT(compared, 0);
+  RecordProperty("compared", compared);
+}
+
+// Marks every third statement-level node (statements, entries, headers) as
+// changed: the node alone, or with its whole subtree.
+int ResetEveryThirdStatement(QmkExpr* node, void* context) {
+  int* seen = static_cast<int*>(context);
+  if (QmkOperIsStatementLevel(node->Oper()) && ++*seen % 3 == 0) node->SetOriginState(0);
+  return QMK_WALK_CONTINUE;
+}
+int ResetEveryThirdStatementSubtree(QmkExpr* node, void* context) {
+  int* seen = static_cast<int*>(context);
+  if (!QmkOperIsStatementLevel(node->Oper()) || ++*seen % 3 != 0) return QMK_WALK_CONTINUE;
+  ResetFromSrcWalker(node);
+  return QMK_WALK_SKIP;
+}
+
+// Programs whose mixed print does not parse again, each with the rule that
+// explains it: {program file name, rule}.
+const std::vector<AllowedDifference> kAllowedReparseFailures = {
+    {"NC1354.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC1414.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2374.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2444.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+    {"NC2484.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
+};
+
+TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
+  // Changed nodes printed from their templates among copied ones (their
+  // slots and children still from the source, or built anew with them):
+  // every print succeeds without an error (text pushed beyond the right
+  // margin is a warning), and what it writes parses again without a message.
+  const std::vector<std::string> programs = CorpusPrograms();
+  if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
+  struct Mode {
+    const char* name;
+    int (*reset)(QmkExpr*, void*);
+    const std::vector<AllowedDifference>* allowed;
+  };
+  const std::vector<AllowedDifference> none;
+  const Mode modes[] = {{"node", ResetEveryThirdStatement, &kAllowedReparseFailures},
+                        {"subtree", ResetEveryThirdStatementSubtree, &none}};
+  for (const Mode& mode : modes) {
+    int printed = 0;
+    for (const std::string& path : programs) {
+      QmkSrcPrintRun run;
+      std::string errors;
+      ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + kCorpus + "/copybooks", "-gen-src"},
+                               &errors),
+                0)
+          << errors;
+      run.Parse(path.c_str());
+      if (!run.parse.printed.empty() || !run.parse.tree) continue;
+      int seen = 0;
+      WalkTheTree(run.parse.tree, &seen, mode.reset);
+      const std::string name = fs::path(path).filename().string();
+      EXPECT_EQ(run.Print(), 0) << mode.name << " " << name;
+      for (const std::string& m : run.printMessages)
+        EXPECT_NE(m.find("Warning: Out line "), std::string::npos) << mode.name << " " << name << ": " << m;
+      printed++;
+      const bool allowed = std::any_of(mode.allowed->begin(), mode.allowed->end(),
+                                       [&](const AllowedDifference& a) { return name == a.program; });
+      if (allowed) continue;
+      QmkSrcPrintRun again;
+      ASSERT_EQ(again.SetOptions({"-lang=ansi85", "-line-format=fixed"}, &errors), 0) << errors;
+      again.Parse(Write(name.c_str(), run.output).c_str());
+      EXPECT_EQ(Lines(again.parse.printed), "") << mode.name << " " << name;
+    }
+    EXPECT_GT(printed, 0) << mode.name;
+  }
+}
+
+}  // namespace
