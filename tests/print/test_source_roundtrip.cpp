@@ -235,13 +235,7 @@ int ResetEveryThirdStatementSubtree(QmkExpr* node, void* context) {
 
 // Programs whose mixed print does not parse again, each with the rule that
 // explains it: {program file name, rule}.
-const std::vector<AllowedDifference> kAllowedReparseFailures = {
-    {"NC1354.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
-    {"NC1414.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
-    {"NC2374.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
-    {"NC2444.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
-    {"NC2484.2.cbl", "SET ... UP/DOWN BY printed from its template loses BY"},
-};
+const std::vector<AllowedDifference> kAllowedReparseFailures = {};
 
 TEST_F(RoundTrip, Nist85ProgramsWithEveryThirdStatementChanged) {
   // Changed nodes printed from their templates among copied ones (their

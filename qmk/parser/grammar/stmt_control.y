@@ -160,8 +160,8 @@ on-else-phrase: %empty %prec QMK_PREC_PHRASE_END { $$ = new QmkNullExpr; }
 
 /* SET and TRANSFORM */
 statement: RW_SET set-to-clause-list { $$ = new QmkExprOper(STMT_SET_TO, N($2)); }
-  | RW_SET identifier-list set-direction RW_BY operand
-    { $$ = new QmkExprOper(STMT_SET_UP_DOWN_BY, N($2), N($3), N($5)); }
+  | RW_SET identifier-list set-direction operand
+    { $$ = new QmkExprOper(STMT_SET_UP_DOWN_BY, N($2), N($3), N($4)); }
   | RW_SET RW_ADDRESS RW_OF identifier RW_TO operand { $$ = new QmkExprOper(STMT_SET_ADDRESS, N($4), N($6)); }
   | RW_TRANSFORM identifier optional-characters RW_FROM operand RW_TO operand
     { $$ = new QmkExprOper(STMT_TRANSFORM, N($2), N($5), N($7)); }
@@ -182,6 +182,8 @@ set-value: operand { $$ = $1; }
   | RW_ENTRY operand { $$ = new QmkExprOper(EX_PTR_ENTRY, N($2)); }
   ;
 
-set-direction: RW_UP { $$ = new QmkExprOper(EX_SET_UP_BY); }
-  | RW_DOWN { $$ = new QmkExprOper(EX_SET_DOWN_BY); }
+// BY belongs to the direction node, whose text is "UP BY" or "DOWN BY": a
+// statement printed anew around a direction copied from the source keeps it.
+set-direction: RW_UP RW_BY { $$ = new QmkExprOper(EX_SET_UP_BY); }
+  | RW_DOWN RW_BY { $$ = new QmkExprOper(EX_SET_DOWN_BY); }
   ;
