@@ -85,6 +85,10 @@ struct QmkArgSlot {
   // Deletes the head tokens, not the argument: whoever takes a slot out of a
   // node owns its argument separately.
   ~QmkArgSlot() = default;
+
+  // From the block pools (qmk/block_pool.h), as nodes and tokens.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 };
 
 // ---------------------------------------------------------------------------
@@ -212,8 +216,9 @@ public:
   // enters it into QmkTicNodeTable. 0 or a TIC result code.
   static int GetTicOp(std::istream& is, QmkExpr*& node, VString& error);
 
-  // Deleting fills the storage with 0xAA before freeing it, so that a stale
-  // pointer to a deleted node shows at once.
+  // Nodes come from the block pools (qmk/block_pool.h). Deleting fills the
+  // storage with 0xAA before giving it back, so that a stale pointer to a
+  // deleted node shows at once.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 

@@ -5,35 +5,19 @@
 #include <ostream>
 #include <sstream>
 
+#include "qmk/block_pool.h"
 #include "qmk/tic.h"
 
 // ---------------------------------------------------------------------------
-// Pools of tokens and holders
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QMK_TOKEN_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QMK_TOKEN_POOL 0
-#endif
-#endif
-#ifndef QMK_TOKEN_POOL
-#define QMK_TOKEN_POOL 1
-#endif
+// Pools of small blocks (qmk/block_pool.h)
 
 namespace {
 
-// A free list of blocks of one size, carved from chunks that are never given
-// back (the pools live as long as the process; tokens may be deleted during
-// static destruction). Only objects of exactly the block size use it; a
-// derived class of another size goes to the global heap.
+// A free list of blocks of one size class.
 class BlockPool {
 public:
-  explicit BlockPool(size_t size) : size_((size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                          alignof(std::max_align_t)) {}
-
-  void* Take() {
-    if (!free_) Grow();
+  void* Take(size_t size) {
+    if (!free_) Grow(size);
     FreeBlock* b = free_;
     free_ = b->next;
     return b;
@@ -48,53 +32,49 @@ private:
   struct FreeBlock {
     FreeBlock* next;
   };
-  static constexpr size_t kBlocksPerChunk = 1024;
+  static constexpr size_t kChunkBytes = 64 * 1024;
 
-  void Grow() {
-    char* chunk = static_cast<char*>(::operator new(size_ * kBlocksPerChunk));
-    for (size_t i = kBlocksPerChunk; i-- > 0;) Give(chunk + i * size_);
+  void Grow(size_t size) {
+    size_t n = kChunkBytes / size;
+    char* chunk = static_cast<char*>(::operator new(size * n));
+    for (size_t i = n; i-- > 0;) Give(chunk + i * size);
   }
 
-  size_t size_;
   FreeBlock* free_ = nullptr;
 };
 
-// Built on first use, so that tokens made during static initialisation work.
-BlockPool& TokenPool() {
-  static BlockPool* pool = new BlockPool(sizeof(QmkToken));
-  return *pool;
-}
-BlockPool& HolderPool() {
-  static BlockPool* pool = new BlockPool(sizeof(QmkTokenHolder));
-  return *pool;
+constexpr size_t kGrain = 16;
+static_assert(kGrain >= alignof(std::max_align_t), "blocks keep the heap's alignment");
+
+// Built on first use, so that objects made during static initialisation work.
+BlockPool* Pools() {
+  static BlockPool* pools = new BlockPool[kQmkPoolMaxBlock / kGrain];
+  return pools;
 }
 
 }  // namespace
 
-bool QmkTokenPoolEnabled() { return QMK_TOKEN_POOL != 0; }
-
-namespace {
-// Objects of exactly the pool's type size come from the pool; others (a
-// derived class) from the global heap.
-void* PooledNew(BlockPool& (*pool)(), size_t size, size_t typeSize) {
-  if (QMK_TOKEN_POOL && size == typeSize) return pool().Take();
-  return ::operator new(size);
+void* QmkPoolTake(size_t size) {
+  if (!QMK_BLOCK_POOL || size == 0 || size > kQmkPoolMaxBlock) return ::operator new(size);
+  size_t cls = (size - 1) / kGrain;
+  return Pools()[cls].Take((cls + 1) * kGrain);
 }
-void PooledDelete(BlockPool& (*pool)(), void* p, size_t size, size_t typeSize) {
+
+void QmkPoolGive(void* p, size_t size) {
   if (!p) return;
-  if (QMK_TOKEN_POOL && size == typeSize)
-    pool().Give(p);
-  else
+  if (!QMK_BLOCK_POOL || size == 0 || size > kQmkPoolMaxBlock) {
     ::operator delete(p);
+    return;
+  }
+  Pools()[(size - 1) / kGrain].Give(p);
 }
-}  // namespace
 
-void* QmkToken::operator new(size_t size) { return PooledNew(TokenPool, size, sizeof(QmkToken)); }
-void QmkToken::operator delete(void* p, size_t size) { PooledDelete(TokenPool, p, size, sizeof(QmkToken)); }
-void* QmkTokenHolder::operator new(size_t size) { return PooledNew(HolderPool, size, sizeof(QmkTokenHolder)); }
-void QmkTokenHolder::operator delete(void* p, size_t size) {
-  PooledDelete(HolderPool, p, size, sizeof(QmkTokenHolder));
-}
+bool QmkTokenPoolEnabled() { return QMK_BLOCK_POOL != 0; }
+
+void* QmkToken::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkToken::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
+void* QmkTokenHolder::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkTokenHolder::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
 
 // ---------------------------------------------------------------------------
 // QmkToken

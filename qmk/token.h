@@ -140,8 +140,9 @@ public:
   static void operator delete(void* p, size_t size);
 };
 
-// Whether tokens and holders are recycled through free lists. Off in builds
-// with AddressSanitizer, so that it sees every allocation and release.
+// Whether tokens, holders, tree nodes and argument slots are recycled through
+// the block pools (qmk/block_pool.h). Off in builds with AddressSanitizer, so
+// that it sees every allocation and release.
 bool QmkTokenPoolEnabled();
 
 // The token's source text (fixed texts for separators and operators, keyword spellings).
