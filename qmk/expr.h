@@ -180,6 +180,12 @@ public:
   // Debug dump: the common part here, each class writes its own line start.
   virtual void Print(std::ostream& os) const;
 
+  // Args(i) and ArgSlots(i) for an index known to be in 0..ArgCount()-1,
+  // without the virtual call, for the walks that visit every node. With
+  // QmkNullNodeMode set ArgInRange calls Args, which reports null arguments.
+  inline QmkExpr* ArgInRange(int i) const;
+  inline QmkArgSlot* SlotInRange(int i) const;
+
   // SetArg(i, nullptr) means the node form.
   void SetArg(int i, std::nullptr_t) { SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0); }
 
@@ -337,6 +343,15 @@ private:
   uint32_t gapPos_ = 0;
   uint32_t gapLen_ = 0;
 };
+
+// Only operation nodes have arguments, so a node with an index in range is one.
+inline QmkArgSlot* QmkExpr::SlotInRange(int i) const { return static_cast<const QmkExprOper*>(this)->SlotAt(i); }
+
+inline QmkExpr* QmkExpr::ArgInRange(int i) const {
+  if (QmkNullNodeMode) return Args(i);
+  const QmkArgSlot* slot = SlotInRange(i);
+  return slot ? slot->arg : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Leaf classes

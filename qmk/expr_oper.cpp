@@ -466,7 +466,7 @@ void QmkFillNullArgs(QmkExpr*& root) {
   }
   WalkTheTree(root, nullptr, [](QmkExpr* node, void*) {
     for (int i = 0; i < node->ArgCount(); i++) {
-      QmkArgSlot* slot = node->ArgSlots(i);
+      QmkArgSlot* slot = node->SlotInRange(i);
       if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
     }
     return int(QMK_WALK_CONTINUE);

@@ -58,7 +58,8 @@ public:
   }
 
 private:
-  QmkExpr* ArgAt(int i) const { return i == overrideIx_ ? overrideArg_ : node_->Args(i); }
+  // i comes from GetArgNo, which checks it against the count.
+  QmkExpr* ArgAt(int i) const { return i == overrideIx_ ? overrideArg_ : node_->ArgInRange(i); }
   int Fail(int code, const VString& text) {
     node_->AddPError(MSG_ERR, text);
     return code;
