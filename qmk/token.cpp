@@ -14,6 +14,8 @@ void* QmkToken::operator new(size_t size) { return QmkPoolTake(size); }
 void QmkToken::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
 void* QmkTokenHolder::operator new(size_t size) { return QmkPoolTake(size); }
 void QmkTokenHolder::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
+void* QmkTokenList::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkTokenList::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
 
 // ---------------------------------------------------------------------------
 // QmkToken

@@ -59,6 +59,11 @@ public:
   QmkTokenList& operator=(QmkTokenList&& other) noexcept;
   ~QmkTokenList() { Clear(); }
 
+  // Lists made on their own (one per grammar reduction) come from the block
+  // pools, as tokens do.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   void Clear();
   bool IsEmpty() const { return head_ == nullptr; }
   int Count() const;
