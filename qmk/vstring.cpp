@@ -194,11 +194,7 @@ VString VString::Trim() const {
   return VString(text ? text + b : nullptr, static_cast<unsigned>(e - b));
 }
 
-bool VString::operator==(const char* s) const {
-  if (!s || !*s) return length == 0;
-  if (length == 0) return false;
-  return std::strcmp(text, s) == 0 && std::strlen(s) == length;
-}
+bool VString::EqualsText(const char* s) const { return std::strcmp(text, s) == 0 && std::strlen(s) == length; }
 
 int VStringCompare(const VString& a, const VString& b) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());
