@@ -200,9 +200,8 @@ int VStringCompare(const VString& a, const VString& b) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());
   const unsigned char* q = reinterpret_cast<const unsigned char*>(b.c_str());
   unsigned n = a.length < b.length ? a.length : b.length;
-  for (unsigned i = 0; i < n; i++) {
-    if (p[i] != q[i]) return p[i] < q[i] ? -1 : 1;
-  }
+  // memcmp compares as unsigned bytes too.
+  if (int c = n ? std::memcmp(p, q, n) : 0) return c < 0 ? -1 : 1;
   if (a.length == b.length) return 0;
   return a.length < b.length ? -1 : 1;
 }
