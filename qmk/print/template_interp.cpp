@@ -130,10 +130,10 @@ int TemplateRun::PrintHeadTokens() {
   const int n = ArgCount();
   bool useSlot0 = false;
   for (int i = 0; i < n && !useSlot0; i++) {
-    QmkArgSlot* slot = node_->ArgSlots(i);
+    QmkArgSlot* slot = node_->SlotInRange(i);
     useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->arg);
   }
-  if (useSlot0) return SrcPrintText(node_->ArgSlots(0)->headTokens, 0, nullptr);
+  if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr);
   headWasOwnList_ = true;
   return SrcPrintText(node_->OwnTokens(), 0, nullptr);
 }
