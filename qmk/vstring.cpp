@@ -409,7 +409,7 @@ int QmkNameCountTable::Lookup(const VString& name, int sorted, int insert) {
 
 int QmkNameCountTable::Insert(const QmkNameCountEntry& entry, int index) {
   if (count >= capacity) {
-    int newCapacity = capacity * 2;
+    const int newCapacity = capacity > 0 ? capacity * 2 : 1;
     QmkNameCountEntry* grown = new QmkNameCountEntry[newCapacity];
     for (int i = 0; i < count; i++) {
       grown[i].name = std::move(entries[i].name);
