@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
@@ -31,12 +32,16 @@ QmkExpr::~QmkExpr() {
   tokens_.Clear();
 }
 
-void* QmkExpr::operator new(std::size_t size) { return ::operator new(size); }
+void* QmkExpr::operator new(std::size_t size) { return QmkPoolTake(size); }
 
 void QmkExpr::operator delete(void* p, std::size_t size) {
   std::memset(p, 0xAA, size);
-  ::operator delete(p);
+  QmkPoolGive(p, size);
 }
+
+void* QmkArgSlot::operator new(std::size_t size) { return QmkPoolTake(size); }
+
+void QmkArgSlot::operator delete(void* p, std::size_t size) { QmkPoolGive(p, size); }
 
 void QmkExpr::DetachBeforeDelete() {
   if (!parent_) return;

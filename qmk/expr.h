@@ -85,6 +85,10 @@ struct QmkArgSlot {
   // Deletes the head tokens, not the argument: whoever takes a slot out of a
   // node owns its argument separately.
   ~QmkArgSlot() = default;
+
+  // From the block pools (qmk/block_pool.h), as nodes and tokens.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 };
 
 // ---------------------------------------------------------------------------
@@ -176,6 +180,12 @@ public:
   // Debug dump: the common part here, each class writes its own line start.
   virtual void Print(std::ostream& os) const;
 
+  // Args(i) and ArgSlots(i) for an index known to be in 0..ArgCount()-1,
+  // without the virtual call, for the walks that visit every node. With
+  // QmkNullNodeMode set ArgInRange calls Args, which reports null arguments.
+  inline QmkExpr* ArgInRange(int i) const;
+  inline QmkArgSlot* SlotInRange(int i) const;
+
   // SetArg(i, nullptr) means the node form.
   void SetArg(int i, std::nullptr_t) { SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0); }
 
@@ -212,8 +222,9 @@ public:
   // enters it into QmkTicNodeTable. 0 or a TIC result code.
   static int GetTicOp(std::istream& is, QmkExpr*& node, VString& error);
 
-  // Deleting fills the storage with 0xAA before freeing it, so that a stale
-  // pointer to a deleted node shows at once.
+  // Nodes come from the block pools (qmk/block_pool.h). Deleting fills the
+  // storage with 0xAA before giving it back, so that a stale pointer to a
+  // deleted node shows at once.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 
@@ -332,6 +343,15 @@ private:
   uint32_t gapPos_ = 0;
   uint32_t gapLen_ = 0;
 };
+
+// Only operation nodes have arguments, so a node with an index in range is one.
+inline QmkArgSlot* QmkExpr::SlotInRange(int i) const { return static_cast<const QmkExprOper*>(this)->SlotAt(i); }
+
+inline QmkExpr* QmkExpr::ArgInRange(int i) const {
+  if (QmkNullNodeMode) return Args(i);
+  const QmkArgSlot* slot = SlotInRange(i);
+  return slot ? slot->arg : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Leaf classes

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qmk/expr.h"
+#include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
@@ -19,6 +20,16 @@ int gNullArgReportActive = 0;
 
 // ---------------------------------------------------------------------------
 // Slot storage (gap buffer)
+
+namespace {
+// Slot arrays come from the block pools; their size is count + gap.
+QmkArgSlot** NewSlotArray(uint32_t capacity) {
+  return static_cast<QmkArgSlot**>(QmkPoolTake(capacity * sizeof(QmkArgSlot*)));
+}
+void FreeSlotArray(QmkArgSlot** slots, uint32_t capacity) {
+  if (slots) QmkPoolGive(slots, capacity * sizeof(QmkArgSlot*));
+}
+}  // namespace
 
 void QmkExprOper::MoveGap(uint32_t pos) {
   if (gapLen_ == 0) {
@@ -38,12 +49,12 @@ void QmkExprOper::OpenSlot(int i) {
   if (gapLen_ == 0) {
     // Grow by doubling; the new room becomes the gap, at position i.
     uint32_t capacity = count < 2 ? 4 : count * 2;
-    QmkArgSlot** grown = new QmkArgSlot*[capacity];
+    QmkArgSlot** grown = NewSlotArray(capacity);
     uint32_t pos = static_cast<uint32_t>(i);
     uint32_t room = capacity - count;
     if (pos) std::memcpy(grown, slots_, pos * sizeof(QmkArgSlot*));
     if (count > pos) std::memcpy(grown + pos + room, slots_ + pos, (count - pos) * sizeof(QmkArgSlot*));
-    delete[] slots_;
+    FreeSlotArray(slots_, count);
     slots_ = grown;
     gapPos_ = pos;
     gapLen_ = room;
@@ -127,7 +138,7 @@ QmkExprOper::QmkExprOper(int op, QmkExpr* const* args, int n) : QmkExpr(op) {
 // catalogue's; fills the slots with SetArg from args when given.
 void QmkExprOper::InitArgs(QmkExpr* const* args, int n, int check) {
   if (n > 0) {
-    slots_ = new QmkArgSlot*[n];
+    slots_ = NewSlotArray(static_cast<uint32_t>(n));
     for (int i = 0; i < n; i++) slots_[i] = new QmkArgSlot;
   }
   argCount_ = static_cast<uint32_t>(n);
@@ -181,7 +192,7 @@ QmkExprOper::~QmkExprOper() {
     }
     delete slot;
   }
-  delete[] slots_;
+  FreeSlotArray(slots_, argCount_ + gapLen_);
   slots_ = nullptr;
   argCount_ = 0;
 }
@@ -455,7 +466,7 @@ void QmkFillNullArgs(QmkExpr*& root) {
   }
   WalkTheTree(root, nullptr, [](QmkExpr* node, void*) {
     for (int i = 0; i < node->ArgCount(); i++) {
-      QmkArgSlot* slot = node->ArgSlots(i);
+      QmkArgSlot* slot = node->SlotInRange(i);
       if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
     }
     return int(QMK_WALK_CONTINUE);

@@ -18,7 +18,7 @@ int WalkTheTree(QmkExpr* node, void* context, QmkWalkerCallback callback) {
   int r = callback(node, context);
   if (r == QMK_WALK_CONTINUE) {
     for (int i = 0; i < node->ArgCount(); i++) {
-      QmkExpr* arg = node->Args(i);
+      QmkExpr* arg = node->ArgInRange(i);
       if (!arg) continue;
       r = WalkTheTree(arg, context, callback);
       if (r == QMK_WALK_STOP) break;
@@ -56,12 +56,13 @@ struct NamedWalk {
     if (before) r = before(node, root, context);
     if (r == QMK_WALK_CONTINUE) {
       for (int i = 0; i < node->ArgCount(); i++) {
-        QmkArgSlot* slot = node->ArgSlots(i);
+        QmkArgSlot* slot = node->SlotInRange(i);
         if (tokens && slot) {
           r = tokens(slot->headTokens, node, root, context);
           if (r == QMK_WALK_STOP) return r;
         }
-        QmkExpr* arg = node->Args(i);
+        // The token visitor may have changed the node.
+        QmkExpr* arg = i < node->ArgCount() ? node->ArgInRange(i) : node->Args(i);
         if (!arg) continue;
         r = Walk(arg);
         if (r == QMK_WALK_STOP) return r;

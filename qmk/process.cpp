@@ -329,7 +329,10 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
     tempName_ = VString(temp.c_str());
     cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
     stream.clear();
-    stream.open(temp.c_str(), binary ? std::ios::out | std::ios::binary : std::ios::out);
+    // Opened without truncation: the file is new and empty, and truncating it
+    // would make the file system write it back at once when it is closed.
+    const std::ios::openmode mode = std::ios::out | std::ios::app;
+    stream.open(temp.c_str(), binary ? mode | std::ios::binary : mode);
     if (stream.good()) {
       if (QmkDebugTraces())
         *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary

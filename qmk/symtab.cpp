@@ -32,7 +32,7 @@ QmkSymTabElt* ElementOf(QmkExpr* node) {
 }
 
 const VString& EltName(const QmkExpr* table, int i) {
-  return static_cast<const QmkSymTabElt*>(table->Args(i))->name;
+  return static_cast<const QmkSymTabElt*>(table->ArgInRange(i))->name;
 }
 
 // The binary search without traces: found index, or -(insertion point) - 1.

@@ -5,96 +5,17 @@
 #include <ostream>
 #include <sstream>
 
+#include "qmk/block_pool.h"
 #include "qmk/tic.h"
 
-// ---------------------------------------------------------------------------
-// Pools of tokens and holders
+bool QmkTokenPoolEnabled() { return QMK_BLOCK_POOL != 0; }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QMK_TOKEN_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QMK_TOKEN_POOL 0
-#endif
-#endif
-#ifndef QMK_TOKEN_POOL
-#define QMK_TOKEN_POOL 1
-#endif
-
-namespace {
-
-// A free list of blocks of one size, carved from chunks that are never given
-// back (the pools live as long as the process; tokens may be deleted during
-// static destruction). Only objects of exactly the block size use it; a
-// derived class of another size goes to the global heap.
-class BlockPool {
-public:
-  explicit BlockPool(size_t size) : size_((size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                          alignof(std::max_align_t)) {}
-
-  void* Take() {
-    if (!free_) Grow();
-    FreeBlock* b = free_;
-    free_ = b->next;
-    return b;
-  }
-  void Give(void* p) {
-    FreeBlock* b = static_cast<FreeBlock*>(p);
-    b->next = free_;
-    free_ = b;
-  }
-
-private:
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  static constexpr size_t kBlocksPerChunk = 1024;
-
-  void Grow() {
-    char* chunk = static_cast<char*>(::operator new(size_ * kBlocksPerChunk));
-    for (size_t i = kBlocksPerChunk; i-- > 0;) Give(chunk + i * size_);
-  }
-
-  size_t size_;
-  FreeBlock* free_ = nullptr;
-};
-
-// Built on first use, so that tokens made during static initialisation work.
-BlockPool& TokenPool() {
-  static BlockPool* pool = new BlockPool(sizeof(QmkToken));
-  return *pool;
-}
-BlockPool& HolderPool() {
-  static BlockPool* pool = new BlockPool(sizeof(QmkTokenHolder));
-  return *pool;
-}
-
-}  // namespace
-
-bool QmkTokenPoolEnabled() { return QMK_TOKEN_POOL != 0; }
-
-namespace {
-// Objects of exactly the pool's type size come from the pool; others (a
-// derived class) from the global heap.
-void* PooledNew(BlockPool& (*pool)(), size_t size, size_t typeSize) {
-  if (QMK_TOKEN_POOL && size == typeSize) return pool().Take();
-  return ::operator new(size);
-}
-void PooledDelete(BlockPool& (*pool)(), void* p, size_t size, size_t typeSize) {
-  if (!p) return;
-  if (QMK_TOKEN_POOL && size == typeSize)
-    pool().Give(p);
-  else
-    ::operator delete(p);
-}
-}  // namespace
-
-void* QmkToken::operator new(size_t size) { return PooledNew(TokenPool, size, sizeof(QmkToken)); }
-void QmkToken::operator delete(void* p, size_t size) { PooledDelete(TokenPool, p, size, sizeof(QmkToken)); }
-void* QmkTokenHolder::operator new(size_t size) { return PooledNew(HolderPool, size, sizeof(QmkTokenHolder)); }
-void QmkTokenHolder::operator delete(void* p, size_t size) {
-  PooledDelete(HolderPool, p, size, sizeof(QmkTokenHolder));
-}
+void* QmkToken::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkToken::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
+void* QmkTokenHolder::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkTokenHolder::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
+void* QmkTokenList::operator new(size_t size) { return QmkPoolTake(size); }
+void QmkTokenList::operator delete(void* p, size_t size) { QmkPoolGive(p, size); }
 
 // ---------------------------------------------------------------------------
 // QmkToken

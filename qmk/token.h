@@ -59,6 +59,11 @@ public:
   QmkTokenList& operator=(QmkTokenList&& other) noexcept;
   ~QmkTokenList() { Clear(); }
 
+  // Lists made on their own (one per grammar reduction) come from the block
+  // pools, as tokens do.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   void Clear();
   bool IsEmpty() const { return head_ == nullptr; }
   int Count() const;
@@ -140,8 +145,9 @@ public:
   static void operator delete(void* p, size_t size);
 };
 
-// Whether tokens and holders are recycled through free lists. Off in builds
-// with AddressSanitizer, so that it sees every allocation and release.
+// Whether tokens, holders, tree nodes and argument slots are recycled through
+// the block pools (qmk/block_pool.h). Off in builds with AddressSanitizer, so
+// that it sees every allocation and release.
 bool QmkTokenPoolEnabled();
 
 // The token's source text (fixed texts for separators and operators, keyword spellings).

@@ -7,6 +7,8 @@
 #include <istream>
 #include <ostream>
 
+#include "qmk/block_pool.h"
+
 const char QmkEmptyString[1] = {0};
 const VString QmkEmptyVString;
 const VStringList QmkEmptyVStringList;
@@ -14,9 +16,15 @@ const QmkNameCountEntry QmkEmptyNameCountEntry;
 
 namespace {
 
+// Texts come from the block pools (qmk/block_pool.h): a token's text is one
+// of the small objects made per word. A text of length n has n + 1 bytes.
+char* NewText(unsigned n) { return static_cast<char*>(QmkPoolTake(n + 1)); }
+void FreeText(char* text, unsigned n) {
+  if (text) QmkPoolGive(text, n + 1);
+}
+
 char* DupBytes(const char* s, unsigned n) {
-  char* p = static_cast<char*>(std::malloc(n + 1));
-  if (!p) return nullptr;
+  char* p = NewText(n);
   std::memcpy(p, s, n);
   p[n] = 0;
   return p;
@@ -31,6 +39,7 @@ unsigned Clamp(size_t n) { return n > VString::kMaxLength ? VString::kMaxLength 
 
 void VString::Assign(const char* s, unsigned n) {
   char* old = text;
+  const unsigned oldLength = length;
   if (!s || n == 0) {
     text = nullptr;
     length = 0;
@@ -39,11 +48,11 @@ void VString::Assign(const char* s, unsigned n) {
     text = DupBytes(s, n);
     length = text ? static_cast<uint16_t>(n) : 0;
   }
-  std::free(old);
+  FreeText(old, oldLength);
 }
 
 void VString::Clear() {
-  std::free(text);
+  FreeText(text, length);
   text = nullptr;
   length = 0;
 }
@@ -75,7 +84,7 @@ VString::VString(VString&& other) noexcept : text(other.text), length(other.leng
   other.length = 0;
 }
 
-VString::~VString() { std::free(text); }
+VString::~VString() { FreeText(text, length); }
 
 VString& VString::operator=(const VString& other) {
   if (this != &other) Assign(other.text, other.length);
@@ -84,7 +93,7 @@ VString& VString::operator=(const VString& other) {
 
 VString& VString::operator=(VString&& other) noexcept {
   if (this != &other) {
-    std::free(text);
+    FreeText(text, length);
     text = other.text;
     length = other.length;
     other.text = nullptr;
@@ -100,12 +109,11 @@ VString& VString::operator+=(const VString& other) {
     return *this;
   }
   unsigned n = Clamp(size_t(length) + other.length);
-  char* p = static_cast<char*>(std::malloc(n + 1));
-  if (!p) return *this;
+  char* p = NewText(n);
   std::memcpy(p, text, length);
   std::memcpy(p + length, other.text, n - length);
   p[n] = 0;
-  std::free(text);
+  FreeText(text, length);
   text = p;
   length = static_cast<uint16_t>(n);
   return *this;
@@ -186,19 +194,14 @@ VString VString::Trim() const {
   return VString(text ? text + b : nullptr, static_cast<unsigned>(e - b));
 }
 
-bool VString::operator==(const char* s) const {
-  if (!s || !*s) return length == 0;
-  if (length == 0) return false;
-  return std::strcmp(text, s) == 0 && std::strlen(s) == length;
-}
+bool VString::EqualsText(const char* s) const { return std::strcmp(text, s) == 0 && std::strlen(s) == length; }
 
 int VStringCompare(const VString& a, const VString& b) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());
   const unsigned char* q = reinterpret_cast<const unsigned char*>(b.c_str());
   unsigned n = a.length < b.length ? a.length : b.length;
-  for (unsigned i = 0; i < n; i++) {
-    if (p[i] != q[i]) return p[i] < q[i] ? -1 : 1;
-  }
+  // memcmp compares as unsigned bytes too.
+  if (int c = n ? std::memcmp(p, q, n) : 0) return c < 0 ? -1 : 1;
   if (a.length == b.length) return 0;
   return a.length < b.length ? -1 : 1;
 }
@@ -406,7 +409,7 @@ int QmkNameCountTable::Lookup(const VString& name, int sorted, int insert) {
 
 int QmkNameCountTable::Insert(const QmkNameCountEntry& entry, int index) {
   if (count >= capacity) {
-    int newCapacity = capacity * 2;
+    const int newCapacity = capacity > 0 ? capacity * 2 : 1;
     QmkNameCountEntry* grown = new QmkNameCountEntry[newCapacity];
     for (int i = 0; i < count; i++) {
       grown[i].name = std::move(entries[i].name);

@@ -48,7 +48,13 @@ public:
   int Find(const VString& other) const;
   VString StripEnclosing(char open, char close) const;
   VString Trim() const;
-  bool operator==(const char* s) const;
+  // Inline for the keyword checks the lexer makes on every word: most
+  // differ in the first character.
+  bool operator==(const char* s) const {
+    if (!s || !*s) return length == 0;
+    if (length == 0 || text[0] != s[0]) return false;
+    return EqualsText(s);
+  }
   bool operator!=(const char* s) const { return !(*this == s); }
 
   // TIC text forms: counted ("5:hello") and escaped (with a terminator).
@@ -60,6 +66,9 @@ public:
   // Replaces the text by n bytes of s (no copy of this first).
   void Assign(const char* s, unsigned n);
   void Clear();
+
+private:
+  bool EqualsText(const char* s) const;
 };
 
 VString operator+(const VString& a, const VString& b);

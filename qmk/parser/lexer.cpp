@@ -8,8 +8,14 @@
 
 namespace {
 // A deep copy of an option array: its count, capacity and elements.
+// Taken once per parsed file: an array of the same capacity is reused.
 void CopyArray(VStringArray* to, const VStringArray& from) {
-  to->Reset(from.capacity);
+  if (to->capacity == from.capacity && to->items) {
+    for (int i = 0; i < to->capacity; i++) to->items[i].Clear();
+    to->count = 0;
+  } else {
+    to->Reset(from.capacity);
+  }
   for (int i = 0; i < from.count && i < from.capacity; i++) to->items[i] = from.items[i];
   to->count = from.count;
 }

@@ -215,6 +215,17 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
     t->kind = SEP_SPACE;
     if (!noteState) {
       for (;;) {
+        // A run of blanks inside the current line is taken in one step: the
+        // same as one unit per blank, each joined to this one.
+        if (QmkInputFile* f = current_; f && !f->pushedBack && !(traceFlags & TRACE_CHARS)) {
+          int col = f->posn.column;
+          while (col < f->length && f->line[col] == ' ') col++;
+          if (col != f->posn.column) {
+            f->posn.column = static_cast<uint16_t>(col);
+            t->range.end = f->posn;
+            continue;
+          }
+        }
         QmkTokenHolder* v = GetCharAB();
         const int vk = v->token->kind;
         if (vk != ' ' && vk != SEP_SPACE) {
@@ -307,7 +318,26 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
   std::string text(1, static_cast<char>(t->kind));
   bool reported = false;
   QmkTokenHolder* v = nullptr;
+  const bool keepCase = execState && QmkHasDialect(dialects, QMK_DIALECT_NET);
   for (;;) {
+    // Letters, digits and hyphens inside the current line are taken without
+    // a unit each; the rest (separators, literal prefixes, line ends, the
+    // length limit) goes through GetSepOrChar.
+    if (QmkInputFile* f = current_; f && !f->pushedBack && !sepPushback_ && !(traceFlags & TRACE_CHARS)) {
+      int col = f->posn.column;
+      while (col < f->length && text.size() < static_cast<size_t>(kMaxRawWord)) {
+        const unsigned char c = static_cast<unsigned char>(f->line[col]);
+        const bool plain = (c >= '0' && c <= '9') || c == '-' ||
+                           (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && !std::strchr("BGHNXbghnx", c));
+        if (!plain) break;
+        text += static_cast<char>(keepCase ? c : ToUpperChar(c));
+        col++;
+      }
+      if (col != f->posn.column) {
+        f->posn.column = static_cast<uint16_t>(col);
+        t->range.end = f->posn;
+      }
+    }
     v = GetSepOrChar();
     const QmkToken* vt = v->token;
     if (vt->IsPunctuation() || !IsCharKind(vt->kind)) break;

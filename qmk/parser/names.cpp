@@ -121,16 +121,28 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
   }
   QmkNamedObjUse* use = static_cast<QmkNamedObjUse*>(node);
   if (!IsAbsent(use->Link().node)) return;
-  const QmkTxtPosn at = QmkSrcPosnBegWalker(use);
-  auto error = [&](const VString& text) { ParserError(MSG_ERR, at, text); };
+  // The position and the text of the name only go into messages: they are
+  // worked out when the first message needs them.
+  QmkTxtPosn atPosn;
+  bool haveAt = false;
+  auto at = [&]() -> const QmkTxtPosn& {
+    if (!haveAt) atPosn = QmkSrcPosnBegWalker(use), haveAt = true;
+    return atPosn;
+  };
+  auto error = [&](const VString& text) { ParserError(MSG_ERR, at(), text); };
 
   QmkExpr* names = use->Args(0);
   if (!names || names->ArgCount() == 0) return;
-  const VString qualName = QualText(names);
+  VString qualText;
+  bool haveQualText = false;
+  auto qualName = [&]() -> const VString& {
+    if (!haveQualText) qualText = QualText(names), haveQualText = true;
+    return qualText;
+  };
   const bool ofList = names->Oper() == OF_IN_LIST;
   if (!ofList && names->Oper() != SQL_VAR_NAME_LIST)
-    ParserError(MSG_SEVERE, at,
-                VFormat("Qualified name '%s' has unknown list oper %s", qualName.c_str(), QmkOperName(names->Oper())));
+    ParserError(MSG_SEVERE, at(),
+                VFormat("Qualified name '%s' has unknown list oper %s", qualName().c_str(), QmkOperName(names->Oper())));
   if (inDebuggingTargets) use->category = QMK_CAT_UNKNOWN;
 
   const int count = names->ArgCount();
@@ -205,13 +217,13 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
   const int candidates = defs.Count();
   if (candidates == 0) {
     if (use->category == QMK_CAT_FILE_NAME && !qualified && parent && parent->Oper() == DECL_FC_ENTRY)
-      error(VFormat("File-name '%s' is defined in FC entry but not in FD entry", qualName.c_str()));
+      error(VFormat("File-name '%s' is defined in FC entry but not in FD entry", qualName().c_str()));
     else if (element && element->category != QMK_CAT_UNKNOWN)
       ;  // defined, but not reachable this way
     else if (multiUndefinedErrors)
-      error(VFormat("Object named '%s' is not defined", qualName.c_str()));
+      error(VFormat("Object named '%s' is not defined", qualName().c_str()));
     else if (element && !element->undefinedReported) {
-      error(VFormat("Object named '%s' is not defined (1 error per name)", qualName.c_str()));
+      error(VFormat("Object named '%s' is not defined (1 error per name)", qualName().c_str()));
       element->undefinedReported = 1;
     }
     return;
@@ -220,7 +232,7 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
   QmkNamedObjDef* chosen = nullptr;
   if (candidates > 1) {
     const bool listed = use->anyPrecedingDef == 0;
-    if (listed) error(VFormat("Object '%s' used here is defined more than once.", qualName.c_str()));
+    if (listed) error(VFormat("Object '%s' used here is defined more than once.", qualName().c_str()));
     int i = 0, chosenNo = 0;
     for (QmkLinkList::Cell* c : defs) {
       i++;
@@ -235,7 +247,7 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
     if (!chosen) {
       if (!listed) {
         error(VFormat("Object '%s' used here is defined more than once, but none of definitions precedes the use",
-                      qualName.c_str()));
+                      qualName().c_str()));
         return;
       }
       chosen = static_cast<QmkNamedObjDef*>(defs.First()->node);
@@ -253,10 +265,10 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
     const bool procedure = cat == QMK_CAT_PROC_NAME || cat == QMK_CAT_SECTION_NAME || cat == QMK_CAT_PARA_NAME;
     if (use->category == QMK_CAT_PROC_NAME && cat != QMK_CAT_SECTION_NAME && cat != QMK_CAT_PARA_NAME)
       error(VFormat("Paragraph or Section name is expected here, but you use %s '%s' instead",
-                    NameCategoryText(cat).c_str(), qualName.c_str()));
+                    NameCategoryText(cat).c_str(), qualName().c_str()));
     else if (use->category != QMK_CAT_UNKNOWN && use->category != QMK_CAT_PROC_NAME && procedure)
       error(VFormat("Data, file, index, condition or similar name is expected here, but you use %s '%s' instead",
-                    NameCategoryText(cat).c_str(), qualName.c_str()));
+                    NameCategoryText(cat).c_str(), qualName().c_str()));
   }
   if (element) use->category = element->category;
 }

@@ -52,11 +52,11 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   candidates.clear();
   for (int i = 0; i < n; i++) {
     if (QmkArgSlotIsComputed(op, i)) continue;
-    QmkArgSlot* slot = node->ArgSlots(i);
+    QmkArgSlot* slot = node->SlotInRange(i);
     QmkExpr* arg = slot->arg;
     if (i >= fixed && arg && QmkOperIsList(arg->Oper())) {
       for (int k = 0; k < arg->ArgCount(); k++)
-        candidates.push_back({{arg->ArgSlots(k), k == 0 ? node : arg, k == 0 ? i : k}, false});
+        candidates.push_back({{arg->SlotInRange(k), k == 0 ? node : arg, k == 0 ? i : k}, false});
       continue;
     }
     candidates.push_back({{slot, node, i}, false});
@@ -119,6 +119,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
 // range of each entry's argument.
 std::vector<QmkSlotOrderEntry> gOrders;
 std::vector<QmkTxtPosnRange> gRanges;
+std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tokens
 
 }  // namespace
 
@@ -144,9 +145,14 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
   }
   const size_t end = gOrders.size();
   gRanges.resize(end);
+  gHeadRanges.resize(end);
   for (size_t j = base; j < end; j++) {
     QmkArgSlot* slot = gOrders[j].slot;
-    Fold(acc, slot->headTokens);
+    // Folding a list's range is folding its tokens one by one; the range is
+    // kept for the second loop (the arguments' walks leave this list alone).
+    const QmkTxtPosnRange own = slot->headTokens.PosnRange();
+    gHeadRanges[j] = own;
+    Fold(acc, own);
     if (slot->arg) {
       const QmkTxtPosnRange r = SetSlotPosnOper(slot->arg);
       gRanges[j] = r;
@@ -160,7 +166,7 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
   for (size_t j = base; j < end; j++) {
     QmkArgSlot* slot = gOrders[j].slot;
     const QmkTxtPosnRange r = gRanges[j];
-    const QmkTxtPosnRange own = slot->headTokens.PosnRange();
+    const QmkTxtPosnRange own = gHeadRanges[j];
     if (own.end.IsSet()) p = own.end;
     if (IsReal(p) && IsReal(r.begin) && p != r.begin)
       slot->headTokens.Append(new QmkToken(SEP_SPACE, VString(), QmkTxtPosnRange(p, r.begin)));
@@ -168,11 +174,13 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
   }
   gOrders.resize(base);
   gRanges.resize(base);
+  gHeadRanges.resize(base);
   return acc;
 }
 
 void SetSlotPosn(QmkExpr* root) {
   gOrders.clear();
   gRanges.clear();
+  gHeadRanges.clear();
   if (root) SetSlotPosnOper(root);
 }

@@ -58,7 +58,8 @@ public:
   }
 
 private:
-  QmkExpr* ArgAt(int i) const { return i == overrideIx_ ? overrideArg_ : node_->Args(i); }
+  // i comes from GetArgNo, which checks it against the count.
+  QmkExpr* ArgAt(int i) const { return i == overrideIx_ ? overrideArg_ : node_->ArgInRange(i); }
   int Fail(int code, const VString& text) {
     node_->AddPError(MSG_ERR, text);
     return code;
@@ -129,10 +130,10 @@ int TemplateRun::PrintHeadTokens() {
   const int n = ArgCount();
   bool useSlot0 = false;
   for (int i = 0; i < n && !useSlot0; i++) {
-    QmkArgSlot* slot = node_->ArgSlots(i);
+    QmkArgSlot* slot = node_->SlotInRange(i);
     useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->arg);
   }
-  if (useSlot0) return SrcPrintText(node_->ArgSlots(0)->headTokens, 0, nullptr);
+  if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr);
   headWasOwnList_ = true;
   return SrcPrintText(node_->OwnTokens(), 0, nullptr);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "qmk/block_pool.h"
 #include "qmk/token.h"
 
 namespace {
@@ -212,6 +215,28 @@ TEST(Keywords, FindKeyword) {
   EXPECT_EQ(QmkFindKeyword(VString("tally"), QmkSpecialRegisterWords), nullptr);  // case-sensitive
   EXPECT_EQ(QmkFindKeyword(VString("NOPE"), QmkReservedWords), nullptr);
   ASSERT_NE(QmkFindKeyword(VString("MOVE"), QmkReservedWords), nullptr);
+}
+
+// Blocks of every size up to past the largest class, held at once and each
+// filled completely, keep their contents: no block is smaller than asked for
+// or shared. A block given back serves the next request of its class.
+TEST(BlockPool, BlocksHoldTheirSizeAndAreReused) {
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  for (int round = 0; round < 3; round++)
+    for (size_t size = 1; size <= kQmkPoolMaxBlock + 8; size++) {
+      auto* p = static_cast<unsigned char*>(QmkPoolTake(size));
+      std::memset(p, static_cast<int>(size & 0xFF), size);
+      blocks.push_back({p, size});
+    }
+  for (auto& [p, size] : blocks)
+    for (size_t i = 0; i < size; i++) ASSERT_EQ(p[i], size & 0xFF) << "block of " << size << " bytes, byte " << i;
+  for (auto& [p, size] : blocks) QmkPoolGive(p, size);
+
+  if (!QmkTokenPoolEnabled()) return;  // the sanitizer builds use the heap
+  void* a = QmkPoolTake(40);
+  QmkPoolGive(a, 40);
+  EXPECT_EQ(QmkPoolTake(33), a);  // same 48-byte class
+  QmkPoolGive(a, 33);
 }
 
 }  // namespace
