@@ -485,10 +485,12 @@ TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
     compared++;
   }
   EXPECT_GT(compared, 0);
-  if (fs::exists(dir_ / "copies"))
-    for (const auto& c : fs::directory_iterator(dir_ / "copies"))
+  if (fs::exists(dir_ / "copies")) {
+    for (const auto& c : fs::directory_iterator(dir_ / "copies")) {
       EXPECT_TRUE(ReadFile(c.path()) == ReadFile(corpus / "copybooks" / c.path().filename()))
           << c.path().filename() << " differs from the copybook read";
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
