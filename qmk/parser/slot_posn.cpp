@@ -26,10 +26,6 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
   if (r.end.IsSet()) acc.end = r.end;
 }
 
-void Fold(QmkTxtPosnRange& acc, const QmkTokenList& tokens) {
-  for (const QmkToken* t : tokens) Fold(acc, t->range);
-}
-
 }  // namespace
 
 namespace {
@@ -161,7 +157,7 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
       gRanges[j] = QmkTxtPosnRange();
     }
   }
-  Fold(acc, node->OwnTokens());
+  Fold(acc, node->OwnTokens().PosnRange());
   QmkTxtPosn p;
   for (size_t j = base; j < end; j++) {
     QmkArgSlot* slot = gOrders[j].slot;
