@@ -355,6 +355,17 @@ TEST_F(KelvoTest, CopybooksIntoTheirOwnFiles) {
 // ---------------------------------------------------------------------------
 // With the COBOL parser
 
+// The nucleus (NC) programs of the corpus, sorted as the shell sorts them.
+Lines NucleusPrograms(const fs::path& corpus) {
+  Lines programs;
+  for (const auto& e : fs::directory_iterator(corpus / "programs")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("NC", 0) == 0 && e.path().extension() == ".cbl") programs.push_back(e.path().string());
+  }
+  std::sort(programs.begin(), programs.end());
+  return programs;
+}
+
 class KelvoParserTest : public KelvoRunTest {
 protected:
   void SetUp() override {
@@ -431,12 +442,7 @@ TEST_F(KelvoParserTest, CopybookReadIsNeverWrittenOver) {
 TEST_F(KelvoParserTest, NistNucleusPrograms) {
   const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85";
   if (!fs::exists(corpus / "programs")) GTEST_SKIP() << "no corpus at " << corpus;
-  Lines programs;
-  for (const auto& e : fs::directory_iterator(corpus / "programs")) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("NC", 0) == 0 && e.path().extension() == ".cbl") programs.push_back(e.path().string());
-  }
-  std::sort(programs.begin(), programs.end());
+  const Lines programs = NucleusPrograms(corpus);
   ASSERT_FALSE(programs.empty());
   RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-main-dir=out",
                      (corpus / "programs" / "NC*.cbl").string()});
@@ -467,30 +473,45 @@ TEST_F(KelvoParserTest, NistNucleusPrograms) {
 }
 
 // The nucleus programs converted one by one with the source printer and no
-// conversion: each written byte for byte as it was read, and every copybook
-// written under the copy directory identical to the one read.
+// conversion, as the migration's check of the front end runs them: each
+// written byte for byte as it was read. (They read no copybook; the copybook
+// outputs of the source printer are checked with the fixture below.)
 TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
   const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85";
   if (!fs::exists(corpus / "programs")) GTEST_SKIP() << "no corpus at " << corpus;
-  int compared = 0;
-  for (const auto& e : fs::directory_iterator(corpus / "programs")) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("NC", 0) != 0 || e.path().extension() != ".cbl") continue;
+  const Lines programs = NucleusPrograms(corpus);
+  ASSERT_FALSE(programs.empty());
+  for (const std::string& program : programs) {
+    const std::string name = fs::path(program).filename().string();
     const std::string out = "out/" + name;
     RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-src",
-                       "-gen-copy-dir=copies", "-gen-file=" + out, e.path().string()});
+                       "-gen-copy-dir=copies", "-gen-file=" + out, program});
     EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << name << "\n" << r.out;
-    EXPECT_TRUE(Read(out) == ReadFile(e.path())) << name << " differs from its input";
-    compared++;
+    EXPECT_TRUE(Read(out) == ReadFile(program)) << name << " differs from its input";
   }
-  EXPECT_GT(compared, 0);
-  if (fs::exists(dir_ / "copies")) {
-    for (const auto& c : fs::directory_iterator(dir_ / "copies")) {
-      EXPECT_TRUE(ReadFile(c.path()) == ReadFile(corpus / "copybooks" / c.path().filename()))
-          << c.path().filename() << " differs from the copybook read";
-    }
-  }
+}
+
+// With the source printer a program and the copybooks it read come out as
+// they were written, each copybook under the copy directory.
+TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
+  const std::string program =
+      Join({"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. PROG.", "000300 DATA DIVISION.",
+            "000400 WORKING-STORAGE SECTION.", "000500 COPY RECS.", "000600 PROCEDURE DIVISION.",
+            "000700     COPY PARA.", "000800     STOP   RUN."});
+  const std::string recs = Join({"000100* the records                                                   RECS",
+                                 "000200 01  REC-A   PIC X(4).", "000300 01  REC-B.",
+                                 "000400     05 B1  PIC 9  VALUE 1."});
+  const std::string para = Join({"000100 MAIN-PARA.", "000200     DISPLAY   REC-A", "000300     ."});
+  Write("prog.cbl", program);
+  Write("RECS.cpy", recs);
+  Write("PARA.cpy", para);
+  RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-copy-dir=books", "prog.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(Files(), (Lines{"PARA.cpy", "RECS.cpy", "books/PARA.cpy", "books/RECS.cpy", "prog.cbl", "prog.fsc"}));
+  EXPECT_EQ(Read("prog.fsc"), program);
+  EXPECT_EQ(Read("books/RECS.cpy"), recs);
+  EXPECT_EQ(Read("books/PARA.cpy"), para);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,14 @@ struct GrammarCase {
 
 inline std::ostream& operator<<(std::ostream& os, const GrammarCase& c) { return os << c.name; }
 
+// The test name of a case in INSTANTIATE_TEST_SUITE_P: the case's own name.
+struct GrammarCaseName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    return info.param.name;
+  }
+};
+
 // A program around procedure-division text: the header lines take line 1,
 // the text starts on line 2.
 std::string Proc(const std::string& body);

@@ -204,8 +204,7 @@ const GrammarCase kAcceptDisplayCases[] = {
 
 class AcceptDisplayGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(AcceptDisplayGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, AcceptDisplayGrammar, testing::ValuesIn(kAcceptDisplayCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptDisplayGrammar, testing::ValuesIn(kAcceptDisplayCases), GrammarCaseName());
 
 // The words of what an item loses when it becomes an ANSI or function item
 // stay in the tree, where they stood in the source.

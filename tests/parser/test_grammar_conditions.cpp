@@ -87,7 +87,6 @@ const GrammarCase kConditionCases[] = {
 
 class ConditionGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(ConditionGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, ConditionGrammar, testing::ValuesIn(kConditionCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionGrammar, testing::ValuesIn(kConditionCases), GrammarCaseName());
 
 }  // namespace

@@ -289,7 +289,6 @@ const GrammarCase kDataCases[] = {
 
 class DataGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(DataGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, DataGrammar, testing::ValuesIn(kDataCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DataGrammar, testing::ValuesIn(kDataCases), GrammarCaseName());
 
 }  // namespace

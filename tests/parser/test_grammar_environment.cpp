@@ -381,12 +381,10 @@ const GrammarCase kInputOutputCases[] = {
 
 class EnvironmentGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(EnvironmentGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentGrammar, testing::ValuesIn(kEnvironmentCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentGrammar, testing::ValuesIn(kEnvironmentCases), GrammarCaseName());
 
 class InputOutputGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(InputOutputGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, InputOutputGrammar, testing::ValuesIn(kInputOutputCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InputOutputGrammar, testing::ValuesIn(kInputOutputCases), GrammarCaseName());
 
 }  // namespace

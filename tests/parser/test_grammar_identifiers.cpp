@@ -140,8 +140,7 @@ const GrammarCase kIdentifierCases[] = {
 
 class IdentifierGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(IdentifierGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, IdentifierGrammar, testing::ValuesIn(kIdentifierCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IdentifierGrammar, testing::ValuesIn(kIdentifierCases), GrammarCaseName());
 
 // The confirmations of the parenthesis trials: the number of conflict
 // points on each replay path, one path per confirmation.

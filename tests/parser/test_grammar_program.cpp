@@ -159,8 +159,7 @@ const GrammarCase kProgramCases[] = {
 
 class ProgramGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(ProgramGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, ProgramGrammar, testing::ValuesIn(kProgramCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramGrammar, testing::ValuesIn(kProgramCases), GrammarCaseName());
 
 const GrammarCase kStatementCases[] = {
     {"stop_run", "", Proc("STOP RUN."), "STMT_LIST", "STMT_LIST(STMT_STOP(EX_RUN, NULL_NODE, NULL_NODE))", ""},
@@ -219,7 +218,6 @@ const GrammarCase kStatementCases[] = {
 
 class StatementGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(StatementGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, StatementGrammar, testing::ValuesIn(kStatementCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StatementGrammar, testing::ValuesIn(kStatementCases), GrammarCaseName());
 
 }  // namespace

@@ -145,7 +145,6 @@ const GrammarCase kSortSearchUseCases[] = {
 
 class SortSearchUseGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(SortSearchUseGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, SortSearchUseGrammar, testing::ValuesIn(kSortSearchUseCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SortSearchUseGrammar, testing::ValuesIn(kSortSearchUseCases), GrammarCaseName());
 
 }  // namespace

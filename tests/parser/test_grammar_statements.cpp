@@ -810,13 +810,12 @@ TEST(NodeOrder, MarkersNumberTheStatementBeforeItsPhrases) {
 
 class StatementForms : public testing::TestWithParam<GrammarCase> {};
 TEST_P(StatementForms, Case) { CheckGrammarCase(GetParam()); }
-auto CaseName = [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); };
-INSTANTIATE_TEST_SUITE_P(Sequences, StatementForms, testing::ValuesIn(kSequenceCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Phrases, StatementForms, testing::ValuesIn(kPhraseCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Arithmetic, StatementForms, testing::ValuesIn(kArithmeticCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Call, StatementForms, testing::ValuesIn(kCallCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Control, StatementForms, testing::ValuesIn(kControlCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Files, StatementForms, testing::ValuesIn(kFileCases), CaseName);
-INSTANTIATE_TEST_SUITE_P(Division, StatementForms, testing::ValuesIn(kDivisionCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Sequences, StatementForms, testing::ValuesIn(kSequenceCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Phrases, StatementForms, testing::ValuesIn(kPhraseCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Arithmetic, StatementForms, testing::ValuesIn(kArithmeticCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Call, StatementForms, testing::ValuesIn(kCallCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Control, StatementForms, testing::ValuesIn(kControlCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Files, StatementForms, testing::ValuesIn(kFileCases), GrammarCaseName());
+INSTANTIATE_TEST_SUITE_P(Division, StatementForms, testing::ValuesIn(kDivisionCases), GrammarCaseName());
 
 }  // namespace

@@ -172,7 +172,6 @@ const GrammarCase kStringCases[] = {
 
 class StringGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(StringGrammar, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, StringGrammar, testing::ValuesIn(kStringCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StringGrammar, testing::ValuesIn(kStringCases), GrammarCaseName());
 
 }  // namespace

@@ -66,14 +66,22 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
+std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// SM1064 copies its whole source from a copybook, configuration section
+// included, where no COPY may stand (the COPY marker takes the section's COPY
+// slot, the section header that follows is a syntax error, and the error node
+// finds that slot taken): its two messages, for K6SCA read from copybooks.
+std::string Sm1064Messages(const std::string& copybooks) {
+  const std::string at = copybooks + "/K6SCA:1:8: ERROR: ";
+  return at + "syntax error. at token: keyword CONFIGURATION\n" + at +
+         "Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.";
+}
+
 // The ENVIRONMENT and DATA DIVISIONs of every program parse without a
 // message: each program is parsed up to its PROCEDURE DIVISION header, with
 // an empty procedure division, so that what the statements not yet in the
-// grammar would report does not count. SM1064 copies its whole source from
-// a copybook, configuration section included, where no COPY may stand (the
-// COPY marker takes the section's COPY slot, the section header that
-// follows is a syntax error, and the error node finds that slot taken):
-// these are its two messages.
+// grammar would report does not count. SM1064 gives its two messages.
 TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
   const std::vector<std::string> programs = Programs(kCorpus + "/programs");
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
@@ -98,9 +106,7 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
         out << "       PROCEDURE DIVISION.\n";
       }
       const ParsedText r = ParseFile(path, "-lang=ansi85 -line-format=fixed -copylib-dir=" + dir, "-");
-      EXPECT_EQ(r.messages, dir + "/K6SCA:1:8: ERROR: syntax error. at token: keyword CONFIGURATION\n" + dir +
-                                "/K6SCA:1:8: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring "
-                                "second instance.");
+      EXPECT_EQ(r.messages, Sm1064Messages(dir));
       EXPECT_EQ(r.result, 2);
       EXPECT_EQ(r.tokenCensus, "");
       std::filesystem::remove_all(dir);
@@ -122,19 +128,6 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
   EXPECT_EQ(checked, static_cast<int>(programs.size()) - 1);
 }
 
-}  // namespace
-
-namespace {
-
-std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// SM1064 copies its whole source from a copybook, configuration section
-// included, where no COPY may stand: the two messages of that.
-std::string Sm1064Messages() {
-  const std::string at = kCorpus + "/copybooks/K6SCA:1:8: ERROR: ";
-  return at + "syntax error. at token: keyword CONFIGURATION\n" + at +
-         "Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.";
-}
 
 // The whole corpus parses with no message but SM1064's, and every token is
 // in the tree exactly once.
@@ -145,7 +138,7 @@ TEST(ParserCorpus, Nist85ProgramsParseWithoutMessages) {
   for (const std::string& path : programs) {
     const ParsedText r = ParseFile(path, options, "-");
     if (BaseName(path) == "SM1064.2.cbl") {
-      EXPECT_EQ(r.messages, Sm1064Messages());
+      EXPECT_EQ(r.messages, Sm1064Messages(kCorpus + "/copybooks"));
       EXPECT_EQ(r.result, 2);
     } else {
       EXPECT_EQ(r.messages, "") << path;

@@ -40,7 +40,6 @@ const GrammarCase kGlobalCases[] = {
 
 class GlobalNames : public testing::TestWithParam<GrammarCase> {};
 TEST_P(GlobalNames, Case) { CheckGrammarCase(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Cases, GlobalNames, testing::ValuesIn(kGlobalCases),
-                         [](const testing::TestParamInfo<GrammarCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GlobalNames, testing::ValuesIn(kGlobalCases), GrammarCaseName());
 
 }  // namespace

@@ -138,6 +138,10 @@ TEST_P(FixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(CobolFiles(kFixtures)), TestName);
 
+// The fixtures ship with the project: an empty or misplaced fixture
+// directory must fail, not leave the round trip above with no case.
+TEST(FixtureRoundTripData, FixturesAreThere) { EXPECT_FALSE(CobolFiles(kFixtures).empty()) << kFixtures; }
+
 INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
 
