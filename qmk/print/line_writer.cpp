@@ -236,10 +236,24 @@ void RawPuts(const char* text) {
   for (const char* p = text; *p; p++) Putc(static_cast<unsigned char>(*p));
 }
 
+// os.put(c) without the sentry object and the call: for a stream in good
+// state that is tied to no other stream and not unit-buffered the sentry only
+// lets the character through, so it goes straight into the stream buffer, and
+// a buffer that refuses it makes the stream bad as put does. Any other stream
+// takes the full put.
+static inline void PutToStream(std::ostream& os, char c) {
+  if (os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf)) {
+    if (std::ostream::traits_type::eq_int_type(os.rdbuf()->sputc(c), std::ostream::traits_type::eof()))
+      os.setstate(std::ios::badbit);
+    return;
+  }
+  os.put(c);
+}
+
 void Putc(int c) {
   if (g_copy_level >= 1 && g_copy_level <= kCopyStackSize) {
     std::ostream* os = g_copy_stack[g_copy_level - 1].stream;
-    if (os) os->put(static_cast<char>(c));
+    if (os) PutToStream(*os, static_cast<char>(c));
   }
   g_out_count++;
   if (c == '\n') {

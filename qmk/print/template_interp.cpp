@@ -9,7 +9,10 @@
 // level deeper / shallower; \xff drop the next empty line; ^x remember the
 // column; $x back to it; $pN tab stop N; [text] tail; @S list template with
 // separator S; \\c the character c as text.
+#include <charconv>
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
@@ -21,23 +24,39 @@ constexpr int kMaxPieces = 700;
 bool IsBreakChar(char c) { return c == '|' || c == '&' || c == '%' || c == '!'; }
 
 // A list template for n elements: the first element at the column where it
-// starts, each further one after the separator and aligned under it.
-std::string ExpandListTemplate(const char* separator, int n) {
-  std::string t;
-  if (n <= 0) return t;
-  t = "^x$1";
+// starts, each further one after the separator and aligned under it. Written
+// into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...".
+void ExpandListTemplate(std::string& out, const char* separator, int n) {
+  out.clear();
+  if (n <= 0) return;
+  out += "^x$1";
+  char num[12];
   for (int k = 2; k <= n; k++) {
-    std::string num = std::to_string(k);
-    t += "{$";
-    t += num;
-    t += "=";
-    t += separator;
-    t += "$x$";
-    t += num;
-    t += "}";
+    const auto [end, ec] = std::to_chars(num, num + sizeof num, k);
+    const std::string_view digits(num, static_cast<size_t>(end - num));
+    out += "{$";
+    out += digits;
+    out += '=';
+    out += separator;
+    out += "$x$";
+    out += digits;
+    out += '}';
   }
-  return t;
 }
+
+// The expanded list templates of the runs in progress, one per nesting level
+// of runs, kept from print to print so that their storage is reused. A deque
+// keeps each level's text in place while deeper levels are added.
+std::deque<std::string> g_list_templates;
+size_t g_run_depth = 0;
+
+// Counts a run in progress for as long as it lives.
+struct RunDepth {
+  RunDepth() { g_run_depth++; }
+  ~RunDepth() { g_run_depth--; }
+  RunDepth(const RunDepth&) = delete;
+  RunDepth& operator=(const RunDepth&) = delete;
+};
 
 // One run of the interpreter over one template.
 class TemplateRun {
@@ -280,9 +299,11 @@ int TemplateRun::Run(const char* tmpl) {
     noBreak_ = true;
     p++;
   }
-  std::string listTemplate;
+  RunDepth depth;
   if (*p == '@') {
-    listTemplate = ExpandListTemplate(p + 1, ArgCount());
+    while (g_list_templates.size() < g_run_depth) g_list_templates.emplace_back();
+    std::string& listTemplate = g_list_templates[g_run_depth - 1];
+    ExpandListTemplate(listTemplate, p + 1, ArgCount());
     p = listTemplate.c_str();
   }
   tmplStart_ = p;
