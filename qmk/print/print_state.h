@@ -65,6 +65,8 @@ int GetIndentColumn(int level);
 void GenPutc(int c, int originState, int measure);
 void GenPuts(const char* text, int originState, int measure);
 void GenPuts(const VString& text, int originState, int measure);
+// GenPutc for each of the n characters of text.
+void GenPutRun(const char* text, int n, int originState, int measure);
 // Right-margin rule and overflow continuation.
 void MarginPutc(int c, int measure);
 void MarginPuts(const char* text, int measure);

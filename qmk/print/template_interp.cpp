@@ -23,6 +23,19 @@ constexpr int kMaxPieces = 700;
 
 bool IsBreakChar(char c) { return c == '|' || c == '&' || c == '%' || c == '!'; }
 
+// A printable character that is no directive: the interpreter writes it as
+// it stands.
+bool IsPlainText(char c) {
+  if (c < 32 || c > 126) return false;
+  switch (c) {
+    case '|': case '&': case '%': case '!': case '\\': case '$': case '{': case ':': case '}': case '[':
+    case '^': case '~':
+      return false;
+    default:
+      return true;
+  }
+}
+
 // A list template for n elements: the first element at the column where it
 // starts, each further one after the separator and aligned under it. Written
 // into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...".
@@ -88,6 +101,12 @@ private:
   int NextPieceLength() const {
     int next = pieces_ + 1;
     return next < node_->subdivCount ? node_->subdivLengths[next] : 0;
+  }
+  [[gnu::always_inline]] void PrefetchArgs() const {
+    const int n = ArgCount() < 16 ? ArgCount() : 16;
+    for (int i = 0; i < n; i++) __builtin_prefetch(node_->SlotInRange(i));
+    for (int i = 0; i < n; i++)
+      if (QmkArgSlot* slot = node_->SlotInRange(i)) __builtin_prefetch(slot->arg);
   }
   // Closes the current piece in the measuring pass.
   int ClosePiece();
@@ -292,6 +311,7 @@ int TemplateRun::DoTail(const char*& p) {
 }
 
 int TemplateRun::Run(const char* tmpl) {
+  PrefetchArgs();
   startCol_ = g_xpos;
   startLevel_ = g_xs;
   const char* p = tmpl ? tmpl : "";
@@ -395,9 +415,19 @@ int TemplateRun::Run(const char* tmpl) {
       case '\xff':
         if (Printing()) g_skip_empty_line = 1;
         break;
-      default:
-        PutText(static_cast<unsigned char>(c));
+      default: {
+        // A stretch of plain text goes out at once: each of its characters
+        // would come here in turn and be written the same way.
+        int n = 1;
+        if (IsPlainText(c))
+          while (IsPlainText(p[n])) n++;
+        if (n == 1)
+          PutText(static_cast<unsigned char>(c));
+        else
+          GenPutRun(p, n, origin_, measure_);
+        p += n - 1;
         break;
+      }
     }
     if (rc) return rc;
   }
