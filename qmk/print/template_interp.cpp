@@ -104,22 +104,14 @@ private:
     int next = pieces_ + 1;
     return next < node_->subdivCount ? node_->subdivLengths[next] : 0;
   }
-  // The run reads the slot records and argument nodes one after the other,
-  // each a separate block of memory, between the runs of the arguments: asks
-  // for all of them at once, so that their loads overlap instead of waiting
-  // one by one. Only a hint to the processor; always inlined, because a
-  // function of hints alone counts as one without effect and its calls are
-  // dropped.
+  // The slot records and argument nodes of the first slots, fetched ahead
+  // (PrefetchNode).
   [[gnu::always_inline]] void PrefetchArgs() const {
     const int n = ArgCount() < kPrefetchSlots ? ArgCount() : kPrefetchSlots;
     for (int i = 0; i < n; i++) __builtin_prefetch(node_->SlotInRange(i));
     for (int i = 0; i < n; i++) {
       const QmkArgSlot* slot = node_->SlotInRange(i);
-      if (!slot || !slot->arg) continue;
-      // An operation node spans more than one cache line.
-      const char* arg = reinterpret_cast<const char*>(slot->arg);
-      __builtin_prefetch(arg);
-      __builtin_prefetch(arg + sizeof(QmkExprOper) - 1);
+      if (slot && slot->arg) PrefetchNode(slot->arg);
     }
   }
   // Closes the current piece in the measuring pass.
