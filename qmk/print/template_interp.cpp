@@ -38,6 +38,18 @@ bool IsPlainText(char c) {
   }
 }
 
+// GetArgNo, with the usual one-digit argument number that is in range read
+// on the spot.
+inline int ArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
+  const char d = cursor[1];
+  if (d >= '1' && d <= '9' && !(cursor[2] >= '0' && cursor[2] <= '9') && d - '0' <= argCount) {
+    index = d - '1';
+    cursor++;
+    return 0;
+  }
+  return GetArgNo(index, cursor, argCount, node);
+}
+
 // A list template for n elements: the first element at the column where it
 // starts, each further one after the separator and aligned under it. Written
 // into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...".
@@ -191,7 +203,7 @@ void TemplateRun::PutText(int c) {
 // $N outside a conditional.
 int TemplateRun::DoArgument(const char*& p) {
   int i = 0;
-  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  if (int rc = ArgNo(i, p, ArgCount(), node_)) return rc;
   if (Printing() && wholeTemplate_ && i > 0 && !inConditional_) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
     if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
@@ -206,7 +218,7 @@ int TemplateRun::DoConditional(const char*& p) {
   p++;
   if (*p != '$') return Fail(45, "PrettyPrint: '$' expected after '{'");
   int i = 0;
-  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  if (int rc = ArgNo(i, p, ArgCount(), node_)) return rc;
   QmkExpr* arg = ArgAt(i);
   bool present = arg && arg->Oper() != NULL_NODE;
   if (arg && !present && Printing()) {
