@@ -112,18 +112,45 @@ QmkExpr* ResetFromSrcWalker(QmkExpr* node) {
   return node;
 }
 
+namespace {
+
+// One node of QmkRaiseCommentsWalker: the comments in front of its first
+// argument go up into mine, its slot in its parent, when that slot holds
+// nothing but comments and blanks.
+void RaiseCommentsInto(QmkExpr* n, QmkArgSlot* mine) {
+  QmkArgSlot* first = n->ArgSlots(0);
+  if (!mine || !first) return;
+  for (QmkToken* t : mine->headTokens)
+    if (t->kind != CM_COMMENT && t->kind != SEP_SPACE) return;
+  while (first->headTokens.First() && first->headTokens.First()->kind == CM_COMMENT)
+    mine->headTokens.Append(first->headTokens.PopFront());
+}
+
+// The pre-order walk of QmkRaiseCommentsWalker with each node's slot handed
+// down from its parent: a child that the parent's slot i holds and whose
+// parent link names that parent is the argument of slot i (a node is never
+// attached twice), so FindMySlot would find that slot. Any other child asks
+// FindMySlot as the named walk does.
+void RaiseCommentsWalk(QmkExpr* n, QmkExpr* parent, int index) {
+  if (n->ArgCount() == 0) return;
+  RaiseCommentsInto(n, parent && n->Parent() == parent ? parent->SlotInRange(index) : n->FindMySlot());
+  for (int i = 0; i < n->ArgCount(); i++)
+    if (QmkExpr* arg = n->ArgInRange(i)) RaiseCommentsWalk(arg, n, i);
+}
+
+}  // namespace
+
 void QmkRaiseCommentsWalker(QmkExpr* node) {
+  if (!node) return;
+  if (!QmkWalkerTrace) {
+    RaiseCommentsWalk(node, nullptr, 0);
+    return;
+  }
+  // The named walk writes its trace lines.
   QmkWalk(
       node, nullptr, "QmkRaiseCommentsWalker",
       [](QmkExpr* n, QmkExpr*, void*) {
-        if (n->ArgCount() == 0) return int(QMK_WALK_CONTINUE);
-        QmkArgSlot* mine = n->FindMySlot();
-        QmkArgSlot* first = n->ArgSlots(0);
-        if (!mine || !first) return int(QMK_WALK_CONTINUE);
-        for (QmkToken* t : mine->headTokens)
-          if (t->kind != CM_COMMENT && t->kind != SEP_SPACE) return int(QMK_WALK_CONTINUE);
-        while (first->headTokens.First() && first->headTokens.First()->kind == CM_COMMENT)
-          mine->headTokens.Append(first->headTokens.PopFront());
+        if (n->ArgCount() > 0) RaiseCommentsInto(n, n->FindMySlot());
         return int(QMK_WALK_CONTINUE);
       },
       nullptr, nullptr);

@@ -118,8 +118,79 @@ void GenPuts(const char* text, int originState, int measure) {
   for (const char* p = text; *p; p++) GenPutc(static_cast<unsigned char>(*p), originState, measure);
 }
 
-void GenPuts(const VString& text, int originState, int measure) {
-  for (unsigned i = 0; i < text.length; i++) GenPutc(static_cast<unsigned char>(text.text[i]), originState, measure);
+void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text.text, text.length, originState, measure); }
+
+namespace {
+
+// The output stream of the current output level, or null.
+std::ostream* CurrentStream() {
+  return g_copy_level >= 1 && g_copy_level <= kCopyStackSize ? g_copy_stack[g_copy_level - 1].stream : nullptr;
+}
+
+// os.put(c) without the sentry object and the call: for a stream in good
+// state that is tied to no other stream and not unit-buffered the sentry only
+// lets the character through, so it goes straight into the stream buffer, and
+// a buffer that refuses it makes the stream bad as put does. Any other stream
+// takes the full put.
+inline void PutToStream(std::ostream& os, char c) {
+  if (os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf)) {
+    if (std::ostream::traits_type::eq_int_type(os.rdbuf()->sputc(c), std::ostream::traits_type::eof()))
+      os.setstate(std::ios::badbit);
+    return;
+  }
+  os.put(c);
+}
+
+// os.write of n characters that put one by one would have written: in one
+// piece into the stream buffer when the stream is one whose put goes straight
+// there (see PutToStream). A buffer that takes fewer leaves the stream bad,
+// and failed too when characters were left over after the refused one, as
+// the puts after a refused one fail.
+void WriteToStream(std::ostream& os, const char* text, int n) {
+  if (os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf)) {
+    const std::streamsize written = os.rdbuf()->sputn(text, n);
+    if (written < n) os.setstate(written + 1 < n ? std::ios::badbit | std::ios::failbit : std::ios::badbit);
+    return;
+  }
+  for (int i = 0; i < n; i++) os.put(text[i]);
+}
+
+}  // namespace
+
+// A character that is neither a line break nor a tab, written by GenPutc at
+// a column after the start of the line and before the right margin, only goes
+// out and moves the column: no indentation, no continuation line, nothing
+// dropped from the identification area. A stretch of such characters that
+// ends before the margin is written at once with the same effect.
+void GenPutRun(const char* text, int n, int originState, int measure) {
+  if (measure) {
+    // Measuring counts every character but a line break.
+    int counted = 0;
+    for (int i = 0; i < n; i++) counted += text[i] != '\n';
+    g_xpos += counted;
+    if (counted > 0 && originState == 0) gen_gen = 1;
+    return;
+  }
+  int i = 0;
+  while (i < n) {
+    int k = 0;
+    if (g_xpos > 0) {
+      const int room = g_right_margin - g_xpos;
+      while (i + k < n && k < room && text[i + k] != '\n' && text[i + k] != '\t') k++;
+    }
+    if (k == 0) {
+      GenPutc(static_cast<unsigned char>(text[i]), originState, 0);
+      i++;
+      continue;
+    }
+    if (originState == 0) gen_gen = 1;
+    if (std::ostream* os = CurrentStream()) WriteToStream(*os, text + i, k);
+    g_out_count += k;
+    g_xpos += k;
+    g_last_char = text[i + k - 1];
+    g_last_src_posn.Clear();
+    i += k;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -237,10 +308,7 @@ void RawPuts(const char* text) {
 }
 
 void Putc(int c) {
-  if (g_copy_level >= 1 && g_copy_level <= kCopyStackSize) {
-    std::ostream* os = g_copy_stack[g_copy_level - 1].stream;
-    if (os) os->put(static_cast<char>(c));
-  }
+  if (std::ostream* os = CurrentStream()) PutToStream(*os, static_cast<char>(c));
   g_out_count++;
   if (c == '\n') {
     g_xpos = 0;

@@ -346,6 +346,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   QmkNodePrinter = &kNodeBodies;
   g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
   g_copybook_files.clear();
+  SrcPrintableForget();
 
   int rc = 0;
   // 2. The layout of the line format.
@@ -417,6 +418,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     main.stream = nullptr;
   }
   // 8. The printer is free again.
+  SrcPrintableForget();
   delete[] g_src_readers;
   g_src_readers = nullptr;
   g_src_reader_count = 0;

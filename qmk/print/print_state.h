@@ -65,6 +65,8 @@ int GetIndentColumn(int level);
 void GenPutc(int c, int originState, int measure);
 void GenPuts(const char* text, int originState, int measure);
 void GenPuts(const VString& text, int originState, int measure);
+// GenPutc for each of the n characters of text.
+void GenPutRun(const char* text, int n, int originState, int measure);
 // Right-margin rule and overflow continuation.
 void MarginPutc(int c, int measure);
 void MarginPuts(const char* text, int measure);
@@ -83,6 +85,21 @@ void MarkOutputEnd(QmkExpr* node);
 // Appends a message to the list: the node's position and operation name in
 // front of the text (as QmkExpr::AddPError forms it).
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text);
+
+// ---------------------------------------------------------------------------
+// Fetching ahead
+
+// The printer walks from a node to its slot records and from there to the
+// argument nodes, each a separate block of memory: asking for the blocks of
+// all arguments at once lets their loads overlap instead of waiting one by
+// one. Only hints to the processor. Always inlined, because a function of
+// hints alone counts as one without effect and its calls are dropped.
+[[gnu::always_inline]] inline void PrefetchNode(const QmkExpr* node) {
+  // An operation node spans more than one cache line.
+  const char* p = reinterpret_cast<const char*>(node);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + sizeof(QmkExprOper) - 1);
+}
 
 // ---------------------------------------------------------------------------
 // Template interpreter
@@ -116,6 +133,9 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
 // node taken from the source, and no unplaced token (comments excepted) in
 // its own token list or in the token list of one of its slots. 1 or 0.
 int SrcPrintable(QmkExpr* node);
+// Forgets the answers of SrcPrintable: every print starts with it, as the
+// tree may have changed since the last one.
+void SrcPrintableForget();
 // Reproduces an operation node slot by slot, in the order its slots were
 // written: a slot from the source keeps its tokens and lets its argument
 // print itself; any other slot is printed through its piece of the template.

@@ -20,6 +20,9 @@ namespace {
 
 bool IsPresent(const QmkExpr* arg) { return arg && arg->Oper() != NULL_NODE; }
 
+// Entries of a print order whose slots and arguments are fetched ahead.
+constexpr int kPrefetchEntries = 16;
+
 // The indicator column of a source line in the fixed formats.
 constexpr int kIndicatorColumn = 6;
 
@@ -174,7 +177,9 @@ int WalkExcerpt(const std::string& excerpt, const QmkSlotOrderEntry& entry) {
 
 }  // namespace
 
-int SrcPrintable(QmkExpr* node) {
+namespace {
+
+int ComputeSrcPrintable(QmkExpr* node) {
   if (!g_printer || !g_printer->sourcePrint || node->OriginState() == 0) return 0;
   if (node->OwnTokens().HasUnplacedToken()) return 0;
   for (int i = 0; i < node->ArgCount(); i++) {
@@ -182,6 +187,26 @@ int SrcPrintable(QmkExpr* node) {
     if (slot && slot->headTokens.HasUnplacedToken()) return 0;
   }
   return 1;
+}
+
+// The node asked about last during the running print and the answer. A print
+// changes neither the tree nor the options, so within one print the answer for a node stays the same:
+// SlotPrint asks about each argument it reproduces, and the argument's own
+// print asks again right after.
+const QmkExpr* g_printable_node = nullptr;
+int g_printable_value = 0;
+
+}  // namespace
+
+void SrcPrintableForget() { g_printable_node = nullptr; }
+
+int SrcPrintable(QmkExpr* node) {
+  if (!g_print_busy) return ComputeSrcPrintable(node);
+  if (node != g_printable_node) {
+    g_printable_value = ComputeSrcPrintable(node);
+    g_printable_node = node;
+  }
+  return g_printable_value;
 }
 
 int SlotPrint(QmkExprOper* node) {
@@ -192,6 +217,12 @@ int SlotPrint(QmkExprOper* node) {
   // list keeps the order of its elements, which is the order written.
   if (SourcePrintOrderArgs(node, &raw, &count, &error) && !IsSpreadList(node)) node->AddPError(MSG_WARN, error);
   std::unique_ptr<QmkSlotOrderEntry[]> order(raw);
+  // The slot records and arguments of the first entries, fetched ahead
+  // (PrefetchNode).
+  const int ahead = count < kPrefetchEntries ? count : kPrefetchEntries;
+  for (int i = 0; i < ahead; i++) __builtin_prefetch(order[i].slot);
+  for (int i = 0; i < ahead; i++)
+    if (order[i].slot && order[i].slot->arg) PrefetchNode(order[i].slot->arg);
   std::string excerpt;
   for (int i = 0; i < count; i++) {
     const QmkSlotOrderEntry& entry = order[i];

@@ -9,7 +9,10 @@
 // level deeper / shallower; \xff drop the next empty line; ^x remember the
 // column; $x back to it; $pN tab stop N; [text] tail; @S list template with
 // separator S; \\c the character c as text.
+#include <charconv>
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
@@ -17,27 +20,70 @@
 namespace {
 
 constexpr int kMaxPieces = 700;
+// Argument slots fetched ahead when a run starts.
+constexpr int kPrefetchSlots = 16;
 
 bool IsBreakChar(char c) { return c == '|' || c == '&' || c == '%' || c == '!'; }
 
-// A list template for n elements: the first element at the column where it
-// starts, each further one after the separator and aligned under it.
-std::string ExpandListTemplate(const char* separator, int n) {
-  std::string t;
-  if (n <= 0) return t;
-  t = "^x$1";
-  for (int k = 2; k <= n; k++) {
-    std::string num = std::to_string(k);
-    t += "{$";
-    t += num;
-    t += "=";
-    t += separator;
-    t += "$x$";
-    t += num;
-    t += "}";
+// A printable character that is no directive: the interpreter writes it as
+// it stands.
+bool IsPlainText(char c) {
+  if (c < 32 || c > 126) return false;
+  switch (c) {
+    case '|': case '&': case '%': case '!': case '\\': case '$': case '{': case ':': case '}': case '[':
+    case '^': case '~':
+      return false;
+    default:
+      return true;
   }
-  return t;
 }
+
+// GetArgNo, with the usual one-digit argument number that is in range read
+// on the spot.
+inline int ArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
+  const char d = cursor[1];
+  if (d >= '1' && d <= '9' && !(cursor[2] >= '0' && cursor[2] <= '9') && d - '0' <= argCount) {
+    index = d - '1';
+    cursor++;
+    return 0;
+  }
+  return GetArgNo(index, cursor, argCount, node);
+}
+
+// A list template for n elements: the first element at the column where it
+// starts, each further one after the separator and aligned under it. Written
+// into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...".
+void ExpandListTemplate(std::string& out, const char* separator, int n) {
+  out.clear();
+  if (n <= 0) return;
+  out += "^x$1";
+  char num[12];
+  for (int k = 2; k <= n; k++) {
+    const auto [end, ec] = std::to_chars(num, num + sizeof num, k);
+    const std::string_view digits(num, static_cast<size_t>(end - num));
+    out += "{$";
+    out += digits;
+    out += '=';
+    out += separator;
+    out += "$x$";
+    out += digits;
+    out += '}';
+  }
+}
+
+// The expanded list templates of the runs in progress, one per nesting level
+// of runs, kept from print to print so that their storage is reused. A deque
+// keeps each level's text in place while deeper levels are added.
+std::deque<std::string> g_list_templates;
+size_t g_run_depth = 0;
+
+// Counts a run in progress for as long as it lives.
+struct RunDepth {
+  RunDepth() { g_run_depth++; }
+  ~RunDepth() { g_run_depth--; }
+  RunDepth(const RunDepth&) = delete;
+  RunDepth& operator=(const RunDepth&) = delete;
+};
 
 // One run of the interpreter over one template.
 class TemplateRun {
@@ -69,6 +115,16 @@ private:
   int NextPieceLength() const {
     int next = pieces_ + 1;
     return next < node_->subdivCount ? node_->subdivLengths[next] : 0;
+  }
+  // The slot records and argument nodes of the first slots, fetched ahead
+  // (PrefetchNode).
+  [[gnu::always_inline]] void PrefetchArgs() const {
+    const int n = ArgCount() < kPrefetchSlots ? ArgCount() : kPrefetchSlots;
+    for (int i = 0; i < n; i++) __builtin_prefetch(node_->SlotInRange(i));
+    for (int i = 0; i < n; i++) {
+      const QmkArgSlot* slot = node_->SlotInRange(i);
+      if (slot && slot->arg) PrefetchNode(slot->arg);
+    }
   }
   // Closes the current piece in the measuring pass.
   int ClosePiece();
@@ -147,7 +203,7 @@ void TemplateRun::PutText(int c) {
 // $N outside a conditional.
 int TemplateRun::DoArgument(const char*& p) {
   int i = 0;
-  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  if (int rc = ArgNo(i, p, ArgCount(), node_)) return rc;
   if (Printing() && wholeTemplate_ && i > 0 && !inConditional_) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
     if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
@@ -162,7 +218,7 @@ int TemplateRun::DoConditional(const char*& p) {
   p++;
   if (*p != '$') return Fail(45, "PrettyPrint: '$' expected after '{'");
   int i = 0;
-  if (int rc = GetArgNo(i, p, ArgCount(), node_)) return rc;
+  if (int rc = ArgNo(i, p, ArgCount(), node_)) return rc;
   QmkExpr* arg = ArgAt(i);
   bool present = arg && arg->Oper() != NULL_NODE;
   if (arg && !present && Printing()) {
@@ -273,6 +329,7 @@ int TemplateRun::DoTail(const char*& p) {
 }
 
 int TemplateRun::Run(const char* tmpl) {
+  PrefetchArgs();
   startCol_ = g_xpos;
   startLevel_ = g_xs;
   const char* p = tmpl ? tmpl : "";
@@ -280,9 +337,11 @@ int TemplateRun::Run(const char* tmpl) {
     noBreak_ = true;
     p++;
   }
-  std::string listTemplate;
+  RunDepth depth;
   if (*p == '@') {
-    listTemplate = ExpandListTemplate(p + 1, ArgCount());
+    while (g_list_templates.size() < g_run_depth) g_list_templates.emplace_back();
+    std::string& listTemplate = g_list_templates[g_run_depth - 1];
+    ExpandListTemplate(listTemplate, p + 1, ArgCount());
     p = listTemplate.c_str();
   }
   tmplStart_ = p;
@@ -374,9 +433,19 @@ int TemplateRun::Run(const char* tmpl) {
       case '\xff':
         if (Printing()) g_skip_empty_line = 1;
         break;
-      default:
-        PutText(static_cast<unsigned char>(c));
+      default: {
+        // A stretch of plain text goes out at once: each of its characters
+        // would come here in turn and be written the same way.
+        int n = 1;
+        if (IsPlainText(c))
+          while (IsPlainText(p[n])) n++;
+        if (n == 1)
+          PutText(static_cast<unsigned char>(c));
+        else
+          GenPutRun(p, n, origin_, measure_);
+        p += n - 1;
         break;
+      }
     }
     if (rc) return rc;
   }

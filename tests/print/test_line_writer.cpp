@@ -1,6 +1,10 @@
 // The output line writer and the token-list printer: area A/B placement,
 // continuation past the right margin, string literals continued over lines,
 // columns 73-80, comment lines per line format, preserved layout.
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+
 #include "qmk/print/print_state.h"
 #include "tests/print/print_support.h"
 
@@ -19,6 +23,51 @@ protected:
   // A statement at level 1 (area B): a paragraph's sentence.
   QmkExprOper* InPara(QmkExpr* stmt) { return Para("P", {Sentence({stmt})}); }
 };
+
+// A stream buffer without a buffer of its own that takes the first room
+// characters and refuses the rest.
+class FillingBuffer : public std::streambuf {
+public:
+  explicit FillingBuffer(size_t room) : room_(room) {}
+  std::string text;
+
+protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof()) || text.size() >= room_) return traits_type::eof();
+    text += traits_type::to_char_type(c);
+    return c;
+  }
+
+private:
+  size_t room_;
+};
+
+TEST_F(LineWriterTest, StreamsGetWhatWritingCharacterByCharacterGives) {
+  // Words and template text, single characters and stretches.
+  QmkExpr* tree = InPara(Move("SOURCE-ITEM", {"FIRST-DEST", "SECOND-DEST"}));
+  const std::string whole = Print(tree);
+  ASSERT_GT(whole.size(), 40u);
+  for (size_t room : {size_t{0}, size_t{20}, size_t{25}, whole.size() - 1, whole.size()}) {
+    FillingBuffer buffer(room);
+    std::ostream os(&buffer);
+    ASSERT_EQ(P().PrettyPrint(os, tree, &messages_), 0);
+    EXPECT_EQ(buffer.text, whole.substr(0, room)) << room;
+    // A refused character leaves the stream bad; the characters after it
+    // fail as puts on a bad stream do.
+    EXPECT_EQ(os.bad(), room < whole.size()) << room;
+    EXPECT_EQ((os.rdstate() & std::ios::failbit) != 0, room + 1 < whole.size()) << room;
+  }
+  // A unit-buffered stream and a stream tied to another one.
+  std::ostringstream unit;
+  unit << std::unitbuf;
+  std::ostringstream other;
+  std::ostringstream tied;
+  tied.tie(&other);
+  for (std::ostringstream* os : {&unit, &tied}) {
+    ASSERT_EQ(P().PrettyPrint(*os, tree, &messages_), 0);
+    EXPECT_EQ(os->str(), whole);
+  }
+}
 
 TEST_F(LineWriterTest, WordPastTheRightMarginContinuesWithAHyphenLine) {
   std::string word = Rep('W', 70);

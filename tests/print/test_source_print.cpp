@@ -96,6 +96,19 @@ TEST_F(SourcePrintTest, LeafTextCopiedOrImagePrinted) {
   EXPECT_EQ(Print(tree), Join(lines_[file_]));
 }
 
+TEST_F(SourcePrintTest, EachPrintLooksAtTheTreeAfresh) {
+  // The leaf alone is the tree: the second print asks first about the node
+  // the first one asked about last, and the leaf has been changed in between.
+  Source({"           X-OLD"});
+  QmkExpr* leaf = Parsed(L("X-OLD", 1));
+  EXPECT_EQ(Print(leaf), Join(lines_[file_]));
+  VString error;
+  ASSERT_EQ(leaf->SetImage("Y-NEWER", error), 0);
+  const std::string edited = Print(leaf);
+  EXPECT_EQ(edited.find("X-OLD"), std::string::npos) << edited;
+  EXPECT_NE(edited.find("Y-NEWER"), std::string::npos) << edited;
+}
+
 // 05 AMOUNT VALUE 12 PIC 99: the VALUE clause (slot 14) written before the
 // PIC clause (slot 4).
 class DataEntry : public SourcePrintTest {
