@@ -89,9 +89,13 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   numbered.clear();
   for (int j = fixedPart; j < total; j++)
     if (candidates[static_cast<size_t>(j)].entry.slot->value >= next) numbered.push_back(j);
-  std::stable_sort(numbered.begin(), numbered.end(), [&](int a, int b) {
+  const auto byValue = [&](int a, int b) {
     return candidates[static_cast<size_t>(a)].entry.slot->value < candidates[static_cast<size_t>(b)].entry.slot->value;
-  });
+  };
+  // Clauses mostly stand in their number order already; a stable sort leaves
+  // such a sequence as it is, and skipping it saves its scratch buffer.
+  if (!std::is_sorted(numbered.begin(), numbered.end(), byValue))
+    std::stable_sort(numbered.begin(), numbered.end(), byValue);
   int lastValue = -1;
   for (int j : numbered) {
     Candidate& c = candidates[static_cast<size_t>(j)];
@@ -131,13 +135,54 @@ int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, V
   return result;
 }
 
-QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
+namespace {
+
+// SetFromSrcWalker's change on one node: the node and its slots come from the
+// source.
+void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
+
+void MarkSubtreeFromSrc(QmkExpr* node) {
+  MarkFromSrc(node);
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->SlotInRange(i);
+    if (slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+  }
+}
+
+// With mark set, also does what SetFromSrcWalker does, on every node of the
+// subtree. The marks only change origin and slot states, which the position
+// pass neither reads nor changes, and marking twice is marking once; so every
+// node the ordered walk does not reach (a symbol table, computed slots, the
+// lists spread into their parent, and on a bad order the whole subtree) is
+// simply marked by a plain walk of its own.
+template <bool mark>
+QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
   QmkTxtPosnRange acc;
-  if (node->Oper() == SYMBOL_TABLE_ELT_LIST) return acc;
+  if (node->Oper() == SYMBOL_TABLE_ELT_LIST) {
+    if (mark) MarkSubtreeFromSrc(node);
+    return acc;
+  }
+  if (mark) MarkFromSrc(node);
   const size_t base = gOrders.size();
   if (node->ArgCount() > 0) {
     VString error;
-    if (BuildOrder(node, gOrders, &error) != 0) QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
+    if (BuildOrder(node, gOrders, &error) != 0) {
+      if (mark) MarkSubtreeFromSrc(node);
+      QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
+    } else if (mark) {
+      const int op = node->Oper();
+      int fixed = QmkOperFixedOrderCount(op);
+      if (fixed < 0) fixed = node->ArgCount();
+      for (int i = 0; i < node->ArgCount(); i++) {
+        const QmkArgSlot* slot = node->SlotInRange(i);
+        QmkExpr* arg = slot ? slot->arg : nullptr;
+        if (!arg) continue;
+        if (QmkArgSlotIsComputed(op, i))
+          MarkSubtreeFromSrc(arg);
+        else if (i >= fixed && QmkOperIsList(arg->Oper()))
+          MarkFromSrc(arg);
+      }
+    }
   }
   const size_t end = gOrders.size();
   gRanges.resize(end);
@@ -150,7 +195,7 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
     gHeadRanges[j] = own;
     Fold(acc, own);
     if (slot->arg) {
-      const QmkTxtPosnRange r = SetSlotPosnOper(slot->arg);
+      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->arg);
       gRanges[j] = r;
       Fold(acc, r);
     } else {
@@ -174,9 +219,20 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
   return acc;
 }
 
+}  // namespace
+
+QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) { return SlotPosnWalk<false>(node); }
+
 void SetSlotPosn(QmkExpr* root) {
   gOrders.clear();
   gRanges.clear();
   gHeadRanges.clear();
   if (root) SetSlotPosnOper(root);
+}
+
+void SetSlotPosnFromSrc(QmkExpr* root) {
+  gOrders.clear();
+  gRanges.clear();
+  gHeadRanges.clear();
+  if (root) SlotPosnWalk<true>(root);
 }
