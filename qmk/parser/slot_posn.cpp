@@ -26,6 +26,21 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
   if (r.end.IsSet()) acc.end = r.end;
 }
 
+// The clause numbers of the fixed part must count up from 0 (unnumbered
+// slots aside): checks the next slot of it; false (and the error) when its
+// number is out of turn.
+bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
+  const int v = slot->value;
+  if (v == -1) return true;
+  if (v == next) {
+    next++;
+    return true;
+  }
+  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
+                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -43,6 +58,21 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   const int op = node->Oper();
   int fixed = QmkOperFixedOrderCount(op);
   if (fixed < 0) fixed = n;
+
+  // Every slot in the fixed part (most operations): the slots keep their
+  // places and only their clause numbers are checked, as below, without the
+  // candidate list.
+  if (fixed >= n) {
+    int next = 0;
+    int result = 0;
+    for (int i = 0; i < n; i++) {
+      if (QmkArgSlotIsComputed(op, i)) continue;
+      QmkArgSlot* slot = node->SlotInRange(i);
+      out.push_back({slot, node, i});
+      if (!CheckFixedClause(slot, op, i, next, error)) result = 51;
+    }
+    return result;
+  }
 
   std::vector<Candidate>& candidates = gCandidates;
   candidates.clear();
@@ -72,15 +102,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   for (int j = 0; j < fixedPart; j++) {
     Candidate& c = candidates[static_cast<size_t>(j)];
     place(c);
-    const int v = c.entry.slot->value;
-    if (v == -1) continue;
-    if (v == next) {
-      next++;
-    } else {
-      SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
-                              QmkOperName(op), QmkArgSlotName(op, c.entry.argIx).c_str(), v, next));
-      result = 51;
-    }
+    if (!CheckFixedClause(c.entry.slot, op, c.entry.argIx, next, error)) result = 51;
   }
 
   // The clauses by their numbers from there on, the first of each number;
