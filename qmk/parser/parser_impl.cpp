@@ -222,6 +222,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       *QmkTraceStream << "(NULL)";
     *QmkTraceStream << "\n\n";
   }
+  QmkFreeSpareReductionLists();
   statTokens = lexer.tokensRead;
   statLines = lexer.linesRead;
   statCodeLines = lexer.codeLinesRead;
