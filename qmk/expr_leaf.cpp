@@ -1,10 +1,22 @@
 // Leaf node classes and the conversions between literal images and values.
+#include <charconv>
 #include <string>
 
 #include "qmk/expr.h"
 #include "qmk/expr_walk.h"
 
 namespace {
+
+// The decimal text of a value, as "%lld" writes it, without the formatter
+// (the layout pass sets several values on every data entry).
+struct IntText {
+  char buf[24];
+  unsigned length;
+  explicit IntText(int64_t value) {
+    length = static_cast<unsigned>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+  }
+  VString Image() const { return VString(buf, length); }
+};
 
 void NotifyImage(QmkExpr* node, const VString& image) {
   if (QmkTreeHook) QmkTreeHook(QMK_TREE_SET_IMAGE, node, nullptr, 0, image);
@@ -34,7 +46,7 @@ int QmkNullExpr::IsNull() const { return 1; }
 // QmkIntNumConst
 
 QmkIntNumConst::QmkIntNumConst(int64_t value)
-    : QmkExpr(INT_NUM_CONST), image_(VFormat("%lld", static_cast<long long>(value))), value_(value) {}
+    : QmkExpr(INT_NUM_CONST), image_(IntText(value).Image()), value_(value) {}
 
 QmkIntNumConst::QmkIntNumConst(const VString& image, int64_t value)
     : QmkExpr(INT_NUM_CONST), image_(image), value_(value) {}
@@ -59,10 +71,10 @@ int QmkIntNumConst::SetImage(const VString& image, VString& error) {
 }
 
 void QmkIntNumConst::SetValue(int64_t value) {
-  VString image = VFormat("%lld", static_cast<long long>(value));
-  NotifyImage(this, image);
+  const IntText text(value);
+  if (QmkTreeHook) NotifyImage(this, text.Image());
   value_ = value;
-  image_ = image;
+  image_.Assign(text.buf, text.length);
 }
 
 // ---------------------------------------------------------------------------

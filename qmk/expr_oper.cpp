@@ -459,16 +459,38 @@ QmkExpr* QmkListExpr(int op, QmkExpr* a, QmkExpr* b) {
   return new QmkExprOper(op, a, b);
 }
 
+namespace {
+
+void FillNullArgsOfNode(QmkExpr* node) {
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->SlotInRange(i);
+    if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
+  }
+}
+
+// The walk below without the walker: a node's slots are filled before its
+// arguments are visited, so the new nodes come in the same order. The new
+// null nodes have no arguments and need no visit.
+void FillNullArgsIn(QmkExpr* node) {
+  FillNullArgsOfNode(node);
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (QmkArgSlot* slot = node->SlotInRange(i); slot && slot->arg) FillNullArgsIn(slot->arg);
+}
+
+}  // namespace
+
 void QmkFillNullArgs(QmkExpr*& root) {
   if (!root) {
     root = new QmkNullExpr;
     return;
   }
+  // The walk's trace lines and null-argument reports need the walk itself.
+  if (!QmkWalkerTrace && !QmkNullNodeMode) {
+    FillNullArgsIn(root);
+    return;
+  }
   WalkTheTree(root, nullptr, [](QmkExpr* node, void*) {
-    for (int i = 0; i < node->ArgCount(); i++) {
-      QmkArgSlot* slot = node->SlotInRange(i);
-      if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
-    }
+    FillNullArgsOfNode(node);
     return int(QMK_WALK_CONTINUE);
   });
 }

@@ -134,5 +134,14 @@ int QmkAcceptDisplayWalker(QmkExpr* node, void* context) {
     RestructureAccept(node, program);
     return QMK_WALK_SKIP;
   }
-  return QMK_WALK_CONTINUE;
+  // The parser builds screen items only in ACCEPT and DISPLAY statements, so
+  // no other division holds one; they are walked only when the walk is
+  // traced, so that the trace shows the same nodes.
+  switch (node->Oper()) {
+    case DIVISION_IDENTIFICATION:
+    case DIVISION_ENVIRONMENT:
+    case DIVISION_DATA:
+    case SYMBOL_TABLE_ELT_LIST: return QmkWalkerTrace ? QMK_WALK_CONTINUE : QMK_WALK_SKIP;
+    default: return QMK_WALK_CONTINUE;
+  }
 }

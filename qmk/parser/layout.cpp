@@ -252,12 +252,25 @@ int QmkComputeLengthsAndOffsets(QmkExpr* root, QmkTokenList* messages, int setLo
 
 // Neither walk needs to look inside a data division (for programs) or a
 // section (for further sections), nor into a symbol table: skipping them
-// changes nothing but the time taken.
+// changes nothing but the time taken. Nor do they need the identification,
+// environment and procedure divisions: the parser places programs only in
+// the lists of contained programs, and the sections and file descriptions
+// only in a data division. Those three are skipped unless the walks are
+// traced, so that the trace shows the same nodes.
+namespace {
+
+int NonDataDivisionCode() { return QmkWalkerTrace ? QMK_WALK_CONTINUE : QMK_WALK_SKIP; }
+
+}  // namespace
+
 int QmkCalcOffsetsInProgram(QmkExpr* node, void* context) {
   switch (node->Oper()) {
     case COBOL_PROGRAM: WalkTheTree(node, context, QmkCalcOffsetsInSection); return QMK_WALK_CONTINUE;
     case DIVISION_DATA:
     case SYMBOL_TABLE_ELT_LIST: return QMK_WALK_SKIP;
+    case DIVISION_IDENTIFICATION:
+    case DIVISION_ENVIRONMENT:
+    case DIVISION_PROCEDURE: return NonDataDivisionCode();
     default: return QMK_WALK_CONTINUE;
   }
 }
@@ -269,6 +282,9 @@ int QmkCalcOffsetsInSection(QmkExpr* node, void* /*context*/) {
     case SECTION_LINKAGE: SectionEntries(QmkSlot(node, 0)); return QMK_WALK_SKIP;
     case DECL_FD: SectionEntries(QmkSlot(node, FDH_ARGS)); return QMK_WALK_SKIP;
     case SYMBOL_TABLE_ELT_LIST: return QMK_WALK_SKIP;
+    case DIVISION_IDENTIFICATION:
+    case DIVISION_ENVIRONMENT:
+    case DIVISION_PROCEDURE: return NonDataDivisionCode();
     default: return QMK_WALK_CONTINUE;
   }
 }

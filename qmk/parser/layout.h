@@ -65,7 +65,9 @@ int QmkComputeLengthsAndOffsets(QmkExpr* root, QmkTokenList* messages, int setLo
 // Walker callbacks: at a COBOL_PROGRAM, walk it with QmkCalcOffsetsInSection;
 // at a storage section or DECL_FD, lay out its entries. Both return 1, or 2
 // for a subtree that holds nothing more for them (a data division for the
-// program walk, a section or file description once laid out, a symbol table).
+// program walk, a section or file description once laid out, a symbol table;
+// the identification, environment and procedure divisions, which hold no
+// programs, sections or file descriptions, unless the walks are traced).
 int QmkCalcOffsetsInProgram(QmkExpr* node, void* context);
 int QmkCalcOffsetsInSection(QmkExpr* node, void* context);
 // Lays out a DECL_DD_LIST, a DECL_DD holder or a single DECL_DD_ENTRY. Returns 0.

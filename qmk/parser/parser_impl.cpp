@@ -35,7 +35,7 @@ QmkExpr* QmkLexerSourceRoot() { return QmkActiveParser ? QmkActiveParser->source
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {
   if (node->OriginState() == 0) node->SetOriginState(1);
   for (int i = 0; i < node->ArgCount(); i++) {
-    QmkArgSlot* slot = node->ArgSlots(i);
+    QmkArgSlot* slot = node->SlotInRange(i);
     if (slot && slot->state == 0) slot->state = 1;
   }
   return QMK_WALK_CONTINUE;
@@ -191,9 +191,16 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       delete eofTokens;
       eofTokens = nullptr;
 
-      QmkWalk(*tree, nullptr, "SetFromSrcWalker", SetFromSrcWalker, nullptr, nullptr);
-      Progress("Preparing SourcePrint");
-      SetSlotPosn(*tree);
+      // The walk's trace lines and the null-argument reports of its reads
+      // need the walk of its own; otherwise both passes go in one.
+      if (QmkWalkerTrace || QmkNullNodeMode) {
+        QmkWalk(*tree, nullptr, "SetFromSrcWalker", SetFromSrcWalker, nullptr, nullptr);
+        Progress("Preparing SourcePrint");
+        SetSlotPosn(*tree);
+      } else {
+        Progress("Preparing SourcePrint");
+        SetSlotPosnFromSrc(*tree);
+      }
       Progress("*");
       if (lengthsOffsets) {
         Progress("Computing Lengths & Offsets");
@@ -215,6 +222,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       *QmkTraceStream << "(NULL)";
     *QmkTraceStream << "\n\n";
   }
+  QmkFreeSpareReductionLists();
   statTokens = lexer.tokensRead;
   statLines = lexer.linesRead;
   statCodeLines = lexer.codeLinesRead;

@@ -217,6 +217,9 @@ VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* valu
 std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects);
 const QmkDataItemRow* QmkCicsEibItems();
 
+// Frees the empty position lists that RdcPosn keeps for later reductions.
+void QmkFreeSpareReductionLists();
+
 // Walkers of the parse.
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
 int QmkResolveNameUse(QmkExpr* node, void* context);

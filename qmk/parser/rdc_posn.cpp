@@ -11,6 +11,25 @@
 
 namespace {
 
+// Every reduction hands the driver a new list and takes the lists of its
+// terms, which it leaves empty: a few of those are kept and handed out again,
+// which saves a free and an allocation of cold memory per reduction. An empty
+// list is the same as a new one; anyone may delete one handed out.
+constexpr int kSpareLists = 32;
+QmkTokenList* gSpareLists[kSpareLists];
+int gSpareCount = 0;
+
+QmkTokenList* NewReductionList() { return gSpareCount > 0 ? gSpareLists[--gSpareCount] : new QmkTokenList; }
+
+// Takes an emptied list (or null).
+void DropReductionList(QmkTokenList* list) {
+  if (!list) return;
+  if (gSpareCount < kSpareLists)
+    gSpareLists[gSpareCount++] = list;
+  else
+    delete list;
+}
+
 // The slot of rule (below its first m slots) that holds term: the node and
 // the slot index, at rule's level or one level below; null when none does.
 // A node has one parent, so the search over the slots comes down to the
@@ -38,10 +57,14 @@ QmkArgSlot* FindTermSlot(QmkExpr* rule, QmkExpr* term, int m, int* index, int* i
 
 }  // namespace
 
+void QmkFreeSpareReductionLists() {
+  while (gSpareCount > 0) delete gSpareLists[--gSpareCount];
+}
+
 void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int /*depth*/,
                             int /*lookahead*/, QmkTokenList** /*lookaheadPosn*/, QmkGrammarValue value) {
   std::ostream& trace = *QmkTraceStream;
-  QmkTokenList* collected = new QmkTokenList;
+  QmkTokenList* collected = NewReductionList();
   *out = collected;
   if (QmkParserSkipPosn) {
     QmkParserSkipPosn = 0;
@@ -52,7 +75,7 @@ void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammar
   for (int j = 0; j < n && !any; j++) any = posns[j] && !posns[j]->IsEmpty();
   if (!any) {
     for (int j = 0; j < n; j++) {
-      delete posns[j];
+      DropReductionList(posns[j]);
       posns[j] = nullptr;
     }
     if (debugPosnTrace) trace << "@@@RdcPosn: Nothing to reduce: term_no=" << n << '\n';
@@ -67,7 +90,7 @@ void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammar
   for (int j = 0; j < n; j++) {
     if (!posns[j]) continue;
     collected->AppendList(*posns[j]);
-    delete posns[j];
+    DropReductionList(posns[j]);
     posns[j] = nullptr;
     QmkExpr* term = values[j].Node();
     if (!rule || !term) continue;

@@ -26,6 +26,21 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
   if (r.end.IsSet()) acc.end = r.end;
 }
 
+// The clause numbers of the fixed part must count up from 0 (unnumbered
+// slots aside): checks the next slot of it; false (and the error) when its
+// number is out of turn.
+bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
+  const int v = slot->value;
+  if (v == -1) return true;
+  if (v == next) {
+    next++;
+    return true;
+  }
+  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
+                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -43,6 +58,21 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   const int op = node->Oper();
   int fixed = QmkOperFixedOrderCount(op);
   if (fixed < 0) fixed = n;
+
+  // Every slot in the fixed part (most operations): the slots keep their
+  // places and only their clause numbers are checked, as below, without the
+  // candidate list.
+  if (fixed >= n) {
+    int next = 0;
+    int result = 0;
+    for (int i = 0; i < n; i++) {
+      if (QmkArgSlotIsComputed(op, i)) continue;
+      QmkArgSlot* slot = node->SlotInRange(i);
+      out.push_back({slot, node, i});
+      if (!CheckFixedClause(slot, op, i, next, error)) result = 51;
+    }
+    return result;
+  }
 
   std::vector<Candidate>& candidates = gCandidates;
   candidates.clear();
@@ -72,15 +102,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   for (int j = 0; j < fixedPart; j++) {
     Candidate& c = candidates[static_cast<size_t>(j)];
     place(c);
-    const int v = c.entry.slot->value;
-    if (v == -1) continue;
-    if (v == next) {
-      next++;
-    } else {
-      SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
-                              QmkOperName(op), QmkArgSlotName(op, c.entry.argIx).c_str(), v, next));
-      result = 51;
-    }
+    if (!CheckFixedClause(c.entry.slot, op, c.entry.argIx, next, error)) result = 51;
   }
 
   // The clauses by their numbers from there on, the first of each number;
@@ -89,9 +111,13 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   numbered.clear();
   for (int j = fixedPart; j < total; j++)
     if (candidates[static_cast<size_t>(j)].entry.slot->value >= next) numbered.push_back(j);
-  std::stable_sort(numbered.begin(), numbered.end(), [&](int a, int b) {
+  const auto byValue = [&](int a, int b) {
     return candidates[static_cast<size_t>(a)].entry.slot->value < candidates[static_cast<size_t>(b)].entry.slot->value;
-  });
+  };
+  // Clauses mostly stand in their number order already; a stable sort leaves
+  // such a sequence as it is, and skipping it saves its scratch buffer.
+  if (!std::is_sorted(numbered.begin(), numbered.end(), byValue))
+    std::stable_sort(numbered.begin(), numbered.end(), byValue);
   int lastValue = -1;
   for (int j : numbered) {
     Candidate& c = candidates[static_cast<size_t>(j)];
@@ -131,13 +157,54 @@ int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, V
   return result;
 }
 
-QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
+namespace {
+
+// SetFromSrcWalker's change on one node: the node and its slots come from the
+// source.
+void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
+
+void MarkSubtreeFromSrc(QmkExpr* node) {
+  MarkFromSrc(node);
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->SlotInRange(i);
+    if (slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+  }
+}
+
+// With mark set, also does what SetFromSrcWalker does, on every node of the
+// subtree. The marks only change origin and slot states, which the position
+// pass neither reads nor changes, and marking twice is marking once; so every
+// node the ordered walk does not reach (a symbol table, computed slots, the
+// lists spread into their parent, and on a bad order the whole subtree) is
+// simply marked by a plain walk of its own.
+template <bool mark>
+QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
   QmkTxtPosnRange acc;
-  if (node->Oper() == SYMBOL_TABLE_ELT_LIST) return acc;
+  if (node->Oper() == SYMBOL_TABLE_ELT_LIST) {
+    if (mark) MarkSubtreeFromSrc(node);
+    return acc;
+  }
+  if (mark) MarkFromSrc(node);
   const size_t base = gOrders.size();
   if (node->ArgCount() > 0) {
     VString error;
-    if (BuildOrder(node, gOrders, &error) != 0) QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
+    if (BuildOrder(node, gOrders, &error) != 0) {
+      if (mark) MarkSubtreeFromSrc(node);
+      QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
+    } else if (mark) {
+      const int op = node->Oper();
+      int fixed = QmkOperFixedOrderCount(op);
+      if (fixed < 0) fixed = node->ArgCount();
+      for (int i = 0; i < node->ArgCount(); i++) {
+        const QmkArgSlot* slot = node->SlotInRange(i);
+        QmkExpr* arg = slot ? slot->arg : nullptr;
+        if (!arg) continue;
+        if (QmkArgSlotIsComputed(op, i))
+          MarkSubtreeFromSrc(arg);
+        else if (i >= fixed && QmkOperIsList(arg->Oper()))
+          MarkFromSrc(arg);
+      }
+    }
   }
   const size_t end = gOrders.size();
   gRanges.resize(end);
@@ -150,7 +217,7 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
     gHeadRanges[j] = own;
     Fold(acc, own);
     if (slot->arg) {
-      const QmkTxtPosnRange r = SetSlotPosnOper(slot->arg);
+      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->arg);
       gRanges[j] = r;
       Fold(acc, r);
     } else {
@@ -174,9 +241,20 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) {
   return acc;
 }
 
+}  // namespace
+
+QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) { return SlotPosnWalk<false>(node); }
+
 void SetSlotPosn(QmkExpr* root) {
   gOrders.clear();
   gRanges.clear();
   gHeadRanges.clear();
   if (root) SetSlotPosnOper(root);
+}
+
+void SetSlotPosnFromSrc(QmkExpr* root) {
+  gOrders.clear();
+  gRanges.clear();
+  gHeadRanges.clear();
+  if (root) SlotPosnWalk<true>(root);
 }

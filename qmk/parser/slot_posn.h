@@ -31,3 +31,6 @@ int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, V
 QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node);
 // Runs SetSlotPosnOper over a whole parsed tree.
 void SetSlotPosn(QmkExpr* root);
+// The same as walking the tree with SetFromSrcWalker and then SetSlotPosn,
+// in one pass.
+void SetSlotPosnFromSrc(QmkExpr* root);

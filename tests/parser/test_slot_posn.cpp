@@ -2,6 +2,10 @@
 // slots and the space tokens that cover the gaps in front of arguments.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
+#include "qmk/expr_walk.h"
 #include "qmk/parser/slot_posn.h"
 #include "tests/parser/parser_fixture.h"
 
@@ -132,6 +136,78 @@ TEST_F(SlotPosn, SymbolTablesAreNotVisited) {
   QmkExprOper table(SYMBOL_TABLE_ELT_LIST);
   const QmkTxtPosnRange r = SetSlotPosnOper(&table);
   EXPECT_FALSE(r.begin.IsSet());
+}
+
+// The one-pass form must mark exactly the nodes and slots that the walk with
+// SetFromSrcWalker marks, also those the ordered walk does not reach: a
+// symbol table, computed slots, lists spread into their parent, and the
+// clauses left out of a bad order.
+TEST_F(SlotPosn, OnePassMarksLikeTheWalk) {
+  auto states = [](QmkExpr* tree) {
+    std::string s;
+    std::function<void(const QmkExpr*)> visit = [&](const QmkExpr* n) {
+      s += std::string(QmkOperName(n->Oper())) + ":" + std::to_string(n->OriginState()) + "[";
+      for (int i = 0; i < n->ArgCount(); i++) {
+        const QmkArgSlot* slot = n->ArgSlots(i);
+        s += slot ? std::to_string(slot->state) + " " : std::string("- ");
+        if (slot && slot->arg) visit(slot->arg);
+      }
+      s += "]";
+    };
+    visit(tree);
+    std::ostringstream dump;
+    tree->Print(dump);
+    return s + "\n" + dump.str();
+  };
+  const std::vector<std::function<QmkExpr*()>> builders = {
+      // Computed slots holding a symbol table and a subtree; a spread list
+      // whose elements are operations.
+      [] {
+        QmkExpr* file = new QmkExprOper(COBOL_FILE);
+        QmkExpr* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST, new QmkExprOper(EX_LIST, Leaf("T", 9, 0)));
+        file->SetArg(FILE_SYMBOL_TABLE, table);
+        file->SetArg(FILE_EXTERNAL_DEFS, new QmkExprOper(EX_LIST, Leaf("E", 8, 0)));
+        QmkExpr* config = new QmkExprOper(SECTION_CONFIGURATION);
+        config->SetArg(0, Leaf("H", 1, 0), 0);
+        QmkExpr* list = new QmkExprOper(EX_LIST, new QmkExprOper(EX_LIST, Leaf("X", 2, 0)), Leaf("Y", 3, 0));
+        list->ArgSlots(0)->value = 2;
+        list->ArgSlots(1)->value = 1;
+        config->SetArg(2, list);
+        file->SetArg(FILE_CONTAINED_PROGS, config);
+        // States set before: negative ones stay.
+        file->ArgSlots(FILE_EOF)->state = -1;
+        list->SetOriginState(-1);
+        return file;
+      },
+      // Two clauses with one number: the second, a subtree, is left out.
+      [] {
+        QmkExpr* config = new QmkExprOper(SECTION_CONFIGURATION);
+        config->SetArg(0, Leaf("H", 1, 0), 0);
+        config->SetArg(3, new QmkExprOper(EX_LIST, Leaf("P", 2, 0)), 1);
+        config->SetArg(1, new QmkExprOper(EX_LIST, Leaf("Q", 3, 0)), 1);
+        return config;
+      },
+      // Fixed clauses out of order.
+      [] {
+        QmkExpr* range = new QmkExprOper(EX_INT_CONST_RANGE, new QmkExprOper(EX_LIST, Leaf("A", 1, 0)), Leaf("B", 1, 5));
+        range->ArgSlots(0)->value = 1;
+        return range;
+      },
+  };
+  for (size_t k = 0; k < builders.size(); k++) {
+    QmkExpr* walked = builders[k]();
+    QmkWalk(walked, nullptr, "SetFromSrcWalker", SetFromSrcWalker, nullptr, nullptr);
+    SetSlotPosn(walked);
+    const std::string walkedMessages = Messages();
+    messages.Clear();
+    QmkExpr* onePass = builders[k]();
+    SetSlotPosnFromSrc(onePass);
+    EXPECT_EQ(states(onePass), states(walked)) << "tree " << k;
+    EXPECT_EQ(Messages(), walkedMessages) << "tree " << k;
+    messages.Clear();
+    delete walked;
+    delete onePass;
+  }
 }
 
 }  // namespace

@@ -579,6 +579,14 @@ TEST_F(NodeTest, IntegerConstantImageAndValue) {
   EXPECT_EQ(QmkNullExpr().HasImage(), 0);
   EXPECT_EQ(QmkNullExpr().IsNull(), 1);
   EXPECT_EQ(withImage.IsNull(), 0);
+  // The decimal images of the extremes, from the constructor and from SetValue.
+  for (const auto& [value, image] : std::vector<std::pair<int64_t, const char*>>{
+           {0, "0"}, {-1, "-1"}, {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"}}) {
+    EXPECT_EQ(QmkIntNumConst(value).Image(), image);
+    n.SetValue(value);
+    EXPECT_EQ(n.Image(), image);
+    EXPECT_EQ(n.IntValue(), value);
+  }
 }
 
 TEST_F(NodeTest, StringConstantImageValueAndBadImages) {
