@@ -60,7 +60,8 @@ public:
   ~QmkInputFile() { delete pushedBack; }
 
   VString name;           // path opened (disk spelling); a "#FILE" line replaces it
-  std::ifstream stream;   // opened in binary mode
+  std::string data;       // the whole file, as stored
+  size_t offset = 0;      // of the next line in data
   int endKind = 1;        // 1 main file, else the operation that closes the copybook
   QmkTxtPosn posn;        // line last read, file index, reader's column
   int eofPending = 0;     // the last line had no line feed: SEP_EOF comes next
@@ -291,6 +292,10 @@ private:
   QmkTokenHolder* NewIncUnit(QmkInputFile* f);
   QmkTokenHolder* CodeLineUnit(QmkInputFile* f);
   QmkTokenHolder* CharUnit(QmkInputFile* f);
+  // The character the next GetCharAB hands out when it is one of the current
+  // line, nothing is pushed back and characters are not traced (so that
+  // looking at it is the same as reading it and putting it back); else -1.
+  int PeekLineChar() const;
 
   // Preprocessor.
   bool InInactiveRegion() const;
@@ -362,8 +367,10 @@ private:
   int ifStates_[kMaxIfLevels + 1];
   int skippedIfs_;  // $IF lines met in an inactive region, not yet closed
 
-  // Input-file stack.
+  // Input-file stack. The text buffers of the levels are kept between files,
+  // so that reading a file allocates nothing once a buffer has its size.
   QmkInputFile* inputs_[kMaxInputLevels];
+  std::string spareData_[kMaxInputLevels];
   int inputLevel_;
   QmkInputFile* current_;
 

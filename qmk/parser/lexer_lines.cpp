@@ -1,7 +1,6 @@
 // Source lines and the character reader: the line formats, comment lines,
 // markers, comment entries, continuation lines and line breaks.
 #include <cstring>
-#include <streambuf>
 #include <strings.h>
 
 #include "qmk/parser/lexer.h"
@@ -32,18 +31,18 @@ void QmkLexer::AppendLineChar(QmkInputFile* file, int c, int& length) {
 // source-copy reader does, so that columns agree between the two readers.
 // Returns 1 when the read ended at the end of the file.
 int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
-  std::streambuf* sb = f->stream.rdbuf();
   const int limit = lineFormat == QMK_LINE_FIXED ? kFixedLineLength : QmkInputFile::kLineCapacity;
+  const char* const data = f->data.data();
+  const size_t size = f->data.size();
+  const size_t from = f->offset < size ? f->offset : size;
+  const char* p = data + from;
+  const char* const feed = static_cast<const char*>(std::memchr(p, '\n', size - from));
+  const char* const stop = feed ? feed : data + size;
+  f->offset = feed ? static_cast<size_t>(feed - data) + 1 : size;
   int len = 0;
-  int atEof = 0;
   *nulCount = 0;
-  for (;;) {
-    const int c = sb ? sb->sbumpc() : std::char_traits<char>::eof();
-    if (c == std::char_traits<char>::eof()) {
-      atEof = 1;
-      break;
-    }
-    if (c == '\n') break;
+  for (; p < stop; p++) {
+    const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '\r') continue;
     if (c == 0) {
       (*nulCount)++;
@@ -57,7 +56,7 @@ int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
   }
   f->length = len;
   f->line[len] = 0;
-  return atEof;
+  return feed ? 0 : 1;
 }
 
 int QmkLexer::GetLine() {
@@ -333,6 +332,12 @@ QmkTokenHolder* QmkLexer::CodeLineUnit(QmkInputFile* f) {
   if (f->posn.column >= len) return nullptr;
   continuableLine_ = 1;
   return CharUnit(f);
+}
+
+int QmkLexer::PeekLineChar() const {
+  const QmkInputFile* f = current_;
+  if (!f || f->pushedBack || f->posn.column >= f->length || (traceFlags & TRACE_CHARS)) return -1;
+  return static_cast<unsigned char>(f->line[f->posn.column]);
 }
 
 QmkTokenHolder* QmkLexer::GetCharAB() {
