@@ -232,18 +232,28 @@ void QmkGetDiskFileName(char* path, int offset) {
   std::string dir(path, static_cast<size_t>(offset));
   const char* base = path + offset;
   if (!*base) return;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
+  // The entries are read as readdir reads them (in the directory's order,
+  // deleted entries skipped), into one buffer kept for the process: every
+  // opened source file is looked up, and a directory stream would take a
+  // large heap block each time.
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(dirent64) static char entries[32768];
   std::string found;
   bool exact = false;
-  while (dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, base) == 0) {
-      exact = true;
-      break;
+  for (ssize_t n; !exact && (n = getdents64(fd, entries, sizeof entries)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const dirent64* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_ino == 0) continue;
+      if (std::strcmp(e->d_name, base) == 0) {
+        exact = true;
+        break;
+      }
+      if (found.empty() && strcasecmp(e->d_name, base) == 0) found = e->d_name;
     }
-    if (found.empty() && strcasecmp(e->d_name, base) == 0) found = e->d_name;
   }
-  closedir(d);
+  close(fd);
   // Only the letter case can differ, so the spelling found has the same length.
   if (!exact && !found.empty() && found.size() == std::strlen(base)) std::memcpy(path + offset, found.data(), found.size());
 }
