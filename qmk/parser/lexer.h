@@ -307,6 +307,11 @@ private:
   // Literals.
   void ReadNonnumLiteral(QmkTokenHolder* u);
   void ReadPrefixedLiteral(QmkTokenHolder* u, QmkTokenHolder* quote);
+  // Stores the characters of the current line before the delimiter d into a
+  // literal being read (upper-cased when asked), with the positions of the
+  // last one, as storing them one GetCharAB unit at a time would.
+  void StoreLineLiteralChars(int d, bool upper, int limit, std::string& buffer, int* overflow, int* count,
+                             QmkTxtPosn& prev, QmkTxtPosn& end);
   QmkTokenHolder* ReadInlineComment(QmkTokenHolder* u, const char* marker);
 
   // Copybook search.

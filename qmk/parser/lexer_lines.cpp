@@ -41,6 +41,13 @@ int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
   f->offset = feed ? static_cast<size_t>(feed - data) + 1 : size;
   int len = 0;
   *nulCount = 0;
+  const size_t n = static_cast<size_t>(stop - p);
+  if (!std::memchr(p, '\r', n) && !std::memchr(p, 0, n) && !std::memchr(p, '\t', n)) {
+    // No byte that the loop below treats apart: the line is its first bytes.
+    len = n < static_cast<size_t>(limit) ? static_cast<int>(n) : limit;
+    std::memcpy(f->line, p, static_cast<size_t>(len));
+    p = stop;
+  }
   for (; p < stop; p++) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '\r') continue;
@@ -85,8 +92,10 @@ int QmkLexer::GetLine() {
     if (f->length == 0) return SEP_EOF;
     f->eofPending = 1;
   }
-  while (f->length > 0 && (f->line[f->length - 1] == ' ' || f->line[f->length - 1] == '\f'))
-    f->line[--f->length] = 0;
+  int end = f->length;
+  while (end > 0 && (f->line[end - 1] == ' ' || f->line[end - 1] == '\f')) end--;
+  std::memset(f->line + end, 0, static_cast<size_t>(f->length - end));
+  f->length = end;
 
   const int kind = ClassifyLine(f);
   f->line[f->length] = 0;

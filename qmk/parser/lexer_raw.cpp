@@ -30,6 +30,18 @@ void QmkLexer::AddLiteralChar(int c, const QmkTxtPosn& posn, std::string& buffer
   (*count)++;
 }
 
+void QmkLexer::StoreLineLiteralChars(int d, bool upper, int limit, std::string& buffer, int* overflow, int* count,
+                                     QmkTxtPosn& prev, QmkTxtPosn& end) {
+  for (int c; (c = PeekLineChar()) >= 0 && c != d;) {
+    QmkInputFile* f = current_;
+    const QmkTxtPosn at = f->posn;
+    AddLiteralChar(upper ? ToUpperChar(c) : c, at, buffer, limit, overflow, count);
+    prev = at;
+    end = QmkTxtPosnAddColumns(at, 1);
+    f->posn.column++;
+  }
+}
+
 // The unit that stopped a literal before its end: a line break is consumed
 // (its preceding tokens join the literal's), a COPY marker is put back.
 static void EndLiteralAt(QmkLexer* lexer, QmkTokenHolder* u, QmkTokenHolder* v) {
@@ -57,6 +69,7 @@ void QmkLexer::ReadNonnumLiteral(QmkTokenHolder* u) {
   };
 
   for (bool more = true; more;) {
+    StoreLineLiteralChars(d, false, kMaxLiteral, buf, &overflow, &count, prev, litEnd);
     QmkTokenHolder* v = GetCharAB();
     const QmkToken* vt = v->token;
     const int k = vt->kind;
@@ -110,6 +123,8 @@ void QmkLexer::ReadNonnumLiteral(QmkTokenHolder* u) {
     u->list.TakeAndDelete(v);
     more = false;
     for (;;) {
+      const int next = PeekLineChar();
+      if (next >= 0 && next != d) break;
       QmkTokenHolder* w = GetCharAB();
       const QmkToken* wt = w->token;
       if (wt->kind != d) {
@@ -157,6 +172,7 @@ void QmkLexer::ReadPrefixedLiteral(QmkTokenHolder* u, QmkTokenHolder* quote) {
   QmkTxtPosn litEnd = quote->token->range.end;
   u->list.TakeAndDelete(quote);
   for (;;) {
+    StoreLineLiteralChars(d, upper, kMaxPrefixedLiteral, buf, &overflow, &count, prev, litEnd);
     QmkTokenHolder* v = GetCharAB();
     const QmkToken* vt = v->token;
     const int k = vt->kind;

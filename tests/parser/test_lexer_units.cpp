@@ -239,6 +239,10 @@ TEST(LexerRawWords, FastPathsGiveTheUnitsOfTheCharacterPath) {
        QMK_LINE_VAR, QMK_DIALECT_ANSI85},
       {"move abx to nxb. display x\"4f\", n'q';\n", QMK_LINE_FREE, QMK_DIALECT_ICOBOL},
       {"       EXEC sql SELECT nexB, xName, 'q' FROM hX\"1\" bN END-EXEC.\n", QMK_LINE_FIXED, QMK_DIALECT_NET},
+      {"       DISPLAY \"A\"\"B\" 'C''' x\"4f\"\"\" \"\" ''.\n       DISPLAY \"ABC\n      -    \"DEF\" X'0\n      -    'A1'.\n",
+       QMK_LINE_FIXED, QMK_DIALECT_ANSI85},
+      {"       DISPLAY \"" + std::string(200, 'a') + "\" X'" + std::string(330, 'f') + "'.\n", QMK_LINE_VAR,
+       QMK_DIALECT_ANSI85},
   };
   std::ostringstream sink;
   std::ostream* const traces = QmkTraceStream;
