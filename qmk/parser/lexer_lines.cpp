@@ -142,7 +142,7 @@ int QmkLexer::ClassifyLine(QmkInputFile* f) {
   const int textStart = freeFormat ? 0 : 7;
   auto has = [this](int index) { return QmkHasDialect(dialects, index); };
 
-  if (len >= 5 && strncasecmp(l, "-inc ", 5) == 0) return CM_LIBR_INC;
+  if (len >= 5 && l[0] == '-' && strncasecmp(l, "-inc ", 5) == 0) return CM_LIBR_INC;
   if (len >= 6 && std::memcmp(l, "#FILE ", 6) == 0) {
     int i = 6;
     while (i < len && l[i] == ' ') i++;
