@@ -276,7 +276,9 @@ private:
   void Message(int kind, const QmkTxtPosn* posn, const VString& text);
   void Trace(const char* label, const QmkTokenHolder* holder);
   QmkTxtPosn CurrentPosn() const;
-  static QmkTokenHolder* NewHolder(int kind, const QmkTxtPosnRange& range);
+  // The range comes by value: it is built by the caller just before, and a
+  // copy in registers spares reloading it from memory.
+  static QmkTokenHolder* NewHolder(int kind, QmkTxtPosnRange range);
   // One-holder pushback slots: the holder taken out (the slot emptied), and
   // a holder put in (a full slot is the terminal message overflow).
   static QmkTokenHolder* TakeSlot(QmkTokenHolder*& slot);
