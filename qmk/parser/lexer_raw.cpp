@@ -1,4 +1,6 @@
 // Separators, literals, in-line comments and raw text words.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "qmk/parser/lexer.h"
@@ -9,13 +11,24 @@ bool IsCharKind(int k) { return k >= 0 && k <= 255; }
 bool IsQuoteKind(int k) { return k == '"' || k == '\''; }
 bool IsCopyMarker(int k) { return k == SEP_UNINLINED_COPY || k == SEP_INLINED_COPY || k == SEP_COPY_INC; }
 // The letters that may open a prefixed literal (B"..", G"..", H"..", N"..", X"..").
-bool IsLiteralPrefix(int c) {
+constexpr bool IsLiteralPrefix(int c) {
   switch (c) {
     case 'B': case 'G': case 'H': case 'N': case 'X':
     case 'b': case 'g': case 'h': case 'n': case 'x': return true;
     default: return false;
   }
 }
+// The characters of a word run: 1 the digits, the hyphen and the letters
+// that open no literal, 2 the letters that may open one, 0 the others.
+constexpr auto kWordRunChars = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; c++) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (IsLiteralPrefix(c)) t[c] = 2;
+    else if (letter || (c >= '0' && c <= '9') || c == '-') t[c] = 1;
+  }
+  return t;
+}();
 }  // namespace
 
 void QmkLexer::AddLiteralChar(int c, const QmkTxtPosn& posn, std::string& buffer, int limit, int* overflow,
@@ -364,17 +377,16 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
       int col = f->posn.column;
       while (col < f->length && size < kMaxRawWord) {
         const unsigned char c = static_cast<unsigned char>(f->line[col]);
-        if (IsLiteralPrefix(c)) {
+        const uint8_t kind = kWordRunChars[c];
+        if (kind == 0) break;
+        if (kind == 2) {
           // A literal prefix letter with no quote after it on the line is a
           // letter of the word, upper-cased as GetSepOrChar does in every mode.
           if (col + 1 >= f->length || IsQuoteKind(f->line[col + 1])) break;
           text[size++] = static_cast<char>(ToUpperChar(c));
-          col++;
-          continue;
+        } else {
+          text[size++] = static_cast<char>(keepCase ? c : ToUpperChar(c));
         }
-        const bool plain = (c >= '0' && c <= '9') || c == '-' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!plain) break;
-        text[size++] = static_cast<char>(keepCase ? c : ToUpperChar(c));
         col++;
       }
       if (col != f->posn.column) {
