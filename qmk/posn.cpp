@@ -161,12 +161,10 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
   if (!open_) {
     const VString& name = QmkSrcFileName(target.file);
     if (QmkSrcPrintTraceFlags & 1) *QmkTraceStream << "$SetPosn: OPEN FILE " << name << '\n';
-    std::ifstream in;
-    if (QmkOpenInFile(in, name.c_str(), 1, 1) != 0) {
+    if (QmkReadInFile(data_, name.c_str(), 1) != 0) {
       error = VFormat("SrcPrintText: cannot open file '%s'", name.c_str());
       return 53;
     }
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     lineStarts_.assign(1, 0);
     for (size_t i = 0; i < data_.size(); i++)
       if (data_[i] == '\n') lineStarts_.push_back(i + 1);

@@ -34,20 +34,57 @@ void QmkExit(int code) {
 
 bool QmkDebugTraces() { return std::getenv("QMK_DEBUG") != nullptr; }
 
+namespace {
+// Whether a name may be opened for reading: it exists and is no directory (a
+// directory opens as a stream on POSIX; it is not a readable file here).
+bool IsReadableName(const char* name) {
+  struct stat st;
+  return name && stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void TraceOpenIn(const char* name, int binary, int ret) {
+  *QmkTraceStream << "@@QmkOpenInFile: file='" << (name ? name : "") << "', bin=" << binary << ", ret=" << ret
+                  << '\n';
+}
+}  // namespace
+
 int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace) {
   in.clear();
   if (in.is_open()) in.close();
   in.clear();
-  struct stat st;
   int ret = 11;
-  // A directory opens as a stream on POSIX; it is not a readable file here.
-  if (name && stat(name, &st) == 0 && !S_ISDIR(st.st_mode)) {
+  if (IsReadableName(name)) {
     in.open(name, binary ? std::ios::in | std::ios::binary : std::ios::in);
     ret = in.good() ? 0 : 11;
   }
-  if (trace && QmkDebugTraces())
-    *QmkTraceStream << "@@QmkOpenInFile: file='" << (name ? name : "") << "', bin=" << binary << ", ret=" << ret
-                    << '\n';
+  if (trace && QmkDebugTraces()) TraceOpenIn(name, binary, ret);
+  return ret;
+}
+
+int QmkReadInFile(std::string& data, const char* name, int trace) {
+  data.clear();
+  int ret = 11;
+  if (IsReadableName(name)) {
+    const int fd = open(name, O_RDONLY);
+    if (fd >= 0) {
+      ret = 0;
+      // One read for a regular file (its size and one byte more, to see the
+      // end); a read error ends the text where a stream would end it.
+      struct stat st;
+      const size_t hint = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+      size_t used = 0;
+      for (;;) {
+        if (used == data.size()) data.resize(std::max(hint, 2 * data.size()));
+        const ssize_t n = read(fd, &data[used], data.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        used += static_cast<size_t>(n);
+      }
+      data.resize(used);
+      close(fd);
+    }
+  }
+  if (trace && QmkDebugTraces()) TraceOpenIn(name, 1, ret);
   return ret;
 }
 
@@ -195,18 +232,28 @@ void QmkGetDiskFileName(char* path, int offset) {
   std::string dir(path, static_cast<size_t>(offset));
   const char* base = path + offset;
   if (!*base) return;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
+  // The entries are read as readdir reads them (in the directory's order,
+  // deleted entries skipped), into one buffer kept for the process: every
+  // opened source file is looked up, and a directory stream would take a
+  // large heap block each time.
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(dirent64) static char entries[32768];
   std::string found;
   bool exact = false;
-  while (dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, base) == 0) {
-      exact = true;
-      break;
+  for (ssize_t n; !exact && (n = getdents64(fd, entries, sizeof entries)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const dirent64* e = reinterpret_cast<const dirent64*>(entries + at);
+      at += e->d_reclen;
+      if (e->d_ino == 0) continue;
+      if (std::strcmp(e->d_name, base) == 0) {
+        exact = true;
+        break;
+      }
+      if (found.empty() && strcasecmp(e->d_name, base) == 0) found = e->d_name;
     }
-    if (found.empty() && strcasecmp(e->d_name, base) == 0) found = e->d_name;
   }
-  closedir(d);
+  close(fd);
   // Only the letter case can differ, so the spelling found has the same length.
   if (!exact && !found.empty() && found.size() == std::strlen(base)) std::memcpy(path + offset, found.data(), found.size());
 }

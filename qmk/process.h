@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iosfwd>
+#include <string>
 
 #include "lbase/debug.h"
 #include "qmk/vstring.h"
@@ -20,6 +21,9 @@ bool QmkDebugTraces();
 
 // 0, or 11 when the file cannot be opened for reading.
 int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
+// Reads the whole file (bytes as stored) into data, with the checks and the
+// trace of QmkOpenInFile in binary mode: 0, or 11 (data empty).
+int QmkReadInFile(std::string& data, const char* name, int trace);
 // Opens the name with "dir/../" steps collapsed; 0, or 10 when it cannot be opened.
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
 // Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.

@@ -193,7 +193,7 @@ void QmkLexer::PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char
 
 QmkTxtPosn QmkLexer::CurrentPosn() const { return current_ ? current_->posn : QmkTxtPosn(); }
 
-QmkTokenHolder* QmkLexer::NewHolder(int kind, const QmkTxtPosnRange& range) {
+QmkTokenHolder* QmkLexer::NewHolder(int kind, QmkTxtPosnRange range) {
   return new QmkTokenHolder(new QmkToken(kind, VString(), range));
 }
 

@@ -60,7 +60,8 @@ public:
   ~QmkInputFile() { delete pushedBack; }
 
   VString name;           // path opened (disk spelling); a "#FILE" line replaces it
-  std::ifstream stream;   // opened in binary mode
+  std::string data;       // the whole file, as stored
+  size_t offset = 0;      // of the next line in data
   int endKind = 1;        // 1 main file, else the operation that closes the copybook
   QmkTxtPosn posn;        // line last read, file index, reader's column
   int eofPending = 0;     // the last line had no line feed: SEP_EOF comes next
@@ -275,7 +276,9 @@ private:
   void Message(int kind, const QmkTxtPosn* posn, const VString& text);
   void Trace(const char* label, const QmkTokenHolder* holder);
   QmkTxtPosn CurrentPosn() const;
-  static QmkTokenHolder* NewHolder(int kind, const QmkTxtPosnRange& range);
+  // The range comes by value: it is built by the caller just before, and a
+  // copy in registers spares reloading it from memory.
+  static QmkTokenHolder* NewHolder(int kind, QmkTxtPosnRange range);
   // One-holder pushback slots: the holder taken out (the slot emptied), and
   // a holder put in (a full slot is the terminal message overflow).
   static QmkTokenHolder* TakeSlot(QmkTokenHolder*& slot);
@@ -291,6 +294,10 @@ private:
   QmkTokenHolder* NewIncUnit(QmkInputFile* f);
   QmkTokenHolder* CodeLineUnit(QmkInputFile* f);
   QmkTokenHolder* CharUnit(QmkInputFile* f);
+  // The character the next GetCharAB hands out when it is one of the current
+  // line, nothing is pushed back and characters are not traced (so that
+  // looking at it is the same as reading it and putting it back); else -1.
+  int PeekLineChar() const;
 
   // Preprocessor.
   bool InInactiveRegion() const;
@@ -302,6 +309,11 @@ private:
   // Literals.
   void ReadNonnumLiteral(QmkTokenHolder* u);
   void ReadPrefixedLiteral(QmkTokenHolder* u, QmkTokenHolder* quote);
+  // Stores the characters of the current line before the delimiter d into a
+  // literal being read (upper-cased when asked), with the positions of the
+  // last one, as storing them one GetCharAB unit at a time would.
+  void StoreLineLiteralChars(int d, bool upper, int limit, std::string& buffer, int* overflow, int* count,
+                             QmkTxtPosn& prev, QmkTxtPosn& end);
   QmkTokenHolder* ReadInlineComment(QmkTokenHolder* u, const char* marker);
 
   // Copybook search.
@@ -362,8 +374,10 @@ private:
   int ifStates_[kMaxIfLevels + 1];
   int skippedIfs_;  // $IF lines met in an inactive region, not yet closed
 
-  // Input-file stack.
+  // Input-file stack. The text buffers of the levels are kept between files,
+  // so that reading a file allocates nothing once a buffer has its size.
   QmkInputFile* inputs_[kMaxInputLevels];
+  std::string spareData_[kMaxInputLevels];
   int inputLevel_;
   QmkInputFile* current_;
 

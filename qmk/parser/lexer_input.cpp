@@ -23,10 +23,10 @@ void ChangeCase(VString& s, int from, int upper) {
 }  // namespace
 
 int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset) {
-  if (QmkOpenInFile(rec->stream, path.c_str(), 1, 1) == 0) return 1;
+  if (QmkReadInFile(rec->data, path.c_str(), 1) == 0) return 1;
   if (copyNameCase == QMK_COPYCASE_EXACT) return 0;
   ChangeCase(path, nameOffset, copyNameCase == QMK_COPYCASE_UPPER);
-  return QmkOpenInFile(rec->stream, path.c_str(), 1, 1) == 0;
+  return QmkReadInFile(rec->data, path.c_str(), 1) == 0;
 }
 
 // 1 found, 0 not found, -1 a path too long (reported).
@@ -73,15 +73,20 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   if (endKind != 1 && !inlineCopy) return 0;
 
   QmkInputFile* rec = new QmkInputFile;
+  rec->data.swap(spareData_[inputLevel_]);
+  auto drop = [&]() {
+    rec->data.swap(spareData_[inputLevel_]);
+    delete rec;
+  };
   rec->endKind = endKind;
   VString path;
   int nameOffset = 0;
   int ok = 0;
   if (endKind == 1) {
-    if (QmkOpenInFile(rec->stream, fileName, 1, 1) != 0) {
+    if (QmkReadInFile(rec->data, fileName, 1) != 0) {
       QmkTxtPosn none;
       Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input", fileName));
-      delete rec;
+      drop();
       return 0;
     }
     path = fileName;
@@ -90,17 +95,17 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   } else if (HasPathSeparator(fileName)) {
     path = fileName;
     nameOffset = FileNameOffset(path);
-    ok = QmkOpenInFile(rec->stream, fileName, 1, 1) == 0;
+    ok = QmkReadInFile(rec->data, fileName, 1) == 0;
   } else {
     ok = OpenCopybook(rec, fileName, &path, &nameOffset, where);
     if (ok < 0) {
-      delete rec;
+      drop();
       return 0;
     }
   }
   if (!ok) {
     Message(MSG_WARN, &where, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
-    delete rec;
+    drop();
     return 0;
   }
 
@@ -121,6 +126,7 @@ int QmkLexer::PopInput(int closeMainFile, VString* name) {
     const int kind = rec->endKind;
     inputs_[--inputLevel_] = nullptr;
     current_ = inputLevel_ > 0 ? inputs_[inputLevel_ - 1] : nullptr;
+    rec->data.swap(spareData_[inputLevel_]);
     delete rec;
     return inputLevel_ == 0 ? 1 : kind;
   }

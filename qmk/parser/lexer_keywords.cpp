@@ -140,7 +140,15 @@ QmkDialects QmkDialectFieldsOf(QmkDialects set) {
 
 const QmkKeyword* QmkFindReservedWord(const VString& word, QmkDialects dialects, int contextKeywords) {
   const WordIndex& index = ReservedIndex();
-  const QmkDialects fields = QmkDialectFieldsOf(dialects);
+  // Every word of a parse asks with the same dialect set: its fields are
+  // worked out once per set met.
+  static QmkDialects lastSet = 0;
+  static QmkDialects lastFields = 0;  // the fields of the empty set
+  if (dialects != lastSet) {
+    lastFields = QmkDialectFieldsOf(dialects);
+    lastSet = dialects;
+  }
+  const QmkDialects fields = lastFields;
   for (int r = index.First(word.c_str(), word.length); r >= 0; r = index.Next(r)) {
     const QmkKeyword& k = QmkReservedWords[r];
     if ((k.mask & 1) && !contextKeywords) continue;

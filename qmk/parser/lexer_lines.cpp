@@ -1,7 +1,6 @@
 // Source lines and the character reader: the line formats, comment lines,
 // markers, comment entries, continuation lines and line breaks.
 #include <cstring>
-#include <streambuf>
 #include <strings.h>
 
 #include "qmk/parser/lexer.h"
@@ -32,18 +31,25 @@ void QmkLexer::AppendLineChar(QmkInputFile* file, int c, int& length) {
 // source-copy reader does, so that columns agree between the two readers.
 // Returns 1 when the read ended at the end of the file.
 int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
-  std::streambuf* sb = f->stream.rdbuf();
   const int limit = lineFormat == QMK_LINE_FIXED ? kFixedLineLength : QmkInputFile::kLineCapacity;
+  const char* const data = f->data.data();
+  const size_t size = f->data.size();
+  const size_t from = f->offset < size ? f->offset : size;
+  const char* p = data + from;
+  const char* const feed = static_cast<const char*>(std::memchr(p, '\n', size - from));
+  const char* const stop = feed ? feed : data + size;
+  f->offset = feed ? static_cast<size_t>(feed - data) + 1 : size;
   int len = 0;
-  int atEof = 0;
   *nulCount = 0;
-  for (;;) {
-    const int c = sb ? sb->sbumpc() : std::char_traits<char>::eof();
-    if (c == std::char_traits<char>::eof()) {
-      atEof = 1;
-      break;
-    }
-    if (c == '\n') break;
+  const size_t n = static_cast<size_t>(stop - p);
+  if (!std::memchr(p, '\r', n) && !std::memchr(p, 0, n) && !std::memchr(p, '\t', n)) {
+    // No byte that the loop below treats apart: the line is its first bytes.
+    len = n < static_cast<size_t>(limit) ? static_cast<int>(n) : limit;
+    std::memcpy(f->line, p, static_cast<size_t>(len));
+    p = stop;
+  }
+  for (; p < stop; p++) {
+    const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '\r') continue;
     if (c == 0) {
       (*nulCount)++;
@@ -57,7 +63,7 @@ int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
   }
   f->length = len;
   f->line[len] = 0;
-  return atEof;
+  return feed ? 0 : 1;
 }
 
 int QmkLexer::GetLine() {
@@ -86,8 +92,10 @@ int QmkLexer::GetLine() {
     if (f->length == 0) return SEP_EOF;
     f->eofPending = 1;
   }
-  while (f->length > 0 && (f->line[f->length - 1] == ' ' || f->line[f->length - 1] == '\f'))
-    f->line[--f->length] = 0;
+  int end = f->length;
+  while (end > 0 && (f->line[end - 1] == ' ' || f->line[end - 1] == '\f')) end--;
+  std::memset(f->line + end, 0, static_cast<size_t>(f->length - end));
+  f->length = end;
 
   const int kind = ClassifyLine(f);
   f->line[f->length] = 0;
@@ -134,7 +142,7 @@ int QmkLexer::ClassifyLine(QmkInputFile* f) {
   const int textStart = freeFormat ? 0 : 7;
   auto has = [this](int index) { return QmkHasDialect(dialects, index); };
 
-  if (len >= 5 && strncasecmp(l, "-inc ", 5) == 0) return CM_LIBR_INC;
+  if (len >= 5 && l[0] == '-' && strncasecmp(l, "-inc ", 5) == 0) return CM_LIBR_INC;
   if (len >= 6 && std::memcmp(l, "#FILE ", 6) == 0) {
     int i = 6;
     while (i < len && l[i] == ' ') i++;
@@ -333,6 +341,12 @@ QmkTokenHolder* QmkLexer::CodeLineUnit(QmkInputFile* f) {
   if (f->posn.column >= len) return nullptr;
   continuableLine_ = 1;
   return CharUnit(f);
+}
+
+int QmkLexer::PeekLineChar() const {
+  const QmkInputFile* f = current_;
+  if (!f || f->pushedBack || f->posn.column >= f->length || (traceFlags & TRACE_CHARS)) return -1;
+  return static_cast<unsigned char>(f->line[f->posn.column]);
 }
 
 QmkTokenHolder* QmkLexer::GetCharAB() {

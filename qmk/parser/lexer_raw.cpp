@@ -1,4 +1,6 @@
 // Separators, literals, in-line comments and raw text words.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "qmk/parser/lexer.h"
@@ -8,6 +10,25 @@ namespace {
 bool IsCharKind(int k) { return k >= 0 && k <= 255; }
 bool IsQuoteKind(int k) { return k == '"' || k == '\''; }
 bool IsCopyMarker(int k) { return k == SEP_UNINLINED_COPY || k == SEP_INLINED_COPY || k == SEP_COPY_INC; }
+// The letters that may open a prefixed literal (B"..", G"..", H"..", N"..", X"..").
+constexpr bool IsLiteralPrefix(int c) {
+  switch (c) {
+    case 'B': case 'G': case 'H': case 'N': case 'X':
+    case 'b': case 'g': case 'h': case 'n': case 'x': return true;
+    default: return false;
+  }
+}
+// The characters of a word run: 1 the digits, the hyphen and the letters
+// that open no literal, 2 the letters that may open one, 0 the others.
+constexpr auto kWordRunChars = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; c++) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (IsLiteralPrefix(c)) t[c] = 2;
+    else if (letter || (c >= '0' && c <= '9') || c == '-') t[c] = 1;
+  }
+  return t;
+}();
 }  // namespace
 
 void QmkLexer::AddLiteralChar(int c, const QmkTxtPosn& posn, std::string& buffer, int limit, int* overflow,
@@ -20,6 +41,18 @@ void QmkLexer::AddLiteralChar(int c, const QmkTxtPosn& posn, std::string& buffer
   }
   buffer += static_cast<char>(c);
   (*count)++;
+}
+
+void QmkLexer::StoreLineLiteralChars(int d, bool upper, int limit, std::string& buffer, int* overflow, int* count,
+                                     QmkTxtPosn& prev, QmkTxtPosn& end) {
+  for (int c; (c = PeekLineChar()) >= 0 && c != d;) {
+    QmkInputFile* f = current_;
+    const QmkTxtPosn at = f->posn;
+    AddLiteralChar(upper ? ToUpperChar(c) : c, at, buffer, limit, overflow, count);
+    prev = at;
+    end = QmkTxtPosnAddColumns(at, 1);
+    f->posn.column++;
+  }
 }
 
 // The unit that stopped a literal before its end: a line break is consumed
@@ -49,6 +82,7 @@ void QmkLexer::ReadNonnumLiteral(QmkTokenHolder* u) {
   };
 
   for (bool more = true; more;) {
+    StoreLineLiteralChars(d, false, kMaxLiteral, buf, &overflow, &count, prev, litEnd);
     QmkTokenHolder* v = GetCharAB();
     const QmkToken* vt = v->token;
     const int k = vt->kind;
@@ -102,6 +136,8 @@ void QmkLexer::ReadNonnumLiteral(QmkTokenHolder* u) {
     u->list.TakeAndDelete(v);
     more = false;
     for (;;) {
+      const int next = PeekLineChar();
+      if (next >= 0 && next != d) break;
       QmkTokenHolder* w = GetCharAB();
       const QmkToken* wt = w->token;
       if (wt->kind != d) {
@@ -149,6 +185,7 @@ void QmkLexer::ReadPrefixedLiteral(QmkTokenHolder* u, QmkTokenHolder* quote) {
   QmkTxtPosn litEnd = quote->token->range.end;
   u->list.TakeAndDelete(quote);
   for (;;) {
+    StoreLineLiteralChars(d, upper, kMaxPrefixedLiteral, buf, &overflow, &count, prev, litEnd);
     QmkTokenHolder* v = GetCharAB();
     const QmkToken* vt = v->token;
     const int k = vt->kind;
@@ -238,12 +275,13 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
     }
   } else if (IsQuoteKind(k)) {
     ReadNonnumLiteral(u);
-  } else if (k > 0 && k < 128 && std::strchr("BGHNXbghnx", k)) {
-    QmkTokenHolder* v = GetCharAB();
-    if (IsQuoteKind(v->token->kind)) {
+  } else if (IsLiteralPrefix(k)) {
+    const int next = PeekLineChar();
+    QmkTokenHolder* v = next >= 0 && !IsQuoteKind(next) ? nullptr : GetCharAB();
+    if (v && IsQuoteKind(v->token->kind)) {
       ReadPrefixedLiteral(u, v);
     } else {
-      UnGetCharAB(v);
+      if (v) UnGetCharAB(v);
       t->kind = static_cast<int16_t>(ToUpperChar(k));
     }
   } else if (k == '(') {
@@ -261,8 +299,11 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
   } else if (k == ';') {
     SepLookAhead(u, SEP_SEMI);
   } else if (k == '=') {
-    QmkTokenHolder* v = GetCharAB();
-    if (v->token->kind == '=') {
+    const int next = PeekLineChar();
+    QmkTokenHolder* v = next >= 0 && next != '=' ? nullptr : GetCharAB();
+    if (!v) {
+      // A plain "=": the character stays.
+    } else if (v->token->kind == '=') {
       t->kind = SEP_EQEQ;
       t->range.end = v->token->range.end;
       u->list.TakeAndDelete(v);
@@ -291,10 +332,16 @@ void QmkLexer::UnGetSepOrChar(QmkTokenHolder* holder) {
 }
 
 void QmkLexer::SepLookAhead(QmkTokenHolder* u, int kind) {
-  QmkTokenHolder* v = GetCharAB();
-  const int vk = v->token->kind;
-  const QmkTxtPosn after = v->token->range.end;
-  UnGetCharAB(v);
+  int vk = PeekLineChar();
+  QmkTxtPosn after;
+  if (vk >= 0) {
+    after = QmkTxtPosnAddColumns(current_->posn, 1);
+  } else {
+    QmkTokenHolder* v = GetCharAB();
+    vk = v->token->kind;
+    after = v->token->range.end;
+    UnGetCharAB(v);
+  }
   bool sep = vk == ' ' || vk == SEP_SPACE || vk == SEP_EOF || IsCopyMarker(vk);
   if (!sep && vk == '=' && current_) {
     // "==" after the separator: pseudo-text starts.
@@ -315,7 +362,10 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
     Message(MSG_SEVERE, &t->range.begin, "QmkLexer::GetRawTextWord: got bad char from GetSepOrChar()");
     return u;
   }
-  std::string text(1, static_cast<char>(t->kind));
+  // The word is built in place: it never grows past kMaxRawWord characters.
+  char text[kMaxRawWord + 1];
+  int size = 0;
+  text[size++] = static_cast<char>(t->kind);
   bool reported = false;
   QmkTokenHolder* v = nullptr;
   const bool keepCase = execState && QmkHasDialect(dialects, QMK_DIALECT_NET);
@@ -325,12 +375,18 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
     // length limit) goes through GetSepOrChar.
     if (QmkInputFile* f = current_; f && !f->pushedBack && !sepPushback_ && !(traceFlags & TRACE_CHARS)) {
       int col = f->posn.column;
-      while (col < f->length && text.size() < static_cast<size_t>(kMaxRawWord)) {
+      while (col < f->length && size < kMaxRawWord) {
         const unsigned char c = static_cast<unsigned char>(f->line[col]);
-        const bool plain = (c >= '0' && c <= '9') || c == '-' ||
-                           (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && !std::strchr("BGHNXbghnx", c));
-        if (!plain) break;
-        text += static_cast<char>(keepCase ? c : ToUpperChar(c));
+        const uint8_t kind = kWordRunChars[c];
+        if (kind == 0) break;
+        if (kind == 2) {
+          // A literal prefix letter with no quote after it on the line is a
+          // letter of the word, upper-cased as GetSepOrChar does in every mode.
+          if (col + 1 >= f->length || IsQuoteKind(f->line[col + 1])) break;
+          text[size++] = static_cast<char>(ToUpperChar(c));
+        } else {
+          text[size++] = static_cast<char>(keepCase ? c : ToUpperChar(c));
+        }
         col++;
       }
       if (col != f->posn.column) {
@@ -342,11 +398,11 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
     const QmkToken* vt = v->token;
     if (vt->IsPunctuation() || !IsCharKind(vt->kind)) break;
     u->list.AppendList(v->list);
-    if (text.size() < static_cast<size_t>(kMaxRawWord)) {
-      text += static_cast<char>(vt->kind);
+    if (size < kMaxRawWord) {
+      text[size++] = static_cast<char>(vt->kind);
     } else if (!reported) {
-      Message(MSG_ERR, &vt->range.begin,
-              VFormat("GetRawTextWord: text-word '%s...' is too long. Truncated", text.c_str()));
+      text[size] = 0;
+      Message(MSG_ERR, &vt->range.begin, VFormat("GetRawTextWord: text-word '%s...' is too long. Truncated", text));
       reported = true;
     }
     t->range.end = vt->range.end;
@@ -354,7 +410,7 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
   }
   UnGetSepOrChar(v);
   t->kind = TK_CHAR_STRING;
-  t->text = VString(text.c_str(), static_cast<unsigned>(text.size()));
+  t->text.Assign(text, static_cast<unsigned>(size));
   if (traceFlags & TRACE_WORDS) Trace("GetRawTextWord: ret ", u);
   return u;
 }

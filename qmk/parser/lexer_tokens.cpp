@@ -91,7 +91,9 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
   QmkTokenList after;
   if (u->token->kind == TK_CHAR_STRING) {
     QmkToken* t = u->token;
-    std::string text(t->text.c_str(), t->text.length);
+    // Most words stand alone: the joined text is built only when a piece follows.
+    std::string text;
+    bool joined = false;
     bool truncated = false;
     QmkTokenHolder* v;
     for (;;) {
@@ -99,6 +101,10 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
       const int vk = v->token->kind;
       const bool glue = pictureState && QmkIsPictureGlueToken(v);
       if (vk != TK_CHAR_STRING && !glue) break;
+      if (!joined) {
+        text.assign(t->text.c_str(), t->text.length);
+        joined = true;
+      }
       const std::string piece = glue ? std::string(1, GlueChar(vk)) : std::string(v->token->text.c_str(), v->token->text.length);
       if (!truncated && text.size() + piece.size() + 1 < static_cast<size_t>(kMaxJoinedWord + 2)) {
         text += piece;
@@ -112,7 +118,7 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
       delete v;
     }
     UnGetCopylessTextWord(v);
-    t->text = VString(text.c_str(), static_cast<unsigned>(text.size()));
+    if (joined) t->text = VString(text.c_str(), static_cast<unsigned>(text.size()));
   }
   PutPendingBefore(u, before, after);
   if (traceFlags & TRACE_WORDS) Trace("GetTextWord: ", u);

@@ -20,6 +20,7 @@
 #include "qmk/symtab.h"
 #include "qmk/process.h"
 #include "qmk/parser/lexer.h"
+#include "tests/parser/lexdump.h"
 #include "tests/support/child.h"
 
 namespace {
@@ -215,6 +216,59 @@ TEST(LexerRawWords, SpaceCollapsingAndLoneComma) {
     else
       EXPECT_EQ(got, (std::vector<std::string>{"A", "SEP_COMMA <SEP_SPACE", "B <SEP_SPACE", "SEP_DOT", "SEP_EOF"}));
   }
+}
+
+// The in-line fast paths (runs of blanks and word characters, the look at the
+// next character) must hand out the units of the one-unit-per-character path,
+// which tracing the characters switches on.
+TEST(LexerRawWords, FastPathsGiveTheUnitsOfTheCharacterPath) {
+  const struct {
+    std::string text;
+    int format;
+    int dialect;
+  } cases[] = {
+      {"       MOVE ABX\"41\" TO NX. DISPLAY N\"AB\" X'4F' B\"1\" H'0F' g\"x\".\n", QMK_LINE_FIXED, QMK_DIALECT_ANSI85},
+      {"       01 A PIC X\n           VALUE 'Q'. 01 B PIC N\n      -    \"41\".\n", QMK_LINE_FIXED, QMK_DIALECT_ANSI85},
+      {"       IF A=B OR A==B OR C = = D REPLACE ==A== BY ==B==.\n       MOVE 1 TO X=\n", QMK_LINE_FIXED,
+       QMK_DIALECT_ANSI85},
+      {"       MOVE 1.5 TO A,B;C. MOVE .5 TO D , E ; F .\n       MOVE 2,5 TO G.,\n", QMK_LINE_FIXED,
+       QMK_DIALECT_ANSI85},
+      {std::string("\tMOVE\tA TO B.\r\n       MOVE C") + '\0' + "TO D.\n       MOVE E TO F.", QMK_LINE_FIXED,
+       QMK_DIALECT_ANSI85},
+      {"       MOVE " + std::string(170, 'X') + " TO " + std::string(100, 'A') + "NBX" + std::string(60, 'G') + ".\n",
+       QMK_LINE_VAR, QMK_DIALECT_ANSI85},
+      {"move abx to nxb. display x\"4f\", n'q';\n", QMK_LINE_FREE, QMK_DIALECT_ICOBOL},
+      {"       EXEC sql SELECT nexB, xName, 'q' FROM hX\"1\" bN END-EXEC.\n", QMK_LINE_FIXED, QMK_DIALECT_NET},
+      {"       DISPLAY \"A\"\"B\" 'C''' x\"4f\"\"\" \"\" ''.\n       DISPLAY \"ABC\n      -    \"DEF\" X'0\n      -    'A1'.\n",
+       QMK_LINE_FIXED, QMK_DIALECT_ANSI85},
+      {"       DISPLAY \"" + std::string(200, 'a') + "\" X'" + std::string(330, 'f') + "'.\n", QMK_LINE_VAR,
+       QMK_DIALECT_ANSI85},
+  };
+  std::ostringstream sink;
+  std::ostream* const traces = QmkTraceStream;
+  QmkTraceStream = &sink;
+  for (const auto& c : cases) {
+    for (const bool tokens : {false, true}) {
+      std::string units[2];
+      for (int charPath = 0; charPath <= 1; charPath++) {
+        Reader rd(c.text, c.format, c.dialect);
+        rd.lexer.sqlEnabled = 1;
+        rd.lexer.traceFlags = charPath ? QmkLexer::TRACE_CHARS : 0;
+        std::ostringstream os;
+        for (;;) {
+          QmkTokenHolder* h = tokens ? rd.lexer.GetToken() : rd.lexer.GetRawTextWord();
+          QmkLexDumpUnit(os, h, rd.lexer.CurrentInput()->posn.file);
+          const bool end = h->token->kind == SEP_EOF || (tokens && h->token->kind == 0);
+          delete h;
+          if (end) break;
+        }
+        for (const std::string& m : messages) os << m << '\n';
+        units[charPath] = os.str();
+      }
+      EXPECT_EQ(units[0], units[1]) << (tokens ? "tokens of " : "raw words of ") << c.text;
+    }
+  }
+  QmkTraceStream = traces;
 }
 
 TEST(LexerPreprocessor, ConstantSettings) {

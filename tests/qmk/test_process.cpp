@@ -121,6 +121,19 @@ TEST_F(ScratchDir, FileLookupAndWildcards) {
   EXPECT_EQ(S(absent), "sub/zzz.cbl");
 }
 
+// A directory whose entries take several reads: every name is found, with
+// its disk spelling, wherever it lies in the directory's order.
+TEST_F(ScratchDir, DiskSpellingInALargeDirectory) {
+  ASSERT_EQ(QmkMkDir("big/"), 0);
+  for (int i = 0; i < 1500; i++) Touch("big/Program-With-A-Long-Name-" + std::to_string(i) + ".CBL");
+  for (int i = 0; i < 1500; i += 37) {
+    const std::string name = "program-with-a-long-name-" + std::to_string(i) + ".cbl";
+    VString spelled(("big/" + name).c_str());
+    QmkGetDiskFileName(spelled, 4);
+    EXPECT_EQ(S(spelled), "big/Program-With-A-Long-Name-" + std::to_string(i) + ".CBL");
+  }
+}
+
 TEST(Process, WildcardMatcher) {
   struct {
     const char* pattern;
