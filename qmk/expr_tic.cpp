@@ -238,8 +238,10 @@ int QmkGetTicTree(std::istream& is, QmkExpr*& root, VString& error, uint32_t tab
       QmkLink& link = n->Link();
       resolve(link.node, link.index);
     }
-    if (n->HasLinks())
+    if (n->HasLinks()) {
       for (QmkLinkList::Cell* c : n->Links()) resolve(c->node, c->index);
+      n->Links().Reindex();
+    }
   }
   QmkNodeCounter = std::max(QmkNodeCounter, highest + 1);
   root = node;

@@ -2,7 +2,9 @@
 
 #include <istream>
 #include <ostream>
+#include <unordered_map>
 
+#include "qmk/block_pool.h"
 #include "qmk/expr.h"
 #include "qmk/tic.h"
 
@@ -17,8 +19,29 @@ void QmkLink::Print(std::ostream& os) const {
   os << static_cast<const void*>(node) << ')';
 }
 
+// ---------------------------------------------------------------------------
+// QmkLinkList
+
+namespace {
+// Lists shorter than this are scanned by Remove; longer ones get a node table.
+constexpr int32_t kNodeTableMinCount = 32;
+
+bool IsDefNode(const QmkExpr* node) { return node && node->Oper() == NAMED_OBJ_DEF; }
+}  // namespace
+
+// Node to its one cell, for lists in which no node occurs twice.
+class QmkLinkList::NodeTable : public std::unordered_map<const QmkExpr*, Cell*> {};
+
+void* QmkLinkList::Cell::operator new(std::size_t size) { return QmkPoolTake(size); }
+void QmkLinkList::Cell::operator delete(void* p, std::size_t size) { QmkPoolGive(p, size); }
+
 QmkLinkList::QmkLinkList(const QmkLinkList& other) {
   for (Cell* c = other.head_; c; c = c->next) Append(QmkLink(c->node, c->index));
+}
+
+void QmkLinkList::DropNodeTable() {
+  delete table_;
+  table_ = nullptr;
 }
 
 void QmkLinkList::Clear() {
@@ -27,40 +50,96 @@ void QmkLinkList::Clear() {
     delete head_;
     head_ = next;
   }
-  tail_ = nullptr;
+  tail_ = defHead_ = defTail_ = nullptr;
+  count_ = 0;
+  DropNodeTable();
+  tableAllowed_ = true;
 }
 
-int QmkLinkList::Count() const {
-  int n = 0;
-  for (Cell* c = head_; c; c = c->next) n++;
-  return n;
+void QmkLinkList::ChainIfDef(Cell* c) {
+  c->nextDef_ = nullptr;
+  c->prevDef_ = nullptr;
+  if (!IsDefNode(c->node)) return;
+  c->prevDef_ = defTail_;
+  if (defTail_)
+    defTail_->nextDef_ = c;
+  else
+    defHead_ = c;
+  defTail_ = c;
 }
 
 QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
   Cell* c = new Cell;
   c->node = link.node;
   c->index = link.index;
+  c->prev_ = tail_;
   if (tail_)
     tail_->next = c;
   else
     head_ = c;
   tail_ = c;
+  count_++;
+  ChainIfDef(c);
+  if (table_ && c->node && !table_->emplace(c->node, c).second) {
+    // The node now occurs twice: Remove scans from here on.
+    DropNodeTable();
+    tableAllowed_ = false;
+  }
   return c;
 }
 
-void QmkLinkList::Remove(const QmkExpr* node) {
-  Cell** at = &head_;
-  Cell* last = nullptr;
-  while (Cell* c = *at) {
-    if (c->node == node) {
-      *at = c->next;
-      delete c;
-    } else {
-      last = c;
-      at = &c->next;
-    }
+void QmkLinkList::Drop(Cell* c) {
+  if (c->prev_)
+    c->prev_->next = c->next;
+  else
+    head_ = c->next;
+  if (c->next)
+    c->next->prev_ = c->prev_;
+  else
+    tail_ = c->prev_;
+  if (c->prevDef_ || defHead_ == c) {
+    if (c->prevDef_)
+      c->prevDef_->nextDef_ = c->nextDef_;
+    else
+      defHead_ = c->nextDef_;
+    if (c->nextDef_)
+      c->nextDef_->prevDef_ = c->prevDef_;
+    else
+      defTail_ = c->prevDef_;
   }
-  tail_ = last;
+  count_--;
+  delete c;
+}
+
+void QmkLinkList::Remove(const QmkExpr* node) {
+  if (node && !table_ && tableAllowed_ && count_ >= kNodeTableMinCount) {
+    // Long list: index it once instead of scanning it on every removal.
+    table_ = new NodeTable;
+    table_->reserve(static_cast<std::size_t>(count_));
+    for (Cell* c = head_; c; c = c->next)
+      if (c->node && !table_->emplace(c->node, c).second) {
+        DropNodeTable();
+        tableAllowed_ = false;
+        break;
+      }
+  }
+  if (node && table_) {
+    // No node occurs twice, so the table's cell is the only one.
+    auto it = table_->find(node);
+    if (it == table_->end()) return;
+    Cell* c = it->second;
+    table_->erase(it);
+    Drop(c);
+    return;
+  }
+  for (Cell* c = head_; c;) {
+    Cell* next = c->next;
+    if (c->node == node) {
+      if (table_) table_->erase(c->node);
+      Drop(c);
+    }
+    c = next;
+  }
 }
 
 QmkLink QmkLinkList::At(int i) const {
@@ -75,7 +154,22 @@ void QmkLinkList::TakeFrom(QmkLinkList& other) {
   Clear();
   head_ = other.head_;
   tail_ = other.tail_;
-  other.head_ = other.tail_ = nullptr;
+  defHead_ = other.defHead_;
+  defTail_ = other.defTail_;
+  count_ = other.count_;
+  table_ = other.table_;
+  tableAllowed_ = other.tableAllowed_;
+  other.head_ = other.tail_ = other.defHead_ = other.defTail_ = nullptr;
+  other.count_ = 0;
+  other.table_ = nullptr;
+  other.tableAllowed_ = true;
+}
+
+void QmkLinkList::Reindex() {
+  defHead_ = defTail_ = nullptr;
+  for (Cell* c = head_; c; c = c->next) ChainIfDef(c);
+  DropNodeTable();
+  tableAllowed_ = true;
 }
 
 void QmkLinkList::Print(std::ostream& os) const {

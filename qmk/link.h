@@ -4,6 +4,7 @@
 // of the nodes that refer to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -29,14 +30,35 @@ struct QmkLink {
 // node has no link; reset each time).
 extern QmkLink QmkNullLink;
 
-// Ordered list of links. Owns its cells, never the nodes. Appending is
-// constant time.
+// Ordered list of links. Owns its cells, never the nodes. Appending and
+// counting are constant time.
+//
+// Two indexes keep the list's operations from growing with its length, which
+// matters for the element of a name with thousands of uses:
+// - the cells whose node is a definition (NAMED_OBJ_DEF) are also chained
+//   among themselves, in list order (FirstDef / NextDef), so that name
+//   resolution visits only the definitions of an element;
+// - a long list from which nodes are removed keeps a table from node to cell,
+//   so that Remove does not scan the list (built on the first such Remove,
+//   dropped as soon as a node is appended a second time).
+// Both follow every change made through the list's operations. Code that
+// writes a cell's node directly calls Reindex afterwards.
 class QmkLinkList {
 public:
   struct Cell {
     QmkExpr* node = nullptr;
     int32_t index = -1;
     Cell* next = nullptr;
+
+    // From the block pools (qmk/block_pool.h), as nodes and tokens.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
+  private:
+    friend class QmkLinkList;
+    Cell* prev_ = nullptr;
+    Cell* nextDef_ = nullptr;  // chain of the definition cells
+    Cell* prevDef_ = nullptr;
   };
 
   QmkLinkList() = default;
@@ -46,8 +68,11 @@ public:
 
   void Clear();
   bool IsEmpty() const { return head_ == nullptr; }
-  int Count() const;
+  int Count() const { return count_; }
   Cell* First() const { return head_; }
+  // The first cell whose node is a NAMED_OBJ_DEF, and the next such cell.
+  Cell* FirstDef() const { return defHead_; }
+  static Cell* NextDef(const Cell* c) { return c->nextDef_; }
 
   // Adds a last cell with the link's node and index; returns it.
   Cell* Append(const QmkLink& link);
@@ -57,6 +82,8 @@ public:
   QmkLink At(int i) const;
   // Moves the cells of the other list here, replacing this list's cells.
   void TakeFrom(QmkLinkList& other);
+  // Brings the indexes up to date after cells' nodes were written directly.
+  void Reindex();
 
   // "[", the links' debug forms separated by ",", "]".
   void Print(std::ostream& os) const;
@@ -83,9 +110,47 @@ public:
   Iterator begin() const { return Iterator(head_); }
   Iterator end() const { return Iterator(nullptr); }
 
+  // for (QmkLinkList::Cell* c : list.Defs()): the definition cells in order.
+  class DefRange {
+  public:
+    class DefIterator {
+    public:
+      explicit DefIterator(Cell* c) : c_(c) {}
+      Cell* operator*() const { return c_; }
+      DefIterator& operator++() {
+        c_ = c_->nextDef_;
+        return *this;
+      }
+      bool operator!=(const DefIterator& o) const { return c_ != o.c_; }
+
+    private:
+      Cell* c_;
+    };
+    explicit DefRange(Cell* first) : first_(first) {}
+    DefIterator begin() const { return DefIterator(first_); }
+    DefIterator end() const { return DefIterator(nullptr); }
+
+  private:
+    Cell* first_;
+  };
+  DefRange Defs() const { return DefRange(defHead_); }
+
 private:
+  class NodeTable;
+  // Unlinks the cell from both chains and frees it.
+  void Drop(Cell* c);
+  // Appends the cell to the definition chain when its node is a definition.
+  void ChainIfDef(Cell* c);
+  void DropNodeTable();
+
   Cell* head_ = nullptr;
   Cell* tail_ = nullptr;
+  Cell* defHead_ = nullptr;
+  Cell* defTail_ = nullptr;
+  int32_t count_ = 0;
+  // Whether the node table may be built: false once a node was found twice.
+  bool tableAllowed_ = true;
+  NodeTable* table_ = nullptr;
 };
 
 // The shared empty list, returned where a node has no list.
