@@ -56,28 +56,44 @@ void QmkLinkList::Clear() {
   tableAllowed_ = true;
 }
 
+namespace {
+using Cell = QmkLinkList::Cell;
+
+// Appends a cell to one doubly linked chain through the cells.
+void Chain(Cell* c, Cell* Cell::*next, Cell* Cell::*prev, Cell*& head, Cell*& tail) {
+  c->*next = nullptr;
+  c->*prev = tail;
+  if (tail)
+    tail->*next = c;
+  else
+    head = c;
+  tail = c;
+}
+
+// Takes a cell out of one doubly linked chain through the cells.
+void Unchain(Cell* c, Cell* Cell::*next, Cell* Cell::*prev, Cell*& head, Cell*& tail) {
+  if (c->*prev)
+    (c->*prev)->*next = c->*next;
+  else
+    head = c->*next;
+  if (c->*next)
+    (c->*next)->*prev = c->*prev;
+  else
+    tail = c->*prev;
+}
+}  // namespace
+
 void QmkLinkList::ChainIfDef(Cell* c) {
   c->nextDef_ = nullptr;
   c->prevDef_ = nullptr;
-  if (!IsDefNode(c->node)) return;
-  c->prevDef_ = defTail_;
-  if (defTail_)
-    defTail_->nextDef_ = c;
-  else
-    defHead_ = c;
-  defTail_ = c;
+  if (IsDefNode(c->node)) Chain(c, &Cell::nextDef_, &Cell::prevDef_, defHead_, defTail_);
 }
 
 QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
   Cell* c = new Cell;
   c->node = link.node;
   c->index = link.index;
-  c->prev_ = tail_;
-  if (tail_)
-    tail_->next = c;
-  else
-    head_ = c;
-  tail_ = c;
+  Chain(c, &Cell::next, &Cell::prev_, head_, tail_);
   count_++;
   ChainIfDef(c);
   if (table_ && c->node && !table_->emplace(c->node, c).second) {
@@ -89,24 +105,8 @@ QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
 }
 
 void QmkLinkList::Drop(Cell* c) {
-  if (c->prev_)
-    c->prev_->next = c->next;
-  else
-    head_ = c->next;
-  if (c->next)
-    c->next->prev_ = c->prev_;
-  else
-    tail_ = c->prev_;
-  if (c->prevDef_ || defHead_ == c) {
-    if (c->prevDef_)
-      c->prevDef_->nextDef_ = c->nextDef_;
-    else
-      defHead_ = c->nextDef_;
-    if (c->nextDef_)
-      c->nextDef_->prevDef_ = c->prevDef_;
-    else
-      defTail_ = c->prevDef_;
-  }
+  Unchain(c, &Cell::next, &Cell::prev_, head_, tail_);
+  if (c->prevDef_ || defHead_ == c) Unchain(c, &Cell::nextDef_, &Cell::prevDef_, defHead_, defTail_);
   count_--;
   delete c;
 }

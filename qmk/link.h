@@ -93,39 +93,31 @@ public:
   // Appends the cells read (indexes only, no nodes). 0, 59 or 60.
   int GetTic(std::istream& is, VString& error);
 
-  // for (QmkLinkList::Cell* c : list)
-  class Iterator {
+  // Walks one of the chains through the cells.
+  template <Cell* Cell::*Next>
+  class ChainIterator {
   public:
-    explicit Iterator(Cell* c) : c_(c) {}
+    explicit ChainIterator(Cell* c) : c_(c) {}
     Cell* operator*() const { return c_; }
-    Iterator& operator++() {
-      c_ = c_->next;
+    ChainIterator& operator++() {
+      c_ = c_->*Next;
       return *this;
     }
-    bool operator!=(const Iterator& o) const { return c_ != o.c_; }
+    bool operator!=(const ChainIterator& o) const { return c_ != o.c_; }
 
   private:
     Cell* c_;
   };
+
+  // for (QmkLinkList::Cell* c : list)
+  using Iterator = ChainIterator<&Cell::next>;
   Iterator begin() const { return Iterator(head_); }
   Iterator end() const { return Iterator(nullptr); }
 
   // for (QmkLinkList::Cell* c : list.Defs()): the definition cells in order.
   class DefRange {
   public:
-    class DefIterator {
-    public:
-      explicit DefIterator(Cell* c) : c_(c) {}
-      Cell* operator*() const { return c_; }
-      DefIterator& operator++() {
-        c_ = c_->nextDef_;
-        return *this;
-      }
-      bool operator!=(const DefIterator& o) const { return c_ != o.c_; }
-
-    private:
-      Cell* c_;
-    };
+    using DefIterator = ChainIterator<&Cell::nextDef_>;
     explicit DefRange(Cell* first) : first_(first) {}
     DefIterator begin() const { return DefIterator(first_); }
     DefIterator end() const { return DefIterator(nullptr); }
