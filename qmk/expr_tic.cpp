@@ -239,8 +239,13 @@ int QmkGetTicTree(std::istream& is, QmkExpr*& root, VString& error, uint32_t tab
       resolve(link.node, link.index);
     }
     if (n->HasLinks()) {
-      for (QmkLinkList::Cell* c : n->Links()) resolve(c->node, c->index);
-      n->Links().Reindex();
+      QmkLinkList& links = n->Links();
+      for (QmkLinkList::Cell* c : links) {
+        QmkExpr* target = c->node;
+        resolve(target, c->index);
+        if (target != c->node) links.SetNode(c, target);
+      }
+      links.Reindex();
     }
   }
   QmkNodeCounter = std::max(QmkNodeCounter, highest + 1);

@@ -44,9 +44,18 @@ void QmkLinkList::DropNodeTable() {
   table_ = nullptr;
 }
 
+void QmkLinkList::CountCell(QmkExpr* node) {
+  if (node) node->linkCells_++;
+}
+
+void QmkLinkList::UncountCell(QmkExpr* node) {
+  if (node && node->linkCells_) node->linkCells_--;
+}
+
 void QmkLinkList::Clear() {
   while (head_) {
     Cell* next = head_->next;
+    UncountCell(head_->node);
     delete head_;
     head_ = next;
   }
@@ -94,6 +103,7 @@ QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
   c->node = link.node;
   c->index = link.index;
   Chain(c, &Cell::next, &Cell::prev_, head_, tail_);
+  CountCell(c->node);
   count_++;
   ChainIfDef(c);
   if (table_ && c->node && !table_->emplace(c->node, c).second) {
@@ -107,6 +117,7 @@ QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
 void QmkLinkList::Drop(Cell* c) {
   Unchain(c, &Cell::next, &Cell::prev_, head_, tail_);
   if (c->prevDef_ || defHead_ == c) Unchain(c, &Cell::nextDef_, &Cell::prevDef_, defHead_, defTail_);
+  UncountCell(c->node);
   count_--;
   delete c;
 }
@@ -132,11 +143,14 @@ void QmkLinkList::Remove(const QmkExpr* node) {
     Drop(c);
     return;
   }
+  // A node named by one cell only (of all lists) has no other cell here.
+  const bool once = node && node->linkCells_ == 1;
   for (Cell* c = head_; c;) {
     Cell* next = c->next;
     if (c->node == node) {
       if (table_) table_->erase(c->node);
       Drop(c);
+      if (once) return;
     }
     c = next;
   }
@@ -163,6 +177,12 @@ void QmkLinkList::TakeFrom(QmkLinkList& other) {
   other.count_ = 0;
   other.table_ = nullptr;
   other.tableAllowed_ = true;
+}
+
+void QmkLinkList::SetNode(Cell* c, QmkExpr* node) {
+  UncountCell(c->node);
+  c->node = node;
+  CountCell(node);
 }
 
 void QmkLinkList::Reindex() {

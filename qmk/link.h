@@ -41,8 +41,9 @@ extern QmkLink QmkNullLink;
 // - a long list from which nodes are removed keeps a table from node to cell,
 //   so that Remove does not scan the list (built on the first such Remove,
 //   dropped as soon as a node is appended a second time).
-// Both follow every change made through the list's operations. Code that
-// writes a cell's node directly calls Reindex afterwards.
+// Both follow every change made through the list's operations. A cell's node
+// is changed only through SetNode (which keeps the count of cells naming each
+// node that Remove relies on); Reindex then rebuilds the definition chain.
 class QmkLinkList {
 public:
   struct Cell {
@@ -82,7 +83,9 @@ public:
   QmkLink At(int i) const;
   // Moves the cells of the other list here, replacing this list's cells.
   void TakeFrom(QmkLinkList& other);
-  // Brings the indexes up to date after cells' nodes were written directly.
+  // Makes the cell name another node. The definition chain and the node
+  // table are brought up to date by Reindex, once all cells are set.
+  void SetNode(Cell* c, QmkExpr* node);
   void Reindex();
 
   // "[", the links' debug forms separated by ",", "]".
@@ -134,6 +137,9 @@ private:
   // Appends the cell to the definition chain when its node is a definition.
   void ChainIfDef(Cell* c);
   void DropNodeTable();
+  // The count of cells naming a node (QmkExpr::linkCells_).
+  static void CountCell(QmkExpr* node);
+  static void UncountCell(QmkExpr* node);
 
   Cell* head_ = nullptr;
   Cell* tail_ = nullptr;
