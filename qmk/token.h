@@ -13,8 +13,8 @@
 
 class QmkTokenList;
 
-// No class derives from it: final lets a list delete its tokens without a
-// virtual call.
+// No class derives from it, so it has no virtual table: a token is one
+// 48-byte pool block, and a list deletes its tokens without virtual calls.
 class QmkToken final {
 public:
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
@@ -27,7 +27,7 @@ public:
       : kind(static_cast<int16_t>(kind_)), text(text_), range(range_) {}
   QmkToken(const QmkToken&) = delete;
   QmkToken& operator=(const QmkToken&) = delete;
-  virtual ~QmkToken() = default;
+  ~QmkToken() = default;
 
   // Tokens and holders come from recycled pools (one token per source
   // character passes through the lexer); see QmkTokenPoolEnabled.
