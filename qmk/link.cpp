@@ -183,6 +183,9 @@ void QmkLinkList::SetNode(Cell* c, QmkExpr* node) {
   UncountCell(c->node);
   c->node = node;
   CountCell(node);
+  // The table is built again when a removal needs it.
+  DropNodeTable();
+  tableAllowed_ = true;
 }
 
 void QmkLinkList::Reindex() {

@@ -40,8 +40,10 @@ extern QmkLink QmkNullLink;
 //   resolution visits only the definitions of an element;
 // - a long list from which nodes are removed keeps a table from node to cell,
 //   so that Remove does not scan the list (built on the first such Remove,
-//   dropped as soon as a node is appended a second time).
-// Both follow every change made through the list's operations. A cell's node
+//   dropped as soon as a node is appended a second time); in a short list,
+//   the removal of a node that only one cell of all lists names stops at
+//   that cell.
+// These follow every change made through the list's operations. A cell's node
 // is changed only through SetNode (which keeps the count of cells naming each
 // node that Remove relies on); Reindex then rebuilds the definition chain.
 class QmkLinkList {
@@ -83,8 +85,8 @@ public:
   QmkLink At(int i) const;
   // Moves the cells of the other list here, replacing this list's cells.
   void TakeFrom(QmkLinkList& other);
-  // Makes the cell name another node. The definition chain and the node
-  // table are brought up to date by Reindex, once all cells are set.
+  // Makes the cell name another node. The definition chain is brought up to
+  // date by Reindex, once all cells are set.
   void SetNode(Cell* c, QmkExpr* node);
   void Reindex();
 
