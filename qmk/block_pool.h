@@ -43,7 +43,11 @@ inline void* QmkPoolTake(std::size_t size) {
   const std::size_t cls = (size - 1) / kQmkPoolGrain;
   QmkPoolFreeBlock* b = QmkPoolFreeLists[cls];
   if (!b) return QmkPoolGrow(cls);
-  QmkPoolFreeLists[cls] = b->next;
+  QmkPoolFreeBlock* next = b->next;
+  QmkPoolFreeLists[cls] = next;
+  // Blocks come back in the order their objects were deleted, scattered over
+  // the chunks: fetching the next one now spares the next take a cache miss.
+  __builtin_prefetch(next, 1);
   return b;
 }
 

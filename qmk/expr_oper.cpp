@@ -87,7 +87,10 @@ void QmkExprOper::Truncate(int n) {
 QmkExprOper::QmkExprOper(int op) : QmkExpr(op) {
   int n = QmkOperArgCount(op);
   InitArgs(nullptr, n > 0 ? n : 0, 0);
-  for (int i = 0; i < ArgCount(); i++) SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0);
+  // Setting an empty fresh slot to null changes nothing unless it notifies
+  // the hook or puts a null node there.
+  if (QmkTreeHook || QmkNullNodeMode)
+    for (int i = 0; i < ArgCount(); i++) SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0);
 }
 
 QmkExprOper::QmkExprOper(int op, QmkExpr* a1) : QmkExpr(op) {
@@ -146,8 +149,14 @@ void QmkExprOper::InitArgs(QmkExpr* const* args, int n, int check) {
   gapLen_ = 0;
   if (check && !QmkOperIsList(Oper()) && n != QmkOperArgCount(Oper()))
     Error(MSG_SEVERE, "QmkExprOper::QmkExprOper", VFormat("bad arg_no, must be %d", QmkOperArgCount(Oper())));
-  if (args)
+  if (!args) return;
+  if (QmkTreeHook || QmkNullNodeMode) {
     for (int i = 0; i < n; i++) SetArg(i, args[i], -1, 0);
+    return;
+  }
+  // What SetArg does on a fresh empty slot without hook and null-node mode.
+  for (int i = 0; i < n; i++)
+    if (!RefuseAttached("QmkExprOper::SetArg", args[i])) Attach(i, args[i]);
 }
 
 QmkExprOper::QmkExprOper(const QmkExprOper& other, CloneTag)

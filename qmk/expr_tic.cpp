@@ -238,8 +238,15 @@ int QmkGetTicTree(std::istream& is, QmkExpr*& root, VString& error, uint32_t tab
       QmkLink& link = n->Link();
       resolve(link.node, link.index);
     }
-    if (n->HasLinks())
-      for (QmkLinkList::Cell* c : n->Links()) resolve(c->node, c->index);
+    if (n->HasLinks()) {
+      QmkLinkList& links = n->Links();
+      for (QmkLinkList::Cell* c : links) {
+        QmkExpr* target = c->node;
+        resolve(target, c->index);
+        if (target != c->node) links.SetNode(c, target);
+      }
+      links.Reindex();
+    }
   }
   QmkNodeCounter = std::max(QmkNodeCounter, highest + 1);
   root = node;

@@ -345,9 +345,8 @@ VString QmkQualNameStr(QmkExpr* list) {
 
 void QmkRestrictDefs(QmkLinkList& defs, QmkLinkList& qualifierLinks) {
   std::unordered_set<const QmkExpr*> decls;
-  for (QmkLinkList::Cell* c : qualifierLinks)
-    if (IsDef(c->node))
-      if (QmkExpr* decl = QmkNamedObjDeclForDef(c->node)) decls.insert(decl);
+  for (QmkLinkList::Cell* c : qualifierLinks.Defs())
+    if (QmkExpr* decl = QmkNamedObjDeclForDef(c->node)) decls.insert(decl);
   QmkLinkList kept;
   for (QmkLinkList::Cell* c : defs) {
     if (!CheckDef(c->node, "QmkRestrictDefs: e1def expecting NAMED_OBJ_DEF")) return;
@@ -364,8 +363,7 @@ QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique) {
   if (!CheckDef(def, "QmkShortestUniqueQualNameExpr: bad def node")) return nullptr;
   QmkLinkList candidates;
   if (QmkSymTabElt* element = ElementOf(def))
-    for (QmkLinkList::Cell* c : element->Links())
-      if (IsDef(c->node)) candidates.Append(QmkLink(c->node, c->index));
+    for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
   if (candidates.IsEmpty()) {
     Terminal(def, "QmkShortestUniqueQualNameExpr: defs empty");
     return nullptr;
@@ -446,8 +444,7 @@ int QmkRenameDefAndAllUses(QmkExpr* def, const VString& newName, int restoreIfNo
   // name uses; the definitions in it stay, so take them first.
   std::vector<QmkExpr*> defs;
   if (QmkSymTabElt* element = ElementOf(def))
-    for (QmkLinkList::Cell* c : element->Links())
-      if (IsDef(c->node)) defs.push_back(c->node);
+    for (QmkLinkList::Cell* c : element->Links().Defs()) defs.push_back(c->node);
   for (QmkExpr* d : defs) QmkRenameDefUsesWalker(d);
   return 0;
 }

@@ -84,13 +84,12 @@ QmkTokenList& QmkTokenList::operator=(QmkTokenList&& other) noexcept {
   return *this;
 }
 
-void QmkTokenList::Clear() {
+void QmkTokenList::DeleteTokens() {
   while (head_) {
     QmkToken* next = head_->next_;
     delete head_;
     head_ = next;
   }
-  tail_ = nullptr;
 }
 
 int QmkTokenList::Count() const {

@@ -13,7 +13,9 @@
 
 class QmkTokenList;
 
-class QmkToken {
+// No class derives from it, so it has no virtual table: a token is one
+// 48-byte pool block, and a list deletes its tokens without virtual calls.
+class QmkToken final {
 public:
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
   VString text;
@@ -25,7 +27,7 @@ public:
       : kind(static_cast<int16_t>(kind_)), text(text_), range(range_) {}
   QmkToken(const QmkToken&) = delete;
   QmkToken& operator=(const QmkToken&) = delete;
-  virtual ~QmkToken() = default;
+  ~QmkToken() = default;
 
   // Tokens and holders come from recycled pools (one token per source
   // character passes through the lexer); see QmkTokenPoolEnabled.
@@ -64,7 +66,11 @@ public:
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 
-  void Clear();
+  // Most lists a tree deletes are empty: only a non-empty one makes a call.
+  void Clear() {
+    if (head_) DeleteTokens();
+    tail_ = nullptr;
+  }
   bool IsEmpty() const { return head_ == nullptr; }
   int Count() const;
   QmkToken* First() const { return head_; }
@@ -108,6 +114,8 @@ public:
   Iterator end() const { return Iterator(nullptr); }
 
 private:
+  void DeleteTokens();
+
   QmkToken* head_ = nullptr;
   QmkToken* tail_ = nullptr;
 };

@@ -60,8 +60,8 @@ QmkSymTabElt* QmkParserImpl::EnclosingGlobalDefs(QmkExpr* names, QmkLinkList* de
     QmkSymTabElt* element = QmkSymTabFind(table, word->name);
     if (!element) continue;
     QmkLinkList found;
-    for (QmkLinkList::Cell* c : element->Links())
-      if (c->node && c->node->Oper() == NAMED_OBJ_DEF && IsGlobalDef(c->node)) found.Append(QmkLink(c->node, c->index));
+    for (QmkLinkList::Cell* c : element->Links().Defs())
+      if (IsGlobalDef(c->node)) found.Append(QmkLink(c->node, c->index));
     for (int q = 1; q < names->ArgCount() && !found.IsEmpty(); q++) {
       QmkSymTabElt* inner = ElementOfWord(names->Args(q));
       QmkSymTabElt* qualifier = inner ? QmkSymTabFind(table, inner->name) : nullptr;
@@ -152,8 +152,7 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
 
   QmkLinkList defs;
   if (element)
-    for (QmkLinkList::Cell* c : element->Links())
-      if (c->node && c->node->Oper() == NAMED_OBJ_DEF) defs.Append(QmkLink(c->node, c->index));
+    for (QmkLinkList::Cell* c : element->Links().Defs()) defs.Append(QmkLink(c->node, c->index));
 
   // Qualifiers, innermost first.
   for (int q = 1; q < count; q++) {

@@ -29,11 +29,18 @@ std::string Name(const char* prefix, unsigned i) {
   return name;
 }
 
-std::string MakeProgram(int lines, int* names) {
+// A new scratch file, opened for writing; its path.
+std::string OpenBenchFile(std::ofstream& out) {
   char path[] = "/tmp/kelvo-parse-bench-XXXXXX";
   const int fd = mkstemp(path);
   close(fd);
-  std::ofstream out(path);
+  out.open(path);
+  return path;
+}
+
+std::string MakeProgram(int lines, int* names) {
+  std::ofstream out;
+  const std::string path = OpenBenchFile(out);
   out << "IDENTIFICATION DIVISION.\nPROGRAM-ID. BENCH.\nDATA DIVISION.\nPROCEDURE DIVISION.\n";
   int written = 4, paragraphs = 0, sections = 0;
   while (written < lines) {
@@ -54,10 +61,8 @@ std::string MakeProgram(int lines, int* names) {
 // against GIVING, NOT ON SIZE ERROR of a nested ADD, a qualified procedure
 // name after PERFORM, a word after CALL, nested IF and ELSE.
 std::string MakeStatementProgram(int lines, int* names) {
-  char path[] = "/tmp/kelvo-parse-bench-XXXXXX";
-  const int fd = mkstemp(path);
-  close(fd);
-  std::ofstream out(path);
+  std::ofstream out;
+  const std::string path = OpenBenchFile(out);
   out << "IDENTIFICATION DIVISION.\nPROGRAM-ID. BENCH.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
          "01 A PIC 9(4).\n01 B PIC 9(4).\n01 C PIC 9(4).\n01 T1.\n 02 E PIC 9 OCCURS 9.\n"
          "PROCEDURE DIVISION.\n";
@@ -78,6 +83,19 @@ std::string MakeStatementProgram(int lines, int* names) {
     written += 6;
   }
   *names = paragraphs + sections + 7;
+  return path;
+}
+
+// One name used on every line, qualified by one of two groups that both
+// define it: resolution, qualification and deletion of n uses of the same
+// name (and of its qualifiers) stay linear in n.
+std::string MakeOneNameProgram(int uses, int* names) {
+  std::ofstream out;
+  const std::string path = OpenBenchFile(out);
+  out << "IDENTIFICATION DIVISION.\nPROGRAM-ID. BENCH.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+         "01 G.\n 02 X PIC 9(4).\n01 H.\n 02 X PIC 9(4).\nPROCEDURE DIVISION.\n";
+  for (int i = 0; i < uses; i++) out << "    MOVE 1 TO X OF " << (i % 2 ? "H" : "G") << ".\n";
+  *names = 4;
   return path;
 }
 
@@ -125,6 +143,20 @@ BENCHMARK(BM_ParseStatements)
     ->Arg(50000)
     ->Arg(100000)
     ->Arg(200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ParseOneNameManyUses(benchmark::State& state) {
+  int names = 0;
+  const std::string path = MakeOneNameProgram(static_cast<int>(state.range(0)), &names);
+  RunParse(state, path, names);
+}
+BENCHMARK(BM_ParseOneNameManyUses)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -514,6 +514,109 @@ TEST_F(NameTest, RenameThatLeavesTheNameAmbiguousIsTakenBack) {
             "QmkRenameDefUsesWalker: cannot create a unique name for this definition. Strange.");
 }
 
+// ---------------------------------------------------------------------------
+// The definition chain and node table of link lists
+
+namespace {
+
+// The chain of definition cells holds exactly the list's definitions, in list
+// order, and the count is the number of cells.
+void ExpectIndexed(const QmkLinkList& list, const char* where) {
+  std::vector<QmkExpr*> scanned, chained;
+  int cells = 0;
+  for (QmkLinkList::Cell* c : list) {
+    cells++;
+    if (c->node && c->node->Oper() == NAMED_OBJ_DEF) scanned.push_back(c->node);
+  }
+  for (QmkLinkList::Cell* c : list.Defs()) chained.push_back(c->node);
+  EXPECT_EQ(chained, scanned) << where;
+  EXPECT_EQ(list.Count(), cells) << where;
+  EXPECT_EQ(list.FirstDef() ? list.FirstDef()->node : nullptr, scanned.empty() ? nullptr : scanned.front()) << where;
+}
+
+std::vector<QmkExpr*> DefsOf(QmkExpr* element) {
+  std::vector<QmkExpr*> defs;
+  for (QmkLinkList::Cell* c : element->Links().Defs()) defs.push_back(c->node);
+  return defs;
+}
+
+}  // namespace
+
+TEST_F(NameTest, DefinitionChainFollowsRenameDeleteAndLongLists) {
+  TestProgram p;
+  QmkNamedObjDef* g1 = p.Item("G1");
+  QmkNamedObjDef* g2 = p.Item("G2");
+  QmkNamedObjDef* item = p.Item("ITEM", TestProgram::Subs(g1));
+  std::vector<QmkNamedObjUse*> uses;
+  for (int i = 0; i < 40; i++) uses.push_back(p.Use(item, {"ITEM", "G1"}));
+  QmkNamedObjDef* item2 = p.Item("ITEM", TestProgram::Subs(g2));
+  QmkSymTabElt* element = QmkSymTabFind(p.table, "ITEM");
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(DefsOf(element), (std::vector<QmkExpr*>{item, item2}));
+  ExpectIndexed(element->Links(), "built");
+  ExpectIndexed(QmkSymTabFind(p.table, "G1")->Links(), "qualifier");
+
+  // Removals from a long list go through its node table.
+  for (int i = 0; i < 40; i += 2) delete uses[i]->DelThis();
+  EXPECT_EQ(element->Links().Count(), 2 + 20);
+  ExpectIndexed(element->Links(), "uses deleted");
+  ExpectIndexed(QmkSymTabFind(p.table, "G1")->Links(), "qualifier uses deleted");
+
+  // Renaming moves the definition between elements; renaming back appends it.
+  EXPECT_EQ(QmkRenameDefAndAllUses(item2, "OTHER", 0), 0);
+  QmkSymTabElt* other = QmkSymTabFind(p.table, "OTHER");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(DefsOf(element), (std::vector<QmkExpr*>{item}));
+  EXPECT_EQ(DefsOf(other), (std::vector<QmkExpr*>{item2}));
+  EXPECT_EQ(UseText(uses[1]), "ITEM OF G1");
+  ExpectIndexed(element->Links(), "renamed");
+  QmkRenameDef(item2, "ITEM");
+  EXPECT_EQ(DefsOf(element), (std::vector<QmkExpr*>{item, item2}));
+  EXPECT_EQ(QmkSymTabFind(p.table, "OTHER"), nullptr) << "left empty, so deleted";
+
+  // A deleted definition leaves the chain; its element stays for the uses.
+  SymTabDeleteDef(item);
+  EXPECT_EQ(DefsOf(element), (std::vector<QmkExpr*>{item2}));
+  ExpectIndexed(element->Links(), "definition deleted");
+
+  // A node listed twice (the table gives up on the list) is removed twice.
+  element->Links().Append(QmkLink(item2, -1));
+  EXPECT_EQ(DefsOf(element), (std::vector<QmkExpr*>{item2, item2}));
+  element->Links().Remove(item2);
+  EXPECT_EQ(CountLinksTo(element, item2), 0);
+  EXPECT_TRUE(DefsOf(element).empty());
+  element->Links().Append(QmkLink(item2, -1));
+  // Cells without a node are removed by a scan.
+  element->Links().Append(QmkLink(nullptr, 7));
+  element->Links().Remove(nullptr);
+  EXPECT_EQ(CountLinksTo(element, nullptr), 0);
+  ExpectIndexed(element->Links(), "duplicates and null cells");
+
+  // Copies and moved lists carry their chain.
+  QmkLinkList copy(element->Links());
+  ExpectIndexed(copy, "copy");
+  QmkLinkList moved;
+  moved.TakeFrom(copy);
+  ExpectIndexed(moved, "moved");
+  EXPECT_TRUE(copy.IsEmpty());
+  EXPECT_EQ(copy.FirstDef(), nullptr);
+  EXPECT_EQ(copy.Count(), 0);
+
+  // A tree read back from its TIC form has its chains rebuilt.
+  std::stringstream tic;
+  p.program->PutTic(tic);
+  QmkExpr* back = nullptr;
+  VString error;
+  ASSERT_EQ(QmkGetTicTree(tic, back, error, static_cast<uint32_t>(QmkNodeCounter)), 0) << error.c_str();
+  QmkSymTabElt* readElement = QmkSymTabFind(back->Args(PROG_SYMBOL_TABLE), "ITEM");
+  ASSERT_NE(readElement, nullptr);
+  ExpectIndexed(readElement->Links(), "read back");
+  ASSERT_EQ(DefsOf(readElement).size(), 1u);
+  EXPECT_EQ(DefsOf(readElement)[0]->NodeIndex(), item2->NodeIndex());
+  delete back;
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(NameTest, WrongNodeKindsAreTerminal) {
   QmkNullExpr notADef;
   struct Case {
