@@ -120,6 +120,10 @@ namespace {
 void RaiseCommentsInto(QmkExpr* n, QmkArgSlot* mine) {
   QmkArgSlot* first = n->ArgSlots(0);
   if (!mine || !first) return;
+  // Nothing moves unless the first argument has a comment in front; that is
+  // rare, so it is looked at before the tokens of mine.
+  const QmkToken* lead = first->headTokens.First();
+  if (!lead || lead->kind != CM_COMMENT) return;
   for (QmkToken* t : mine->headTokens)
     if (t->kind != CM_COMMENT && t->kind != SEP_SPACE) return;
   while (first->headTokens.First() && first->headTokens.First()->kind == CM_COMMENT)
