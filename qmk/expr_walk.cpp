@@ -116,9 +116,9 @@ namespace {
 
 // One node of QmkRaiseCommentsWalker: the comments in front of its first
 // argument go up into mine, its slot in its parent, when that slot holds
-// nothing but comments and blanks.
+// nothing but comments and blanks. n has arguments (its slot 0 exists).
 void RaiseCommentsInto(QmkExpr* n, QmkArgSlot* mine) {
-  QmkArgSlot* first = n->ArgSlots(0);
+  QmkArgSlot* first = n->SlotInRange(0);
   if (!mine || !first) return;
   // Nothing moves unless the first argument has a comment in front; that is
   // rare, so it is looked at before the tokens of mine.
