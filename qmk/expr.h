@@ -307,9 +307,13 @@ public:
   // column register) and shown in the dump.
   uint16_t subdivCount = 0;
   uint8_t columnRegister = 0;
-  int16_t* subdivLengths = nullptr;  // owned, allocated with new[]
-  // Takes over a new[] array of count lengths, freeing the previous one.
+  int16_t* subdivLengths = nullptr;  // owned, from NewSubdivLengths(subdivCount)
+  // Takes over an array of NewSubdivLengths(count), freeing the previous one.
   void SetSubdivisions(int16_t* lengths, uint16_t count);
+  // The storage of the lengths arrays: an array taken with count is given
+  // back with the same count.
+  static int16_t* NewSubdivLengths(uint16_t count);
+  static void FreeSubdivLengths(int16_t* lengths, uint16_t count);
 
 protected:
   struct CloneTag {};

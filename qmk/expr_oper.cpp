@@ -163,7 +163,7 @@ QmkExprOper::QmkExprOper(const QmkExprOper& other, CloneTag)
     : QmkExpr(other), subdivCount(other.subdivCount), columnRegister(0) {
   argCount_ = 0;
   if (other.subdivLengths && other.subdivCount) {
-    subdivLengths = new int16_t[other.subdivCount];
+    subdivLengths = NewSubdivLengths(other.subdivCount);
     std::memcpy(subdivLengths, other.subdivLengths, other.subdivCount * sizeof(int16_t));
   }
 }
@@ -190,7 +190,7 @@ QmkExpr* QmkExprOper::Clone() const {
 
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
-  delete[] subdivLengths;
+  FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
   for (int i = 0; i < ArgCount(); i++) {
     QmkArgSlot* slot = SlotAt(i);
@@ -206,8 +206,15 @@ QmkExprOper::~QmkExprOper() {
   argCount_ = 0;
 }
 
+// Every printed node gets one of these arrays: they come from the block pools.
+int16_t* QmkExprOper::NewSubdivLengths(uint16_t count) {
+  return static_cast<int16_t*>(QmkPoolTake(count * sizeof(int16_t)));
+}
+
+void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint16_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
+
 void QmkExprOper::SetSubdivisions(int16_t* lengths, uint16_t count) {
-  delete[] subdivLengths;
+  FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = lengths;
   subdivCount = count;
 }

@@ -116,10 +116,14 @@ namespace {
 
 // One node of QmkRaiseCommentsWalker: the comments in front of its first
 // argument go up into mine, its slot in its parent, when that slot holds
-// nothing but comments and blanks.
+// nothing but comments and blanks. n has arguments (its slot 0 exists).
 void RaiseCommentsInto(QmkExpr* n, QmkArgSlot* mine) {
-  QmkArgSlot* first = n->ArgSlots(0);
+  QmkArgSlot* first = n->SlotInRange(0);
   if (!mine || !first) return;
+  // Nothing moves unless the first argument has a comment in front; that is
+  // rare, so it is looked at before the tokens of mine.
+  const QmkToken* lead = first->headTokens.First();
+  if (!lead || lead->kind != CM_COMMENT) return;
   for (QmkToken* t : mine->headTokens)
     if (t->kind != CM_COMMENT && t->kind != SEP_SPACE) return;
   while (first->headTokens.First() && first->headTokens.First()->kind == CM_COMMENT)

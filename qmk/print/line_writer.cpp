@@ -98,28 +98,6 @@ int GetIndentColumn(int level) {
 // ---------------------------------------------------------------------------
 // Node text
 
-void GenPutc(int c, int originState, int measure) {
-  c &= 0xFF;
-  if (!measure && g_xpos == 0 && c != '\n')
-    for (int n = GetIndentColumn(g_xs); n > 0; n--) MarginPutc(' ', 0);
-  if (c != '\n' && originState == 0) gen_gen = 1;
-  if (measure) {
-    if (c != '\n') MarginPutc(c, 1);
-    return;
-  }
-  if (c == '\n' && g_xpos == 0 && g_skip_empty_line) {
-    g_skip_empty_line = 0;
-    return;
-  }
-  MarginPutc(c, 0);
-}
-
-void GenPuts(const char* text, int originState, int measure) {
-  for (const char* p = text; *p; p++) GenPutc(static_cast<unsigned char>(*p), originState, measure);
-}
-
-void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text.text, text.length, originState, measure); }
-
 namespace {
 
 // The output stream of the current output level, or null.
@@ -155,7 +133,62 @@ void WriteToStream(std::ostream& os, const char* text, int n) {
   for (int i = 0; i < n; i++) os.put(text[i]);
 }
 
+// n characters, none a line break or a tab, that LinePutc would write one by
+// one at columns before the right margin: nothing of them is dropped from the
+// identification area and each only goes out and moves the column, so they
+// go out at once.
+void PutInLine(const char* text, int n) {
+  if (std::ostream* os = CurrentStream()) WriteToStream(*os, text, n);
+  g_out_count += n;
+  g_xpos += n;
+  g_last_char = text[n - 1];
+  g_last_src_posn.Clear();
+}
+
+// How many of the first characters of text (up to its end) PutInLine may
+// write at the current column.
+int InLineRun(const char* text) {
+  int k = 0;
+  const int room = g_right_margin - g_xpos;
+  while (k < room && text[k] && text[k] != '\n' && text[k] != '\t') k++;
+  return k;
+}
+
+constexpr int kSpaceRun = 64;
+constexpr char kSpaces[kSpaceRun + 1] = "                                                                ";
+static_assert(sizeof kSpaces == kSpaceRun + 1 && kSpaces[kSpaceRun - 1] == ' ');
+
 }  // namespace
+
+void GenPutc(int c, int originState, int measure) {
+  c &= 0xFF;
+  if (!measure && g_xpos == 0 && c != '\n') {
+    int n = GetIndentColumn(g_xs);
+    if (n <= g_right_margin) {
+      // Each blank lands before the margin: MarginPutc would only pass it on.
+      for (; n > 0; n -= kSpaceRun) PutInLine(kSpaces, n < kSpaceRun ? n : kSpaceRun);
+    } else {
+      for (; n > 0; n--) MarginPutc(' ', 0);
+    }
+  }
+  if (c != '\n' && originState == 0) gen_gen = 1;
+  if (measure) {
+    if (c != '\n') MarginPutc(c, 1);
+    return;
+  }
+  if (c == '\n' && g_xpos == 0 && g_skip_empty_line) {
+    g_skip_empty_line = 0;
+    return;
+  }
+  MarginPutc(c, 0);
+}
+
+void GenPuts(const char* text, int originState, int measure) {
+  for (const char* p = text; *p; p++) GenPutc(static_cast<unsigned char>(*p), originState, measure);
+}
+
+void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text.text, text.length, originState, measure); }
+
 
 // A character that is neither a line break nor a tab, written by GenPutc at
 // a column after the start of the line and before the right margin, only goes
@@ -184,11 +217,7 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
       continue;
     }
     if (originState == 0) gen_gen = 1;
-    if (std::ostream* os = CurrentStream()) WriteToStream(*os, text + i, k);
-    g_out_count += k;
-    g_xpos += k;
-    g_last_char = text[i + k - 1];
-    g_last_src_posn.Clear();
+    PutInLine(text + i, k);
     i += k;
   }
 }
@@ -292,12 +321,39 @@ void LinePutc(int c) {
   g_last_src_posn.Clear();
 }
 
+// Stretches that fit before the margin go out at once (PutInLine).
 void LinePuts(const char* text) {
-  for (const char* p = text; *p; p++) LinePutc(static_cast<unsigned char>(*p));
+  for (const char* p = text; *p;) {
+    if (const int k = InLineRun(p)) {
+      PutInLine(p, k);
+      p += k;
+    } else {
+      LinePutc(static_cast<unsigned char>(*p++));
+    }
+  }
 }
 
 void LinePutsToMargin(const char* text) {
-  for (const char* p = text; *p && g_xpos < g_right_margin; p++) LinePutc(static_cast<unsigned char>(*p));
+  for (const char* p = text; *p && g_xpos < g_right_margin;) {
+    if (const int k = InLineRun(p)) {
+      PutInLine(p, k);
+      p += k;
+    } else {
+      LinePutc(static_cast<unsigned char>(*p++));
+    }
+  }
+}
+
+void GenPadTo(int column, int originState) {
+  while (g_xpos < column) {
+    if (g_xpos == 0) {
+      // The indentation may already reach the column.
+      GenPutc(' ', originState, 0);
+      continue;
+    }
+    const int n = column - g_xpos;
+    GenPutRun(kSpaces, n < kSpaceRun ? n : kSpaceRun, originState, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,8 @@ void GenPuts(const char* text, int originState, int measure);
 void GenPuts(const VString& text, int originState, int measure);
 // GenPutc for each of the n characters of text.
 void GenPutRun(const char* text, int n, int originState, int measure);
+// GenPutc(' ') until the output reaches column.
+void GenPadTo(int column, int originState);
 // Right-margin rule and overflow continuation.
 void MarginPutc(int c, int measure);
 void MarginPuts(const char* text, int measure);

@@ -10,6 +10,7 @@
 // column; $x back to it; $pN tab stop N; [text] tail; @S list template with
 // separator S; \\c the character c as text.
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -121,9 +122,14 @@ private:
   [[gnu::always_inline]] void PrefetchArgs() const {
     const int n = ArgCount() < kPrefetchSlots ? ArgCount() : kPrefetchSlots;
     for (int i = 0; i < n; i++) __builtin_prefetch(node_->SlotInRange(i));
+    // The printing pass of a whole template also reads the tokens in front
+    // of the arguments.
+    const bool tokensRead = Printing() && wholeTemplate_;
     for (int i = 0; i < n; i++) {
       const QmkArgSlot* slot = node_->SlotInRange(i);
-      if (slot && slot->arg) PrefetchNode(slot->arg);
+      if (!slot) continue;
+      if (slot->arg) PrefetchNode(slot->arg);
+      if (tokensRead && slot->headTokens.First()) __builtin_prefetch(slot->headTokens.First());
     }
   }
   // Closes the current piece in the measuring pass.
@@ -258,7 +264,7 @@ int TemplateRun::DoDollar(const char*& p) {
       int column = node_->columnRegister;
       if (column >= g_right_margin)
         return Fail(42, VFormat("PrettyPrint: command $x: cannot position to column %d", column));
-      while (g_xpos < column) GenPutc(' ', origin_, 0);
+      GenPadTo(column, origin_);
     }
     return 0;
   }
@@ -272,7 +278,7 @@ int TemplateRun::DoDollar(const char*& p) {
       int column = g_printer->tabs[n - 1] - 1;
       if (column >= g_right_margin)
         return Fail(42, VFormat("PrettyPrint: command $p: cannot position to column %d", column));
-      while (g_xpos < column) GenPutc(' ', origin_, 0);
+      GenPadTo(column, origin_);
     }
     return 0;
   }
@@ -454,12 +460,17 @@ int TemplateRun::Run(const char* tmpl) {
       if (int rc = ClosePiece()) return rc;
       SetMeasuredLength();
     }
-    int16_t* lengths = nullptr;
-    if (pieces_ > 0) {
-      lengths = new int16_t[pieces_];
-      for (int i = 0; i < pieces_; i++) lengths[i] = lengths_[i];
+    if (pieces_ > 0 && node_->subdivLengths && node_->subdivCount == pieces_) {
+      // A node measured again keeps its array: only the lengths change.
+      std::memcpy(node_->subdivLengths, lengths_, pieces_ * sizeof(int16_t));
+    } else {
+      int16_t* lengths = nullptr;
+      if (pieces_ > 0) {
+        lengths = QmkExprOper::NewSubdivLengths(static_cast<uint16_t>(pieces_));
+        std::memcpy(lengths, lengths_, pieces_ * sizeof(int16_t));
+      }
+      node_->SetSubdivisions(lengths, static_cast<uint16_t>(pieces_));
     }
-    node_->SetSubdivisions(lengths, static_cast<uint16_t>(pieces_));
   }
   g_xs = startLevel_;
   return 0;

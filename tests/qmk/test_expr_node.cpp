@@ -43,8 +43,9 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   move->ArgSlots(1)->headTokens.Append(Tok(RW_TO, "TO"));
   move->ArgSlots(1)->state = 1;
   move->ArgSlots(1)->value = 7;
-  move->subdivCount = 2;
-  move->subdivLengths = new int16_t[2]{3, 4};
+  move->SetSubdivisions(QmkExprOper::NewSubdivLengths(2), 2);
+  move->subdivLengths[0] = 3;
+  move->subdivLengths[1] = 4;
   move->columnRegister = 9;
   int counter = QmkNodeCounter;
 
