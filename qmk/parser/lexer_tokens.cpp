@@ -4,6 +4,7 @@
 // END-EXEC and NOTE paragraphs.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "qmk/expr.h"
 #include "qmk/parser/lexer.h"
@@ -144,7 +145,9 @@ QmkTokenHolder* QmkLexer::GetBrokenTextWord() {
         if (traceFlags & TRACE_WORDS) Trace("GetBrokenTextWord: ", u);
         return u;
       }
-      curWord_ = u->token->text;
+      // The text moves to the word being split; the fresh holder gets its
+      // first piece back (the whole text, in most cases) before it leaves.
+      curWord_ = std::move(u->token->text);
       freshHolder_ = u;
     }
     const char* w = curWord_.c_str();
@@ -183,10 +186,20 @@ QmkTokenHolder* QmkLexer::GetBrokenTextWord() {
       }
     }
     curWordIndex_ = end;
-    const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
     QmkTokenHolder* h;
     const QmkTxtPosnRange& word = curWordRange_;
     const bool positioned = word.begin.IsSet() && word.end.IsSet();
+    if (freshHolder_ && start == 0 && end == len) {
+      // The word is one piece: its text goes back unchanged, and nothing of
+      // the word is left to split (the index is at its end).
+      h = freshHolder_;
+      freshHolder_ = nullptr;
+      h->token->text = std::move(curWord_);
+      h->list.PrependList(carry);
+      if (traceFlags & TRACE_WORDS) Trace("GetBrokenTextWord: ", h);
+      return h;
+    }
+    const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
     if (freshHolder_) {
       h = freshHolder_;
       freshHolder_ = nullptr;
