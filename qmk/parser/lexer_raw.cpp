@@ -263,6 +263,9 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
             continue;
           }
         }
+        // A character of the line that is no blank ends the run: looking at
+        // it is the same as reading it and putting it back.
+        if (const int next = PeekLineChar(); next >= 0 && next != ' ') break;
         QmkTokenHolder* v = GetCharAB();
         const int vk = v->token->kind;
         if (vk != ' ' && vk != SEP_SPACE) {
