@@ -2,6 +2,7 @@
 // grammar's tokens (reserved words by dialect, operators, numbers, PICTURE
 // strings, intrinsic function names, user words), with the bodies of EXEC ...
 // END-EXEC and NOTE paragraphs.
+#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,16 +13,22 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsMarker(int k) { return k >= SEP_UNINLINED_COPY && k <= SEP_REPLACE; }
 
 // Letters, digits and the inner characters given (hyphen, underscore: neither
 // first nor last), plus the characters of anywhere.
 bool IsLegalWord(const VString& w, const char* inner, const char* anywhere) {
+  // Upper-case letters and digits, the bulk of every word, by one table probe.
+  static constexpr auto kLetterOrDigit = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; c++) t[c] = IsUpper(static_cast<char>(c)) || IsDigit(static_cast<char>(c));
+    return t;
+  }();
   for (int i = 0; i < w.length; i++) {
     const char c = w.text[i];
-    if (IsUpper(c) || IsDigit(c)) continue;
+    if (kLetterOrDigit[static_cast<unsigned char>(c)]) continue;
     if (c == 0) return false;
     if (anywhere && std::strchr(anywhere, c)) continue;
     if (std::strchr(inner, c) && i > 0 && i < w.length - 1) continue;
