@@ -303,6 +303,9 @@ private:
   QmkTokenHolder* NewIncUnit(QmkInputFile* f);
   QmkTokenHolder* CodeLineUnit(QmkInputFile* f);
   QmkTokenHolder* CharUnit(QmkInputFile* f);
+  // The first unit of the next lines of the current file (the comment
+  // lines met on the way gathered).
+  QmkTokenHolder* NextLineUnit(QmkInputFile* f);
   // The character the next GetCharAB hands out when it is one of the current
   // line, nothing is pushed back and characters are not traced (so that
   // looking at it is the same as reading it and putting it back); else -1.

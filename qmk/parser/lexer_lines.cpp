@@ -359,6 +359,33 @@ int QmkLexer::PeekLineChar() const {
   return static_cast<unsigned char>(f->line[f->posn.column]);
 }
 
+// Kept out of the character path, which stays small.
+__attribute__((noinline)) QmkTokenHolder* QmkLexer::NextLineUnit(QmkInputFile* f) {
+  QmkTokenHolder* u = nullptr;
+  while (!u) {
+    const int kind = GetLine();
+    switch (kind) {
+      case CM_BLANK_LINE:
+      case CM_COMMENT:
+        gatheredComments_.Append(NewCommentLineToken(f, kind));
+        break;
+      case CM_LIBR_INC:
+        u = NewIncUnit(f);
+        break;
+      case SEP_EOF:
+        u = NewHolder(SEP_EOF, QmkTxtPosnRange(f->posn, f->posn));
+        break;
+      case 0:
+        u = CodeLineUnit(f);
+        break;
+      default:
+        Message(MSG_SEVERE, &f->posn, "QmkLexer::GetCharAB: Bad code returned from GetLine()");
+        break;
+    }
+  }
+  return u;
+}
+
 QmkTokenHolder* QmkLexer::GetCharAB() {
   QmkInputFile* f = current_;
   QmkTokenHolder* u = nullptr;
@@ -370,27 +397,7 @@ QmkTokenHolder* QmkLexer::GetCharAB() {
   } else if (f->posn.column < f->length) {
     u = CharUnit(f);
   } else {
-    while (!u) {
-      const int kind = GetLine();
-      switch (kind) {
-        case CM_BLANK_LINE:
-        case CM_COMMENT:
-          gatheredComments_.Append(NewCommentLineToken(f, kind));
-          break;
-        case CM_LIBR_INC:
-          u = NewIncUnit(f);
-          break;
-        case SEP_EOF:
-          u = NewHolder(SEP_EOF, QmkTxtPosnRange(f->posn, f->posn));
-          break;
-        case 0:
-          u = CodeLineUnit(f);
-          break;
-        default:
-          Message(MSG_SEVERE, &f->posn, "QmkLexer::GetCharAB: Bad code returned from GetLine()");
-          break;
-      }
-    }
+    u = NextLineUnit(f);
   }
   if (!gatheredComments_.IsEmpty()) u->list.PrependList(gatheredComments_);
   if (traceFlags & TRACE_CHARS) {
