@@ -181,8 +181,8 @@ QmkTokenHolder* QmkLexer::TakeSlot(QmkTokenHolder*& slot) {
   return h;
 }
 
-void QmkLexer::PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label,
-                       int traceBit) {
+void QmkLexer::PutBackSlow(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label,
+                           int traceBit) {
   if (slot) {
     Message(MSG_TERMINAL, &holder->token->range.begin, overflow);
     delete slot;  // reached only when the message callback returns

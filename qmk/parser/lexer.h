@@ -282,7 +282,16 @@ private:
   // One-holder pushback slots: the holder taken out (the slot emptied), and
   // a holder put in (a full slot is the terminal message overflow).
   static QmkTokenHolder* TakeSlot(QmkTokenHolder*& slot);
-  void PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label, int traceBit);
+  // An empty slot without tracing (nearly every call) is filled in line.
+  void PutBack(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label, int traceBit) {
+    if (!slot && !(traceFlags & traceBit)) {
+      slot = holder;
+      return;
+    }
+    PutBackSlow(slot, holder, overflow, label, traceBit);
+  }
+  void PutBackSlow(QmkTokenHolder*& slot, QmkTokenHolder* holder, const char* overflow, const char* label,
+                   int traceBit);
 
   // Lines (the line-kind steps of GetLine after the line is read).
   int ClassifyLine(QmkInputFile* f);
@@ -294,6 +303,9 @@ private:
   QmkTokenHolder* NewIncUnit(QmkInputFile* f);
   QmkTokenHolder* CodeLineUnit(QmkInputFile* f);
   QmkTokenHolder* CharUnit(QmkInputFile* f);
+  // The first unit of the next lines of the current file (the comment
+  // lines met on the way gathered).
+  QmkTokenHolder* NextLineUnit(QmkInputFile* f);
   // The character the next GetCharAB hands out when it is one of the current
   // line, nothing is pushed back and characters are not traced (so that
   // looking at it is the same as reading it and putting it back); else -1.

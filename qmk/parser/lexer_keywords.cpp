@@ -47,57 +47,66 @@ namespace {
 class WordIndex {
 public:
   template <class Spelling>
-  WordIndex(int rows, Spelling spelling) : words_(static_cast<size_t>(rows)), lengths_(words_.size()),
-                                           next_(words_.size(), -1) {
+  WordIndex(int rows, Spelling spelling) : rows_(static_cast<size_t>(rows)) {
     size_t size = 16;
-    while (size < 2 * words_.size()) size *= 2;
-    slots_.assign(size, -1);
+    while (size < 2 * rows_.size()) size *= 2;
+    slots_.assign(size, Slot{-1, 0});
     mask_ = size - 1;
     for (int r = 0; r < rows; r++) {
-      words_[r] = spelling(r);
-      lengths_[r] = std::strlen(words_[r]);
-      size_t s = Hash(words_[r], lengths_[r]) & mask_;
-      for (;; s = (s + 1) & mask_) {
-        const int at = slots_[s];
-        if (at < 0) {
-          slots_[s] = r;
+      Row& row = rows_[r];
+      row.word = spelling(r);
+      row.length = std::strlen(row.word);
+      const uint32_t hash = Hash(row.word, row.length);
+      for (size_t s = hash & mask_;; s = (s + 1) & mask_) {
+        const Slot at = slots_[s];
+        if (at.row < 0) {
+          slots_[s] = Slot{r, hash};
           break;
         }
-        if (Same(at, words_[r], lengths_[r])) {
-          int last = at;
-          while (next_[last] >= 0) last = next_[last];
-          next_[last] = r;
+        if (at.hash == hash && Same(at.row, row.word, row.length)) {
+          int last = at.row;
+          while (rows_[last].next >= 0) last = rows_[last].next;
+          rows_[last].next = r;
           break;
         }
       }
     }
   }
 
-  // The first row with the spelling, or -1.
+  // The first row with the spelling, or -1. A slot keeps the hash of its
+  // spelling, so that the probe compares texts only where the hashes agree.
   int First(const char* s, size_t n) const {
-    for (size_t i = Hash(s, n) & mask_;; i = (i + 1) & mask_) {
-      const int at = slots_[i];
-      if (at < 0) return -1;
-      if (Same(at, s, n)) return at;
+    const uint32_t hash = Hash(s, n);
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot at = slots_[i];
+      if (at.row < 0) return -1;
+      if (at.hash == hash && Same(at.row, s, n)) return at.row;
     }
   }
   // The next row with the same spelling, or -1.
-  int Next(int row) const { return next_[row]; }
+  int Next(int row) const { return rows_[row].next; }
 
 private:
-  static size_t Hash(const char* s, size_t n) {
+  struct Row {
+    const char* word = nullptr;
+    size_t length = 0;
+    int next = -1;
+  };
+  struct Slot {
+    int row;
+    uint32_t hash;
+  };
+  static uint32_t Hash(const char* s, size_t n) {
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < n; i++) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
     return h;
   }
   bool Same(int row, const char* s, size_t n) const {
-    return lengths_[row] == n && std::memcmp(words_[row], s, n) == 0;
+    return rows_[row].length == n && std::memcmp(rows_[row].word, s, n) == 0;
   }
 
-  std::vector<const char*> words_;
-  std::vector<size_t> lengths_;
-  std::vector<int> next_;
-  std::vector<int> slots_;
+  std::vector<Row> rows_;
+  std::vector<Slot> slots_;
   size_t mask_ = 0;
 };
 

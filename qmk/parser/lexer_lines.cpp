@@ -9,7 +9,14 @@
 namespace {
 bool OneOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 
-bool WordIn(const VString& w, const char* const* words) {
+// The first word of a line, read in place: classifying a line allocates nothing.
+struct LineWord {
+  const char* text;
+  size_t length;
+  bool operator==(const char* s) const { return std::strlen(s) == length && std::memcmp(text, s, length) == 0; }
+};
+
+bool WordIn(const LineWord& w, const char* const* words) {
   for (; *words; words++)
     if (w == *words) return true;
   return false;
@@ -93,6 +100,8 @@ int QmkLexer::GetLine() {
     f->eofPending = 1;
   }
   int end = f->length;
+  // Whole blocks of blanks first (most lines end in many), then byte by byte.
+  while (end >= 8 && std::memcmp(f->line + end - 8, "        ", 8) == 0) end -= 8;
   while (end > 0 && (f->line[end - 1] == ' ' || f->line[end - 1] == '\f')) end--;
   std::memset(f->line + end, 0, static_cast<size_t>(f->length - end));
   f->length = end;
@@ -193,12 +202,13 @@ int QmkLexer::ClassifyLine(QmkInputFile* f) {
   int wl = 0;
   while (p < len && wl < 50 && static_cast<unsigned char>(l[p]) > ' ' && static_cast<unsigned char>(l[p]) < 0x80)
     wordBuf[wl++] = static_cast<char>(ToUpperChar(l[p++]));
-  const VString word(wordBuf, static_cast<unsigned>(wl));
+  wordBuf[wl] = 0;
+  const LineWord word{wordBuf, static_cast<size_t>(wl)};
   const int wordEnd = p;
 
   if (mfms) {
     if (wl > 0 && wordBuf[0] == '$') {
-      Directive(f, wordPos, word);
+      Directive(f, wordPos, VString(wordBuf, static_cast<unsigned>(wl)));
       return CM_COMMENT;
     }
     if (InInactiveRegion()) return CM_COMMENT;
@@ -228,7 +238,7 @@ int QmkLexer::ClassifyLine(QmkInputFile* f) {
   if (commentEntriesAllowed_ && WordIn(word, kCommentEntryWords)) {
     if (!freeFormat && (wordPos < 7 || wordPos > 10))
       Message(MSG_WARN, &f->posn,
-              VFormat("Identification division section header '%s' appears at position %d", word.c_str(), wordPos));
+              VFormat("Identification division section header '%s' appears at position %d", wordBuf, wordPos));
     commentEntry_ = 1;
     MakeCommentLine(f);
     return CM_COMMENT;
@@ -349,6 +359,33 @@ int QmkLexer::PeekLineChar() const {
   return static_cast<unsigned char>(f->line[f->posn.column]);
 }
 
+// Kept out of the character path, which stays small.
+__attribute__((noinline)) QmkTokenHolder* QmkLexer::NextLineUnit(QmkInputFile* f) {
+  QmkTokenHolder* u = nullptr;
+  while (!u) {
+    const int kind = GetLine();
+    switch (kind) {
+      case CM_BLANK_LINE:
+      case CM_COMMENT:
+        gatheredComments_.Append(NewCommentLineToken(f, kind));
+        break;
+      case CM_LIBR_INC:
+        u = NewIncUnit(f);
+        break;
+      case SEP_EOF:
+        u = NewHolder(SEP_EOF, QmkTxtPosnRange(f->posn, f->posn));
+        break;
+      case 0:
+        u = CodeLineUnit(f);
+        break;
+      default:
+        Message(MSG_SEVERE, &f->posn, "QmkLexer::GetCharAB: Bad code returned from GetLine()");
+        break;
+    }
+  }
+  return u;
+}
+
 QmkTokenHolder* QmkLexer::GetCharAB() {
   QmkInputFile* f = current_;
   QmkTokenHolder* u = nullptr;
@@ -360,27 +397,7 @@ QmkTokenHolder* QmkLexer::GetCharAB() {
   } else if (f->posn.column < f->length) {
     u = CharUnit(f);
   } else {
-    while (!u) {
-      const int kind = GetLine();
-      switch (kind) {
-        case CM_BLANK_LINE:
-        case CM_COMMENT:
-          gatheredComments_.Append(NewCommentLineToken(f, kind));
-          break;
-        case CM_LIBR_INC:
-          u = NewIncUnit(f);
-          break;
-        case SEP_EOF:
-          u = NewHolder(SEP_EOF, QmkTxtPosnRange(f->posn, f->posn));
-          break;
-        case 0:
-          u = CodeLineUnit(f);
-          break;
-        default:
-          Message(MSG_SEVERE, &f->posn, "QmkLexer::GetCharAB: Bad code returned from GetLine()");
-          break;
-      }
-    }
+    u = NextLineUnit(f);
   }
   if (!gatheredComments_.IsEmpty()) u->list.PrependList(gatheredComments_);
   if (traceFlags & TRACE_CHARS) {

@@ -1,4 +1,5 @@
 // Separators, literals, in-line comments and raw text words.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -45,14 +46,30 @@ void QmkLexer::AddLiteralChar(int c, const QmkTxtPosn& posn, std::string& buffer
 
 void QmkLexer::StoreLineLiteralChars(int d, bool upper, int limit, std::string& buffer, int* overflow, int* count,
                                      QmkTxtPosn& prev, QmkTxtPosn& end) {
-  for (int c; (c = PeekLineChar()) >= 0 && c != d;) {
-    QmkInputFile* f = current_;
-    const QmkTxtPosn at = f->posn;
-    AddLiteralChar(upper ? ToUpperChar(c) : c, at, buffer, limit, overflow, count);
-    prev = at;
-    end = QmkTxtPosnAddColumns(at, 1);
-    f->posn.column++;
+  if (PeekLineChar() < 0) return;
+  QmkInputFile* f = current_;
+  const int from = f->posn.column;
+  int stop = from;
+  while (stop < f->length && static_cast<unsigned char>(f->line[stop]) != d) stop++;
+  if (stop == from) return;
+  // The run is stored in one step: the characters that fit, then (once) the
+  // message of the first one that does not, at its position, as
+  // AddLiteralChar does character by character.
+  if (!*overflow) {
+    const int take = std::min(stop - from, std::max(limit - *count, 0));
+    for (int col = from; col < from + take; col++) {
+      const int c = static_cast<unsigned char>(f->line[col]);
+      buffer += static_cast<char>(upper ? ToUpperChar(c) : c);
+    }
+    *count += take;
+    if (from + take < stop) {
+      const QmkTxtPosn at = QmkTxtPosnAddColumns(f->posn, take);
+      AddLiteralChar(f->line[from + take], at, buffer, limit, overflow, count);
+    }
   }
+  prev = QmkTxtPosnAddColumns(f->posn, stop - from - 1);
+  end = QmkTxtPosnAddColumns(f->posn, stop - from);
+  f->posn.column = static_cast<uint16_t>(stop);
 }
 
 // The unit that stopped a literal before its end: a line break is consumed
@@ -263,6 +280,9 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
             continue;
           }
         }
+        // A character of the line that is no blank ends the run: looking at
+        // it is the same as reading it and putting it back.
+        if (const int next = PeekLineChar(); next >= 0 && next != ' ') break;
         QmkTokenHolder* v = GetCharAB();
         const int vk = v->token->kind;
         if (vk != ' ' && vk != SEP_SPACE) {

@@ -2,8 +2,10 @@
 // grammar's tokens (reserved words by dialect, operators, numbers, PICTURE
 // strings, intrinsic function names, user words), with the bodies of EXEC ...
 // END-EXEC and NOTE paragraphs.
+#include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "qmk/expr.h"
 #include "qmk/parser/lexer.h"
@@ -11,16 +13,22 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsMarker(int k) { return k >= SEP_UNINLINED_COPY && k <= SEP_REPLACE; }
 
 // Letters, digits and the inner characters given (hyphen, underscore: neither
 // first nor last), plus the characters of anywhere.
 bool IsLegalWord(const VString& w, const char* inner, const char* anywhere) {
+  // Upper-case letters and digits, the bulk of every word, by one table probe.
+  static constexpr auto kLetterOrDigit = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; c++) t[c] = IsUpper(static_cast<char>(c)) || IsDigit(static_cast<char>(c));
+    return t;
+  }();
   for (int i = 0; i < w.length; i++) {
     const char c = w.text[i];
-    if (IsUpper(c) || IsDigit(c)) continue;
+    if (kLetterOrDigit[static_cast<unsigned char>(c)]) continue;
     if (c == 0) return false;
     if (anywhere && std::strchr(anywhere, c)) continue;
     if (std::strchr(inner, c) && i > 0 && i < w.length - 1) continue;
@@ -144,7 +152,9 @@ QmkTokenHolder* QmkLexer::GetBrokenTextWord() {
         if (traceFlags & TRACE_WORDS) Trace("GetBrokenTextWord: ", u);
         return u;
       }
-      curWord_ = u->token->text;
+      // The text moves to the word being split; the fresh holder gets its
+      // first piece back (the whole text, in most cases) before it leaves.
+      curWord_ = std::move(u->token->text);
       freshHolder_ = u;
     }
     const char* w = curWord_.c_str();
@@ -183,10 +193,20 @@ QmkTokenHolder* QmkLexer::GetBrokenTextWord() {
       }
     }
     curWordIndex_ = end;
-    const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
     QmkTokenHolder* h;
     const QmkTxtPosnRange& word = curWordRange_;
     const bool positioned = word.begin.IsSet() && word.end.IsSet();
+    if (freshHolder_ && start == 0 && end == len) {
+      // The word is one piece: its text goes back unchanged, and nothing of
+      // the word is left to split (the index is at its end).
+      h = freshHolder_;
+      freshHolder_ = nullptr;
+      h->token->text = std::move(curWord_);
+      h->list.PrependList(carry);
+      if (traceFlags & TRACE_WORDS) Trace("GetBrokenTextWord: ", h);
+      return h;
+    }
+    const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
     if (freshHolder_) {
       h = freshHolder_;
       freshHolder_ = nullptr;
