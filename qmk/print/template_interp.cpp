@@ -483,15 +483,20 @@ int SignedPrintLength(const QmkExpr* node) {
   return length >= 512 ? length - 1024 : length;
 }
 
+// Numbers above 9999 are template errors, except on a node with that many
+// arguments: the list templates generated for long lists (a paragraph of
+// 10,000 sentences, a section of 10,000 entries) name every element. The
+// digits are read while the number can still be in range, so the texts of
+// the messages stay those of a short node.
 int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
   long number = 0;
   const char* p = cursor;
   while (p[1] >= '0' && p[1] <= '9') {
     p++;
-    if (number < 100000) number = number * 10 + (*p - '0');
+    if (number < 100000 || number <= argCount) number = number * 10 + (*p - '0');
   }
   cursor = p;
-  if (number < 1 || number > 9999) {
+  if (number < 1 || (number > 9999 && number > argCount)) {
     node->AddPError(MSG_ERR, VFormat("GetArgNo: illegal argument: $%ld", number));
     return 44;
   }

@@ -492,6 +492,29 @@ TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
   }
 }
 
+// A paragraph of more than 9999 sentences prints, from the templates and
+// from the source (its list template names every sentence).
+TEST_F(KelvoParserTest, ParagraphOfTenThousandSentencesPrints) {
+  Lines lines = {"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. BIG.", "000300 DATA DIVISION.",
+                 "000400 WORKING-STORAGE SECTION.", "000500 01  X PIC 9.", "000600 PROCEDURE DIVISION.",
+                 "000700 MAIN-PARA."};
+  lines.insert(lines.end(), 10001, std::string("           MOVE 1 TO X."));
+  lines.push_back("           STOP RUN.");
+  const std::string program = Join(lines);
+  Write("big.cbl", program);
+  RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-file=src.cbl", "big.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << r.out;
+  EXPECT_TRUE(Read("src.cbl") == program);
+  r = Run({"-line-format=fixed", "big.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string printed = Read("big.fsc");
+  size_t moves = 0;
+  for (size_t at = printed.find("MOVE 1 TO X"); at != std::string::npos; at = printed.find("MOVE 1 TO X", at + 1))
+    moves++;
+  EXPECT_EQ(moves, 10001u);
+}
+
 // With the source printer a program and the copybooks it read come out as
 // they were written, each copybook under the copy directory.
 TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
