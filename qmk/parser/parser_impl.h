@@ -142,6 +142,15 @@ public:
   QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
   QmkExpr* programStack[kProgramStackSize] = {};
   int programDepth = 0;
+  // Where FindNameInProg last found or entered a name of a given hash: the
+  // table and the element's index there. Only a hint: an entry counts only
+  // while that table's element at that index still has that name.
+  struct NameHint {
+    const QmkExpr* table = nullptr;
+    uint32_t index = 0;
+  };
+  static constexpr unsigned kNameHintCount = 2048;
+  NameHint nameHints[kNameHintCount];
   int resolvingProgram = 0;  // program stack index of the program whose names are being resolved
   QmkExpr* pendingExecTokens = nullptr;  // EX_EXEC_TOKEN_LIST of an EXEC body that is not parsed
   QmkToken* pendingComment = nullptr;    // the NOTE line being gathered

@@ -2,6 +2,7 @@
 // of open (nested) programs and the name lookup through it, closing programs
 // with the passes that finish them, and filing sections, paragraphs and
 // sentences under the procedure target.
+#include <cstring>
 #include <ostream>
 
 #include "qmk/expr_walk.h"
@@ -119,15 +120,52 @@ QmkExpr* QmkParserImpl::StartProgram() {
   return p;
 }
 
+namespace {
+
+unsigned NameHash(const VString& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned i = 0; i < name.length; i++) h = (h ^ static_cast<unsigned char>(name.text[i])) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+// The element of the table at the hinted index when it has the name. Every
+// insertion into a symbol table goes to the place the binary search gives and
+// only after the name was not found, and a rename moves the element to its
+// sorted place under a name no other element has: the elements are sorted
+// and their names unique, so the element with the name is the one the search
+// finds.
+QmkSymTabElt* HintedElement(const QmkExpr* table, uint32_t index, const VString& name) {
+  if (index >= static_cast<uint32_t>(table->ArgCount())) return nullptr;
+  const QmkArgSlot* slot = table->SlotInRange(static_cast<int>(index));
+  auto* e = static_cast<QmkSymTabElt*>(slot ? slot->arg : nullptr);
+  if (!e || e->name.length != name.length) return nullptr;
+  if (name.length && std::memcmp(e->name.text, name.text, name.length) != 0) return nullptr;
+  return e;
+}
+
+}  // namespace
+
 QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
   if (debugSymTabTrace) *QmkTraceStream << "*FindNameInProg: " << name << '\n';
   if (programDepth == 0) return nullptr;
   const int innermost = programDepth - 1;
+  // The hint stands in for the searches only where they would print nothing
+  // and report nothing: without the table trace and the null-node mode.
+  NameHint* hint = nullptr;
+  if (!QmkSymTabTraceLevel && !QmkNullNodeMode) {
+    hint = &nameHints[NameHash(name) % kNameHintCount];
+    // Only names of the innermost table are hinted: the first search returns them.
+    if (hint->table == TableOf(programStack[innermost]))
+      if (QmkSymTabElt* e = HintedElement(hint->table, hint->index, name)) return e;
+  }
   int insertAt = 0;
   for (int i = innermost; i >= 0; i--) {
     QmkSymTabElt* e = QmkSymTabFind(TableOf(programStack[i]), name, i == innermost ? &insertAt : nullptr);
     if (!e) continue;
-    if (i == innermost || i == 0) return e;
+    if (i == innermost || i == 0) {
+      if (hint && i == innermost) *hint = {TableOf(programStack[i]), static_cast<uint32_t>(insertAt)};
+      return e;
+    }
     switch (e->category) {
       case QMK_CAT_SYMBOLIC_CHAR:
       case QMK_CAT_SYMBOLIC_CONSTANT:
@@ -138,7 +176,9 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
     }
   }
   QmkSymTabElt* e = new QmkSymTabElt(name);
-  QmkSymTabInsertElt(TableOf(programStack[innermost]), e, insertAt);
+  QmkExpr* table = TableOf(programStack[innermost]);
+  QmkSymTabInsertElt(table, e, insertAt);
+  if (hint) *hint = {table, static_cast<uint32_t>(insertAt)};
   return e;
 }
 
