@@ -128,19 +128,60 @@ unsigned NameHash(const VString& name) {
   return h ^ (h >> 15);
 }
 
-// The element of the table at the hinted index when it has the name. Every
-// insertion into a symbol table goes to the place the binary search gives and
-// only after the name was not found, and a rename moves the element to its
-// sorted place under a name no other element has: the elements are sorted
-// and their names unique, so the element with the name is the one the search
-// finds.
-QmkSymTabElt* HintedElement(const QmkExpr* table, uint32_t index, const VString& name) {
-  if (index >= static_cast<uint32_t>(table->ArgCount())) return nullptr;
-  const QmkArgSlot* slot = table->SlotInRange(static_cast<int>(index));
-  auto* e = static_cast<QmkSymTabElt*>(slot ? slot->arg : nullptr);
-  if (!e || e->name.length != name.length) return nullptr;
-  if (name.length && std::memcmp(e->name.text, name.text, name.length) != 0) return nullptr;
-  return e;
+const VString& NameAt(const QmkExpr* table, int i) {
+  return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->arg)->name;
+}
+
+// The search of a symbol table from a hinted index outwards, in steps that
+// double, then halving: the element's index, or -(insertion point) - 1.
+// Every insertion into a symbol table goes to the place the binary search
+// gives and only after the name was not found there, and a rename moves the
+// element to its sorted place under a name no other element has: the
+// elements are sorted and their names unique. In such a table a name has
+// one place, so this search gives what the binary search gives.
+int SearchFrom(const QmkExpr* table, uint32_t hint, const VString& name) {
+  const int n = table->ArgCount();
+  if (n == 0) return -1;
+  const int i = hint < static_cast<uint32_t>(n) ? static_cast<int>(hint) : n - 1;
+  int c = VStringCompare(NameAt(table, i), name);
+  if (c == 0) return i;
+  // Below lo (or lo itself, when >= 0) the names are smaller, from hi on larger.
+  int lo = i, hi = i;
+  if (c < 0) {
+    for (int step = 1;; step *= 2) {
+      hi = lo + step;
+      if (hi >= n) {
+        hi = n;
+        break;
+      }
+      c = VStringCompare(NameAt(table, hi), name);
+      if (c == 0) return hi;
+      if (c > 0) break;
+      lo = hi;
+    }
+  } else {
+    for (int step = 1;; step *= 2) {
+      lo = hi - step;
+      if (lo < 0) {
+        lo = -1;
+        break;
+      }
+      c = VStringCompare(NameAt(table, lo), name);
+      if (c == 0) return lo;
+      if (c < 0) break;
+      hi = lo;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    c = VStringCompare(NameAt(table, mid), name);
+    if (c == 0) return mid;
+    if (c < 0)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return -hi - 1;
 }
 
 }  // namespace
@@ -149,23 +190,26 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
   if (debugSymTabTrace) *QmkTraceStream << "*FindNameInProg: " << name << '\n';
   if (programDepth == 0) return nullptr;
   const int innermost = programDepth - 1;
-  // The hint stands in for the searches only where they would print nothing
-  // and report nothing: without the table trace and the null-node mode.
-  NameHint* hint = nullptr;
-  if (!QmkSymTabTraceLevel && !QmkNullNodeMode) {
-    hint = &nameHints[NameHash(name) % kNameHintCount];
-    // Only names of the innermost table are hinted: the first search returns them.
-    if (hint->table == TableOf(programStack[innermost]))
-      if (QmkSymTabElt* e = HintedElement(hint->table, hint->index, name)) return e;
-  }
+  QmkExpr* table = TableOf(programStack[innermost]);
   int insertAt = 0;
-  for (int i = innermost; i >= 0; i--) {
+  int from = innermost;
+  // The search from the hint stands in for the innermost table's binary
+  // search where that would print nothing and report nothing: without the
+  // table trace and the null-node mode. Names are looked up again and again
+  // and the table changes little in between, so the place where a name was
+  // last seen is where it is, or a few elements on.
+  if (!QmkSymTabTraceLevel && !QmkNullNodeMode && table) {
+    uint32_t& hint = nameHints[NameHash(name) % kNameHintCount];
+    const int r = SearchFrom(table, hint, name);
+    insertAt = r >= 0 ? r : -r - 1;
+    hint = static_cast<uint32_t>(insertAt);
+    if (r >= 0) return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
+    from = innermost - 1;
+  }
+  for (int i = from; i >= 0; i--) {
     QmkSymTabElt* e = QmkSymTabFind(TableOf(programStack[i]), name, i == innermost ? &insertAt : nullptr);
     if (!e) continue;
-    if (i == innermost || i == 0) {
-      if (hint && i == innermost) *hint = {TableOf(programStack[i]), static_cast<uint32_t>(insertAt)};
-      return e;
-    }
+    if (i == innermost || i == 0) return e;
     switch (e->category) {
       case QMK_CAT_SYMBOLIC_CHAR:
       case QMK_CAT_SYMBOLIC_CONSTANT:
@@ -176,9 +220,7 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
     }
   }
   QmkSymTabElt* e = new QmkSymTabElt(name);
-  QmkExpr* table = TableOf(programStack[innermost]);
   QmkSymTabInsertElt(table, e, insertAt);
-  if (hint) *hint = {table, static_cast<uint32_t>(insertAt)};
   return e;
 }
 

@@ -110,6 +110,26 @@ TEST_F(Structure, RepeatedLookupsFollowTableChanges) {
   EXPECT_EQ(parser.FindNameInProg("P"), first[1]);
 }
 
+// Names entered in a scattered order and looked up again in another: the
+// table stays sorted, and every lookup finds what the plain search finds.
+TEST_F(Structure, ScatteredLookupsAgreeWithTheTableSearch) {
+  QmkExpr* table = program->Args(PROG_SYMBOL_TABLE);
+  auto name = [](int k) { return VFormat("N-%d", (k * 37) % 101); };
+  for (int k = 0; k < 101; k++) parser.FindNameInProg(name(k));
+  for (int k = 0; k < 101; k += 3) parser.FindNameInProg(VFormat("M%d", k));  // in between, shifting the rest
+  for (int round = 0; round < 2; round++)
+    for (int k = 100; k >= 0; k--) {
+      const VString n = k % 2 ? name(k) : VFormat("X%d", k);  // found ones and new ones
+      QmkSymTabElt* e = parser.FindNameInProg(n);
+      EXPECT_EQ(e->name, n);
+      EXPECT_EQ(QmkSymTabFind(table, n), e) << n;
+    }
+  EXPECT_EQ(table->ArgCount(), 101 + 34 + 51);
+  for (int i = 1; i < table->ArgCount(); i++)
+    EXPECT_LT(VStringCompare(static_cast<QmkSymTabElt*>(table->Args(i - 1))->name,
+                             static_cast<QmkSymTabElt*>(table->Args(i))->name), 0);
+}
+
 TEST_F(Structure, TooManyNestedPrograms) {
   const ChildResult r = RunInChild([this] {
     parser.messageCallback = QmkDefaultMessageHook;
