@@ -192,9 +192,15 @@ QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
+  // The slots and their arguments are scattered over the pools: ask for all
+  // slots at once, and for the next argument while this one is deleted.
+  const int n = ArgCount();
+  for (int i = 0; i < n; i++) __builtin_prefetch(SlotAt(i));
   for (int i = 0; i < ArgCount(); i++) {
     QmkArgSlot* slot = SlotAt(i);
     if (!slot) continue;
+    if (i + 1 < ArgCount())
+      if (const QmkArgSlot* next = SlotAt(i + 1)) __builtin_prefetch(next->arg);
     if (QmkExpr* arg = slot->arg) {
       arg->parent_ = nullptr;
       delete arg;

@@ -87,6 +87,7 @@ QmkTokenList& QmkTokenList::operator=(QmkTokenList&& other) noexcept {
 void QmkTokenList::DeleteTokens() {
   while (head_) {
     QmkToken* next = head_->next_;
+    __builtin_prefetch(next);  // fetched while this one is freed
     delete head_;
     head_ = next;
   }

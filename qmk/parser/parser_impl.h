@@ -142,6 +142,11 @@ public:
   QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
   QmkExpr* programStack[kProgramStackSize] = {};
   int programDepth = 0;
+  // Where FindNameInProg last found or entered a name of a given hash in the
+  // innermost table: where its next search starts. Any start gives the same
+  // result, so the entry need not belong to the name or the table.
+  static constexpr unsigned kNameHintCount = 4096;
+  uint32_t nameHints[kNameHintCount] = {};
   int resolvingProgram = 0;  // program stack index of the program whose names are being resolved
   QmkExpr* pendingExecTokens = nullptr;  // EX_EXEC_TOKEN_LIST of an EXEC body that is not parsed
   QmkToken* pendingComment = nullptr;    // the NOTE line being gathered

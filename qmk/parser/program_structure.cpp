@@ -2,6 +2,7 @@
 // of open (nested) programs and the name lookup through it, closing programs
 // with the passes that finish them, and filing sections, paragraphs and
 // sentences under the procedure target.
+#include <cstring>
 #include <ostream>
 
 #include "qmk/expr_walk.h"
@@ -119,12 +120,93 @@ QmkExpr* QmkParserImpl::StartProgram() {
   return p;
 }
 
+namespace {
+
+unsigned NameHash(const VString& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned i = 0; i < name.length; i++) h = (h ^ static_cast<unsigned char>(name.text[i])) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+const VString& NameAt(const QmkExpr* table, int i) {
+  return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->arg)->name;
+}
+
+// The search of a symbol table from a hinted index outwards, in steps that
+// double, then halving: the element's index, or -(insertion point) - 1.
+// Every insertion into a symbol table goes to the place the binary search
+// gives and only after the name was not found there, and a rename moves the
+// element to its sorted place under a name no other element has: the
+// elements are sorted and their names unique. In such a table a name has
+// one place, so this search gives what the binary search gives.
+int SearchFrom(const QmkExpr* table, uint32_t hint, const VString& name) {
+  const int n = table->ArgCount();
+  if (n == 0) return -1;
+  const int i = hint < static_cast<uint32_t>(n) ? static_cast<int>(hint) : n - 1;
+  int c = VStringCompare(NameAt(table, i), name);
+  if (c == 0) return i;
+  // Below lo (or lo itself, when >= 0) the names are smaller, from hi on larger.
+  int lo = i, hi = i;
+  if (c < 0) {
+    for (int step = 1;; step *= 2) {
+      hi = lo + step;
+      if (hi >= n) {
+        hi = n;
+        break;
+      }
+      c = VStringCompare(NameAt(table, hi), name);
+      if (c == 0) return hi;
+      if (c > 0) break;
+      lo = hi;
+    }
+  } else {
+    for (int step = 1;; step *= 2) {
+      lo = hi - step;
+      if (lo < 0) {
+        lo = -1;
+        break;
+      }
+      c = VStringCompare(NameAt(table, lo), name);
+      if (c == 0) return lo;
+      if (c < 0) break;
+      hi = lo;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    c = VStringCompare(NameAt(table, mid), name);
+    if (c == 0) return mid;
+    if (c < 0)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return -hi - 1;
+}
+
+}  // namespace
+
 QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
   if (debugSymTabTrace) *QmkTraceStream << "*FindNameInProg: " << name << '\n';
   if (programDepth == 0) return nullptr;
   const int innermost = programDepth - 1;
+  QmkExpr* table = TableOf(programStack[innermost]);
   int insertAt = 0;
-  for (int i = innermost; i >= 0; i--) {
+  int from = innermost;
+  // The search from the hint stands in for the innermost table's binary
+  // search where that would print nothing and report nothing: without the
+  // table trace and the null-node mode. Names are looked up again and again
+  // and the table changes little in between, so the place where a name was
+  // last seen is where it is, or a few elements on.
+  if (!QmkSymTabTraceLevel && !QmkNullNodeMode && table) {
+    uint32_t& hint = nameHints[NameHash(name) % kNameHintCount];
+    const int r = SearchFrom(table, hint, name);
+    insertAt = r >= 0 ? r : -r - 1;
+    hint = static_cast<uint32_t>(insertAt);
+    if (r >= 0) return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
+    from = innermost - 1;
+  }
+  for (int i = from; i >= 0; i--) {
     QmkSymTabElt* e = QmkSymTabFind(TableOf(programStack[i]), name, i == innermost ? &insertAt : nullptr);
     if (!e) continue;
     if (i == innermost || i == 0) return e;
@@ -138,7 +220,7 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
     }
   }
   QmkSymTabElt* e = new QmkSymTabElt(name);
-  QmkSymTabInsertElt(TableOf(programStack[innermost]), e, insertAt);
+  QmkSymTabInsertElt(table, e, insertAt);
   return e;
 }
 

@@ -65,6 +65,71 @@ TEST_F(Structure, LookupThroughNestedPrograms) {
   delete nested;
 }
 
+// Repeated lookups stay exact while the table changes under them: elements
+// entered in front, renamed, deleted, and a program's table replaced.
+TEST_F(Structure, RepeatedLookupsFollowTableChanges) {
+  QmkExpr* table = program->Args(PROG_SYMBOL_TABLE);
+  std::vector<QmkSymTabElt*> first;
+  for (const char* n : {"M", "P", "T", "W"}) first.push_back(parser.FindNameInProg(n));
+  for (const char* n : {"A", "B", "C"}) parser.FindNameInProg(n);  // in front of all four
+  const char* names[] = {"M", "P", "T", "W"};
+  for (int i = 0; i < 4; i++) EXPECT_EQ(parser.FindNameInProg(names[i]), first[i]) << names[i];
+  EXPECT_EQ(table->ArgCount(), 7);
+
+  VString renamed = "Q";
+  QmkMakeUniqueName(first[0], renamed);  // M becomes Q
+  EXPECT_EQ(parser.FindNameInProg("Q"), first[0]);
+  QmkSymTabElt* newM = parser.FindNameInProg("M");
+  EXPECT_NE(newM, first[0]);
+  EXPECT_EQ(newM->name, VString("M"));
+  EXPECT_EQ(table->ArgCount(), 8);
+
+  int at = table->FindArg(first[2]);  // T is deleted
+  ASSERT_GE(at, 0);
+  delete table->DelArg(at, 1, 0);
+  QmkSymTabElt* newT = parser.FindNameInProg("T");
+  EXPECT_EQ(newT->name, VString("T"));
+  EXPECT_EQ(newT->Parent(), table);
+  EXPECT_EQ(table->ArgCount(), 8);
+  for (int i = 1; i < table->ArgCount(); i++)
+    EXPECT_LT(VStringCompare(static_cast<QmkSymTabElt*>(table->Args(i - 1))->name,
+                             static_cast<QmkSymTabElt*>(table->Args(i))->name), 0);
+
+  // A nested program ended and deleted, then another one: its own elements.
+  QmkExpr* nested = parser.StartProgram();
+  QmkSymTabElt* inner = parser.FindNameInProg("P");
+  EXPECT_NE(inner, first[1]);
+  parser.programDepth--;
+  delete nested;
+  nested = parser.StartProgram();
+  QmkSymTabElt* again = parser.FindNameInProg("P");
+  EXPECT_EQ(again->Parent(), nested->Args(PROG_SYMBOL_TABLE));
+  EXPECT_EQ(nested->Args(PROG_SYMBOL_TABLE)->ArgCount(), 1);
+  parser.programDepth--;
+  delete nested;
+  EXPECT_EQ(parser.FindNameInProg("P"), first[1]);
+}
+
+// Names entered in a scattered order and looked up again in another: the
+// table stays sorted, and every lookup finds what the plain search finds.
+TEST_F(Structure, ScatteredLookupsAgreeWithTheTableSearch) {
+  QmkExpr* table = program->Args(PROG_SYMBOL_TABLE);
+  auto name = [](int k) { return VFormat("N-%d", (k * 37) % 101); };
+  for (int k = 0; k < 101; k++) parser.FindNameInProg(name(k));
+  for (int k = 0; k < 101; k += 3) parser.FindNameInProg(VFormat("M%d", k));  // in between, shifting the rest
+  for (int round = 0; round < 2; round++)
+    for (int k = 100; k >= 0; k--) {
+      const VString n = k % 2 ? name(k) : VFormat("X%d", k);  // found ones and new ones
+      QmkSymTabElt* e = parser.FindNameInProg(n);
+      EXPECT_EQ(e->name, n);
+      EXPECT_EQ(QmkSymTabFind(table, n), e) << n;
+    }
+  EXPECT_EQ(table->ArgCount(), 101 + 34 + 51);
+  for (int i = 1; i < table->ArgCount(); i++)
+    EXPECT_LT(VStringCompare(static_cast<QmkSymTabElt*>(table->Args(i - 1))->name,
+                             static_cast<QmkSymTabElt*>(table->Args(i))->name), 0);
+}
+
 TEST_F(Structure, TooManyNestedPrograms) {
   const ChildResult r = RunInChild([this] {
     parser.messageCallback = QmkDefaultMessageHook;
