@@ -145,3 +145,25 @@ int QmkAcceptDisplayWalker(QmkExpr* node, void* context) {
     default: return QMK_WALK_CONTINUE;
   }
 }
+
+namespace {
+
+// WalkTheTree with QmkAcceptDisplayWalker, without the indirect call and the
+// trace tests per node (the walker returns only CONTINUE or SKIP).
+void AcceptDisplayIn(QmkExpr* node, QmkExpr* program) {
+  if (QmkAcceptDisplayWalker(node, program) != QMK_WALK_CONTINUE) return;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (QmkExpr* arg = node->ArgInRange(i)) AcceptDisplayIn(arg, program);
+}
+
+}  // namespace
+
+void QmkAcceptDisplayPass(QmkExpr* program) {
+  if (!program) return;
+  // The trace lines come from the walker of its own.
+  if (QmkWalkerTrace) {
+    WalkTheTree(program, program, QmkAcceptDisplayWalker);
+    return;
+  }
+  AcceptDisplayIn(program, program);
+}
