@@ -135,13 +135,19 @@ int QmkAcceptDisplayWalker(QmkExpr* node, void* context) {
     return QMK_WALK_SKIP;
   }
   // The parser builds screen items only in ACCEPT and DISPLAY statements, so
-  // no other division holds one; they are walked only when the walk is
-  // traced, so that the trace shows the same nodes.
+  // no other division holds one, nor does a statement that holds no
+  // statements (MOVE, GO TO, an out-of-line PERFORM), nor a name reference
+  // (a list of name words); they are walked only when the walk is traced, so
+  // that the trace shows the same nodes.
   switch (node->Oper()) {
     case DIVISION_IDENTIFICATION:
     case DIVISION_ENVIRONMENT:
     case DIVISION_DATA:
-    case SYMBOL_TABLE_ELT_LIST: return QmkWalkerTrace ? QMK_WALK_CONTINUE : QMK_WALK_SKIP;
+    case SYMBOL_TABLE_ELT_LIST:
+    case STMT_MOVE:
+    case STMT_GOTO:
+    case STMT_PERFORM_PROC:
+    case NAMED_OBJ_USE: return QmkWalkerTrace ? QMK_WALK_CONTINUE : QMK_WALK_SKIP;
     default: return QMK_WALK_CONTINUE;
   }
 }
