@@ -174,6 +174,8 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
 // The print orders of the nodes being visited, innermost last, with the
 // range of each entry's argument.
 std::vector<QmkSlotOrderEntry> gOrders;
+// The two range lists only grow: every call writes the entries of its own
+// part before reading them, and the calls it makes use the part after it.
 std::vector<QmkTxtPosnRange> gRanges;
 std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tokens
 
@@ -216,8 +218,10 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     }
   }
   const size_t end = gOrders.size();
-  gRanges.resize(end);
-  gHeadRanges.resize(end);
+  if (gRanges.size() < end) {
+    gRanges.resize(end);
+    gHeadRanges.resize(end);
+  }
   for (size_t j = base; j < end; j++) {
     QmkArgSlot* slot = gOrders[j].slot;
     // Folding a list's range is folding its tokens one by one; the range is
@@ -245,8 +249,6 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     if (r.end.IsSet()) p = r.end;
   }
   gOrders.resize(base);
-  gRanges.resize(base);
-  gHeadRanges.resize(base);
   return acc;
 }
 
