@@ -184,6 +184,17 @@ void QmkTokenList::RemoveSeparators() {
 
 QmkTxtPosnRange QmkTokenList::PosnRange() const {
   QmkTxtPosnRange r;
+  // The end is that of the last token whose end is set: when the tail's is,
+  // only the beginning needs a search from the front.
+  if (tail_ && tail_->range.end.IsSet()) {
+    for (QmkToken* t = head_; t; t = t->next_)
+      if (t->range.begin.IsSet()) {
+        r.begin = t->range.begin;
+        break;
+      }
+    r.end = tail_->range.end;
+    return r;
+  }
   bool haveBegin = false;
   for (QmkToken* t = head_; t; t = t->next_) {
     if (!haveBegin && t->range.begin.IsSet()) {

@@ -136,12 +136,41 @@ int QmkAcceptDisplayWalker(QmkExpr* node, void* context) {
   }
   // The parser builds screen items only in ACCEPT and DISPLAY statements, so
   // no other division holds one; they are walked only when the walk is
-  // traced, so that the trace shows the same nodes.
+  // traced, so that the trace shows the same nodes. Nor does a statement that
+  // holds no statements (MOVE, GO TO, an out-of-line PERFORM), nor a name
+  // reference (a list of name words); these are also walked in null-node
+  // mode, where the walk's reads report null arguments.
   switch (node->Oper()) {
     case DIVISION_IDENTIFICATION:
     case DIVISION_ENVIRONMENT:
     case DIVISION_DATA:
     case SYMBOL_TABLE_ELT_LIST: return QmkWalkerTrace ? QMK_WALK_CONTINUE : QMK_WALK_SKIP;
+    case STMT_MOVE:
+    case STMT_GOTO:
+    case STMT_PERFORM_PROC:
+    case NAMED_OBJ_USE: return QmkWalkerTrace || QmkNullNodeMode ? QMK_WALK_CONTINUE : QMK_WALK_SKIP;
     default: return QMK_WALK_CONTINUE;
   }
+}
+
+namespace {
+
+// WalkTheTree with QmkAcceptDisplayWalker, without the indirect call and the
+// trace tests per node (the walker returns only CONTINUE or SKIP).
+void AcceptDisplayIn(QmkExpr* node, QmkExpr* program) {
+  if (QmkAcceptDisplayWalker(node, program) != QMK_WALK_CONTINUE) return;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (QmkExpr* arg = node->ArgInRange(i)) AcceptDisplayIn(arg, program);
+}
+
+}  // namespace
+
+void QmkAcceptDisplayPass(QmkExpr* program) {
+  if (!program) return;
+  // The trace lines come from the walker of its own.
+  if (QmkWalkerTrace) {
+    WalkTheTree(program, program, QmkAcceptDisplayWalker);
+    return;
+  }
+  AcceptDisplayIn(program, program);
 }

@@ -229,6 +229,8 @@ void QmkFreeSpareReductionLists();
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
 int QmkResolveNameUse(QmkExpr* node, void* context);
 int QmkAcceptDisplayWalker(QmkExpr* node, void* context);
+// The walk of QmkAcceptDisplayWalker over a program, its context.
+void QmkAcceptDisplayPass(QmkExpr* program);
 int QmkAddCicsEibDecls(QmkExpr* node, QmkExpr* root, void* context);
 
 // Lexer callbacks.

@@ -296,7 +296,7 @@ void QmkParserImpl::FinishProgram(int n) {
       resolvingProgram = 0;
       Progress("*");
     }
-    WalkTheTree(p, p, QmkAcceptDisplayWalker);
+    QmkAcceptDisplayPass(p);
     if (IsAbsent(p->Args(PROG_CONTAINED_PROGS))) p->SetArg(PROG_CONTAINED_PROGS, new QmkNullExpr, -1, 0);
     if (IsAbsent(p->Args(PROG_END_PROGRAM))) p->SetArg(PROG_END_PROGRAM, new QmkNullExpr, -1, 0);
     container->SetArgToList(listSlot, COBOL_PROGRAM_LIST, p);

@@ -45,13 +45,35 @@ bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VStr
 
 namespace {
 
+// SetFromSrcWalker's change on one node: the node and its slots come from the
+// source. Its two halves, for the loops that visit the slots anyway.
+void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
+void MarkOriginFromSrc(QmkExpr* node) {
+  if (node->OriginState() == 0) node->SetOriginState(1);
+}
+void MarkSlotFromSrc(QmkArgSlot* slot) {
+  if (slot && slot->state == 0) slot->state = 1;
+}
+
+void MarkSubtreeFromSrc(QmkExpr* node) {
+  MarkFromSrc(node);
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->SlotInRange(i);
+    if (slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+  }
+}
+
 // Scratch of the order builder, reused by every call; BuildOrder appends the
 // order to out and does not call itself, so one list serves all.
 std::vector<Candidate> gCandidates;
 std::vector<int> gNumbered;
 
 // Appends the print order of the node's slots to out; the result and error
-// as for SourcePrintOrderArgs.
+// as for SourcePrintOrderArgs. With mark set, it also marks as from the
+// source what the ordered walk does not reach below the node: its slots, the
+// subtrees of computed slots and the lists spread into the node (the node
+// itself is the caller's).
+template <bool mark>
 int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* error) {
   const int n = node->ArgCount();
   if (n == 0) return 0;
@@ -66,8 +88,12 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
     int next = 0;
     int result = 0;
     for (int i = 0; i < n; i++) {
-      if (QmkArgSlotIsComputed(op, i)) continue;
       QmkArgSlot* slot = node->SlotInRange(i);
+      if (mark) MarkSlotFromSrc(slot);
+      if (QmkArgSlotIsComputed(op, i)) {
+        if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+        continue;
+      }
       out.push_back({slot, node, i});
       if (!CheckFixedClause(slot, op, i, next, error)) result = 51;
     }
@@ -77,12 +103,20 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   std::vector<Candidate>& candidates = gCandidates;
   candidates.clear();
   for (int i = 0; i < n; i++) {
-    if (QmkArgSlotIsComputed(op, i)) continue;
     QmkArgSlot* slot = node->SlotInRange(i);
+    if (mark) MarkSlotFromSrc(slot);
+    if (QmkArgSlotIsComputed(op, i)) {
+      if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+      continue;
+    }
     QmkExpr* arg = slot->arg;
     if (i >= fixed && arg && QmkOperIsList(arg->Oper())) {
-      for (int k = 0; k < arg->ArgCount(); k++)
-        candidates.push_back({{arg->SlotInRange(k), k == 0 ? node : arg, k == 0 ? i : k}, false});
+      if (mark) MarkOriginFromSrc(arg);
+      for (int k = 0; k < arg->ArgCount(); k++) {
+        QmkArgSlot* item = arg->SlotInRange(k);
+        if (mark) MarkSlotFromSrc(item);
+        candidates.push_back({{item, k == 0 ? node : arg, k == 0 ? i : k}, false});
+      }
       continue;
     }
     candidates.push_back({{slot, node, i}, false});
@@ -140,6 +174,8 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
 // The print orders of the nodes being visited, innermost last, with the
 // range of each entry's argument.
 std::vector<QmkSlotOrderEntry> gOrders;
+// The two range lists only grow: every call writes the entries of its own
+// part before reading them, and the calls it makes use the part after it.
 std::vector<QmkTxtPosnRange> gRanges;
 std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tokens
 
@@ -147,7 +183,7 @@ std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tok
 
 int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, VString* error) {
   std::vector<QmkSlotOrderEntry> entries;
-  const int result = BuildOrder(node, entries, error);
+  const int result = BuildOrder<false>(node, entries, error);
   *count = static_cast<int>(entries.size());
   *order = nullptr;
   if (!entries.empty()) {
@@ -159,24 +195,12 @@ int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, V
 
 namespace {
 
-// SetFromSrcWalker's change on one node: the node and its slots come from the
-// source.
-void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
-
-void MarkSubtreeFromSrc(QmkExpr* node) {
-  MarkFromSrc(node);
-  for (int i = 0; i < node->ArgCount(); i++) {
-    QmkArgSlot* slot = node->SlotInRange(i);
-    if (slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
-  }
-}
-
 // With mark set, also does what SetFromSrcWalker does, on every node of the
 // subtree. The marks only change origin and slot states, which the position
 // pass neither reads nor changes, and marking twice is marking once; so every
 // node the ordered walk does not reach (a symbol table, computed slots, the
 // lists spread into their parent, and on a bad order the whole subtree) is
-// simply marked by a plain walk of its own.
+// simply marked by a plain walk of its own, or by the order builder's loop.
 template <bool mark>
 QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
   QmkTxtPosnRange acc;
@@ -184,31 +208,20 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     if (mark) MarkSubtreeFromSrc(node);
     return acc;
   }
-  if (mark) MarkFromSrc(node);
+  if (mark) MarkOriginFromSrc(node);
   const size_t base = gOrders.size();
   if (node->ArgCount() > 0) {
     VString error;
-    if (BuildOrder(node, gOrders, &error) != 0) {
+    if (BuildOrder<mark>(node, gOrders, &error) != 0) {
       if (mark) MarkSubtreeFromSrc(node);
       QmkParserImpl::ParserError(MSG_WARN, QmkSrcPosnBegWalker(node), error);
-    } else if (mark) {
-      const int op = node->Oper();
-      int fixed = QmkOperFixedOrderCount(op);
-      if (fixed < 0) fixed = node->ArgCount();
-      for (int i = 0; i < node->ArgCount(); i++) {
-        const QmkArgSlot* slot = node->SlotInRange(i);
-        QmkExpr* arg = slot ? slot->arg : nullptr;
-        if (!arg) continue;
-        if (QmkArgSlotIsComputed(op, i))
-          MarkSubtreeFromSrc(arg);
-        else if (i >= fixed && QmkOperIsList(arg->Oper()))
-          MarkFromSrc(arg);
-      }
     }
   }
   const size_t end = gOrders.size();
-  gRanges.resize(end);
-  gHeadRanges.resize(end);
+  if (gRanges.size() < end) {
+    gRanges.resize(end);
+    gHeadRanges.resize(end);
+  }
   for (size_t j = base; j < end; j++) {
     QmkArgSlot* slot = gOrders[j].slot;
     // Folding a list's range is folding its tokens one by one; the range is
@@ -236,8 +249,6 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     if (r.end.IsSet()) p = r.end;
   }
   gOrders.resize(base);
-  gRanges.resize(base);
-  gHeadRanges.resize(base);
   return acc;
 }
 
