@@ -68,6 +68,16 @@ void MarkSubtreeFromSrc(QmkExpr* node) {
 std::vector<Candidate> gCandidates;
 std::vector<int> gNumbered;
 
+// Marks the slot with mark set; true when it is a computed slot, which takes
+// no place in the order (its subtree is marked as a whole).
+template <bool mark>
+bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
+  if (mark) MarkSlotFromSrc(slot);
+  if (!QmkArgSlotIsComputed(op, i)) return false;
+  if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+  return true;
+}
+
 // Appends the print order of the node's slots to out; the result and error
 // as for SourcePrintOrderArgs. With mark set, it also marks as from the
 // source what the ordered walk does not reach below the node: its slots, the
@@ -89,11 +99,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
     int result = 0;
     for (int i = 0; i < n; i++) {
       QmkArgSlot* slot = node->SlotInRange(i);
-      if (mark) MarkSlotFromSrc(slot);
-      if (QmkArgSlotIsComputed(op, i)) {
-        if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
-        continue;
-      }
+      if (MarkedComputedSlot<mark>(slot, op, i)) continue;
       out.push_back({slot, node, i});
       if (!CheckFixedClause(slot, op, i, next, error)) result = 51;
     }
@@ -104,11 +110,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   candidates.clear();
   for (int i = 0; i < n; i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
-    if (mark) MarkSlotFromSrc(slot);
-    if (QmkArgSlotIsComputed(op, i)) {
-      if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
-      continue;
-    }
+    if (MarkedComputedSlot<mark>(slot, op, i)) continue;
     QmkExpr* arg = slot->arg;
     if (i >= fixed && arg && QmkOperIsList(arg->Oper())) {
       if (mark) MarkOriginFromSrc(arg);
