@@ -194,7 +194,7 @@ VString VString::Trim() const {
   return VString(text ? text + b : nullptr, static_cast<unsigned>(e - b));
 }
 
-bool VString::EqualsText(const char* s) const { return std::strcmp(text, s) == 0 && std::strlen(s) == length; }
+bool VString::EqualsText(const char* s) const { return std::strlen(s) == length && std::memcmp(c_str(), s, length) == 0; }
 
 int VStringCompare(const VString& a, const VString& b) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());

@@ -88,11 +88,15 @@ QmkExpr* QmkParserImpl::SymTabDefine(QmkExpr* element, int category, int duplica
     if (e->Parent()) e->DelThis();
     QmkSymTabAddElt(sourceRoot->Args(FILE_SYMBOL_TABLE), e);
   }
-  const bool tolerant = QmkHasDialect(dialects, QMK_DIALECT_ANSI85) || QmkHasDialect(dialects, QMK_DIALECT_VSII) ||
-                        QmkHasDialect(dialects, QMK_DIALECT_XOPEN) || QmkHasDialect(dialects, QMK_DIALECT_MF) ||
-                        QmkHasDialect(dialects, QMK_DIALECT_MS) || QmkHasDialect(dialects, QMK_DIALECT_RM85) ||
-                        QmkHasDialect(dialects, QMK_DIALECT_WANG);
-  if (!duplicateAllowed && e->category != QMK_CAT_UNKNOWN && !tolerant)
+  // Dialects that allow a name to be defined twice without a warning; asked
+  // only for a name already defined.
+  auto tolerant = [this] {
+    return QmkHasDialect(dialects, QMK_DIALECT_ANSI85) || QmkHasDialect(dialects, QMK_DIALECT_VSII) ||
+           QmkHasDialect(dialects, QMK_DIALECT_XOPEN) || QmkHasDialect(dialects, QMK_DIALECT_MF) ||
+           QmkHasDialect(dialects, QMK_DIALECT_MS) || QmkHasDialect(dialects, QMK_DIALECT_RM85) ||
+           QmkHasDialect(dialects, QMK_DIALECT_WANG);
+  };
+  if (!duplicateAllowed && e->category != QMK_CAT_UNKNOWN && !tolerant())
     ParserError(MSG_WARN,
                 VFormat("Duplicate definition of %s '%s'", NameCategoryText(category).c_str(), e->name.c_str()));
   if (e->category == QMK_CAT_UNKNOWN || e->category == category)
