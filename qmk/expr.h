@@ -240,7 +240,6 @@ protected:
 
 private:
   friend class QmkExprOper;
-  friend class QmkLinkList;
 
   static constexpr uint32_t kOperMask = 0x7FF;  // bits 0-10
   static constexpr int kOriginShift = 20;       // bits 20-21
@@ -249,9 +248,6 @@ private:
   // Bits 0-10 operation, 20-21 origin state, 22-31 print length. Bits 11-19
   // are unused: the argument count is kept wider, in argCount_.
   uint32_t word_;
-  // How many link-list cells name this node (kept by QmkLinkList), so that
-  // removing a node listed once stops at its cell. Not copied by a clone.
-  mutable uint32_t linkCells_ = 0;
   QmkExpr* parent_ = nullptr;  // always an operation node
   int32_t index_;
   QmkTokenList tokens_;

@@ -44,18 +44,9 @@ void QmkLinkList::DropNodeTable() {
   table_ = nullptr;
 }
 
-void QmkLinkList::CountCell(QmkExpr* node) {
-  if (node) node->linkCells_++;
-}
-
-void QmkLinkList::UncountCell(QmkExpr* node) {
-  if (node && node->linkCells_) node->linkCells_--;
-}
-
 void QmkLinkList::Clear() {
   while (head_) {
     Cell* next = head_->next;
-    UncountCell(head_->node);
     delete head_;
     head_ = next;
   }
@@ -103,7 +94,6 @@ QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
   c->node = link.node;
   c->index = link.index;
   Chain(c, &Cell::next, &Cell::prev_, head_, tail_);
-  CountCell(c->node);
   count_++;
   ChainIfDef(c);
   if (table_ && c->node && !table_->emplace(c->node, c).second) {
@@ -117,7 +107,6 @@ QmkLinkList::Cell* QmkLinkList::Append(const QmkLink& link) {
 void QmkLinkList::Drop(Cell* c) {
   Unchain(c, &Cell::next, &Cell::prev_, head_, tail_);
   if (c->prevDef_ || defHead_ == c) Unchain(c, &Cell::nextDef_, &Cell::prevDef_, defHead_, defTail_);
-  UncountCell(c->node);
   count_--;
   delete c;
 }
@@ -143,15 +132,9 @@ void QmkLinkList::Remove(const QmkExpr* node) {
     Drop(c);
     return;
   }
-  // A node named by one cell only (of all lists) has no other cell here.
-  const bool once = node && node->linkCells_ == 1;
   for (Cell* c = head_; c;) {
     Cell* next = c->next;
-    if (c->node == node) {
-      if (table_) table_->erase(c->node);
-      Drop(c);
-      if (once) return;
-    }
+    if (c->node == node) Drop(c);
     c = next;
   }
 }
@@ -180,9 +163,7 @@ void QmkLinkList::TakeFrom(QmkLinkList& other) {
 }
 
 void QmkLinkList::SetNode(Cell* c, QmkExpr* node) {
-  UncountCell(c->node);
   c->node = node;
-  CountCell(node);
   // The table is built again when a removal needs it.
   DropNodeTable();
   tableAllowed_ = true;

@@ -40,12 +40,10 @@ extern QmkLink QmkNullLink;
 //   resolution visits only the definitions of an element;
 // - a long list from which nodes are removed keeps a table from node to cell,
 //   so that Remove does not scan the list (built on the first such Remove,
-//   dropped as soon as a node is appended a second time); in a short list,
-//   the removal of a node that only one cell of all lists names stops at
-//   that cell.
+//   dropped as soon as a node is appended a second time).
 // These follow every change made through the list's operations. A cell's node
-// is changed only through SetNode (which keeps the count of cells naming each
-// node that Remove relies on); Reindex then rebuilds the definition chain.
+// is changed only through SetNode (which drops the node table); Reindex then
+// rebuilds the definition chain.
 class QmkLinkList {
 public:
   struct Cell {
@@ -139,9 +137,6 @@ private:
   // Appends the cell to the definition chain when its node is a definition.
   void ChainIfDef(Cell* c);
   void DropNodeTable();
-  // The count of cells naming a node (QmkExpr::linkCells_).
-  static void CountCell(QmkExpr* node);
-  static void UncountCell(QmkExpr* node);
 
   Cell* head_ = nullptr;
   Cell* tail_ = nullptr;

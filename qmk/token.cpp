@@ -184,25 +184,18 @@ void QmkTokenList::RemoveSeparators() {
 
 QmkTxtPosnRange QmkTokenList::PosnRange() const {
   QmkTxtPosnRange r;
-  // The end is that of the last token whose end is set: when the tail's is,
-  // only the beginning needs a search from the front.
-  if (tail_ && tail_->range.end.IsSet()) {
-    for (QmkToken* t = head_; t; t = t->next_)
-      if (t->range.begin.IsSet()) {
-        r.begin = t->range.begin;
-        break;
-      }
-    r.end = tail_->range.end;
-    return r;
-  }
+  // The begin of the first token whose begin is set, the end of the last
+  // whose end is set; when the tail's end is set the walk stops at the begin.
+  const bool tailEnds = tail_ && tail_->range.end.IsSet();
   bool haveBegin = false;
-  for (QmkToken* t = head_; t; t = t->next_) {
+  for (QmkToken* t = head_; t && !(haveBegin && tailEnds); t = t->next_) {
     if (!haveBegin && t->range.begin.IsSet()) {
       r.begin = t->range.begin;
       haveBegin = true;
     }
-    if (t->range.end.IsSet()) r.end = t->range.end;
+    if (!tailEnds && t->range.end.IsSet()) r.end = t->range.end;
   }
+  if (tailEnds) r.end = tail_->range.end;
   return r;
 }
 

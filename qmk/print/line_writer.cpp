@@ -3,6 +3,7 @@
 // margin and continuation lines, columns 73 and up, comment lines) and which
 // output file receives the character. Also the process-wide print state, the
 // printer's message routines and the generated-output marks.
+#include <climits>
 #include <cstdio>
 #include <ostream>
 
@@ -145,13 +146,26 @@ void PutInLine(const char* text, int n) {
   g_last_src_posn.Clear();
 }
 
-// How many of the first characters of text (up to its end) PutInLine may
-// write at the current column.
-int InLineRun(const char* text) {
+// How many of the first characters of text (at most n, up to a NUL)
+// PutInLine may write at the current column.
+int InLineRun(const char* text, int n) {
   int k = 0;
   const int room = g_right_margin - g_xpos;
-  while (k < room && text[k] && text[k] != '\n' && text[k] != '\t') k++;
+  while (k < n && k < room && text[k] && text[k] != '\n' && text[k] != '\t') k++;
   return k;
+}
+
+// LinePutc for each character of text, up to the margin when toMargin is
+// set; stretches that fit before the margin go out at once (PutInLine).
+void LinePutText(const char* text, bool toMargin) {
+  for (const char* p = text; *p && (!toMargin || g_xpos < g_right_margin);) {
+    if (const int k = InLineRun(p, INT_MAX)) {
+      PutInLine(p, k);
+      p += k;
+    } else {
+      LinePutc(static_cast<unsigned char>(*p++));
+    }
+  }
 }
 
 constexpr int kSpaceRun = 64;
@@ -189,7 +203,6 @@ void GenPuts(const char* text, int originState, int measure) {
 
 void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text.text, text.length, originState, measure); }
 
-
 // A character that is neither a line break nor a tab, written by GenPutc at
 // a column after the start of the line and before the right margin, only goes
 // out and moves the column: no indentation, no continuation line, nothing
@@ -206,11 +219,7 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
   }
   int i = 0;
   while (i < n) {
-    int k = 0;
-    if (g_xpos > 0) {
-      const int room = g_right_margin - g_xpos;
-      while (i + k < n && k < room && text[i + k] != '\n' && text[i + k] != '\t') k++;
-    }
+    const int k = g_xpos > 0 ? InLineRun(text + i, n - i) : 0;
     if (k == 0) {
       GenPutc(static_cast<unsigned char>(text[i]), originState, 0);
       i++;
@@ -321,28 +330,9 @@ void LinePutc(int c) {
   g_last_src_posn.Clear();
 }
 
-// Stretches that fit before the margin go out at once (PutInLine).
-void LinePuts(const char* text) {
-  for (const char* p = text; *p;) {
-    if (const int k = InLineRun(p)) {
-      PutInLine(p, k);
-      p += k;
-    } else {
-      LinePutc(static_cast<unsigned char>(*p++));
-    }
-  }
-}
+void LinePuts(const char* text) { LinePutText(text, false); }
 
-void LinePutsToMargin(const char* text) {
-  for (const char* p = text; *p && g_xpos < g_right_margin;) {
-    if (const int k = InLineRun(p)) {
-      PutInLine(p, k);
-      p += k;
-    } else {
-      LinePutc(static_cast<unsigned char>(*p++));
-    }
-  }
-}
+void LinePutsToMargin(const char* text) { LinePutText(text, true); }
 
 void GenPadTo(int column, int originState) {
   while (g_xpos < column) {
