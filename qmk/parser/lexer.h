@@ -306,6 +306,9 @@ private:
   // The first unit of the next lines of the current file (the comment
   // lines met on the way gathered).
   QmkTokenHolder* NextLineUnit(QmkInputFile* f);
+  // The current file when its line can be read in place with the same result
+  // as unit by unit: nothing pushed back, characters not traced; else null.
+  QmkInputFile* LineInHand() const;
   // The character the next GetCharAB hands out when it is one of the current
   // line, nothing is pushed back and characters are not traced (so that
   // looking at it is the same as reading it and putting it back); else -1.

@@ -353,9 +353,14 @@ QmkTokenHolder* QmkLexer::CodeLineUnit(QmkInputFile* f) {
   return CharUnit(f);
 }
 
+QmkInputFile* QmkLexer::LineInHand() const {
+  QmkInputFile* f = current_;
+  return f && !f->pushedBack && !(traceFlags & TRACE_CHARS) ? f : nullptr;
+}
+
 int QmkLexer::PeekLineChar() const {
-  const QmkInputFile* f = current_;
-  if (!f || f->pushedBack || f->posn.column >= f->length || (traceFlags & TRACE_CHARS)) return -1;
+  const QmkInputFile* f = LineInHand();
+  if (!f || f->posn.column >= f->length) return -1;
   return static_cast<unsigned char>(f->line[f->posn.column]);
 }
 

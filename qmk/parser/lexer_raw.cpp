@@ -271,7 +271,7 @@ QmkTokenHolder* QmkLexer::GetSepOrChar() {
       for (;;) {
         // A run of blanks inside the current line is taken in one step: the
         // same as one unit per blank, each joined to this one.
-        if (QmkInputFile* f = current_; f && !f->pushedBack && !(traceFlags & TRACE_CHARS)) {
+        if (QmkInputFile* f = LineInHand()) {
           int col = f->posn.column;
           while (col < f->length && f->line[col] == ' ') col++;
           if (col != f->posn.column) {
@@ -393,7 +393,7 @@ QmkTokenHolder* QmkLexer::GetRawTextWord() {
     // Letters, digits and hyphens inside the current line are taken without
     // a unit each; the rest (separators, literal prefixes, line ends, the
     // length limit) goes through GetSepOrChar.
-    if (QmkInputFile* f = current_; f && !f->pushedBack && !sepPushback_ && !(traceFlags & TRACE_CHARS)) {
+    if (QmkInputFile* f = sepPushback_ ? nullptr : LineInHand()) {
       int col = f->posn.column;
       while (col < f->length && size < kMaxRawWord) {
         const unsigned char c = static_cast<unsigned char>(f->line[col]);

@@ -196,27 +196,24 @@ QmkTokenHolder* QmkLexer::GetBrokenTextWord() {
     QmkTokenHolder* h;
     const QmkTxtPosnRange& word = curWordRange_;
     const bool positioned = word.begin.IsSet() && word.end.IsSet();
-    if (freshHolder_ && start == 0 && end == len) {
-      // The word is one piece: its text goes back unchanged, and nothing of
-      // the word is left to split (the index is at its end).
-      h = freshHolder_;
-      freshHolder_ = nullptr;
-      h->token->text = std::move(curWord_);
-      h->list.PrependList(carry);
-      if (traceFlags & TRACE_WORDS) Trace("GetBrokenTextWord: ", h);
-      return h;
-    }
-    const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
     if (freshHolder_) {
       h = freshHolder_;
       freshHolder_ = nullptr;
-      QmkTxtPosnRange& r = h->token->range;
-      if (positioned && piece.length != len) {
-        r.begin.column = static_cast<uint16_t>(word.begin.column + start);
-        r.end.column = static_cast<uint16_t>(r.begin.column + piece.length);
+      if (start == 0 && end == len) {
+        // The word is one piece: its text goes back unchanged, and nothing
+        // of the word is left to split (the index is at its end).
+        h->token->text = std::move(curWord_);
+      } else {
+        const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
+        QmkTxtPosnRange& r = h->token->range;
+        if (positioned) {
+          r.begin.column = static_cast<uint16_t>(word.begin.column + start);
+          r.end.column = static_cast<uint16_t>(r.begin.column + piece.length);
+        }
+        h->token->text = piece;
       }
-      h->token->text = piece;
     } else {
+      const VString piece = curWord_.SubStr(start, static_cast<unsigned>(end - start));
       h = new QmkTokenHolder(new QmkToken(TK_CHAR_STRING, piece));
       if (positioned) {
         const uint16_t column = static_cast<uint16_t>(word.begin.column + start);
