@@ -66,9 +66,9 @@ screen-clause: screen-display-attribute
 
 screen-item-clause: RW_PROMPT optional-character optional-is operand
     { QmkScreenClause(yyact, IX_ADIS_PROMPT, new QmkExprOper(SCRD_PROMPT, N($4))); }
-  | RW_LINE optional-number optional-is screen-position-sign optional-position-operand
+  | RW_LINE optional-number optional-is screen-position-sign optional-operand
     { QmkScreenClause(yyact, IX_ADIS_LINE_NUMBER, new QmkExprOper(SCRD_LINE_NUMBER, N($4), N($5))); }
-  | column-word optional-number optional-is screen-position-sign optional-position-operand
+  | column-word optional-number optional-is screen-position-sign optional-operand
     { QmkScreenClause(yyact, IX_ADIS_COLUMN_NUMBER, new QmkExprOper(SCRD_COLUMN_NUMBER, N($4), N($5))); }
   | value-is plain-literal { QmkScreenClause(yyact, IX_SCRD_VALUE, new QmkExprOper(SCRD_VALUE, N($2))); }
   | picture-keyword optional-is picture-string
@@ -92,7 +92,7 @@ screen-position-sign: %empty { $$ = new QmkNullExpr; }
   | OP_MINUS { $$ = new QmkExprOper(SCRD_MINUS); }
   ;
 
-optional-position-operand: %empty %prec QMK_PREC_NO_POSITION_OPERAND { $$ = new QmkNullExpr; }
+optional-operand: %empty %prec QMK_PREC_NO_POSITION_OPERAND { $$ = new QmkNullExpr; }
   | operand { $$ = $1; }
   ;
 
