@@ -10,6 +10,9 @@ set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/input_output.y
     ${_qmk_grammar}/data.y
     ${_qmk_grammar}/data_entries.y
+    ${_qmk_grammar}/communication.y
+    ${_qmk_grammar}/report.y
+    ${_qmk_grammar}/screen.y
     ${_qmk_grammar}/stmt_core.y
     ${_qmk_grammar}/identifiers.y
     ${_qmk_grammar}/expressions.y
@@ -20,6 +23,7 @@ set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/stmt_control.y
     ${_qmk_grammar}/stmt_call.y
     ${_qmk_grammar}/stmt_file.y
+    ${_qmk_grammar}/stmt_comm.y
     ${_qmk_grammar}/screen_attributes.y
     ${_qmk_grammar}/stmt_accept.y
     ${_qmk_grammar}/stmt_inspect.y
@@ -34,7 +38,7 @@ qmk_add_grammar(qmk_parser
   TABLES QmkCobolTables
   FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS}
   CONFLICTS ${QMK_COBOL_CONFLICTS}
-  EXPECT 22
+  EXPECT 24
   EXPECT_RR 2)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp

@@ -14,27 +14,17 @@
 
 namespace {
 
-// The operations of the SQL, CICS, report-writer, communication and SCREEN
-// SECTION grammars (not the screen attributes, which ACCEPT and DISPLAY use).
+// The operations of the SQL and CICS grammars.
 bool InUnwrittenGrammar(int op) {
   const std::string name = QmkOperName(op);
   if (name.rfind("SQL_", 0) == 0 || name == "STMT_EXEC_SQL" || name == "STMT_EXEC_SQL_IN_DCL") return true;
   if (name.rfind("CS_", 0) == 0 || name == "STMT_EXEC_CICS") return true;
-  if (op >= SECTION_COMMUNICATION && op <= EX_CD_DEST_TABLE_OCCURS) return true;  // communication section
-  if (op >= STMT_RECEIVE && op <= EX_END_RECEIVE) return true;
-  if (op >= STMT_SEND && op <= EX_SEND_REPLACING_LINE) return true;
-  if (op == STMT_PURGE) return true;
-  if (op >= SECTION_REPORT && op <= EX_RGD_GROUP_INDICATE) return true;  // report section
-  if (op >= SECTION_SCREEN && op <= DECL_SCRD_ENTRY) return true;
-  if (op >= SCRD_PROMPT && op <= SCRD_OCCURS) return true;  // screen entry clauses
   return false;
 }
 
 // Rows that the operations of those grammars keep because transformations
-// build them: the screen section and its entry clauses.
-const std::set<int> kWrittenAhead = {SECTION_SCREEN,     DECL_SCRD,    DECL_SCRD_ENTRY, SCRD_LINE_NUMBER,
-                                     SCRD_COLUMN_NUMBER, SCRD_PICTURE, SCRD_FROM,       SCRD_TO,
-                                     SCRD_VALUE};
+// build them.
+const std::set<int> kWrittenAhead = {};
 
 // Operations whose template prints nothing: leaves (they print their image),
 // the data categories and USAGE NONE (values of computed slots only), end

@@ -85,9 +85,20 @@ QmkExpr* QmkUsageNode(int token);
 // A data description entry at its period: taken from the collector, its
 // tokens placed, and placed in the record hierarchy by its level.
 void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level);
+// A report group or screen entry at its period: the same, under a holder of
+// holderOp (DECL_RGD, DECL_SCRD).
+void QmkPlaceGroupEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector, QmkExpr* level, int holderOp);
 // An item that stands between the records (an unexpanded COPY, an error
 // node): the open records are closed and the item follows them.
 void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item);
+
+// An RD entry at its period: taken from the collector with its tokens placed;
+// LINE-COUNTER and PAGE-COUNTER are defined for the report in its computed
+// slots.
+QmkExpr* QmkReportEntry(QmkGrammarAction& yyact);
+// The SCREEN SECTION after its last entry: the hierarchy closed, the section
+// node over the entries, the header's tokens in front of them.
+QmkExpr* QmkScreenSection(QmkGrammarAction& yyact);
 
 // --- Conditions
 // A comparison, class or sign test of the operation code (object null for
