@@ -5,6 +5,7 @@ add_executable(expr_util_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_checks_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_edit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_queries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_builders.cpp
 )
 kelvo_target_defaults(expr_util_tests)
 target_link_libraries(expr_util_tests PRIVATE qmk_expr_util qmk_srcprint_run kelvo_entry kelvo_test_support

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <utility>
 
 #include "qmk/expr_walk.h"
@@ -420,6 +422,103 @@ TEST_F(Search, AFailedCheckKeepsTheOutputsOfEarlierFiles) {
   for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"A.cbl", "A.fsc", "B.cbl"}));
+}
+
+// Records what a conversion step sees of the records' emptying.
+int g_clears = 0;
+void CountClear() { g_clears++; }
+
+class RecordClears : public QmkTransform {
+public:
+  RecordClears() : QmkTransform("RecordClears", "Counts") {}
+  QmkTransform* Clone() const override { return new RecordClears(*this); }
+  int Transform(QmkExpr* node, int, QmkTokenList&, QmkExpr**) override {
+    if (node->Oper() != COBOL_PROGRAM) return QMK_TRANS_NOT_APPLICABLE;
+    std::cout << "clears " << g_clears << "\n";
+    return 0;
+  }
+};
+
+TEST_F(Search, TheDriverEmptiesTheRecordsForEveryFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = scratch_.path / "run";
+  fs::create_directories(dir);
+  for (const char* name : {"A", "B"})
+    std::ofstream(dir / (std::string(name) + ".cbl"))
+        << Join(Src({"IDENTIFICATION DIVISION.", (std::string("PROGRAM-ID. ") + name + ".").c_str(), "DATA DIVISION.",
+                     "PROCEDURE DIVISION.", "    STOP RUN."}));
+  ChildResult r = RunInChild([&] {
+    if (chdir(dir.c_str()) != 0) _exit(9);
+    QmkAddPerFileRecord(CountClear);
+    QmkAddPerFileRecord(CountClear);
+    static QmkParserImpl parser;
+    static QmkTool tool(parser);
+    static QmkvBlock conversion("Conversion", "");
+    conversion.AddSubTransform(new RecordClears, 1);
+    const char* argv[] = {"kelvo", "A.cbl", "B.cbl", "-line-format=fixed", "-silent"};
+    QmkDialects allowed = QmkDefaultDialects();
+    QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
+    tool.Run(5, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc", &conversion, 1, 1, 1);
+    std::cout << "clears " << g_clears << "\n";
+  });
+  // Registered once; emptied before each file and after the last.
+  EXPECT_EQ(r.out, Join({"clears 1", "clears 3", "clears 5"}));
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(Search, TracesAtDebugLevelOne) {
+  Parse(kProgram);
+  std::ostringstream trace;
+  std::ostream* saved = QmkTraceStream;
+  QmkTraceStream = &trace;
+  struct Case {
+    std::function<void()> run;
+    const char* text;
+  } cases[] = {
+      {[&] {
+         Collector c;
+         IterateDescendantsWithUpdate(First("EX_FILLER"), c);
+       },
+       "IterateDescendantsWithUpdate -- begin\nIterateDescendantsWithUpdate -- after ApplyTo\n"
+       "IterateDescendantsWithUpdate -- end\n"},
+      {[&] {
+         Collector c;
+         IterateUsesWithUpdate(Def("E"), c);
+       },
+       "IterateUsesWithUpdate -- begin\nE\nIterateUsesWithUpdateStep \nIterateUsesWithUpdateStep \n"
+       "IterateUsesWithUpdateStep \nIterateUsesWithUpdateStep \nIterateUsesWithUpdateStep \n"
+       "IterateUsesWithUpdate -- end\n"},
+      {[&] { FindUseThatIs(Def("F1"), QmkOperPred(EX_LIST)); },
+       "FindUseThatIs -- begin\nFindUseThatIsStep \nFindUseThatIsStep \nFindUseThatIs -- end\n"},
+      {[&] { GetDataItemLength(Def("R1")); },
+       "GetDataItemLength (R1)-- begin\nExpression in slot [DD_LENGTH]: [INT_NUM_CONST]\nGetDataItemLength -- end\n"},
+      {[&] { GetDataItemGlobalOffset(First("EX_FILLER")); },
+       "GetDataItemGlobalOffset (FILLER)-- begin\nExpression in slot [DD_OFFSET_GLOBAL]: [INT_NUM_CONST]\n"
+       "GetDataItemGlobalOffset -- end\n"},
+      {[&] { MergeListToList(First("STMT_LIST"), CreateStmtList()); },
+       "MergeListToList -- begin\n[STMT_LIST]\n[STMT_LIST]\nMergeListToList -- end\n"},
+      {[&] { delete CreateCallStatement("P", nullptr); }, "CreateCallStatement -- begin\nCreateCallStatement -- end\n"},
+      {[&] { GetDataEntryForUse(nullptr); }, "GetDataEntryForUse \n"},
+  };
+  for (const Case& c : cases) {
+    QmkDebugLevel = 1;
+    trace.str("");
+    c.run();
+    EXPECT_EQ(trace.str(), c.text);
+    // Nothing at level 0.
+    QmkDebugLevel = 0;
+    trace.str("");
+    c.run();
+    EXPECT_EQ(trace.str(), "");
+  }
+  QmkTraceStream = saved;
+  // A failed check writes its text to the trace stream first.
+  ChildResult r = Fatal([] {
+    QmkDebugLevel = 1;
+    QmkCheck(0, "Error in: Test");
+  });
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.out, "Error in: Test\nNot in transformation\n[COBOL_PROGRAM]\nERROR: Error in: Test\n");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ inline Lines Src(std::initializer_list<const char*> texts) {
 }
 
 class ToolkitTest : public ::testing::Test {
-protected:
+public:
   static std::vector<std::string>& Captured() {
     static std::vector<std::string> texts;
     return texts;
