@@ -168,7 +168,9 @@ TEST_F(Builders, PartsOfBuiltNodes) {
   EXPECT_EQ(evaluate->Args(EVAL_WHEN_BLOCKS)->ArgCount(), 1);
   EXPECT_EQ(evaluate->Args(EVAL_WHEN_OTHER)->Oper(), NULL_NODE);
   delete evaluate;
-  EXPECT_EQ(CreateStmtList()->ArgCount(), 0);
+  QmkExpr* empty = CreateStmtList();
+  EXPECT_EQ(empty->ArgCount(), 0);
+  delete empty;
   EXPECT_EQ(CreatePerformProc(nullptr), nullptr);
 }
 
@@ -247,7 +249,7 @@ TEST_F(Builders, DataEntriesPrintFromTheirTemplates) {
       {"condition entry", [](Builders&) { return CreateConditionEntry("FSC-MAPPING-EXISTS", Int(1)); },
        "88  FSC-MAPPING-EXISTS                         VALUE 1.\n"},
       {"entry of a pointer",
-       [](Builders&) { return CreateDataItemEntry(77, "FSC-POINTER", "", CreateUsagePointer()->DelArg(0)); },
+       [](Builders&) { return CreateDataItemEntry(77, "FSC-POINTER", "", new QmkExprOper(DU_POINTER)); },
        "77  FSC-POINTER                                POINTER.\n"},
       {"VALUE clause", [](Builders&) { return CreateValueClauseStr("\"AB\""); }, "VALUE \"AB\"\n"},
       {"file description", [](Builders&) { return CreateFdEntry("NEWF"); }, "FD  NEWF.\n"},

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "qmk/cmdline.h"
 #include "qmk/expr_walk.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/parser/parser_impl.h"
@@ -404,6 +405,8 @@ TEST_F(Search, AFailedCheckKeepsTheOutputsOfEarlierFiles) {
   ChildResult r = Fatal([&] {
     if (chdir(dir.c_str()) != 0) _exit(9);
     QmkAddSignalCleanupFile(partial.c_str());
+    // The option records of the fixture's parses point into freed objects.
+    QmkFlagRegistry.Reset();
     static QmkParserImpl parser;
     static QmkTool tool(parser);
     static QmkvBlock conversion("Conversion", "");
@@ -451,6 +454,8 @@ TEST_F(Search, TheDriverEmptiesTheRecordsForEveryFile) {
     if (chdir(dir.c_str()) != 0) _exit(9);
     QmkAddPerFileRecord(CountClear);
     QmkAddPerFileRecord(CountClear);
+    // The option records of the fixture's parses point into freed objects.
+    QmkFlagRegistry.Reset();
     static QmkParserImpl parser;
     static QmkTool tool(parser);
     static QmkvBlock conversion("Conversion", "");
