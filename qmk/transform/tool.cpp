@@ -314,6 +314,7 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
 int QmkTool::EndRun(int result, const VString& error) {
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   if (!error.IsEmpty()) ReportError(error);
   return result;
 }
@@ -327,6 +328,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   if (!s.silent) std::cout << "*Reading* " << fileName << '\n';
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   QmkErrorCount = 0;
   QmkWarningCount = 0;
 
@@ -426,5 +428,6 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   genFile = VString();
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   return result;
 }
