@@ -14,11 +14,10 @@
 
 namespace {
 
-// The operations of the SQL, CICS, report-writer, communication and SCREEN
+// The operations of the CICS, report-writer, communication and SCREEN
 // SECTION grammars (not the screen attributes, which ACCEPT and DISPLAY use).
 bool InUnwrittenGrammar(int op) {
   const std::string name = QmkOperName(op);
-  if (name.rfind("SQL_", 0) == 0 || name == "STMT_EXEC_SQL" || name == "STMT_EXEC_SQL_IN_DCL") return true;
   if (name.rfind("CS_", 0) == 0 || name == "STMT_EXEC_CICS") return true;
   if (op >= SECTION_COMMUNICATION && op <= EX_CD_DEST_TABLE_OCCURS) return true;  // communication section
   if (op >= STMT_RECEIVE && op <= EX_END_RECEIVE) return true;
@@ -38,13 +37,13 @@ const std::set<int> kWrittenAhead = {SECTION_SCREEN,     DECL_SCRD,    DECL_SCRD
 
 // Operations whose template prints nothing: leaves (they print their image),
 // the data categories and USAGE NONE (values of computed slots only), end
-// markers of inlined text, the symbol tables, the disk-file device word, and
-// hidden data entries.
+// markers of inlined text, the symbol tables, the disk-file device word,
+// hidden data entries and the empty SQL statement.
 const std::set<int> kEmptyTemplates = {
     NULL_NODE,        OP_NONE,         END_COBOL_FILE, SYMBOL_TABLE_ELT_LIST, SYMBOL_TABLE_ELT, DEV_DISK_FILE,
     DECL_DD_HIDDEN,   DU_NONE,         STMT_INLINED_COPY_END,  STMT_INLINED_INCLUDE_END,
     STR_CONST,        CHAR_STRING,     TOKEN_STRING,   INT_NUM_CONST,  REAL_NUM_CONST, NAMED_OBJ_DEF,
-    NAME_USE,
+    NAME_USE,         SQL_STMT__EMPTY,
 };
 
 // Slots a template may leave out: the program's symbol table (never
