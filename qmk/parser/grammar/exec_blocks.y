@@ -4,10 +4,13 @@
    of its own, with the CICS command grammar. The text of a block of any
    other subsystem is set aside by the lexer and kept as lines of words.
 
-   The SQL block confirms a trial: no SQL rule does, and a trial that ran on
+   Both blocks confirm a trial. No SQL rule does, and a trial that ran on
    past END-EXEC would read the COBOL after the block without the lexer
    switches that the grammar's markers set (they do nothing during a trial),
-   and across END PROGRAM into the next program. */
+   and across END PROGRAM into the next program. The text of another
+   subsystem's block waits in the parser's pending list from the time the
+   lexer reads it: a trial that read a second block ahead would give the
+   first block the text of both. */
 %code top {
 #include "qmk/parser/grammar/sql_support.h"
 }
@@ -26,5 +29,9 @@ exec-block: RW_EXEC TK_SQL sql-statement RW_END_EXEC
       QMK_VALIDATING;
       $$ = new QmkExprOper(STMT_EXEC_SQL, N($3));
     }
-  | RW_EXEC RW_END_EXEC { $$ = QmkExecStatement(yyact); }
+  | RW_EXEC RW_END_EXEC
+    {
+      QMK_VALIDATING;
+      $$ = QmkExecStatement(yyact);
+    }
   ;
