@@ -149,6 +149,11 @@ TEST_F(GenTableTest, ConditionalRows) {
   dd->SetArg(DD_UNINLINED_COPY, copy());
   EXPECT_EQ(Print(dd), "       01  R1 COPY FDX.\n");
   EXPECT_EQ(Print(Op(DECL_DD_ENTRY, {W("01"), nullptr, W("R1")})), "       01  R1.\n");
+
+  // A row of VALUES around a single value has no parentheses of its own
+  // (they would read back as a parenthesised value).
+  EXPECT_EQ(Print(Op(SQL_ROW_CONSTRUCTOR, {Op(SQL_EXPR_LIST, {W("3")})})), "       3\n");
+  EXPECT_EQ(Print(Op(SQL_ROW_CONSTRUCTOR, {Op(SQL_EXPR_LIST, {W("1"), W("2")})})), "       (1, 2)\n");
   EXPECT_TRUE(messages_.IsEmpty());
 }
 

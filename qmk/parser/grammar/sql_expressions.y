@@ -122,8 +122,14 @@ sql-when-clause: STK_WHEN sql-value-expression STK_THEN sql-value-expression
     { $$ = new QmkExprOper(SQL_WHEN_EXPR, N($2), N($4)); }
   ;
 
+/* The style is the integer itself: the comma's tokens travel up, to stand
+   in front of it. */
 sql-convert-style: %empty { $$ = new QmkNullExpr; }
-  | ST_COMMA sql-integer { $$ = $2; }
+  | ST_COMMA sql-integer
+    {
+      $$ = $2;
+      QmkDistributeNow(yyact, nullptr);
+    }
   ;
 
 sql-special-value: STK_USER { $$ = new QmkExprOper(SQL_SF_CURRENT_USER); }

@@ -33,7 +33,7 @@ sql-column-reference-list: sql-column-reference { $$ = QmkListExpr(SQL_COL_REF_L
   | sql-column-reference-list ST_COMMA sql-column-reference { $$ = QmkListExpr(SQL_COL_REF_LIST, N($1), N($3)); }
   ;
 
-/* Host variables. */
+/* Host variables. A name part also names the procedure of WHENEVER. */
 sql-host-name-part: ST_IDENT { $$ = QmkSqlNameUse(&$1); }
   ;
 

@@ -91,8 +91,8 @@ sql-whenever-action: STK_GO STK_TO sql-whenever-procedure { $$ = new QmkExprOper
 
 /* A paragraph or section of the program, resolved with the other procedure
    names when the program is finished. */
-sql-whenever-procedure: ST_IDENT { $$ = QmkSqlProcedure(&$1); }
-  | ST_COLON ST_IDENT { $$ = QmkSqlProcedure(&$2); }
+sql-whenever-procedure: sql-host-name-part { $$ = QmkSqlProcedure(N($1)); }
+  | ST_COLON sql-host-name-part { $$ = QmkSqlProcedure(N($2)); }
   ;
 
 /* DECLARE TABLE. */

@@ -36,9 +36,8 @@ QmkExpr* QmkSqlHostVariable(QmkExpr* names) {
   return new QmkExprOper(SQL_HOST_VAR_REF, names ? QmkNewNamedObjUse(names, QMK_CAT_DATA_NAME, 0) : nullptr);
 }
 
-QmkExpr* QmkSqlProcedure(QmkGrammarValue* ident) {
-  QmkExpr* use = QmkSqlNameUse(ident);
-  return use ? QmkNewNamedObjUse(QmkListExpr(OF_IN_LIST, use, nullptr), QMK_CAT_PROC_NAME, 0) : nullptr;
+QmkExpr* QmkSqlProcedure(QmkExpr* name) {
+  return name ? QmkNewNamedObjUse(QmkListExpr(OF_IN_LIST, name, nullptr), QMK_CAT_PROC_NAME, 0) : nullptr;
 }
 
 QmkExpr* QmkSqlComparison(const QmkGrammarValue& code, QmkExpr* left, QmkExpr* right) {

@@ -22,8 +22,9 @@ QmkExpr* QmkSqlNameUse(QmkGrammarValue* ident);
 // A host variable: SQL_HOST_VAR_REF over a data-name use of the names (an
 // SQL_VAR_NAME_LIST, the item last).
 QmkExpr* QmkSqlHostVariable(QmkExpr* names);
-// The procedure of WHENEVER ... GO TO or PERFORM: a procedure-name use.
-QmkExpr* QmkSqlProcedure(QmkGrammarValue* ident);
+// The procedure of WHENEVER ... GO TO or PERFORM: a procedure-name use of
+// the name (a NAME_USE).
+QmkExpr* QmkSqlProcedure(QmkExpr* name);
 // A comparison of the operation code that sql-comparison-operator carries.
 QmkExpr* QmkSqlComparison(const QmkGrammarValue& code, QmkExpr* left, QmkExpr* right);
 // A row of VALUES: a row constructor as it is, a single value wrapped in one.
