@@ -38,7 +38,8 @@ TEST(DefaultGenTable, AtMostOneUnconditionalRowPerOperationAfterItsConditionalRo
   }
   EXPECT_FALSE(pending);
   EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
-                                        STMT_CALL, EX_ELSE, STMT_MOVE, SQL_ROW_CONSTRUCTOR}));
+                                        STMT_CALL, EX_ELSE, STMT_MOVE,
+                                        SQL_ROW_CONSTRUCTOR}));
 }
 
 // Every template of the table is well formed: a node of each operation with

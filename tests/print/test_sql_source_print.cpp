@@ -60,9 +60,10 @@ TEST(SqlSourcePrint, DataDivisionBlocksFromTheirTemplatesTheRestAsWritten) {
   const std::string copyDir = (scratch.path / "copy").string();
   QmkSrcPrintRun run;
   std::string errors;
-  ASSERT_EQ(run.SetOptions({"-line-format=fixed", "-copylib-dir=" + kData + "/copy", "-gen-src", "-gen-copy-dir=" + copyDir},
-                           &errors),
-            0)
+  ASSERT_EQ(
+      run.SetOptions({"-line-format=fixed", "-copylib-dir=" + kData + "/copy", "-gen-src", "-gen-copy-dir=" + copyDir},
+                     &errors),
+      0)
       << errors;
   ASSERT_EQ(run.Run(input.c_str()), 0);
   EXPECT_EQ(run.printResult, 0);
