@@ -136,6 +136,9 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
 int QmkLexer::IsSeparatorChar(int c, int next) const {
   if (c == ',' && !sepSpaceRequired && decimalPoint != ',') return 1;
   if (inExecSql && ((c == '.' && !IsDigit(static_cast<char>(next))) || c == ',' || c == ';')) return 1;
+  // The vertical bar (two of them concatenate) and the not sign stand for
+  // themselves in SQL, also when written against a name: A||B, A\xAC=B.
+  if (inExecSql && (c == '|' || static_cast<unsigned char>(c) == 0xAC)) return 1;
   return c == ';' || c == '+' || c == '*' || c == '/' || c == '=' || c == '<' || c == '>';
 }
 
@@ -339,6 +342,10 @@ QmkTokenHolder* QmkLexer::SqlWord(QmkTokenHolder* h) {
     t->kind = TK_USER_DEFD_WORD;
   } else if (int keyword = QmkFindSqlKeyword(w)) {
     t->kind = static_cast<int16_t>(keyword);
+    t->text.Clear();
+  } else if (w == "PERFORM") {
+    // The COBOL word of WHENEVER ... PERFORM: no SQL keyword, and no name.
+    t->kind = RW_PERFORM;
     t->text.Clear();
   } else {
     t->kind = ST_IDENT;

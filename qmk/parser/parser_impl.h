@@ -227,6 +227,11 @@ void QmkFreeSpareReductionLists();
 
 // Walkers of the parse.
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
+// SetFromSrcWalker's mark of the node itself: a node built by the grammar is
+// taken from the source (origin state 1), except the EXEC blocks among data
+// entries, which the grammar marks (state 0) to be printed from their
+// templates.
+void QmkMarkOriginFromSrc(QmkExpr* node);
 int QmkResolveNameUse(QmkExpr* node, void* context);
 int QmkAcceptDisplayWalker(QmkExpr* node, void* context);
 // The walk of QmkAcceptDisplayWalker over a program, its context.

@@ -36,6 +36,7 @@ target_link_libraries(srcprint_tool PRIVATE qmk_srcprint_run)
 add_executable(srcprint_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_source_print.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_source_roundtrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_sql_source_print.cpp
 )
 kelvo_target_defaults(srcprint_tests)
 target_link_libraries(srcprint_tests PRIVATE qmk_srcprint_run GTest::gtest_main)

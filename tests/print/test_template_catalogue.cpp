@@ -14,10 +14,9 @@
 
 namespace {
 
-// The operations of the SQL and CICS grammars.
+// The operations of the CICS grammar.
 bool InUnwrittenGrammar(int op) {
   const std::string name = QmkOperName(op);
-  if (name.rfind("SQL_", 0) == 0 || name == "STMT_EXEC_SQL" || name == "STMT_EXEC_SQL_IN_DCL") return true;
   if (name.rfind("CS_", 0) == 0 || name == "STMT_EXEC_CICS") return true;
   return false;
 }
@@ -28,13 +27,13 @@ const std::set<int> kWrittenAhead = {};
 
 // Operations whose template prints nothing: leaves (they print their image),
 // the data categories and USAGE NONE (values of computed slots only), end
-// markers of inlined text, the symbol tables, the disk-file device word, and
-// hidden data entries.
+// markers of inlined text, the symbol tables, the disk-file device word,
+// hidden data entries and the empty SQL statement.
 const std::set<int> kEmptyTemplates = {
     NULL_NODE,        OP_NONE,         END_COBOL_FILE, SYMBOL_TABLE_ELT_LIST, SYMBOL_TABLE_ELT, DEV_DISK_FILE,
     DECL_DD_HIDDEN,   DU_NONE,         STMT_INLINED_COPY_END,  STMT_INLINED_INCLUDE_END,
     STR_CONST,        CHAR_STRING,     TOKEN_STRING,   INT_NUM_CONST,  REAL_NUM_CONST, NAMED_OBJ_DEF,
-    NAME_USE,
+    NAME_USE,         SQL_STMT__EMPTY,
 };
 
 // Slots a template may leave out: the program's symbol table (never
