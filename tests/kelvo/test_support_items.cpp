@@ -11,7 +11,7 @@
 #include "qmk/cmdline.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
-#include "tests/expr_util/toolkit_support.h"
+#include "tests/kelvo/support_fixture.h"
 
 namespace {
 
@@ -113,28 +113,7 @@ const Lines kProgram = Src({
     "    STOP RUN.",
 });
 
-class Items : public ToolkitTest {
-public:
-  // The holder of a definition printed from the templates, without the blanks
-  // of area A in front of its first line.
-  static std::string Entry(QmkExpr* def) {
-    std::string s = PrintNode(def->Parent()->Parent());
-    return s.rfind("       ", 0) == 0 ? s.substr(7) : s;
-  }
-  // A node printed from the templates, as Entry; the node is deleted.
-  static std::string Text(QmkExpr* node) {
-    std::string s = PrintNode(node);
-    delete node;
-    return s.rfind("       ", 0) == 0 ? s.substr(7) : s;
-  }
-  // The names of the program's WORKING-STORAGE entries at level 01, in order.
-  static std::vector<std::string> Storage(QmkExpr* program) {
-    std::vector<std::string> names;
-    QmkExpr* list = KelvoWorkingStorageEntries(program);
-    for (int i = 0; i < list->ArgCount(); i++) names.push_back(list->Args(i)->Args(DDH_ENTRY)->Args(DD_DATA_NAME)->Image().c_str());
-    return names;
-  }
-};
+class Items : public KelvoSupportTest {};
 
 typedef QmkNamedObjDef* (*Maker)();
 
