@@ -108,7 +108,8 @@ QmkNamedObjDef* GetIntegerPeerFor(const VString& name);
 void SubstituteLiteralWithAlnumDataItem(QmkExpr* literal, const VString& name, VString value);
 // 01 FSC-<first 20 characters of the subject's image> PIC X(260), the
 // file-name buffer of a subject node (as a rule a data item's definition),
-// one per node.
+// one per node. A node without image fails "Error in: GetFscFileNameBufferFor".
+constexpr int kKelvoFileNameBufferLength = 260;
 QmkNamedObjDef* GetFscFileNameBufferFor(QmkExpr* subject);
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,7 @@ QmkNamedObjDef* GetFscFileNameBufferFor(QmkExpr* subject) {
   QmkExpr* program = KelvoCurrentProgram("GetFscFileNameBufferFor");
   if (!record.Has(program, subject)) {
     const VString name = VFormat("FSC-%s", subject->Image().SubStr(0, 20).c_str());
-    QmkExpr* holder = CreateDataItemDecl(1, name, CreatePictureClause(VFormat("X(%d)", 260)), nullptr, nullptr);
+    QmkExpr* holder = CreateDataItemDecl(1, name, CreatePictureClause(VFormat("X(%d)", kKelvoFileNameBufferLength)), nullptr, nullptr);
     record.Set(program, subject, KelvoAppendToWorkingStorage(program, holder));
   }
   return AsDef(record.Get(program, subject));

@@ -96,7 +96,9 @@ TEST(KelvoOptions, PrintFileLengthsTakesAListOfTexts) {
     const char* words[] = {word.c_str()};
     const int rc = QmkFlagRegistry.SetCLFlags(0, 1, words, files, errors);
     EXPECT_EQ(rc, word == list ? 0 : 21);
-    if (rc == 0) EXPECT_EQ(KelvoPrintFileLengths.count, 63);
+    if (rc == 0) {
+      EXPECT_EQ(KelvoPrintFileLengths.count, 63);
+    }
   }
   QmkFlagRegistry.Reset();
   KelvoPrintFileLengths.Reset(64);
