@@ -9,6 +9,8 @@
 #include "kelvo/kelvo_items.h"
 #include "tests/expr_util/toolkit_support.h"
 
+inline std::string Str(const VString& v) { return v.c_str(); }
+
 class KelvoSupportTest : public ToolkitTest {
 public:
   // A node printed from the templates by a fresh printer, without the blanks
@@ -23,6 +25,8 @@ public:
     delete node;
     return s;
   }
+  // The statements of the list that holds the node, printed.
+  static std::string Sentence(QmkExpr* node) { return Printed(FindAncestor(node, QmkOperPred(STMT_LIST))); }
   // The data description holder of a definition, printed.
   static std::string Entry(QmkExpr* def) { return Printed(def->Parent()->Parent()); }
   // The names of the program's WORKING-STORAGE entries at level 01, in order.

@@ -4,22 +4,21 @@
 // and the EVALUATE TRUE builders.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_items.h"
 #include "qmk/expr_walk.h"
+#include "qmk/process.h"
 #include "tests/kelvo/support_fixture.h"
 
 namespace {
-
-std::string Str(const VString& v) { return v.c_str(); }
 
 class Builders : public KelvoSupportTest {
 public:
   // A node printed, "-" for none; the node is deleted.
   static std::string Maybe(QmkExpr* node) { return node ? Text(node) : "-"; }
-  // The statements of the list that holds the node, printed.
-  static std::string Sentence(QmkExpr* node) { return Printed(FindAncestor(node, QmkOperPred(STMT_LIST))); }
 };
 
 const Lines kCalls = Src({
@@ -367,6 +366,46 @@ TEST_F(Builders, FileNameTextStatementsAtRunTime) {
                                                 "[ABCDEG]",
                                                 "[     G]",
                                             }));
+}
+
+TEST_F(Builders, TracesAtDebugLevelOne) {
+  Parse(kFiles);
+  std::ostringstream trace;
+  std::ostream* saved = QmkTraceStream;
+  QmkTraceStream = &trace;
+  const struct Case {
+    std::function<void()> run;
+    const char* text;
+  } cases[] = {
+      {[] { AnalyzeCallProgram(nullptr); }, "AnalyzeCallProgram -- begin test\nAnalyzeCallProgram -- end \n"},
+      {[] {
+         QmkExpr* call = new QmkExprOper(STMT_CALL);
+         call->SetArg(CALL_MNEMONIC, new QmkExprOper(EX_CALL_PROGRAM));
+         call->SetArg(CALL_PROGRAM, new QmkStrConst("\"#S\""));
+         AnalyzeCallProgram(call);
+         delete call;
+       },
+       "AnalyzeCallProgram -- begin test\nAnalyzeCallProgram -- begin \nAnalyzeCallProgram -- end \n"},
+      {[] { delete CreateSCRD(1, "", nullptr, nullptr, nullptr); }, "CreateSCRD \n"},
+      {[] { delete CreateZStringTerminator(5); }, "CreateZStringTerminator \n"},
+      {[this] { GetAndAddToWSExtendedRecordFor(Def("PRINT-LINE"), Def("PRINT-LINE")); },
+       "GetAndAddToWSExtendedRecordFor \nGetDataItemLength (PRINT-LINE)-- begin\n"
+       "Expression in slot [DD_LENGTH]: [INT_NUM_CONST]\nGetDataItemLength -- end\n"},
+      {[] { GetFscCrtStatus2(); }, "GetFscCrtStatus2 \nGetFscCrtStatus \n"},
+      {[] { GetFscUndefinedParaStub(); }, "GetFscUndefinedParaStub \n"},
+      {[this] { GetSystemCode(Def("A")); }, "GetSystemCode \n"},
+  };
+  for (const Case& c : cases) {
+    QmkDebugLevel = 1;
+    trace.str("");
+    c.run();
+    EXPECT_EQ(trace.str(), c.text);
+    QmkDebugLevel = 0;
+    trace.str("");
+    c.run();
+    EXPECT_EQ(trace.str(), "");
+  }
+  QmkTraceStream = saved;
 }
 
 }  // namespace

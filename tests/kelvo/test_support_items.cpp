@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string Str(const VString& v) { return v.c_str(); }
-
 std::vector<std::string> Entries(const VStringArray& a) {
   std::vector<std::string> texts;
   for (int i = 0; i < a.count; i++) texts.push_back(a.items[i].c_str());

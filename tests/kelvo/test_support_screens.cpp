@@ -9,12 +9,7 @@
 
 namespace {
 
-std::string Str(const VString& v) { return v.c_str(); }
-
-class Screens : public KelvoSupportTest {
-public:
-  static std::string Sentence(QmkExpr* node) { return Printed(FindAncestor(node, QmkOperPred(STMT_LIST))); }
-};
+class Screens : public KelvoSupportTest {};
 
 const Lines kScreens = Src({
     "IDENTIFICATION DIVISION.",

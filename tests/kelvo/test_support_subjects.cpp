@@ -8,13 +8,7 @@
 
 namespace {
 
-std::string Str(const VString& v) { return v.c_str(); }
-
-class Subjects : public KelvoSupportTest {
-public:
-  // The statements of the sentence that holds the node, printed.
-  std::string Sentence(QmkExpr* node) { return Printed(FindAncestor(node, QmkOperPred(STMT_LIST))); }
-};
+class Subjects : public KelvoSupportTest {};
 
 const Lines kSubjects = Src({
     "IDENTIFICATION DIVISION.",
