@@ -28,9 +28,26 @@ QmkExpr* KelvoDataDivision(QmkExpr* program) {
   return program->Args(PROG_DATA_DIV);
 }
 
+QmkExpr* KelvoSpecialNames(QmkExpr* program) {
+  // As for the DATA DIVISION: a section needs its division's header.
+  if (!QmkSlotFilled(program, PROG_ENVIR_DIV)) {
+    QmkExpr* division = new QmkExprOper(DIVISION_ENVIRONMENT);
+    division->SetArg(DE_HEADER, new QmkExprOper(DIVISION_ENVIRONMENT_HEADER));
+    program->SetArg(PROG_ENVIR_DIV, division);
+  }
+  QmkExpr* configuration = GetOrCreateArg(program->Args(PROG_ENVIR_DIV), DE_SEC_CONFIG, SECTION_CONFIGURATION);
+  GetOrCreateArg(configuration, CS_HEADER, SECTION_CONFIGURATION_HEADER);
+  return GetOrCreateArg(configuration, CS_SPEC_NAMES, PARA_SPECIAL_NAMES);
+}
+
 QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program) {
   QmkExpr* section = GetOrCreateArg(KelvoDataDivision(program), DS_WORKING_STORAGE, SECTION_WORKING_STORAGE);
   return GetOrCreateArg(section, SECTION_WORKING_STORAGE__ENTRIES, DECL_DD_LIST);
+}
+
+QmkNamedObjDef* KelvoAppendToWorkingStorage(QmkExpr* program, QmkExpr* holder) {
+  KelvoWorkingStorageEntries(program)->AddArg(holder);
+  return static_cast<QmkNamedObjDef*>(holder->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
 }
 
 // ---------------------------------------------------------------------------
@@ -63,23 +80,19 @@ QmkExpr* UsageClause(int usage) {
   }
 }
 
-QmkNamedObjDef* DefOf(QmkExpr* holder) {
-  return static_cast<QmkNamedObjDef*>(holder->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
-}
-
 // Builds the item's holder with its clauses and appends it to the program's
 // WORKING-STORAGE entries; its definition.
 QmkNamedObjDef* AppendItem(const ItemSpec& s, QmkExpr* program) {
   QmkExpr* holder = CreateDataItemDecl(1, s.name, s.picture ? CreatePictureClause(s.picture) : nullptr,
                                        UsageClause(s.usage), nullptr);
-  KelvoWorkingStorageEntries(program)->AddArg(holder);
+  QmkNamedObjDef* def = KelvoAppendToWorkingStorage(program, holder);
   QmkExpr* entry = holder->Args(DDH_ENTRY);
   if (s.value == kValueSpaces)
     entry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_SPACE)));
   else if (s.value >= 0)
     entry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkIntNumConst(s.value)));
   if (s.length > 0) entry->SetArg(DD_LENGTH, new QmkIntNumConst(s.length));
-  return DefOf(holder);
+  return def;
 }
 
 void TraceMaker(const char* maker) {
@@ -171,8 +184,7 @@ QmkNamedObjDef* GetFscFindFileInfo() {
                                     nullptr);
     QmkExpr* group = CreateDataItemDecl(1, "FSC-FIND-FILES-INFO", nullptr, nullptr,
                                         CreateDataDeclList(parts[0], parts[1], parts[2], parts[3]));
-    KelvoWorkingStorageEntries(program)->AddArg(group);
-    record.Set(program, DefOf(group));
+    record.Set(program, KelvoAppendToWorkingStorage(program, group));
   }
   return static_cast<QmkNamedObjDef*>(record.Get(program));
 }

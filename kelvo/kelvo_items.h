@@ -16,6 +16,7 @@
 
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
+#include "qmk/vstring.h"
 
 // ---------------------------------------------------------------------------
 // Reaching the places where items go
@@ -29,6 +30,13 @@ QmkExpr* KelvoDataDivision(QmkExpr* program);
 // The DECL_DD_LIST of the program's WORKING-STORAGE SECTION, made with the
 // section (and the DATA DIVISION) when missing.
 QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program);
+// The program's SPECIAL-NAMES paragraph, made when missing with the
+// CONFIGURATION SECTION (and its header) and the ENVIRONMENT DIVISION (with
+// its header).
+QmkExpr* KelvoSpecialNames(QmkExpr* program);
+// Appends the DECL_DD holder at the end of the program's WORKING-STORAGE
+// entries; the definition its entry declares.
+QmkNamedObjDef* KelvoAppendToWorkingStorage(QmkExpr* program, QmkExpr* holder);
 
 // ---------------------------------------------------------------------------
 // One item per program
@@ -85,3 +93,69 @@ QmkNamedObjDef* GetFscFfParameter3Length();
 // clause (CreateSwitchClause adopts it).
 QmkNamedObjDef* GetFscArgumentNumber();
 QmkNamedObjDef* GetFscArgumentValue();
+
+// ---------------------------------------------------------------------------
+// One item per subject (and program)
+
+// 01 <name>-I-PR PIC 9(4), one per name (compared exactly; the name is not
+// shortened).
+QmkNamedObjDef* GetIntegerPeerFor(const VString& name);
+// When the literal is a nonnumeric literal (STR_CONST), replaces it (its head
+// tokens moving along) by a reference to the item called name, made at the
+// first request for that name as 01 <name> PIC X(n) VALUE v: v the value image
+// given (delimiters included) or, when that is empty, the literal's own image,
+// n the length of v less 2. The literal is deleted. Any other node is left.
+void SubstituteLiteralWithAlnumDataItem(QmkExpr* literal, const VString& name, VString value);
+// 01 FSC-<first 20 characters of the subject's image> PIC X(260), the
+// file-name buffer of a subject node (as a rule a data item's definition),
+// one per node. A node without image fails "Error in: GetFscFileNameBufferFor".
+constexpr int kKelvoFileNameBufferLength = 260;
+QmkNamedObjDef* GetFscFileNameBufferFor(QmkExpr* subject);
+
+// ---------------------------------------------------------------------------
+// Zero-terminated copies of CALL arguments
+
+// A new holder <level> FILLER1 PIC X VALUE X"00" (FILLER1 is a data name,
+// made unique like every generated name), placed nowhere.
+QmkExpr* CreateZStringTerminator(int level);
+// For the definition of a data item declared by a data description entry:
+// the definition of its copy FSC-WS-<n>, made at the first request for the
+// item in the group 01 FSC-WS-<n>-GRP, 05 FSC-WS-<n> PIC X(<item length>),
+// 05 FILLER1 PIC X VALUE X"00" (n the first 20 characters of the item's
+// name). None for any other node.
+QmkNamedObjDef* GetZGroupDefForDataItemDef(QmkExpr* def);
+// Passes every USING argument of the CALL that is a plain reference to a data
+// item declared by a data description entry as its zero-terminated copy: the
+// argument (with its passing phrase) becomes a reference to the copy's group,
+// MOVE item TO copy goes right before the CALL and MOVE copy TO item right
+// after it (so the moves after the CALL come in reverse argument order). Other
+// arguments (literals, figurative constants, subscripted or reference-modified
+// items, ADDRESS OF, unresolved names, index, condition and file names) are
+// left as they are. Nothing for a CALL without USING.
+void PassCallArgumentsAsZStrings(QmkExpr* call);
+
+// ---------------------------------------------------------------------------
+// The CRT status and queries of data items
+
+// The group 01 FSC-CRT-STATUS (03 FSC-CRT-STATUS-1 PIC X, 03 FSC-CRT-STATUS-2
+// PIC 99 COMP, 03 an unnamed PIC X), made with the clause CRT STATUS IS
+// FSC-CRT-STATUS of SPECIAL-NAMES at the program's first request (a CRT STATUS
+// clause there is replaced; ENVIRONMENT DIVISION, CONFIGURATION SECTION with
+// its header and SPECIAL-NAMES are made when missing).
+QmkNamedObjDef* GetFscCrtStatus();
+// Its first and second part.
+QmkNamedObjDef* GetFscCrtStatus1();
+QmkNamedObjDef* GetFscCrtStatus2();
+// A new IF FSC-CRT-STATUS-1 = 0 AND (FSC-CRT-STATUS-2 = 48 OR
+// FSC-CRT-STATUS-2 = 49) MOVE 0 TO FSC-CRT-STATUS-2 END-IF, not in the tree.
+QmkExpr* CreateCrtStatusCorrection();
+// The first definition named exactly SYSTEM-CODE / REVISION-CODE in the
+// nearest data description list at or above the node (for an item of a group
+// the group's subordinates, for a level-01 item its section's entries); none
+// without such a list or definition.
+QmkExpr* GetSystemCode(QmkExpr* node);
+QmkExpr* GetRevisionCode(QmkExpr* node);
+// 1 when the data description entry (DECL_DD_ENTRY, else the check
+// "Error in: IsCreateByKELVO" fails) has no computed offset: the conversion
+// made it.
+int IsCreateByKELVO(QmkExpr* entry);

@@ -30,6 +30,10 @@ gtest_discover_tests(kelvo_tests DISCOVERY_TIMEOUT 60)
 # their records per program and per file, option values, builders).
 add_executable(kelvo_support_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_support_items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_subjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_builders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_runs.cpp
 )
 kelvo_target_defaults(kelvo_support_tests)
 target_link_libraries(kelvo_support_tests PRIVATE kelvo_support qmk_srcprint_run kelvo_entry kelvo_test_support

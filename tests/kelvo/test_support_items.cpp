@@ -11,11 +11,9 @@
 #include "qmk/cmdline.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
-#include "tests/expr_util/toolkit_support.h"
+#include "tests/kelvo/support_fixture.h"
 
 namespace {
-
-std::string Str(const VString& v) { return v.c_str(); }
 
 std::vector<std::string> Entries(const VStringArray& a) {
   std::vector<std::string> texts;
@@ -96,7 +94,9 @@ TEST(KelvoOptions, PrintFileLengthsTakesAListOfTexts) {
     const char* words[] = {word.c_str()};
     const int rc = QmkFlagRegistry.SetCLFlags(0, 1, words, files, errors);
     EXPECT_EQ(rc, word == list ? 0 : 21);
-    if (rc == 0) EXPECT_EQ(KelvoPrintFileLengths.count, 63);
+    if (rc == 0) {
+      EXPECT_EQ(KelvoPrintFileLengths.count, 63);
+    }
   }
   QmkFlagRegistry.Reset();
   KelvoPrintFileLengths.Reset(64);
@@ -113,28 +113,7 @@ const Lines kProgram = Src({
     "    STOP RUN.",
 });
 
-class Items : public ToolkitTest {
-public:
-  // The holder of a definition printed from the templates, without the blanks
-  // of area A in front of its first line.
-  static std::string Entry(QmkExpr* def) {
-    std::string s = PrintNode(def->Parent()->Parent());
-    return s.rfind("       ", 0) == 0 ? s.substr(7) : s;
-  }
-  // A node printed from the templates, as Entry; the node is deleted.
-  static std::string Text(QmkExpr* node) {
-    std::string s = PrintNode(node);
-    delete node;
-    return s.rfind("       ", 0) == 0 ? s.substr(7) : s;
-  }
-  // The names of the program's WORKING-STORAGE entries at level 01, in order.
-  static std::vector<std::string> Storage(QmkExpr* program) {
-    std::vector<std::string> names;
-    QmkExpr* list = KelvoWorkingStorageEntries(program);
-    for (int i = 0; i < list->ArgCount(); i++) names.push_back(list->Args(i)->Args(DDH_ENTRY)->Args(DD_DATA_NAME)->Image().c_str());
-    return names;
-  }
-};
+class Items : public KelvoSupportTest {};
 
 typedef QmkNamedObjDef* (*Maker)();
 
