@@ -488,6 +488,13 @@ const GrammarCase kExecCases[] = {
      Exec(Cmd(CS_STMT_ASSIGN, {{1, "CS_ASSIGNMENT_LIST(CS_GRP_ASSIGN(CHAR_STRING USERID, " + D("A") +
                                        "), CS_GRP_ASSIGN(CHAR_STRING SYSID, " + D("B") + "))"}})),
      "", 0},
+    // Nested subscripts in a value: the trial they open runs on to the end
+    // of the block, over the next item's name.
+    {"trial_inside_assign", "", Cics("ASSIGN RESP(T-ELT (T-IX (1))) SYSID(A)"), "STMT_EXEC_CICS",
+     Exec(Cmd(CS_STMT_ASSIGN, {{1, "CS_ASSIGNMENT_LIST(CS_GRP_ASSIGN(CHAR_STRING RESP, TABLE_ELT(" + D("T-ELT") +
+                                       ", SUBSCRIPT_LIST(TABLE_ELT(" + D("T-IX") +
+                                       ", SUBSCRIPT_LIST(1))))), CS_GRP_ASSIGN(CHAR_STRING SYSID, " + D("A") + "))"}})),
+     "", 0},
     {"trial_ends_with_the_block", kMf,
      Stmts("MOVE T-ELT (T-IX (1)) TO B EXEC CICS SYNCPOINT END-EXEC\nACCEPT A FROM COMMAND-LINE."), "SENTENCE",
      "SENTENCE(STMT_LIST(STMT_MOVE(TABLE_ELT(" + D("T-ELT") + ", SUBSCRIPT_LIST(TABLE_ELT(" + D("T-IX") +

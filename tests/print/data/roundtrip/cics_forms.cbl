@@ -54,6 +54,7 @@
                 WHERE ID = :H-KEY
            END-EXEC.
            EXEC CICS READ FILE('CUSTFILE') INTO(WS-REC)
+      * a comment among the options
                 RIDFLD(WS-KEY) UPDATE RESP(WS-RESP) RESP2(WS-RESP2)
            END-EXEC.
            EXEC CICS REWRITE FILE('CUSTFILE') FROM(WS-REC)
