@@ -57,19 +57,23 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
         MSG_ERR, QmkSrcPosnBegWalker(clause),
         VFormat("Clause %s is set more than once. Ignoring second instance.",
                 QmkArgSlotName(node_->Oper(), slot).c_str()));
-    QmkGatherTokensWalker(clause, tokens_);
-    if (QmkActiveParser && QmkActiveParser->errNode == clause) {
-      // What the recovery still discards joins the clause's tokens.
-      QmkActiveParser->errNode = nullptr;
-      QmkActiveParser->errTokenSink = &tokens_;
-    }
-    delete clause;
+    Refuse(clause);
     return;
   }
   clause->OwnTokens().AppendList(tokens_);
   delete node_->DelArg(slot, -1, 1);
   node_->SetArg(slot, clause, count_, 0);
   count_++;
+}
+
+void QmkClauseCollector::Refuse(QmkExpr* clause) {
+  QmkGatherTokensWalker(clause, tokens_);
+  if (QmkActiveParser && QmkActiveParser->errNode == clause) {
+    // What the recovery still discards joins the clause's tokens.
+    QmkActiveParser->errNode = nullptr;
+    QmkActiveParser->errTokenSink = &tokens_;
+  }
+  delete clause;
 }
 
 void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
@@ -89,4 +93,5 @@ void QmkClearClauseCollectors() {
                                 &QmkFileControlCollector, &QmkFileDescCollector, &QmkDataEntryCollector,
                                 &QmkReportDescCollector, &QmkScreenItemCollector})
     c->Clear();
+  QmkCicsCommandCollector.Clear();
 }

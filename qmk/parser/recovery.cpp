@@ -123,11 +123,12 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
     t = new QmkExprOper(EX_EXEC_TOKEN_LIST);
     errNode->SetArg(0, t);
   }
-  // Tokens that lie before the ones collected so far go in front of them.
+  // Tokens that lie before the ones collected so far go in front of them
+  // (a token's end is the position after it: "INTO(" ends where "(" begins).
   bool front = false;
   if (t->ArgCount() > 0) {
     const QmkTxtPosnRange first = t->Args(0)->OwnTokens().PosnRange();
-    front = QmkTxtPosn::Compare(list->PosnRange().end, first.begin) < 0;
+    front = QmkTxtPosn::Compare(list->PosnRange().end, first.begin) <= 0;
   }
   int i = 0;
   while (QmkToken* token = list->PopFront()) {

@@ -1,10 +1,11 @@
 /* EXEC blocks: EXEC subsystem ... END-EXEC, wherever a statement can stand
    and among the data description entries. An SQL block holds one SQL
    statement (sql-statement); the CICS block is an alternative of exec-block
-   of its own, with the CICS command grammar. The text of a block of any
-   other subsystem is set aside by the lexer and kept as lines of words.
+   of its own, with the CICS command grammar (cics_commands.y). The text of
+   a block of any other subsystem is set aside by the lexer and kept as lines
+   of words.
 
-   Both blocks confirm a trial. No SQL rule does, and a trial that ran on
+   The blocks confirm a trial. No SQL rule does, and a trial that ran on
    past END-EXEC would read the COBOL after the block without the lexer
    switches that the grammar's markers set (they do nothing during a trial),
    and across END PROGRAM into the next program. The text of another

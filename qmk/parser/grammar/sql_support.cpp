@@ -15,7 +15,8 @@ QmkExpr* QmkExecStatement(QmkGrammarAction& yyact) {
 }
 
 void QmkExecBlockEntry(QmkGrammarAction& yyact, QmkExpr* block) {
-  if (block) {
+  // A CICS block has no operation of its own among the entries: it stays as it is.
+  if (block && (block->Oper() == STMT_EXEC_SQL || block->Oper() == STMT_EXEC)) {
     block->SetOper(block->Oper() == STMT_EXEC_SQL ? STMT_EXEC_SQL_IN_DCL : STMT_EXEC_IN_DCL, 0, 0);
     block->SetOriginState(0);
   }

@@ -11,8 +11,9 @@
 // subsystem word.
 QmkExpr* QmkExecStatement(QmkGrammarAction& yyact);
 // An EXEC block among data description entries: the open records are
-// closed, the block becomes its in-data-division operation and is printed
-// from its template, and it follows the records of the section.
+// closed, an SQL block or one of another subsystem becomes its
+// in-data-division operation and is printed from its template (a CICS
+// block stays as it is), and it follows the records of the section.
 void QmkExecBlockEntry(QmkGrammarAction& yyact, QmkExpr* block);
 
 // A NAME_USE of the program's symbol-table element named by an SQL
