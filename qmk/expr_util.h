@@ -115,6 +115,13 @@ public:
     return -1;
   }
   int Contains(const T& element) const { return Find(element) >= 0; }
+  // Takes the equal element out, when there is one: the last element moves
+  // into its place (the others keep theirs).
+  void Remove(const T& element) {
+    const int i = Find(element);
+    if (i < 0) return;
+    elements[i] = elements[--count];
+  }
   // Element i; fails "Error in: Bag::operator[]" outside 0 .. count - 1.
   T& operator[](int i) {
     QmkCheck(i >= 0 && i < count, "Error in: Bag::operator[]");
