@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "qmk/normalize/normalize.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/process.h"
@@ -22,6 +23,8 @@ void KelvoErrorContextHook(const VString& text) {
 }
 
 void KelvoMain(QmkTool& tool, int argc, const char* const* argv) {
+  // The generic transformations can be created by class name.
+  QmkRegisterGenericTransforms();
   QmkDialects allowed = QmkDefaultDialects();
   QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
   // The conversion: an empty block until the ICobol-to-Fujitsu conversion

@@ -82,7 +82,9 @@ public:
     std::string errors;
     EXPECT_EQ(run_->SetOptions(words, &errors), 0) << errors;
     run_->Parse(path_.c_str());
-    EXPECT_EQ(run_->parse.printed, std::vector<std::string>{});
+    if (parseMustBeClean_) {
+      EXPECT_EQ(run_->parse.printed, std::vector<std::string>{});
+    }
     EXPECT_NE(run_->parse.tree, nullptr);
     QmkCurrentExpr = First("COBOL_PROGRAM");
     return run_->parse.tree;
@@ -126,6 +128,8 @@ public:
   }
 
   QmkScratchDir scratch_;
+  // Cleared by tests whose programs the parser reports on (the tree is kept).
+  bool parseMustBeClean_ = true;
   std::unique_ptr<QmkSrcPrintRun> run_;
   std::string path_;
   std::string source_;

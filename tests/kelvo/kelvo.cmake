@@ -26,6 +26,16 @@ endif()
 add_dependencies(kelvo_tests kelvo_stub_parser)
 gtest_discover_tests(kelvo_tests DISCOVERY_TIMEOUT 60)
 
+# The conversion's support helpers on small parsed programs (generated items,
+# their records per program and per file, option values, builders).
+add_executable(kelvo_support_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_items.cpp
+)
+kelvo_target_defaults(kelvo_support_tests)
+target_link_libraries(kelvo_support_tests PRIVATE kelvo_support qmk_srcprint_run kelvo_entry kelvo_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(kelvo_support_tests DISCOVERY_TIMEOUT 60)
+
 # The conversion's classes, block and containers, tested in the process.
 add_executable(kelvo_conversion_tests ${CMAKE_CURRENT_LIST_DIR}/test_conversion_classes.cpp)
 kelvo_target_defaults(kelvo_conversion_tests)
