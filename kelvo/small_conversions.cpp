@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_items.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
 #include "qmk/name_nodes.h"
@@ -132,5 +133,21 @@ int InitializeTallyItem::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkE
   WillTransform(0);
   if (!apply) return 0;
   InsertBefore(node, CreateMoveStmt(new QmkIntNumConst(0), ResetFromSrcWalker(tally->Clone())));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// References to undefined names point at stub items
+
+int AddStubsToUndefinedNamedObjects::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != NAMED_OBJ_USE || node->Link().node) return QMK_TRANS_NOT_APPLICABLE;
+  // A procedure name (PERFORM, PERFORM ... THRU) is to point at the stub
+  // paragraph FSC-UNDEFINED-PARA-STUB; until its maker is there, such a
+  // reference stays as it is.
+  QmkExpr* parent = node->Parent();
+  if (parent && parent->Oper() == EX_PROC_RANGE) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  ReplaceAndDestroyForever(node, ShortestNameExpr(GetFscUndefinedDataStub()));
   return 0;
 }

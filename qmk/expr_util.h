@@ -388,7 +388,9 @@ int HasCommentMatching(const QmkTokenList& tokens, const VString& pattern);
 // characters of each become blanks (unless they are "*>"); a "*>" further on
 // is blanked and "*>" put at the start; the token becomes CM_PERSISTENT. The
 // marker tokens and the tokens outside stay as they are; a start marker with
-// no end marker converts every later token.
+// no end marker converts every later comment line. Tokens that are no comment
+// lines (the first word of a statement whose head list this is) are left
+// alone.
 void UncommentBetweenMarkers(QmkTokenList& tokens, const VString& startMarker, const VString& endMarker);
 
 // ===========================================================================

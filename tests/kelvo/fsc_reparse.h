@@ -8,7 +8,9 @@
 // program holding them reads with messages. Such a message is accepted only
 // when it stands on a line that holds one of these words, or names as not
 // defined a name written on such a line (a mnemonic or condition name of a
-// SWITCH-n entry that the parse could not take).
+// SWITCH-n entry that the parse could not take). A switch name that the
+// conversion leaves as written, with a warning (SWITCH "G"), counts as such a
+// word too: Fujitsu COBOL has no such switch.
 #pragma once
 
 #include <cstring>
@@ -51,7 +53,8 @@ inline std::vector<std::string> TextLines(const std::string& text) {
 
 // Whether the line holds one of the words the fsc table lacks.
 inline bool HoldsFscGapWord(const std::string& line) {
-  static const std::regex words("(^|[^A-Z0-9-])(RETURNING|ADDRESS +OF|SWITCH-[0-7])($|[^A-Z0-9-])");
+  static const std::regex words(
+      "(^|[^A-Z0-9-])((RETURNING|ADDRESS +OF|SWITCH-[0-7])($|[^A-Z0-9-])|SWITCH +[\"'])");
   return std::regex_search(line, words);
 }
 

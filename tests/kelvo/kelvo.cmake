@@ -39,7 +39,8 @@ gtest_discover_tests(kelvo_support_tests DISCOVERY_TIMEOUT 60)
 # The conversion's classes, block and containers, tested in the process.
 add_executable(kelvo_conversion_tests ${CMAKE_CURRENT_LIST_DIR}/test_conversion_classes.cpp)
 kelvo_target_defaults(kelvo_conversion_tests)
-target_link_libraries(kelvo_conversion_tests PRIVATE kelvo_conversion kelvo_test_support GTest::gtest_main)
+target_link_libraries(kelvo_conversion_tests PRIVATE kelvo_conversion qmk_srcprint_run kelvo_test_support
+                      GTest::gtest_main)
 gtest_discover_tests(kelvo_conversion_tests DISCOVERY_TIMEOUT 60)
 
 # The conversion fixtures and the corpus conversion: kelvo runs compared
