@@ -298,6 +298,8 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
       return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
   }
+  // The program's own demands on the parser's options.
+  if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
 
   // The files, one by one; the run's result is that of the last step.
   const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,

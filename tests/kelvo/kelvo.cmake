@@ -39,3 +39,26 @@ kelvo_target_defaults(kelvo_support_tests)
 target_link_libraries(kelvo_support_tests PRIVATE kelvo_support qmk_srcprint_run kelvo_entry kelvo_test_support
                       GTest::gtest_main)
 gtest_discover_tests(kelvo_support_tests DISCOVERY_TIMEOUT 60)
+
+# The conversion's classes, block and containers, tested in the process.
+add_executable(kelvo_conversion_tests ${CMAKE_CURRENT_LIST_DIR}/test_conversion_classes.cpp)
+kelvo_target_defaults(kelvo_conversion_tests)
+target_link_libraries(kelvo_conversion_tests PRIVATE kelvo_conversion qmk_srcprint_run kelvo_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(kelvo_conversion_tests DISCOVERY_TIMEOUT 60)
+
+# The conversion fixtures and the corpus conversion: kelvo runs compared
+# whole, their outputs read again as Fujitsu COBOL by the parse test tool.
+if(TARGET kelvo)
+  add_executable(kelvo_fixture_tests ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_fixtures.cpp)
+  kelvo_target_defaults(kelvo_fixture_tests)
+  target_link_libraries(kelvo_fixture_tests PRIVATE GTest::gtest_main)
+  target_compile_definitions(kelvo_fixture_tests PRIVATE
+    KELVO_BIN="$<TARGET_FILE:kelvo>"
+    KELVO_STUB_BIN="$<TARGET_FILE:kelvo_stub_parser>"
+    PARSEDUMP_BIN="$<TARGET_FILE:parsedump>"
+    KELVO_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
+    KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
+  add_dependencies(kelvo_fixture_tests kelvo parsedump)
+  gtest_discover_tests(kelvo_fixture_tests DISCOVERY_TIMEOUT 60)
+endif()
