@@ -1,0 +1,324 @@
+// Source lines laid out in the output's line format. The source printer
+// copies unchanged text character by character; where the output's line
+// format differs from the source's, every copied source line is placed on
+// its output line by the columns of the output format: the sequence area
+// only where the output has one, the indicator in the output's indicator
+// column, the text area moved by one shift per line. A line of the same
+// format is copied as it stands.
+//
+// The shift of a line keeps what a column means: text that a free-format
+// line starts in its first columns lands in area A of a fixed-format line,
+// and a name or number that would land in area A of the procedure division
+// (where it would be read as a paragraph name) moves to area B; a fixed line
+// written in free format keeps its first text character off the indicator
+// column where that character would be read as an indicator.
+#include <unordered_map>
+#include <vector>
+
+#include "qmk/expr_walk.h"
+#include "qmk/name_nodes.h"
+#include "qmk/parser/lexer.h"
+#include "qmk/parser/parser_impl.h"
+#include "qmk/print/print_state.h"
+
+namespace {
+
+// The column rules of the line formats (columns from 0).
+constexpr int kSequenceEnd = 6;     // the sequence area is columns 0-5
+constexpr int kFixedIndicator = 6;  // indicator column of the fixed formats
+constexpr int kAreaA = 7;
+constexpr int kAreaB = 11;
+constexpr int kNoEnd = 1 << 30;
+
+enum LayoutKind { kFixedLike, kFree, kFscFree };
+
+// The source formats read with the fixed column rules (sequence area,
+// indicator in column 6, text from column 7) and the output formats that
+// have them.
+LayoutKind SourceKind(int format) { return format == QMK_LINE_FREE ? kFree : kFixedLike; }
+LayoutKind OutputKind(int format) {
+  return format == QMK_LINE_FREE ? kFree : format == QMK_LINE_FSC_FREE ? kFscFree : kFixedLike;
+}
+int Normal(int format) { return format == QMK_GEN_LINE_NA ? QMK_LINE_FIXED : format; }
+
+struct Layout {
+  bool active = false;
+  bool identity = true;     // the output format is the source's
+  LayoutKind src = kFixedLike;
+  LayoutKind out = kFixedLike;
+  int srcFormat = QMK_LINE_FIXED;
+  bool srcColumnRules = true;  // area A means something in the source format
+  bool outColumnRules = true;
+  // Lines whose first token must land in area A (an area A keyword, a
+  // paragraph or section name) or must not (another name or number of the
+  // procedure division): their shift, where it differs from the line's own.
+  std::unordered_map<uint64_t, int> shifts;
+  // The maps of the lines asked about, per file and line (textEnd -1: not
+  // computed yet).
+  std::vector<std::vector<QmkLineMap>> maps;
+};
+Layout g_layout;
+
+uint64_t LineKey(uint32_t file, uint32_t line) { return (uint64_t(file) << 32) | line; }
+
+}  // namespace
+
+int QmkLineCharAt(const char* text, int n, int column) {
+  int c = 0;
+  for (int i = 0; i < n; i++) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch == '\r') continue;
+    const int next = ch == '\t' ? (c / 8 + 1) * 8 : c + 1;
+    if (column < next) return ch == '\t' || ch == 0 ? ' ' : ch;
+    c = next;
+  }
+  return -1;
+}
+
+namespace {
+
+// The column after the last character of a line that is not a blank.
+int LastColumn(const char* text, int n) {
+  int c = 0;
+  int last = 0;
+  for (int i = 0; i < n; i++) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch == '\r') continue;
+    c = ch == '\t' ? (c / 8 + 1) * 8 : c + 1;
+    if (ch != ' ' && ch != '\t' && ch != 0 && ch != 0x1A) last = c;
+  }
+  return last;
+}
+
+QmkSrcFile* OpenReader(uint32_t file) {
+  if (static_cast<int>(file) >= g_src_reader_count) return nullptr;
+  QmkSrcFile* reader = &g_src_readers[file];
+  if (!reader->IsOpen()) {
+    VString error;
+    if (reader->SetPosn(QmkTxtPosn::Make(1, static_cast<uint16_t>(file), 0), error)) return nullptr;
+  }
+  return reader;
+}
+
+bool IsDebugChar(int c) { return c == 'D' || c == 'd'; }
+
+// A character that a free-format line cannot start with when it is text:
+// it would be read as an indicator or a marker.
+bool StartsFreeIndicator(int c, int next) {
+  return c == '*' || c == '/' || c == '-' || c == '#' || (IsDebugChar(c) && (next == ' ' || next < 0));
+}
+
+QmkLineMap ComputeLineMap(uint32_t file, uint32_t line) {
+  const Layout& l = g_layout;
+  QmkLineMap m;
+  m.textEnd = l.srcFormat == QMK_LINE_FIXED ? QmkLexer::kFixedLineLength : kNoEnd;
+  const char* text = "";
+  int n = 0;
+  if (QmkSrcFile* reader = OpenReader(file)) reader->LineBytes(line, &text, &n);
+  auto at = [&](int column) { return QmkLineCharAt(text, n, column); };
+
+  if (l.src == kFree) {
+    const int c0 = at(0);
+    const bool indicatorLine = c0 == '-' || c0 == '*' || c0 == '/' || (IsDebugChar(c0) && at(1) == ' ');
+    if (indicatorLine) {
+      m.srcIndicator = 0;
+      m.textStart = 1;
+      m.outIndicator = l.identity || l.out == kFree ? 0 : l.out == kFixedLike ? kFixedIndicator : -1;
+      m.shift = l.out == kFixedLike ? kFixedIndicator : 0;
+      return m;
+    }
+    m.textStart = 0;
+    m.shift = l.identity || l.out == kFree ? 0 : l.out == kFixedLike ? kAreaA : 1;
+  } else {
+    m.textStart = kAreaA;
+    const int indicator = at(kFixedIndicator);
+    const bool blank = indicator == ' ' || indicator < 0;
+    if (l.identity || l.out == kFixedLike) {
+      m.srcIndicator = kFixedIndicator;
+      m.outIndicator = kFixedIndicator;
+      m.shift = 0;
+    } else if (!blank) {
+      // An indicator line in a free format: the indicator in column 0 (none
+      // in fsc-free), the text from column 1; a debugging line keeps a blank
+      // behind its "D".
+      m.srcIndicator = kFixedIndicator;
+      m.outIndicator = l.out == kFree ? 0 : -1;
+      m.shift = l.out == kFree && IsDebugChar(indicator) ? -5 : -6;
+      return m;
+    } else {
+      // A code line: in free format its text from column 0, unless its first
+      // character would read as an indicator there; in fsc-free from column 1.
+      m.shift = l.out == kFree && !StartsFreeIndicator(at(kAreaA), at(kAreaA + 1)) ? -kAreaA : -6;
+      return m;
+    }
+  }
+  // A code line whose first token has to be in area A, or must not be there.
+  if (!l.identity && !l.srcColumnRules && l.outColumnRules && !l.shifts.empty()) {
+    const auto it = l.shifts.find(LineKey(file, line));
+    if (it != l.shifts.end()) m.shift = it->second;
+  }
+  return m;
+}
+
+// Where a line's first token has to go.
+enum FirstTokenClass { kNeutral, kMustBeAreaA, kMustBeAreaB };
+struct FirstToken {
+  int column;
+  FirstTokenClass what;
+};
+
+struct FirstTokenWalk {
+  std::unordered_map<uint64_t, FirstToken> lines;
+
+  void Note(const QmkToken* t, const QmkExpr* owner, bool inProcedure) {
+    const int k = t->kind;
+    if (k == SEP_SPACE || k == PRESERVED_SPACE || k == CM_COMMENT || k == CM_PERSISTENT || k == SEP_EOF) return;
+    const QmkTxtPosn& b = t->range.begin;
+    if (!b.IsSet() || b.IsInfinite()) return;
+    FirstTokenClass what = kNeutral;
+    const bool procName = owner && owner->Oper() == NAMED_OBJ_DEF &&
+                          (static_cast<const QmkNamedObjDef*>(owner)->category == QMK_CAT_PARA_NAME ||
+                           static_cast<const QmkNamedObjDef*>(owner)->category == QMK_CAT_SECTION_NAME);
+    if (procName || QmkIsAreaAKeyword(k))
+      what = kMustBeAreaA;
+    else if (inProcedure && (k == TK_USER_DEFD_WORD || k == TK_INT_NUM_LIT || k == TK_AREA_A_NAME))
+      what = kMustBeAreaB;
+    const uint64_t key = LineKey(b.file, b.line);
+    const auto it = lines.find(key);
+    if (it == lines.end())
+      lines.emplace(key, FirstToken{b.column, what});
+    else if (b.column < it->second.column)
+      it->second = FirstToken{b.column, what};
+  }
+  void Walk(const QmkExpr* node, bool inProcedure) {
+    if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
+    inProcedure = inProcedure || node->Oper() == DIVISION_PROCEDURE;
+    for (int i = 0; i < node->ArgCount(); i++) {
+      const QmkArgSlot* slot = node->SlotInRange(i);
+      if (!slot) continue;
+      for (const QmkToken* t = slot->headTokens.First(); t; t = QmkTokenList::Next(t)) Note(t, node, inProcedure);
+      Walk(slot->arg, inProcedure);
+    }
+    for (const QmkToken* t = node->OwnTokens().First(); t; t = QmkTokenList::Next(t)) Note(t, node, inProcedure);
+  }
+};
+
+// The shifts of the lines whose first token must go to area A or away from
+// it, for a source format without area rules printed in one with them.
+void ComputeAreaShifts(QmkExpr* tree) {
+  FirstTokenWalk walk;
+  walk.Walk(tree, false);
+  for (const auto& [key, first] : walk.lines) {
+    const uint32_t file = static_cast<uint32_t>(key >> 32);
+    const uint32_t line = static_cast<uint32_t>(key);
+    const QmkLineMap m = ComputeLineMap(file, line);
+    if (m.srcIndicator >= 0 && m.srcIndicator == first.column) continue;
+    const int column = first.column + m.shift;
+    if (first.what == kMustBeAreaA && column >= kAreaB)
+      g_layout.shifts[key] = kAreaA - first.column;
+    else if (first.what == kMustBeAreaB && column < kAreaB)
+      g_layout.shifts[key] = kAreaB - first.column;
+  }
+}
+
+bool IsSpace(int kind) { return kind == SEP_SPACE || kind == PRESERVED_SPACE; }
+
+}  // namespace
+
+void QmkLayoutBegin(QmkExpr* tree) {
+  Layout& l = g_layout;
+  l.active = true;
+  l.srcFormat = Normal(g_printer->sourceLineFormat);
+  const int out = Normal(g_printer->lineFormat);
+  l.identity = l.srcFormat == out;
+  l.src = SourceKind(l.srcFormat);
+  l.out = OutputKind(out);
+  l.srcColumnRules = l.srcFormat == QMK_LINE_FIXED || l.srcFormat == QMK_LINE_VAR;
+  l.outColumnRules = l.out == kFixedLike;
+  l.shifts.clear();
+  l.maps.clear();
+  if (!l.identity && !l.srcColumnRules && l.outColumnRules && tree) ComputeAreaShifts(tree);
+}
+
+void QmkLayoutEnd() {
+  Layout& l = g_layout;
+  l.active = false;
+  l.shifts.clear();
+  l.maps.clear();
+}
+
+bool QmkLayoutIsIdentity() { return !g_layout.active || g_layout.identity; }
+
+bool QmkLayoutSourceHasSequenceArea() { return g_layout.src != kFree; }
+
+bool QmkLayoutOutputHasSequenceArea() { return g_layout.out == kFixedLike; }
+
+bool QmkLayoutKeepsIdentificationArea() {
+  return g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED && g_printer->lineIdComments;
+}
+
+const QmkLineMap& QmkSourceLineMap(uint32_t file, uint32_t line) {
+  static QmkLineMap none;
+  Layout& l = g_layout;
+  if (!l.active || file >= static_cast<uint32_t>(g_src_reader_count) || line == 0) {
+    none = QmkLineMap();
+    none.textStart = l.src == kFree ? 0 : kAreaA;
+    none.textEnd = kNoEnd;
+    none.srcIndicator = none.outIndicator = l.src == kFree ? -1 : kFixedIndicator;
+    return none;
+  }
+  if (l.maps.size() <= file) l.maps.resize(file + 1);
+  std::vector<QmkLineMap>& maps = l.maps[file];
+  if (maps.size() <= line) {
+    QmkLineMap unknown;
+    unknown.textEnd = -1;
+    maps.resize(line + 64 > maps.size() * 2 ? line + 64 : maps.size() * 2, unknown);
+  }
+  QmkLineMap& m = maps[line];
+  if (m.textEnd < 0) m = ComputeLineMap(file, line);
+  return m;
+}
+
+int QmkOutColumn(const QmkTxtPosn& p) {
+  if (QmkLayoutIsIdentity()) return p.column;
+  const QmkLineMap& m = QmkSourceLineMap(p.file, p.line);
+  if (p.column == m.srcIndicator) return m.outIndicator < 0 ? 0 : m.outIndicator;
+  if (p.column < m.textStart) return g_layout.src == kFree || QmkLayoutOutputHasSequenceArea() ? p.column : 0;
+  const int column = p.column + m.shift;
+  return column < 0 ? 0 : column;
+}
+
+bool QmkIsFullLineComment(const QmkToken* t) {
+  const QmkTxtPosnRange& r = t->range;
+  return t->kind == CM_COMMENT && r.begin.column == 0 && r.begin.IsSet() && r.end.IsSet() && r.begin.file == r.end.file &&
+         ((r.end.line == r.begin.line + 1 && r.end.column == 0) || r.end.line == r.begin.line);
+}
+
+bool QmkTokenFitsOutput(const QmkToken* t) {
+  if (!g_layout.active) return true;
+  // Fixed format to fixed format: the source text never passes the margin.
+  if (g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED) return true;
+  if (IsSpace(t->kind) || QmkIsFullLineComment(t)) return true;
+  const QmkTxtPosn& b = t->range.begin;
+  const QmkTxtPosn& e = t->range.end;
+  if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;
+  for (uint32_t line = b.line; line <= e.line; line++) {
+    const QmkLineMap& m = QmkSourceLineMap(b.file, line);
+    // An indicator (a continuation or debugging line) that the output
+    // format has no column for.
+    if (m.srcIndicator >= 0 && m.outIndicator < 0 && (line > b.line || b.column <= m.srcIndicator)) return false;
+    int end;
+    if (line == e.line) {
+      end = e.column;
+    } else {
+      const char* text = "";
+      int n = 0;
+      if (QmkSrcFile* reader = OpenReader(b.file)) reader->LineBytes(line, &text, &n);
+      end = LastColumn(text, n);
+    }
+    if (end > m.textEnd) end = m.textEnd;
+    const int from = line == b.line ? b.column : m.textStart;
+    if (end > from && end > m.textStart && end + m.shift > g_right_margin) return false;
+  }
+  return true;
+}
