@@ -344,7 +344,13 @@ void LinePutsToMargin(const char* text) { LinePutText(text, true); }
 void GenPadTo(int column, int originState) {
   while (g_xpos < column) {
     if (g_xpos == 0) {
-      // The indentation may already reach the column.
+      // The indentation may already reach the column: then it is written
+      // alone (a blank behind it would pass the column).
+      if (GetIndentColumn(g_xs) >= column) {
+        for (int n = GetIndentColumn(g_xs); n > 0; n--) MarginPutc(' ', 0);
+        if (originState == 0) gen_gen = 1;
+        return;
+      }
       GenPutc(' ', originState, 0);
       continue;
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "qmk/expr_print.h"
@@ -34,6 +35,20 @@ std::vector<CopybookFile> g_copybook_files;
 // their end marks, met later, are passed over.
 std::vector<char> g_copied_files;
 std::vector<VString> g_finished_early;
+// Where the COPY statements begin whose copybooks go inline (copybooks not
+// written to files of their own).
+std::unordered_set<uint64_t> g_omitted_copies;
+
+uint64_t PosnKey(const QmkTxtPosn& p) { return (uint64_t(p.line) << 32) | (uint64_t(p.file) << 16) | p.column; }
+
+int NoteInlineCopy(QmkExpr* node, void*) {
+  const int op = node->Oper();
+  if (op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG) {
+    const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+    if (at.IsSet()) g_omitted_copies.insert(PosnKey(at));
+  }
+  return QMK_WALK_CONTINUE;
+}
 
 // The index of a source file in the source-file table, or -1.
 int SourceFileIndex(const VString& name) {
@@ -272,6 +287,10 @@ void SrcRouteToFile(uint32_t file) {
   if (!SrcCopybookFileHolds(file) && file < g_copied_files.size()) g_copied_files[file] = 1;
 }
 
+bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p) {
+  return !g_omitted_copies.empty() && g_omitted_copies.count(PosnKey(p)) > 0;
+}
+
 bool SrcCopybookFileHolds(uint32_t file) {
   return g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile == static_cast<int>(file);
 }
@@ -466,6 +485,8 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     main.sourceFile = -1;
     g_copied_files.assign(static_cast<size_t>(QmkSrcFileTable.count > 0 ? QmkSrcFileTable.count : 1), 0);
     g_finished_early.clear();
+    g_omitted_copies.clear();
+    if (sourcePrint && g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
     if (sourcePrint) {
       g_src_reader_count = QmkSrcFileTable.count;
       g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
@@ -486,6 +507,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   QmkLayoutEnd();
   g_copied_files.clear();
   g_finished_early.clear();
+  g_omitted_copies.clear();
   SrcPrintableForget();
   delete[] g_src_readers;
   g_src_readers = nullptr;

@@ -188,6 +188,10 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine);
 // what follows its copybook goes where it belongs, also when the copybook's
 // end mark is missing from the tree.
 void SrcRouteToFile(uint32_t file);
+// Whether a COPY statement that the output does not hold (its copybook goes
+// inline) begins at p: the layout in front of it is not copied, so that no
+// line is left with nothing but a sequence number.
+bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p);
 // Whether the output being written is the copybook file of that source file.
 bool SrcCopybookFileHolds(uint32_t file);
 // Whether the source text from b to e is layout only: blanks, tabs, line

@@ -12,6 +12,8 @@
 // (where it would be read as a paragraph name) moves to area B; a fixed line
 // written in free format keeps its first text character off the indicator
 // column where that character would be read as an indicator.
+#include <cctype>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -149,15 +151,33 @@ QmkLineMap ComputeLineMap(uint32_t file, uint32_t line) {
       // A code line: in free format its text from column 0, unless its first
       // character would read as an indicator there; in fsc-free from column 1.
       m.shift = l.out == kFree && !StartsFreeIndicator(at(kAreaA), at(kAreaA + 1)) ? -kAreaA : -6;
-      return m;
     }
   }
-  // A code line whose first token has to be in area A, or must not be there.
-  if (!l.identity && !l.srcColumnRules && l.outColumnRules && !l.shifts.empty()) {
+  // A code line whose first word has its place fixed by what it is.
+  if (!l.identity && !l.shifts.empty()) {
     const auto it = l.shifts.find(LineKey(file, line));
     if (it != l.shifts.end()) m.shift = it->second;
   }
   return m;
+}
+
+// The words that begin a comment entry of the identification division; a
+// comment entry ends at a line whose first word stands before column 11.
+const char* const kEntryHeaders[] = {"AUTHOR.", "DATE", "DATE-COMPILED.", "DATE-WRITTEN.", "INSTALLATION.",
+                                     "REMARKS.", "SECURITY.", nullptr};
+constexpr int kEntryEnd = 11;
+
+// The first word of a source line from column from: its column (-1 none)
+// and whether it begins a comment entry.
+int FirstWord(const char* text, int n, int from, bool* header) {
+  int column = from;
+  while (QmkLineCharAt(text, n, column) == ' ') column++;
+  if (QmkLineCharAt(text, n, column) < 0) return -1;
+  std::string word;
+  for (int c = column; QmkLineCharAt(text, n, c) > ' '; c++) word += static_cast<char>(std::toupper(QmkLineCharAt(text, n, c)));
+  *header = false;
+  for (const char* const* h = kEntryHeaders; *h; h++) *header = *header || word == *h;
+  return column;
 }
 
 // Where a line's first token has to go.
@@ -169,9 +189,11 @@ struct FirstToken {
 
 struct FirstTokenWalk {
   std::unordered_map<uint64_t, FirstToken> lines;
+  std::vector<uint64_t> comments;  // the comment lines
 
   void Note(const QmkToken* t, const QmkExpr* owner, bool inProcedure) {
     const int k = t->kind;
+    if (k == CM_COMMENT && QmkIsFullLineComment(t)) comments.push_back(LineKey(t->range.begin.file, t->range.begin.line));
     if (k == SEP_SPACE || k == PRESERVED_SPACE || k == CM_COMMENT || k == CM_PERSISTENT || k == SEP_EOF) return;
     const QmkTxtPosn& b = t->range.begin;
     if (!b.IsSet() || b.IsInfinite()) return;
@@ -203,22 +225,58 @@ struct FirstTokenWalk {
   }
 };
 
-// The shifts of the lines whose first token must go to area A or away from
-// it, for a source format without area rules printed in one with them.
-void ComputeAreaShifts(QmkExpr* tree) {
+// The shifts of the lines whose first word has its place fixed by what it
+// is: with a source format without area rules printed in one with them, a
+// paragraph name or an area A keyword in area A, another name or number of
+// the procedure division in area B; in every change of format, the lines of
+// a comment entry (which the lexer makes comment lines) and the line that
+// ends it, on the side of column 11 where they stood.
+void ComputeShifts(QmkExpr* tree) {
+  const Layout& l = g_layout;
   FirstTokenWalk walk;
   walk.Walk(tree, false);
-  for (const auto& [key, first] : walk.lines) {
+  std::unordered_map<uint64_t, int> shifts;
+  const int areaA = l.out == kFixedLike ? kAreaA : 1;
+  if (!l.srcColumnRules && l.outColumnRules) {
+    for (const auto& [key, first] : walk.lines) {
+      const QmkLineMap m = ComputeLineMap(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
+      if (m.srcIndicator >= 0 && m.srcIndicator == first.column) continue;
+      const int column = first.column + m.shift;
+      if (first.what == kMustBeAreaA && column >= kAreaB)
+        shifts[key] = kAreaA - first.column;
+      else if (first.what == kMustBeAreaB && column < kAreaB)
+        shifts[key] = kAreaB - first.column;
+    }
+  }
+  for (const uint64_t key : walk.comments) {
     const uint32_t file = static_cast<uint32_t>(key >> 32);
     const uint32_t line = static_cast<uint32_t>(key);
+    const char* text = "";
+    int n = 0;
+    if (QmkSrcFile* reader = OpenReader(file)) reader->LineBytes(line, &text, &n);
     const QmkLineMap m = ComputeLineMap(file, line);
-    if (m.srcIndicator >= 0 && m.srcIndicator == first.column) continue;
-    const int column = first.column + m.shift;
-    if (first.what == kMustBeAreaA && column >= kAreaB)
-      g_layout.shifts[key] = kAreaA - first.column;
-    else if (first.what == kMustBeAreaB && column < kAreaB)
-      g_layout.shifts[key] = kAreaB - first.column;
+    // A comment line with its indicator, or a marker line, is written as a
+    // comment line of the output.
+    const int start = l.src == kFree ? 0 : kFixedIndicator;
+    const int indicator = QmkLineCharAt(text, n, start);
+    if (indicator == '*' || indicator == '/' || IsDebugChar(indicator) || QmkLineCharAt(text, n, 0) == '#' ||
+        QmkLineCharAt(text, n, 0) == '*' || QmkLineCharAt(text, n, 0) == '/')
+      continue;
+    bool header = false;
+    const int column = FirstWord(text, n, m.textStart, &header);
+    if (column < 0) continue;
+    const int out = column + m.shift;
+    if (header && (out >= kEntryEnd || out < areaA))
+      shifts[key] = areaA - column;
+    else if (!header && out < kEntryEnd)
+      shifts[key] = kEntryEnd - column;
+    // The line that ends the comment entry.
+    const auto next = walk.lines.find(key + 1);
+    if (next == walk.lines.end() || walk.lines.count(key)) continue;
+    const QmkLineMap nm = ComputeLineMap(file, line + 1);
+    if (next->second.column + nm.shift >= kEntryEnd) shifts[key + 1] = areaA - next->second.column;
   }
+  g_layout.shifts = std::move(shifts);
 }
 
 bool IsSpace(int kind) { return kind == SEP_SPACE || kind == PRESERVED_SPACE; }
@@ -237,7 +295,7 @@ void QmkLayoutBegin(QmkExpr* tree) {
   l.outColumnRules = l.out == kFixedLike;
   l.shifts.clear();
   l.maps.clear();
-  if (!l.identity && !l.srcColumnRules && l.outColumnRules && tree) ComputeAreaShifts(tree);
+  if (!l.identity && tree) ComputeShifts(tree);
 }
 
 void QmkLayoutEnd() {
@@ -302,6 +360,11 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   const QmkTxtPosn& b = t->range.begin;
   const QmkTxtPosn& e = t->range.end;
   if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;
+  // A literal or word continued on the next line: the formats end its first
+  // line differently (fixed at column 72, the others at the last character),
+  // so its value holds other blanks when its lines are moved; its template
+  // writes the value itself.
+  if (!g_layout.identity && e.line != b.line) return false;
   for (uint32_t line = b.line; line <= e.line; line++) {
     const QmkLineMap& m = QmkSourceLineMap(b.file, line);
     // An indicator (a continuation or debugging line) that the output

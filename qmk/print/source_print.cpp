@@ -325,6 +325,8 @@ public:
       if (map_->outIndicator < 0) return;
       int ch = c == '\t' ? ' ' : c;
       if (spaceToken_ && !IsDebugIndicator(ch)) ch = ' ';
+      // The fixed formats know a debugging line by an upper-case "D" only.
+      if (ch == 'd' && QmkLayoutOutputHasSequenceArea()) ch = 'D';
       Place(ch, map_->outIndicator);
       return;
     }
@@ -476,7 +478,8 @@ int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn&
     if (int rc = CopySequenceArea(reader, b, true, endsLine)) return rc;
   // 9. Up to b's output column (none at or beyond the right margin: what
   // stood there in the source is printed from the templates).
-  if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin) PadToOutColumn(reader, b);
+  // An empty token (the end of a file) takes no place.
+  if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin && b != e) PadToOutColumn(reader, b);
   // 10. The token's text.
   if (int rc = MoveReader(reader, b)) return rc;
   g_last_src_posn.Clear();
@@ -580,7 +583,7 @@ void CommentLines(int indicator, const char* text, int from) {
       if (indicator != '*') LinePutc(indicator);
     } else {
       while (g_xpos < from - 1) LinePutc(' ');
-      LinePutc(indicator);
+      LinePutc(indicator == 'd' && format != QMK_LINE_FREE ? 'D' : indicator);
       // A debugging line of the free format has a blank behind its "D".
       if (format == QMK_LINE_FREE && IsDebugIndicator(indicator) && *text && *text != ' ') LinePutc(' ');
     }

@@ -134,7 +134,13 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     // layout of the file it runs into.
     if (g_src_readers && tb.IsSet()) SrcRouteToFile(IsSpaceKind(t->kind) && te.IsSet() ? te.file : tb.file);
     QmkTxtPosn b = tb;
-    const QmkTxtPosn e = te;
+    QmkTxtPosn e = te;
+    // Layout in front of a COPY statement that is not written: up to the end
+    // of the line before it.
+    if (IsSpaceKind(t->kind) && SrcCopyStatementOmittedAt(e)) {
+      e = LineStart(e, e.line);
+      if (b.file == e.file && CompareInFile(e, b) <= 0) continue;
+    }
     if (b.file != e.file) {
       if (!IsSpaceKind(t->kind)) {
         std::ostringstream os;
