@@ -136,6 +136,7 @@ struct QmkLineMap {
   int outIndicator = -1;  // where the indicator goes; -1: the output format has no place for it
   int textStart = 0;      // first source column of the text area
   int textEnd = 0;        // first source column after it
+  int indicator = ' ';    // the character in the indicator column
 };
 
 // The layout of the printing pass in source-print mode: from the printer's

@@ -124,6 +124,7 @@ QmkLineMap ComputeLineMap(uint32_t file, uint32_t line) {
     const bool indicatorLine = c0 == '-' || c0 == '*' || c0 == '/' || (IsDebugChar(c0) && at(1) == ' ');
     if (indicatorLine) {
       m.srcIndicator = 0;
+      m.indicator = c0;
       m.textStart = 1;
       m.outIndicator = l.identity || l.out == kFree ? 0 : l.out == kFixedLike ? kFixedIndicator : -1;
       m.shift = l.out == kFixedLike ? kFixedIndicator : 0;
@@ -135,6 +136,7 @@ QmkLineMap ComputeLineMap(uint32_t file, uint32_t line) {
     m.textStart = kAreaA;
     const int indicator = at(kFixedIndicator);
     const bool blank = indicator == ' ' || indicator < 0;
+    m.indicator = blank ? ' ' : indicator;
     if (l.identity || l.out == kFixedLike) {
       m.srcIndicator = kFixedIndicator;
       m.outIndicator = kFixedIndicator;
@@ -169,10 +171,10 @@ constexpr int kEntryEnd = 11;
 
 // The first word of a source line from column from: its column (-1 none)
 // and whether it begins a comment entry.
-int FirstWord(const char* text, int n, int from, bool* header) {
+int FirstWord(const char* text, int n, int from, int end, bool* header) {
   int column = from;
-  while (QmkLineCharAt(text, n, column) == ' ') column++;
-  if (QmkLineCharAt(text, n, column) < 0) return -1;
+  while (column < end && QmkLineCharAt(text, n, column) == ' ') column++;
+  if (column >= end || QmkLineCharAt(text, n, column) < 0) return -1;
   std::string word;
   for (int c = column; QmkLineCharAt(text, n, c) > ' '; c++) word += static_cast<char>(std::toupper(QmkLineCharAt(text, n, c)));
   *header = false;
@@ -189,11 +191,12 @@ struct FirstToken {
 
 struct FirstTokenWalk {
   std::unordered_map<uint64_t, FirstToken> lines;
-  std::vector<uint64_t> comments;  // the comment lines
+  std::vector<uint64_t> comments;  // the comment lines that hold text
 
   void Note(const QmkToken* t, const QmkExpr* owner, bool inProcedure) {
     const int k = t->kind;
-    if (k == CM_COMMENT && QmkIsFullLineComment(t)) comments.push_back(LineKey(t->range.begin.file, t->range.begin.line));
+    if (k == CM_COMMENT && !t->text.IsEmpty() && QmkIsFullLineComment(t))
+      comments.push_back(LineKey(t->range.begin.file, t->range.begin.line));
     if (k == SEP_SPACE || k == PRESERVED_SPACE || k == CM_COMMENT || k == CM_PERSISTENT || k == SEP_EOF) return;
     const QmkTxtPosn& b = t->range.begin;
     if (!b.IsSet() || b.IsInfinite()) return;
@@ -263,12 +266,16 @@ void ComputeShifts(QmkExpr* tree) {
         QmkLineCharAt(text, n, 0) == '*' || QmkLineCharAt(text, n, 0) == '/')
       continue;
     bool header = false;
-    const int column = FirstWord(text, n, m.textStart, &header);
+    const int column = FirstWord(text, n, m.textStart, m.textEnd, &header);
     if (column < 0) continue;
     const int out = column + m.shift;
+    int end = LastColumn(text, n);
+    if (end > m.textEnd) end = m.textEnd;
+    // A continuation of the entry stays behind column 10, and in the text
+    // area: as far left as that allows when its text would pass the margin.
     if (header && (out >= kEntryEnd || out < areaA))
       shifts[key] = areaA - column;
-    else if (!header && out < kEntryEnd)
+    else if (!header && (out < kEntryEnd || end + m.shift > g_right_margin))
       shifts[key] = kEntryEnd - column;
     // The line that ends the comment entry.
     const auto next = walk.lines.find(key + 1);
@@ -360,13 +367,13 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   const QmkTxtPosn& b = t->range.begin;
   const QmkTxtPosn& e = t->range.end;
   if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;
-  // A literal or word continued on the next line: the formats end its first
-  // line differently (fixed at column 72, the others at the last character),
-  // so its value holds other blanks when its lines are moved; its template
-  // writes the value itself.
-  if (!g_layout.identity && e.line != b.line) return false;
   for (uint32_t line = b.line; line <= e.line; line++) {
     const QmkLineMap& m = QmkSourceLineMap(b.file, line);
+    // A literal or word continued on this line: the formats end the line
+    // before differently (fixed at column 72, the others at the last
+    // character), so its value holds other blanks when its lines are moved;
+    // its template writes the value itself.
+    if (!g_layout.identity && line > b.line && m.srcIndicator >= 0 && m.indicator == '-') return false;
     // An indicator (a continuation or debugging line) that the output
     // format has no column for.
     if (m.srcIndicator >= 0 && m.outIndicator < 0 && (line > b.line || b.column <= m.srcIndicator)) return false;

@@ -601,6 +601,9 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
   QmkSrcFile* reader = ReaderOf(b);
   if (!reader) return 48;
   g_src_reader = reader;
+  // The line is written whole: no line end of it copies the rest of another
+  // source line (LinePutc, while a last copied position is set).
+  g_last_src_posn.Clear();
   const QmkLineMap& m = QmkSourceLineMap(b.file, b.line);
   const char* text = token->text.c_str();
   const int first = static_cast<unsigned char>(text[0]);

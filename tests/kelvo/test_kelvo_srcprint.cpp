@@ -8,6 +8,7 @@
 // is also read back in its own line format: its template print (copybook
 // text inline) must be the input's, with as many errors and warnings.
 #include "tests/kelvo/kelvo_run.h"
+#include "tests/support/program_text.h"
 
 namespace kelvo_test {
 namespace {
@@ -88,41 +89,21 @@ const SrcPrintCase kCasesTable[] = {
 
 void PrintTo(const SrcPrintCase& c, std::ostream* os) { *os << c.name; }
 
-// A template print without its blank lines and the comment lines that mark
-// inlined copybooks (an inline output holds them as comments of its own),
-// and with no blanks behind a comment's "*" (the lines of a comment entry,
-// which the lexer makes comments, start in area A of a fixed-format output).
-std::string Program(const std::string& print) {
-  std::string out;
-  std::istringstream lines(print);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    if (line.find("* === Enter copylib ") != std::string::npos || line.find("* === Exit copylib ") != std::string::npos)
-      continue;
-    if (line[first] == '*') {
-      const size_t text = line.find_first_not_of(' ', first + 1);
-      line = line.substr(0, first + 1) + (text == std::string::npos ? "" : line.substr(text));
-    }
-    out += line + "\n";
-  }
-  return out;
-}
-
 class KelvoSrcPrint : public KelvoRunTest, public ::testing::WithParamInterface<SrcPrintCase> {
 protected:
   void SetUp() override {
     if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
     KelvoRunTest::SetUp();
   }
-  // The template print of a program in a line format, copybooks from dir.
+  // The template print of a program in a line format, copybooks from dir (in
+  // var format, whose long lines cut no comment).
   std::pair<std::string, std::string> TemplatePrint(const std::string& file, const std::string& format,
                                                     const std::string& dir) {
     const std::string out = "print-" + std::to_string(++prints_) + ".txt";
     RunResult r = Run({"-line-format=" + format, "-copylib-dir=" + dir, "-no-gen-enter-exit-copy-comments",
-                       "-gen-file=" + out, file});
+                       "-gen-line-format=var", "-gen-file=" + out, file});
     const size_t summary = r.out.rfind("Errors: ");
-    return {Program(Read(out)), summary == std::string::npos ? r.out : r.out.substr(summary)};
+    return {QmkProgramText(Read(out)), summary == std::string::npos ? r.out : r.out.substr(summary)};
   }
   int prints_ = 0;
 };
