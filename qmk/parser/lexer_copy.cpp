@@ -213,11 +213,15 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     QueueSplit(first, gathered, 0);
     // Comments between the matched words are kept in front of the
     // replacement; their blanks and separators go with the words. They lie
-    // inside the replaced text, which is marked so that the source printer
-    // does not write them twice.
+    // inside the replaced text: marked, and without their places (the first
+    // token of the replacement spans them), so that the source printer does
+    // not write them twice.
     for (int j = 1; j < count; j++) {
       pendingWords_[j]->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
-      for (QmkToken* t = pendingWords_[j]->list.First(); t; t = QmkTokenList::Next(t)) t->replaced = phrasesFrom_;
+      for (QmkToken* t = pendingWords_[j]->list.First(); t; t = QmkTokenList::Next(t)) {
+        t->replaced = phrasesFrom_;
+        t->range = QmkTxtPosnRange();
+      }
       gathered.AppendList(pendingWords_[j]->list);
     }
     int n = 0;

@@ -391,16 +391,21 @@ void PrintComment(const VString& text) {
   const int format = g_printer->lineFormat;
   const char* s = text.c_str();
   int indicator = static_cast<unsigned char>(s[0]);
+  // In fsc-free a "*" indicator is written as "*>"; every other comment line
+  // gets "*>" in front of its indicator (a "/" or "D" line without it would
+  // be read as program text); a marker line stays as it is.
+  bool writeIndicator = true;
   if (indicator == '\r') {
     s++;
     indicator = static_cast<unsigned char>(*s);
   } else if (format == QMK_LINE_FSC_FREE) {
-    if ((indicator & 0x7F) == '*') LinePuts(" *>");
+    if ((indicator & 0x7F) != '#') LinePuts(" *>");
+    writeIndicator = (indicator & 0x7F) != '*';
   } else if (format != QMK_LINE_FREE && (indicator & 0x7F) != '#') {
     LinePuts("      ");
   }
   if (*s) {
-    if (format != QMK_LINE_FSC_FREE) LinePutc(indicator & 0x7F);
+    if (writeIndicator) LinePutc(indicator & 0x7F);
     LinePutsToMargin(s + 1);
   }
   LinePutc('\n');

@@ -84,17 +84,20 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     const QmkTxtPosn& te = t->range.end;
     // Replacement text.
     if (t->replaced && printer->sourcePrint) {
-      const bool asText = ReplacementAsText(t);
       if (t->kind == CM_COMMENT) {
-        // A comment of the phrase, or one between the words it replaced:
-        // the text copied as written holds the latter, the former is no
-        // text of it.
-        if (asText && printer->printComments) {
+        // A comment of the phrase, or one between the words it replaced
+        // (in front of the replacement's first token): the text copied as
+        // written holds the latter, the former is no text of it. Written
+        // with the words, both are comment lines; the words are written so
+        // where no copybook file receives the text.
+        const bool words = t->replaced == QmkToken::kByCopyReplacing && (g_copy_dir.IsEmpty() || g_copy_level <= 1);
+        if (words && printer->printComments) {
           PrintComment(t->text);
           ends = 1;
         }
         continue;
       }
+      const bool asText = ReplacementAsText(t);
       if (asText) {
         if (fromSource && (rc = WriteReplacementText(t, &ends))) break;
         continue;

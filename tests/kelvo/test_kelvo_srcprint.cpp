@@ -38,6 +38,9 @@ const SrcPrintCase kCasesTable[] = {
     // (ICobol has no inline comments: the syntax error's text is kept.)
     {"free-f3", "free", {"-gen-src", "-gen-file=out.cbl", "f3.cbl"}, {"out.cbl"}, nullptr, nullptr, nullptr},
     {"free-f4", "free", {"-gen-src", "-gen-file=out.cbl", "f4.cbl"}, {"out.cbl"}, "free", "fixed", ""},
+    // Area A and B keep their meaning: a name that goes on a statement stays
+    // out of area A, a header and the line that ends a comment entry go in.
+    {"free-areas", "areas", {"-gen-src", "-gen-file=out.cbl", "areas.cbl"}, {"out.cbl"}, "free", "fixed", ""},
     {"freecopy", "freecopy", {"-gen-src", "-gen-copy-dir=cpy", "-gen-file=cpy/fc.out", "fc.cbl"},
      {"cpy/fc.out", "cpy/FREC.cpy"}, "free", "fixed", "cpy"},
     // A statement in columns 74-85 of a var line goes into the fixed output.
@@ -61,6 +64,12 @@ const SrcPrintCase kCasesTable[] = {
      {"cpy/r5.out=r5.cbl", "cpy/R5.cpy=R5.cpy"}, "fixed", "fixed", "cpy"},
     {"copy-inline-r5", "repl", {"-line-format=fixed", "-gen-src", "-gen-file=out.cbl", "r5.cbl"}, {"out.cbl"},
      "fixed", "fixed", ""},
+    // Replaced text over a comment line: the comment once.
+    {"replace-span", "srcrepl", {"-line-format=fixed", "-gen-src", "-gen-file=out.cbl", "span.cbl"}, {"out.cbl"},
+     "fixed", "fixed", ""},
+    {"replace-span-dir", "srcrepl",
+     {"-line-format=fixed", "-gen-src", "-gen-copy-dir=cpy", "-gen-file=cpy/span.out", "span.cbl"},
+     {"cpy/span.out=span.cbl", "cpy/SPAN.cpy=SPAN.cpy"}, "fixed", "fixed", "cpy"},
     // After a syntax error each line once.
     {"error-x1", "errdup", {"-line-format=fixed", "-gen-src", "-gen-file=out.cbl", "x1.cbl"}, {"out.cbl=x1.cbl"},
      nullptr, nullptr, nullptr},

@@ -198,7 +198,8 @@ TEST_F(LineWriterTest, CommentLinesPerLineFormat) {
       {QMK_LINE_VAR, "* note", "      * note"},
       {QMK_LINE_FREE, "* note", "* note"},
       {QMK_LINE_FSC_FREE, "* note", " *> note"},
-      {QMK_LINE_FSC_FREE, "/ page", " page"},
+      {QMK_LINE_FSC_FREE, "/ page", " *>/ page"},
+      {QMK_LINE_FSC_FREE, "#LINE 3", "#LINE 3"},
       {QMK_LINE_FIXED, "\xAA top bit", "      * top bit"},
   };
   for (const Case& c : cases) {

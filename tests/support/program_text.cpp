@@ -10,6 +10,8 @@ std::string QmkProgramText(const std::string& templatePrint) {
     if (first == std::string::npos) continue;
     if (line.find("* === Enter copylib ") != std::string::npos || line.find("* === Exit copylib ") != std::string::npos)
       continue;
+    // The fixed formats know a debugging line by its upper-case "D" only.
+    if (line[first] == 'd') line[first] = 'D';
     if (line[first] == '*') {
       const size_t text = line.find_first_not_of(' ', first + 1);
       line = line.substr(0, first + 1) + (text == std::string::npos ? "" : line.substr(text));

@@ -7,8 +7,9 @@
 
 // A template print without its blank lines and the comment lines that mark
 // inlined copybooks (an inline output holds them as comments of its own),
-// and with no blanks behind a comment's "*" (the lines of a comment entry,
-// which the lexer makes comments, start where the line format wants them).
+// with no blanks behind a comment's "*" (the lines of a comment entry,
+// which the lexer makes comments, start where the line format wants them)
+// and the "D" of a debugging line in upper case.
 std::string QmkProgramText(const std::string& templatePrint);
 
 // The words of a text: runs of characters other than blanks and line ends,
