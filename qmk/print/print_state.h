@@ -155,7 +155,7 @@ bool QmkLayoutOutputHasSequenceArea();
 bool QmkLayoutKeepsIdentificationArea();
 // The map of a source line (the line's reader is opened when needed; it is
 // not moved).
-const QmkLineMap& QmkSourceLineMap(uint32_t file, uint32_t line);
+QmkLineMap QmkSourceLineMap(uint32_t file, uint32_t line);
 // The output column of a source position.
 int QmkOutColumn(const QmkTxtPosn& p);
 // The character of a source line's bytes at a column (a tab covers the

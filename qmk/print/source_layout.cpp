@@ -322,11 +322,10 @@ bool QmkLayoutKeepsIdentificationArea() {
   return g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED && g_printer->lineIdComments;
 }
 
-const QmkLineMap& QmkSourceLineMap(uint32_t file, uint32_t line) {
-  static QmkLineMap none;
+QmkLineMap QmkSourceLineMap(uint32_t file, uint32_t line) {
   Layout& l = g_layout;
   if (!l.active || file >= static_cast<uint32_t>(g_src_reader_count) || line == 0) {
-    none = QmkLineMap();
+    QmkLineMap none;
     none.textStart = l.src == kFree ? 0 : kAreaA;
     none.textEnd = kNoEnd;
     none.srcIndicator = none.outIndicator = l.src == kFree ? -1 : kFixedIndicator;
@@ -346,7 +345,7 @@ const QmkLineMap& QmkSourceLineMap(uint32_t file, uint32_t line) {
 
 int QmkOutColumn(const QmkTxtPosn& p) {
   if (QmkLayoutIsIdentity()) return p.column;
-  const QmkLineMap& m = QmkSourceLineMap(p.file, p.line);
+  const QmkLineMap m = QmkSourceLineMap(p.file, p.line);
   if (p.column == m.srcIndicator) return m.outIndicator < 0 ? 0 : m.outIndicator;
   if (p.column < m.textStart) return g_layout.src == kFree || QmkLayoutOutputHasSequenceArea() ? p.column : 0;
   const int column = p.column + m.shift;
@@ -368,7 +367,7 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   const QmkTxtPosn& e = t->range.end;
   if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;
   for (uint32_t line = b.line; line <= e.line; line++) {
-    const QmkLineMap& m = QmkSourceLineMap(b.file, line);
+    const QmkLineMap m = QmkSourceLineMap(b.file, line);
     // A literal or word continued on this line: the formats end the line
     // before differently (fixed at column 72, the others at the last
     // character), so its value holds other blanks when its lines are moved;

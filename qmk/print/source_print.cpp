@@ -9,6 +9,7 @@
 //   SrcCopyTokenText  copies one token's text from its source file (the
 //                     reader of its file, the sequence area, the blanks up to
 //                     its column, its characters).
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -302,10 +303,7 @@ class MappedWriter {
 public:
   MappedWriter(bool hold, bool spaceToken) : hold_(hold), spaceToken_(spaceToken) {}
 
-  void Line(const QmkTxtPosn& p) {
-    file_ = p.file;
-    map_ = &QmkSourceLineMap(p.file, p.line);
-  }
+  void Line(const QmkTxtPosn& p) { map_ = QmkSourceLineMap(p.file, p.line); }
   // c read at source column column; after: the reader's column behind it.
   void Put(int c, int column, int after) {
     if (c == '\n') {
@@ -316,27 +314,27 @@ public:
       return;
     }
     ends_ = 0;
-    if (QmkLayoutSourceHasSequenceArea() && column < 6) {
+    if (QmkLayoutSourceHasSequenceArea() && column < kIndicatorColumn) {
       if (!QmkLayoutOutputHasSequenceArea()) return;
       Place(g_printer->lineIdComments ? c : ' ', column);
       return;
     }
-    if (column == map_->srcIndicator) {
-      if (map_->outIndicator < 0) return;
+    if (column == map_.srcIndicator) {
+      if (map_.outIndicator < 0) return;
       int ch = c == '\t' ? ' ' : c;
       if (spaceToken_ && !IsDebugIndicator(ch)) ch = ' ';
       // The fixed formats know a debugging line by an upper-case "D" only.
       if (ch == 'd' && QmkLayoutOutputHasSequenceArea()) ch = 'D';
-      Place(ch, map_->outIndicator);
+      Place(ch, map_.outIndicator);
       return;
     }
-    if (column < map_->textStart || column >= map_->textEnd) return;
+    if (column < map_.textStart || column >= map_.textEnd) return;
     if (c == '\t') {
       // The columns the tab covers, as blanks.
-      for (int k = column; k < after && k < map_->textEnd; k++) Place(' ', k + map_->shift);
+      for (int k = column; k < after && k < map_.textEnd; k++) Place(' ', k + map_.shift);
       return;
     }
-    Place(c, column + map_->shift);
+    Place(c, column + map_.shift);
   }
   // The blanks still held, in front of what follows on the line; layout
   // that runs to the right margin ends the line instead (what follows it
@@ -386,8 +384,7 @@ private:
 
   const bool hold_;
   const bool spaceToken_;
-  uint16_t file_ = 0;
-  const QmkLineMap* map_ = nullptr;
+  QmkLineMap map_;
   int held_ = 0;
   int heldTo_ = 0;
   bool passed_ = false;  // blanks of this line lay at or beyond the right margin
@@ -416,7 +413,7 @@ int CopyMapped(QmkSrcFile* reader, const QmkTxtPosn& e, MappedWriter& w, int* en
 // layout only: blanks, tabs, commas and semicolons, the "D" of a debugging
 // line in the indicator column, and the sequence area.
 bool LayoutOnly(QmkSrcFile* reader, const QmkTxtPosn& b) {
-  const QmkLineMap& m = QmkSourceLineMap(b.file, b.line);
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
   while (QmkTxtPosn::Compare(reader->Posn(), b) < 0) {
     const int column = reader->Posn().column;
     const int c = reader->Getc();
@@ -432,7 +429,7 @@ bool LayoutOnly(QmkSrcFile* reader, const QmkTxtPosn& b) {
 // copied token, or the line's indicator) the source's own layout is written.
 void PadToOutColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
   const int target = QmkOutColumn(b);
-  const QmkLineMap& m = QmkSourceLineMap(b.file, b.line);
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
   const QmkTxtPosn last = g_last_src_posn;
   QmkTxtPosn from;
   if (last.line > 0 && last.file == b.file && last.line == b.line && g_xpos == QmkOutColumn(last))
@@ -604,7 +601,7 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
   // The line is written whole: no line end of it copies the rest of another
   // source line (LinePutc, while a last copied position is set).
   g_last_src_posn.Clear();
-  const QmkLineMap& m = QmkSourceLineMap(b.file, b.line);
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
   const char* text = token->text.c_str();
   const int first = static_cast<unsigned char>(text[0]);
   const int indicator = first & 0x7F;
@@ -670,11 +667,24 @@ bool SrcIsLayoutOnly(const QmkTxtPosn& b, const QmkTxtPosn& e) {
     const char* bytes = "";
     int n = 0;
     if (!reader->LineBytes(line, &bytes, &n)) return true;
-    const QmkLineMap& m = QmkSourceLineMap(b.file, line);
     const int from = line == b.line ? b.column : 0;
     const int to = line == e.line ? e.column : 1 << 30;
-    int c = 0;
-    for (int i = 0; i < n; i++) {
+    // Most lines have neither tabs nor carriage returns in front of the
+    // stretch: its columns are its bytes, and the scan starts there.
+    const int prefix = from < n ? from : n;
+    const bool plain = !std::memchr(bytes, '\t', static_cast<size_t>(prefix)) &&
+                       !std::memchr(bytes, '\r', static_cast<size_t>(prefix));
+    int c = plain ? prefix : 0;
+    int i = c;
+    // Blanks alone need no map of the line.
+    const int last = to < n ? to : n;
+    if (plain) {
+      while (i < last && bytes[i] == ' ') i++;
+      if (i == last) continue;
+      c = i;
+    }
+    const QmkLineMap m = QmkSourceLineMap(b.file, line);
+    for (; i < n; i++) {
       const unsigned char ch = static_cast<unsigned char>(bytes[i]);
       if (ch == '\r') continue;
       const int column = c;

@@ -25,6 +25,13 @@ QmkTxtPosn LineStart(const QmkTxtPosn& p, uint32_t line) { return QmkTxtPosn::Ma
 
 namespace {
 
+// Step 5: whether the output has passed b's column or left its line (a
+// token there starts a new line).
+bool PassedOrLeft(const QmkTxtPosn& b) {
+  return g_xpos > QmkOutColumn(b) ||
+         (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file));
+}
+
 // Replacement text (tokens a REPLACE statement or a COPY ... REPLACING put in
 // place of source text) is copied as written where the statement that
 // replaces it is part of the output: a REPLACE statement always, a COPY
@@ -51,8 +58,7 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
   const QmkTxtPosn b = t->range.begin;
   if (b.IsSet()) {
     SrcRouteToFile(b.file);
-    if (g_xpos > QmkOutColumn(b) || (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file)))
-      LinePutc('\n');
+    if (PassedOrLeft(b)) LinePutc('\n');
     // The output goes to the place, nothing is copied.
     if (int rc = SrcCopyTokenText(t, b, QmkTxtPosn(), ends)) return rc;
   }
@@ -160,10 +166,11 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     } else if (IsSpaceKind(t->kind) && fromSource && !SrcIsLayoutOnly(b, e)) {
       // Layout that runs over text: that text belongs to other tokens
       // (which copy it themselves); only a separator is written.
-      if (b.line != e.line)
-        LinePutc('\n');
-      else if (g_xpos > 0 && g_last_char != ' ')
+      if (b.line != e.line) {
+        if (g_xpos > 0) LinePutc('\n');
+      } else if (g_xpos > 0 && g_last_char != ' ') {
         LinePutc(' ');
+      }
       g_last_src_posn = e;
       continue;
     } else if (IsSpaceKind(t->kind) && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
@@ -178,9 +185,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     // 4. Preserved blanks only move the output.
     if (t->kind == PRESERVED_SPACE) continue;
     // 5. A new line when the output has passed the column or left the line.
-    if (g_xpos > QmkOutColumn(b) ||
-        (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file)))
-      LinePutc('\n');
+    if (PassedOrLeft(b)) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its
     // column; the template writes its text.
     if (t->kind == PRESERVED_STRING && !fromSource) {
