@@ -60,7 +60,8 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
     Refuse(clause);
     return;
   }
-  clause->OwnTokens().AppendList(tokens_);
+  // What was taken from an ignored clause stood in front of this one.
+  clause->HeadTokens().PrependList(tokens_);
   delete node_->DelArg(slot, -1, 1);
   node_->SetArg(slot, clause, count_, 0);
   count_++;
@@ -82,7 +83,7 @@ void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
     if (QmkActiveParser) QmkActiveParser->QmkDiscardValue(clause, QMK_DISCARD_POPPED);
     return;
   }
-  clause->OwnTokens().AppendList(tokens_);
+  clause->HeadTokens().PrependList(tokens_);
   node_->SetArgToList(slot, listOp, clause);
   clause->SetMySlotValue(static_cast<int16_t>(count_));
   count_++;

@@ -89,7 +89,13 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
     const int k = u->token->kind;
     if (k == TK_CHAR_STRING || body) break;
     if (k == SEP_SPACE) {
-      before.TakeAndDelete(u);
+      // A blank between the words of replacement text stays: where the
+      // replacement is written with the words of its phrase, it separates
+      // them.
+      if (u->token->replaced)
+        before.AppendAndDelete(u);
+      else
+        before.TakeAndDelete(u);
     } else if (k == SEP_COMMA || k == SEP_SEMI) {
       before.AppendAndDelete(u);
     } else {
@@ -117,6 +123,8 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
       if (!truncated && text.size() + piece.size() + 1 < static_cast<size_t>(kMaxJoinedWord + 2)) {
         text += piece;
         t->range.end = v->token->range.end;
+        // A word made partly of replacement text is replacement text.
+        if (v->token->replaced > t->replaced) t->replaced = v->token->replaced;
       } else if (!truncated) {
         Message(MSG_ERR, &v->token->range.begin,
                 VFormat("QmkLexer::GetTextWord: text-word '%s...' is too long. Truncated", text.c_str()));

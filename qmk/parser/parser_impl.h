@@ -254,3 +254,6 @@ void QmkAddCommentLine(QmkTokenHolder* holder);
 QmkExpr* QmkBuildExecStmt(int op);
 // RW_NOTE and TK_END_NOTE: the tokens a NOTE statement drops from its text.
 bool QmkIsNoteToken(const QmkToken* token);
+// Whether a token of this kind belongs in area A (with the column rules of the
+// fixed formats, one in area B is warned about).
+bool QmkIsAreaAKeyword(int kind);

@@ -170,6 +170,7 @@ inline std::vector<std::string> NoConversionOptions() {
 inline void ExpectFixture(const std::string& name, const std::string& actual) {
   const fs::path path = fs::path(KELVO_TEST_DATA) / name;
   if (std::getenv("KELVO_UPDATE_FIXTURES")) {
+    fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }

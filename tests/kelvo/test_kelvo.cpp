@@ -117,7 +117,7 @@ TEST_F(KelvoTest, DialectAndPrintOptionsAreChecked) {
   EXPECT_EQ(r.code, 21);
   EXPECT_EQ(r.out,
             "ERROR: Option gen-73to80-fmt: '%s' has a conversion other than an integer one (d, i, o, u, x, X); it must "
-            "be text with exactly one integer conversion such as %06d\n");
+            "be text with at most one integer conversion such as %06d\n");
   EXPECT_EQ(Files(), Lines{"a.cbl"});
 }
 
