@@ -29,6 +29,14 @@ struct SrcPrintCase {
   const char* copyDir;
 };
 
+// The words of a kelvo run that converts nothing: these cases check the
+// printers.
+Lines Plain(const Lines& args) {
+  Lines all = NoConversionOptions();
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
 const SrcPrintCase kCasesTable[] = {
     // A free-format source (kelvo's default) in the default fixed output:
     // every column, comment and line end kept, the text moved to area A and B.
@@ -109,8 +117,8 @@ protected:
   std::pair<std::string, std::string> TemplatePrint(const std::string& file, const std::string& format,
                                                     const std::string& dir) {
     const std::string out = "print-" + std::to_string(++prints_) + ".txt";
-    RunResult r = Run({"-line-format=" + format, "-copylib-dir=" + dir, "-no-gen-enter-exit-copy-comments",
-                       "-gen-line-format=var", "-gen-file=" + out, file});
+    RunResult r = Run(Plain({"-line-format=" + format, "-copylib-dir=" + dir, "-no-gen-enter-exit-copy-comments",
+                             "-gen-line-format=var", "-gen-file=" + out, file}));
     const size_t summary = r.out.rfind("Errors: ");
     return {QmkProgramText(Read(out)), summary == std::string::npos ? r.out : r.out.substr(summary)};
   }
@@ -120,7 +128,7 @@ protected:
 TEST_P(KelvoSrcPrint, WritesEachTextOnce) {
   const SrcPrintCase& c = GetParam();
   fs::copy(kCases / c.dir, dir_, fs::copy_options::recursive);
-  RunResult r = Run(c.args);
+  RunResult r = Run(Plain(c.args));
   const std::string want = std::string("srcprint/want/") + c.name + "/";
   ExpectFixture(want + "stdout", r.out);
   for (const std::string& o : c.outputs) {
@@ -151,7 +159,7 @@ TEST_F(KelvoRunTest, FreeFormatProgramInFreeFormatIsUnchanged) {
   if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
   fs::copy(kCases / "free", dir_, fs::copy_options::recursive);
   for (const char* program : {"f1.cbl", "f2.cbl", "f4.cbl"}) {
-    RunResult r = Run({"-gen-src", "-gen-line-format=free", "-gen-file=same.cbl", program});
+    RunResult r = Run(Plain({"-gen-src", "-gen-line-format=free", "-gen-file=same.cbl", program}));
     EXPECT_EQ(r.code, 0) << program << r.out;
     EXPECT_TRUE(Read("same.cbl") == Read(program)) << program;
   }

@@ -557,9 +557,9 @@ TEST(CicsTokens, EachTokenWithWhatItIntroduces) {
   r = ParseText(Cics("RETURN MAP('M') TRANSID('T') RESP(5) NOHANDLE IMMEDIATE IMMEDIATE"), "", "STMT_EXEC_CICS",
                 true);
   EXPECT_EQ(r.dump,
-            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN IMMEDIATE}NULL_NODE, {_}CS_CL_TRANSID({TRANSID "
-            "(}'T'{'T'}){) MAP ( 'M' )}, -, -, {_}CS_CL_IMMEDIATE{IMMEDIATE}, -, -, -, {_}CS_CL_NOHANDLE{NOHANDLE "
-            "RESP ( 5 )}, -, -)){END-EXEC}");
+            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN IMMEDIATE}NULL_NODE, {_}CS_CL_TRANSID({MAP ( 'M' ) "
+            "TRANSID (}'T'{'T'}){)}, -, -, {_}CS_CL_IMMEDIATE{IMMEDIATE}, -, -, -, {_}CS_CL_NOHANDLE{RESP ( 5 ) "
+            "NOHANDLE}, -, -)){END-EXEC}");
   EXPECT_EQ(r.tokenCensus, "");
 }
 
