@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_items.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -141,13 +142,13 @@ int InitializeTallyItem::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkE
 
 int AddStubsToUndefinedNamedObjects::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != NAMED_OBJ_USE || node->Link().node) return QMK_TRANS_NOT_APPLICABLE;
-  // A procedure name (PERFORM, PERFORM ... THRU) is to point at the stub
-  // paragraph FSC-UNDEFINED-PARA-STUB; until its maker is there, such a
-  // reference stays as it is.
-  QmkExpr* parent = node->Parent();
-  if (parent && parent->Oper() == EX_PROC_RANGE) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  ReplaceAndDestroyForever(node, ShortestNameExpr(GetFscUndefinedDataStub()));
+  // A procedure name (PERFORM, PERFORM ... THRU) points at the stub
+  // paragraph, any other name at the stub data item.
+  QmkExpr* parent = node->Parent();
+  const bool procedure = parent && parent->Oper() == EX_PROC_RANGE;
+  ReplaceAndDestroyForever(
+      node, ShortestNameExpr(procedure ? GetFscUndefinedParaStub() : GetFscUndefinedDataStub()));
   return 0;
 }

@@ -606,6 +606,7 @@ TEST(KelvoBlock, OptionsSwitchTheConversions) {
 // A conversion that no option switches on, created by name
 
 // References to undefined data names point at the stub item FSC-UNDEFINED-STUB,
+// undefined procedure names at the stub paragraph FSC-UNDEFINED-PARA-STUB, each
 // made once in the program; defined names are left alone.
 TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
   QmkScratchDir scratch;
@@ -619,6 +620,7 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
                          "       MAIN-PARA.\n"
                          "           MOVE NOWHERE TO A.\n"
                          "           MOVE A TO ELSEWHERE.\n"
+                         "           PERFORM NO-PARA THRU NO-END.\n"
                          "           STOP RUN.\n";
   std::unique_ptr<QmkTransform> stubs = ByName("AddStubsToUndefinedNamedObjects");
   ASSERT_NE(stubs, nullptr);
@@ -626,7 +628,7 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
     QmkSrcPrintRun run;
     std::string errors;
     ASSERT_EQ(run.SetOptions({"-line-format=fixed"}, &errors), 0) << errors;
-    ASSERT_EQ(run.Parse(path.c_str()), 2);  // the two names are not defined
+    ASSERT_EQ(run.Parse(path.c_str()), 2);  // two data names undefined; procedure names are resolved later
     QmkTokenList messages;
     const int applied = QmkAppliedTransformations.count;
     EXPECT_EQ(stubs->ApplyAll(run.parse.tree, apply, messages, nullptr), 0);
@@ -645,10 +647,14 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
               "       01  A                              PIC X.\n"
               "       01  FSC-UNDEFINED-STUB             PIC X(9).\n"
               "       PROCEDURE DIVISION.\n"
+              "       FSC-MAIN-PROG SECTION.\n"
               "       MAIN-PARA.\n"
               "           MOVE FSC-UNDEFINED-STUB TO A.\n"
               "           MOVE A TO FSC-UNDEFINED-STUB.\n"
-              "           STOP RUN.\n");
+              "           PERFORM FSC-UNDEFINED-PARA-STUB THRU FSC-UNDEFINED-PARA-STUB.\n"
+              "           STOP RUN.\n"
+              "       FSC-STUB-SECTION SECTION.\n"
+              "       FSC-UNDEFINED-PARA-STUB.\n");
     QmkClearPerFileRecords();
   }
 }
