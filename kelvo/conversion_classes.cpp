@@ -1,7 +1,25 @@
 #include "kelvo/conversion_classes.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+
+namespace {
+
+// The rows of kelvo/conversion_triggers.def by class name.
+const QmkOperSet* TriggersOf(const char* className) {
+  static const std::unordered_map<std::string, QmkOperSet> table = {
+#define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
+#include "kelvo/conversion_triggers.def"
+#undef KELVO_TRIGGERS
+  };
+  auto it = table.find(className);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace
 
 // The common operations of every class of the catalogue. The description is
 // stored and answered without one enclosing "(" and ")" (none of the
@@ -11,7 +29,11 @@
   QmkTransform* Name::Create() { return new Name(); }                                           \
   QmkTransform* Name::Clone() const { return new Name(*this); }                                 \
   VString Name::GetName() const { return #Name; }                                               \
-  VString Name::GetDescription() const { return VString(Description).StripEnclosing('(', ')'); }
+  VString Name::GetDescription() const { return VString(Description).StripEnclosing('(', ')'); } \
+  const QmkOperSet* Name::Triggers() const {                                                    \
+    static const QmkOperSet* const triggers = TriggersOf(#Name);                                \
+    return triggers;                                                                            \
+  }
 #include "kelvo/conversion_classes.def"
 #undef KELVO_CONVERSION_CLASS
 

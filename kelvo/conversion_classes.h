@@ -19,6 +19,8 @@
     VString GetName() const override;                                               \
     VString GetDescription() const override;                                        \
     int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override; \
+    /* The row of the class in kelvo/conversion_triggers.def, if any. */            \
+    const QmkOperSet* Triggers() const override;                                    \
                                                                                     \
   protected:                                                                        \
     Name(const Name& other) = default;                                              \

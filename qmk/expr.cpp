@@ -10,6 +10,7 @@
 #include "qmk/message.h"
 
 int32_t QmkNodeCounter = 0;
+uint64_t QmkTreeEdits = 0;
 QmkTreeHookFn QmkTreeHook = nullptr;
 int QmkNullNodeMode = 0;
 

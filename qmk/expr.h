@@ -38,6 +38,11 @@ class QmkExprOper;
 // Index given to the next node built; the driver resets it before each parse.
 extern int32_t QmkNodeCounter;
 
+// Counts the edits that can add an operation to a tree: a node linked under
+// another, a node's operation changed. Never reset; a reader that saw a count
+// knows the trees it looked at hold no new operation while the count is the same.
+extern uint64_t QmkTreeEdits;
+
 // Tree-change notification, called before each change when set (never set by
 // this program): (event, node changed, second node, argument index, text).
 typedef void (*QmkTreeHookFn)(int event, QmkExpr* node, QmkExpr* child, int index, const VString& text);

@@ -300,6 +300,7 @@ bool QmkExprOper::CheckIndex(const char* function, int i, int limit) const {
 void QmkExprOper::Attach(int i, QmkExpr* node) {
   SlotAt(i)->arg = node;
   if (node) {
+    QmkTreeEdits++;
     node->parent_ = this;
     node->slotHint_ = i;
   }
@@ -433,6 +434,7 @@ void QmkExprOper::SetOper(int op, int resetFromSrc, int allowShrink) {
     }
   }
   word_ = (word_ & ~kOperMask) | (static_cast<uint32_t>(op) & kOperMask);
+  QmkTreeEdits++;
   if (resetFromSrc) ResetFromSrcWalker(this);
 }
 

@@ -289,21 +289,13 @@ int QmkIsLastInSentence(const QmkExpr* node) {
 // ---------------------------------------------------------------------------
 // Paths
 
-int QmkExprPath::Add(QmkExpr* node, QmkTokenList& messages) {
-  if (end < kSize) {
-    entries[end++] = node;
-    return 0;
-  }
+int QmkExprPath::Overflow(QmkExpr* node, QmkTokenList& messages) {
   QmkTxtPosn posn = QmkSrcPosnBegWalker(node);
   messages.Append(new QmkToken(MSG_SEVERE, "QmkExprPath::Add: expr stack overflow", QmkTxtPosnRange(posn, posn)));
   return 67;
 }
 
-int QmkExprPath::Remove(QmkTokenList& messages) {
-  if (end > first) {
-    end--;
-    return 0;
-  }
+int QmkExprPath::Underflow(QmkTokenList& messages) {
   QmkAddMessage(messages, MSG_SEVERE, QmkTxtPosn(), "QmkExprPath::Remove: empty expr stack");
   return 67;
 }

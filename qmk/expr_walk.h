@@ -65,11 +65,24 @@ struct QmkExprPath {
   int32_t end = 0;
   QmkExpr* entries[kSize] = {};
 
-  // 0, or 67 with a MSG_SEVERE record in messages.
-  int Add(QmkExpr* node, QmkTokenList& messages);
-  int Remove(QmkTokenList& messages);
+  // 0, or 67 with a MSG_SEVERE record in messages. Inline: the walkers call
+  // them at every node.
+  int Add(QmkExpr* node, QmkTokenList& messages) {
+    if (end >= kSize) return Overflow(node, messages);
+    entries[end++] = node;
+    return 0;
+  }
+  int Remove(QmkTokenList& messages) {
+    if (end <= first) return Underflow(messages);
+    end--;
+    return 0;
+  }
   int Set(QmkExpr* node, QmkTokenList& messages);
   // The first entry whose successor is no longer one of its arguments; the
   // deepest entry when every link holds; null for an empty path.
   QmkExpr* FindBranch() const;
+
+private:
+  int Overflow(QmkExpr* node, QmkTokenList& messages);
+  int Underflow(QmkTokenList& messages);
 };

@@ -2,6 +2,7 @@
 // match (WillTransform), one walk of a tree (ApplyAll) and the walker.
 
 #include <memory>
+#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/transform/transform.h"
@@ -51,6 +52,32 @@ private:
   std::unique_ptr<QmkExprPath> path_;
 };
 
+// The operations of the tree last asked about by QmkTreeMayHold.
+struct TreeOpers {
+  const QmkExpr* root = nullptr;
+  uint64_t edits = 0;
+  QmkOperSet opers;
+  std::vector<const QmkExpr*> stack;  // kept for the next census
+
+  void Take(const QmkExpr* tree) {
+    root = tree;
+    edits = QmkTreeEdits;
+    opers = QmkOperSet();
+    stack.clear();
+    stack.push_back(tree);
+    while (!stack.empty()) {
+      const QmkExpr* node = stack.back();
+      stack.pop_back();
+      opers.Add(node->Oper());
+      for (int i = node->ArgCount() - 1; i >= 0; i--) {
+        const QmkArgSlot* slot = node->SlotInRange(i);
+        if (slot && slot->arg) stack.push_back(slot->arg);
+      }
+    }
+  }
+};
+TreeOpers gTreeOpers;
+
 // The text before the first line feed.
 VString FirstLine(const VString& text) { return text.Before('\n'); }
 
@@ -98,7 +125,24 @@ void QmkTransform::WillTransform(int quiet) {
   }
 }
 
+int QmkSkipUntriggeredWalks = 1;
+
+bool QmkTreeMayHold(const QmkExpr* root, const QmkOperSet& opers) {
+  if (!root) return false;
+  if (gTreeOpers.root != root || gTreeOpers.edits != QmkTreeEdits) gTreeOpers.Take(root);
+  return gTreeOpers.opers.Intersects(opers);
+}
+
 int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) {
+  // A walk with the engine's walker over a tree without a node the
+  // transformation can match would change nothing.
+  if (QmkSkipUntriggeredWalks && walker == QmkTransWalker && tree) {
+    const QmkOperSet* triggers = Triggers();
+    if (triggers && !QmkTreeMayHold(tree, *triggers)) {
+      if (result) *result = tree;
+      return 0;
+    }
+  }
   QmkExprPath& walkPath = QmkTransformPath;
   const int savedFirst = walkPath.first;
   walkPath.first = walkPath.end;
@@ -160,12 +204,12 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
   if (walkArgs) {
     int i = 0;
     while (i < node->ArgCount()) {
-      QmkExpr* a = node->Args(i);
+      QmkExpr* a = node->ArgInRange(i);
       if (!a) {
         i++;
         continue;
       }
-      QmkExpr* next = i + 1 < node->ArgCount() ? node->Args(i + 1) : nullptr;
+      QmkExpr* next = i + 1 < node->ArgCount() ? node->ArgInRange(i + 1) : nullptr;
       context.childIndex = i;
       int r = QmkTransWalker(a, context);
       if (r == QMK_TRANS_NOT_APPLICABLE) {

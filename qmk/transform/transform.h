@@ -13,8 +13,10 @@
 // Nothing here is thread-safe: one conversion runs at a time.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 
@@ -101,6 +103,35 @@ extern QmkAppliedTransformationsType QmkAppliedTransformations;
 extern QmkExprPath QmkTransformPath;
 
 // ---------------------------------------------------------------------------
+// Operation sets
+
+// A set of operation codes: the operations at which a transformation can
+// match (QmkTransform::Triggers), the operations a tree holds.
+class QmkOperSet {
+public:
+  QmkOperSet() = default;
+  QmkOperSet(std::initializer_list<int> opers) {
+    for (int op : opers) Add(op);
+  }
+  void Add(int op) { bits_.set(static_cast<size_t>(op)); }
+  bool Has(int op) const { return bits_.test(static_cast<size_t>(op)); }
+  bool Intersects(const QmkOperSet& other) const { return (bits_ & other.bits_).any(); }
+  bool IsEmpty() const { return bits_.none(); }
+
+private:
+  std::bitset<QMK_OPER_COUNT> bits_;
+};
+
+// True when the tree may hold a node of one of the operations: false only
+// when no node below the root (the root included) has one. The operations of
+// the tree last asked about are kept until QmkTreeEdits changes, so that the
+// transformations of a block that match nothing cost one walk between them.
+bool QmkTreeMayHold(const QmkExpr* root, const QmkOperSet& opers);
+// 1 (the default): ApplyAll passes over the trees that hold none of a
+// transformation's Triggers; 0: every tree is walked (the tests compare both).
+extern int QmkSkipUntriggeredWalks;
+
+// ---------------------------------------------------------------------------
 // The walker
 
 // What one QmkTransform::ApplyAll hands to its walker.
@@ -185,6 +216,10 @@ public:
   // 1: the transformation may change the tree (the engine then checks the
   // walk path after each match).
   virtual int ChangesTree() const;
+  // The operations of the only nodes at which Transform can match, or null
+  // (any node). ApplyAll does not walk a tree that holds none of them: the
+  // walk would offer nodes that all answer 65.
+  virtual const QmkOperSet* Triggers() const;
   virtual int ReservedFlag() const;
   // The class name, the registry key.
   virtual VString GetName() const;

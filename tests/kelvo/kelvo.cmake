@@ -51,15 +51,21 @@ gtest_discover_tests(kelvo_conversion_tests DISCOVERY_TIMEOUT 60)
 # The conversion fixtures and the corpus conversion: kelvo runs compared
 # whole, their outputs read again as Fujitsu COBOL by the parse test tool.
 if(TARGET kelvo)
+  # kelvo with every transformation walked over every tree (see every_walk.cpp).
+  add_executable(kelvo_every_walk ${CMAKE_CURRENT_LIST_DIR}/every_walk.cpp)
+  kelvo_target_defaults(kelvo_every_walk)
+  target_link_libraries(kelvo_every_walk PRIVATE kelvo_entry qmk_parser)
+
   add_executable(kelvo_fixture_tests ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_fixtures.cpp)
   kelvo_target_defaults(kelvo_fixture_tests)
   target_link_libraries(kelvo_fixture_tests PRIVATE GTest::gtest_main)
   target_compile_definitions(kelvo_fixture_tests PRIVATE
     KELVO_BIN="$<TARGET_FILE:kelvo>"
     KELVO_STUB_BIN="$<TARGET_FILE:kelvo_stub_parser>"
+    KELVO_EVERY_WALK_BIN="$<TARGET_FILE:kelvo_every_walk>"
     PARSEDUMP_BIN="$<TARGET_FILE:parsedump>"
     KELVO_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
     KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
-  add_dependencies(kelvo_fixture_tests kelvo parsedump)
+  add_dependencies(kelvo_fixture_tests kelvo kelvo_every_walk parsedump)
   gtest_discover_tests(kelvo_fixture_tests DISCOVERY_TIMEOUT 60)
 endif()

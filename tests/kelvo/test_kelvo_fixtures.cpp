@@ -4,6 +4,9 @@
 // every file written is read again as Fujitsu COBOL by the parse test tool.
 // KELVO_UPDATE_FIXTURES=1 rewrites the expected parts from the runs.
 //
+// Each run is compared with one of kelvo_every_walk, which walks every
+// transformation over every tree: the walks kelvo leaves out change nothing.
+//
 // Also here: the NIST corpus converted with the defaults and read again.
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/kelvo/fsc_reparse.h"
@@ -117,7 +121,33 @@ std::string FixtureTestName(const testing::TestParamInfo<fs::path>& info) {
   return name;
 }
 
-class KelvoFixture : public KelvoRunTest, public testing::WithParamInterface<fs::path> {};
+// A test whose kelvo run is repeated by kelvo_every_walk.
+class EveryWalkTest : public KelvoRunTest {
+protected:
+  // The files of the run directory but the given ones, with their texts.
+  std::vector<std::pair<std::string, std::string>> Written(const std::set<std::string>& given) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : Files())
+      if (!given.count(name)) files.emplace_back(name, Read(name));
+    return files;
+  }
+  // Removes what kelvo's run wrote, runs kelvo_every_walk with the same
+  // arguments and expects the same output, messages and files.
+  void ExpectSameRunWithEveryWalk(const std::vector<std::string>& args, const std::set<std::string>& given,
+                                  const RunResult& first) {
+    const auto firstFiles = Written(given);
+    for (const auto& file : firstFiles) fs::remove(dir_ / file.first);
+    const RunResult again = Run(args, {}, KELVO_EVERY_WALK_BIN);
+    EXPECT_EQ(again.out, first.out) << "kelvo_every_walk";
+    EXPECT_EQ(again.code, first.code) << "kelvo_every_walk";
+    const auto files = Written(given);
+    EXPECT_EQ(files.size(), firstFiles.size()) << "kelvo_every_walk";
+    for (size_t i = 0; i < files.size() && i < firstFiles.size(); i++)
+      EXPECT_EQ(files[i], firstFiles[i]) << "kelvo_every_walk";
+  }
+};
+
+class KelvoFixture : public EveryWalkTest, public testing::WithParamInterface<fs::path> {};
 
 TEST_P(KelvoFixture, ConvertsAsExpected) {
   const fs::path path = GetParam();
@@ -151,6 +181,8 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     for (const std::string& m : messages[0]) text += m + "\n";
     if (!text.empty()) written.push_back(Section{"fsc-messages", name, text});
   }
+
+  ExpectSameRunWithEveryWalk(args, given, r);
 
   if (std::getenv("KELVO_UPDATE_FIXTURES")) {
     std::ofstream(path, std::ios::binary) << UpdatedFixture(f, written, r.out, r.code);
@@ -186,7 +218,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelvoFixture);
 // ---------------------------------------------------------------------------
 // The NIST corpus
 
-class KelvoCorpus : public KelvoRunTest, public testing::WithParamInterface<const char*> {};
+class KelvoCorpus : public EveryWalkTest, public testing::WithParamInterface<const char*> {};
 
 // A message without its "file:line:column: " position.
 std::string MessageText(const std::string& message) {
@@ -247,6 +279,9 @@ TEST_P(KelvoCorpus, ConvertsAndReadsAgainAsFujitsuCobol) {
   // is the same in every build and is checked by the others.
   return;
 #endif
+  const std::set<std::string> given;
+  ExpectSameRunWithEveryWalk(args, given, r);
+
   std::vector<std::string> parse = FscReparseOptions();
   parse.push_back(copybooks);
   parse.insert(parse.end(), clean.begin(), clean.end());
