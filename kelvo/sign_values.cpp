@@ -720,6 +720,10 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   ConditionValueUpdater conditions(fscx, length, item.signPosition, scale);
   IterateSubordinateDataItemsWithUpdate(item.def, conditions);
+  // A subordinate list emptied of its conditions would print as an empty line.
+  QmkExpr* subordinates = QmkSlot(node, DDH_ARGS);
+  if (subordinates && subordinates->Oper() == DECL_DD_LIST && subordinates->ArgCount() == 0)
+    DelAndDestroy(subordinates);
 
   if (QmkSlotFilled(item.entry, DD_VALUE)) {
     int64_t v = 0;
