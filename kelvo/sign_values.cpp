@@ -283,11 +283,15 @@ ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& s
     bounds.push_back(r);
   }
   if (result.status != kConditionOk) return result;
+  // The values written: a range whose high bound is below its low one
+  // writes none (and takes none off the others).
   int64_t count = 0;
-  for (const Range& r : bounds) count += r.high - r.low + 1;
-  if (count > kMaxConditionValues) {
-    result.status = kConditionTooManyValues;
-    return result;
+  for (const Range& r : bounds) {
+    if (r.high >= r.low) count += r.high - r.low + 1;
+    if (count > kMaxConditionValues) {
+      result.status = kConditionTooManyValues;
+      return result;
+    }
   }
   for (const Range& r : bounds)
     for (int64_t v = r.low; v <= r.high; v++) result.values.push_back(v);

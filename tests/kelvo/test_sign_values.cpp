@@ -121,6 +121,9 @@ public:
     Lines lines = Src({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P.", "DATA DIVISION.", "WORKING-STORAGE SECTION."});
     for (const std::string& line : Src(entries)) lines.push_back(line);
     for (const std::string& line : Src({"PROCEDURE DIVISION.", "STOP RUN."})) lines.push_back(line);
+    // Each program is a file of its own: what the conversion remembers of
+    // the last one goes, as the driver has it go between files.
+    QmkClearPerFileRecords();
     QmkExpr* tree = Parse(lines);
     KelvoEbcdicSignValues = 1;
     InsertEBCDICSignValuesConversionCode conversion;
@@ -147,6 +150,11 @@ TEST_F(ConditionValues, TwentyValuesAreWrittenOutTwentyOneAreNot) {
             "01 N PIC S99. 88 UPTO21 VALUE 1 THRU 21. ! Too much condition values to process.");
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 TWO-RANGES VALUE 1 THRU 10, 12 THRU 22."}),
             "01 N PIC S99. 88 TWO-RANGES VALUES 1 THRU 10 12 THRU 22. ! Too much condition values to process.");
+  // A range written high to low holds no value and takes none off the
+  // others: 10 + 12 values are too many.
+  EXPECT_EQ(Convert({"01 N PIC S99.", "    88 HIGH-LOW VALUE 1 THRU 10, 30 THRU 20, 11 THRU 22."}),
+            "01 N PIC S99. 88 HIGH-LOW VALUES 1 THRU 10 30 THRU 20 11 THRU 22. ! Too much condition values to "
+            "process.");
   // The limit counts the values of the picture's last digit: 1 THRU 2 in
   // S9V9 are the eleven values 1.0, 1.1, ... 2.0.
   EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2.", "    88 TOO-MANY VALUE 0 THRU 2."}),
