@@ -51,9 +51,6 @@ KELVO_NOT_BUILT(ConvertAcceptsAndDisplaysWithCheck)
 KELVO_NOT_BUILT(AcceptFromIOFToCallOrMove)
 KELVO_NOT_BUILT(FurnishAcceptStatementsWithCodeUpdatingCrtStatus)
 
-// EBCDIC sign values.
-KELVO_NOT_BUILT(InsertEBCDICSignValuesConversionCode)
-
 // Command-line parameters, INITIAL programs, I/O statements moved to
 // copybooks, site fix-ups.
 KELVO_NOT_BUILT(ProcessLinkageSectionItemsUsedAsParameters)

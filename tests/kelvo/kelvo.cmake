@@ -69,3 +69,11 @@ if(TARGET kelvo)
   add_dependencies(kelvo_fixture_tests kelvo kelvo_every_walk parsedump)
   gtest_discover_tests(kelvo_fixture_tests DISCOVERY_TIMEOUT 60)
 endif()
+
+# EBCDIC sign values: the sign literals, values scaled to pictures and the
+# conversion of level-88 values, in the process.
+add_executable(kelvo_sign_tests ${CMAKE_CURRENT_LIST_DIR}/test_sign_values.cpp)
+kelvo_target_defaults(kelvo_sign_tests)
+target_link_libraries(kelvo_sign_tests PRIVATE kelvo_conversion qmk_srcprint_run kelvo_entry kelvo_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(kelvo_sign_tests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,755 @@
+// EBCDIC sign values: InsertEBCDICSignValuesConversionCode.
+//
+// A signed DISPLAY item without a separate sign keeps its sign overpunched on
+// its sign digit in the ICobol form. The conversion keeps that form in
+// storage: the item's VALUE and the values of its level-88 conditions move to
+// a redefinition FSCX-<name> PIC X(<length>) as hexadecimal literals of the
+// bytes, the conditions testing those bytes; and every statement that uses
+// the item works on a work item FSC-<name> in the Fujitsu form, with calls of
+// the sign-byte routines that convert the work item's sign byte before and
+// after the statement.
+#include "kelvo/sign_values.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_collections.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/expr_walk.h"
+#include "qmk/name_nodes.h"
+#include "qmk/picture.h"
+#include "qmk/symtab.h"
+
+// ---------------------------------------------------------------------------
+// Hexadecimal literals of sign values
+
+VString CreateSignedNumberHexLiteral(int64_t value, int signPosition, int length) {
+  // The sign digit's byte for 0 .. 9: "{" and "A" .. "I" when the value is
+  // positive or zero, "}" and "J" .. "R" when it is negative.
+  static const char* const kPositive[10] = {"7B", "41", "42", "43", "44", "45", "46", "47", "48", "49"};
+  static const char* const kNegative[10] = {"7D", "4A", "4B", "4C", "4D", "4E", "4F", "50", "51", "52"};
+  const bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const int signAt = signPosition == DX_SIGN_LEADING ? 1 : length;
+  std::string hex(2 * static_cast<size_t>(length > 0 ? length : 0), '0');
+  for (int i = length; i >= 1; i--) {
+    const int digit = static_cast<int>(magnitude % 10);
+    char* pair = &hex[2 * static_cast<size_t>(i - 1)];
+    if (i == signAt) {
+      const char* byte = negative ? kNegative[digit] : kPositive[digit];
+      pair[0] = byte[0];
+      pair[1] = byte[1];
+    } else {
+      pair[0] = '3';
+      pair[1] = static_cast<char>('0' + digit);
+    }
+    magnitude /= 10;
+  }
+  return VFormat("X\"%s\"", hex.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Values scaled to the picture's digits
+
+KelvoDigitScale KelvoPictureDigitScale(const VString& unrolledPicture) {
+  std::string p;
+  for (int i = 0; i < unrolledPicture.length; i++) {
+    const char c = static_cast<char>(ToUpperChar(static_cast<unsigned char>(unrolledPicture.text[i])));
+    if (c == '9' || c == 'P' || c == 'V') p += c;
+  }
+  // The assumed decimal point: at V, else before leading P positions (PP99),
+  // else after the last position (99PP).
+  size_t point = p.find('V');
+  size_t rightFrom = point;
+  if (point == std::string::npos) {
+    point = !p.empty() && p[0] == 'P' ? 0 : p.size();
+    rightFrom = point;
+  } else {
+    rightFrom = point + 1;
+  }
+  KelvoDigitScale scale;
+  for (size_t i = 0; i < p.size(); i++) {
+    if (p[i] == '9') scale.digits++;
+    if (i >= rightFrom && (p[i] == '9' || p[i] == 'P')) scale.exponent++;
+    if (i < point && p[i] == 'P') scale.exponent--;
+  }
+  return scale;
+}
+
+namespace {
+
+// The sign and the digits before and after the decimal point (a point or a
+// comma) of a decimal literal image; false for any other text.
+bool ReadDecimalImage(const VString& image, bool* negative, std::string* whole, std::string* fraction) {
+  const char* s = image.c_str();
+  const char* end = s + image.length;
+  *negative = false;
+  if (s < end && (*s == '+' || *s == '-')) *negative = *s++ == '-';
+  bool point = false;
+  for (; s < end; s++) {
+    if (*s >= '0' && *s <= '9')
+      (point ? fraction : whole)->push_back(*s);
+    else if ((*s == '.' || *s == ',') && !point)
+      point = true;
+    else
+      return false;
+  }
+  return !whole->empty() || !fraction->empty();
+}
+
+// The longest digit string an int64_t holds whatever its digits.
+constexpr size_t kMaxValueDigits = 18;
+
+}  // namespace
+
+KelvoSignValueStatus KelvoScaledSignValue(QmkExpr* literal, const KelvoDigitScale& scale, int64_t* digitsValue) {
+  if (!literal) return kSignValueNotNumeric;
+  bool negative = false;
+  std::string whole;
+  std::string fraction;
+  switch (literal->Oper()) {
+    case FIG_ZERO:
+      *digitsValue = 0;
+      return kSignValueOk;
+    case INT_NUM_CONST: {
+      const int64_t v = literal->IntValue();
+      negative = v < 0;
+      whole = std::to_string(negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+      break;
+    }
+    case REAL_NUM_CONST:
+      if (!ReadDecimalImage(literal->Image(), &negative, &whole, &fraction)) return kSignValueNotNumeric;
+      break;
+    default:
+      return kSignValueNotNumeric;
+  }
+  std::string digits = whole + fraction;
+  const int shift = scale.exponent - static_cast<int>(fraction.size());
+  if (shift >= 0) {
+    digits.append(static_cast<size_t>(shift), '0');
+  } else {
+    // Digits finer than the picture's last position must be zeros.
+    const size_t cut = static_cast<size_t>(-shift);
+    if (digits.size() < cut) digits.insert(0, cut - digits.size(), '0');
+    if (digits.find_first_not_of('0', digits.size() - cut) != std::string::npos) return kSignValueDoesNotFit;
+    digits.resize(digits.size() - cut);
+  }
+  const size_t first = digits.find_first_not_of('0');
+  digits = first == std::string::npos ? std::string() : digits.substr(first);
+  if (digits.size() > static_cast<size_t>(scale.digits) || digits.size() > kMaxValueDigits)
+    return kSignValueDoesNotFit;
+  const int64_t magnitude = digits.empty() ? 0 : std::stoll(digits);
+  *digitsValue = negative ? -magnitude : magnitude;
+  return kSignValueOk;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Per-file and per-program records
+
+// The definitions converted so far in the input file: the FSCX- holder put
+// in front of an item makes the walker meet the item's holder again.
+class SignConvertedItemSet : public KelvoRecordBase {
+public:
+  Bag<QmkExpr*> items;
+  void Clear() override { items.Clear(); }
+};
+SignConvertedItemSet& KelvoSignConvertedItems() {
+  static SignConvertedItemSet set;
+  return set;
+}
+
+// An intermediate section serves one procedure range, one work item and one
+// set of conversions (before, after); a subscripted reference, whose
+// conversions name its own subscripts, has a section of its own.
+struct IntermediateSectionKey {
+  VString range;
+  QmkExpr* workItem = nullptr;
+  int flags = 0;
+  QmkExpr* element = nullptr;
+  bool operator==(const IntermediateSectionKey& o) const {
+    return range == o.range && workItem == o.workItem && flags == o.flags && element == o.element;
+  }
+};
+KelvoProgramRecord<IntermediateSectionKey, QmkExpr*>& KelvoIntermediateSections() {
+  static KelvoProgramRecord<IntermediateSectionKey, QmkExpr*> sections;
+  return sections;
+}
+
+// ---------------------------------------------------------------------------
+// The signed DISPLAY item
+
+struct SignedItem {
+  QmkExpr* holder = nullptr;
+  QmkExpr* entry = nullptr;
+  QmkNamedObjDef* def = nullptr;
+  QmkExpr* picture = nullptr;  // the DX_PICTURE clause
+  int signPosition = 0;        // DX_SIGN_LEADING, DX_SIGN_TRAILING or 0 (no SIGN clause)
+};
+
+// Whether the DECL_DD holder declares a signed DISPLAY item whose sign is
+// not separate, read from the source.
+bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
+  QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
+  if (!entry || entry->Oper() != DECL_DD_ENTRY) return false;
+  QmkExpr* name = QmkSlot(entry, DD_DATA_NAME);
+  if (!name || name->Oper() != NAMED_OBJ_DEF) return false;
+  if (!QmkSlotFilled(entry, DD_PICTURE)) return false;
+  QmkExpr* picture = entry->Args(DD_PICTURE);
+  QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
+  if (!string || !string->HasImage() || string->Image().length == 0 ||
+      ToUpperChar(static_cast<unsigned char>(string->Image().text[0])) != 'S')
+    return false;
+  int usage = 0, sync = 0, sign = 0, separate = 0;
+  QmkGetInheritedUsage(holder, &usage, &sync, &sign, &separate);
+  if (usage != DU_DISPLAY || separate) return false;
+  if (IsCreateByKELVO(entry)) return false;
+  item->holder = holder;
+  item->entry = entry;
+  item->def = static_cast<QmkNamedObjDef*>(name);
+  item->picture = picture;
+  item->signPosition = sign == DX_SIGN_LEADING || sign == DX_SIGN_TRAILING ? sign : 0;
+  return true;
+}
+
+KelvoDigitScale ItemDigitScale(const SignedItem& item) {
+  VString unrolled;
+  VString error;
+  QmkUnrollPicStr(item.picture->Args(DX_PICTURE__STRING)->Image(), &unrolled, item.def, &error);
+  return KelvoPictureDigitScale(unrolled);
+}
+
+// ---------------------------------------------------------------------------
+// Level-88 values
+
+// At most this many values of one condition are written out.
+constexpr int64_t kMaxConditionValues = 20;
+
+enum ConditionStatus { kConditionOk, kConditionTooManyValues, kConditionNotNumeric, kConditionDoesNotFit };
+
+// A condition's values scaled to the item's picture: the status, the values
+// in order (only when the status is kConditionOk) and the literal that is not
+// numeric or does not fit.
+struct ConditionValues {
+  ConditionStatus status = kConditionOk;
+  std::vector<int64_t> values;
+  QmkExpr* literal = nullptr;
+};
+
+// The value of a range bound: absent bounds give the fallback.
+KelvoSignValueStatus BoundValue(QmkExpr* bound, const KelvoDigitScale& scale, int64_t fallback, int64_t* value) {
+  if (!bound || bound->Oper() == NULL_NODE) {
+    *value = fallback;
+    return kSignValueOk;
+  }
+  return KelvoScaledSignValue(bound, scale, value);
+}
+
+ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& scale) {
+  ConditionValues result;
+  QmkExpr* value = QmkSlot(condEntry, DDCOND_VALUE);
+  QmkExpr* ranges = QmkSlot(value, EX_COND_VALUE__RANGES);
+  QmkCheck(ranges != nullptr && ranges->Oper() != NULL_NODE, "Null list in ForAllListItems");
+  struct Range {
+    int64_t low;
+    int64_t high;
+  };
+  std::vector<Range> bounds;
+  // A literal that does not fit the picture outweighs one that is not
+  // numeric: the first leaves the whole item unconverted.
+  for (int i = 0; i < ranges->ArgCount(); i++) {
+    QmkExpr* range = ranges->Args(i);
+    if (!range || range->Oper() != EX_VALUE_RANGE) continue;
+    QmkExpr* from = QmkSlot(range, EX_VALUE_RANGE__FROM);
+    QmkExpr* to = QmkSlot(range, EX_VALUE_RANGE__TO);
+    Range r{0, 0};
+    const KelvoSignValueStatus low = BoundValue(from, scale, 0, &r.low);
+    const KelvoSignValueStatus high = BoundValue(to, scale, r.low, &r.high);
+    if (low == kSignValueDoesNotFit || high == kSignValueDoesNotFit) {
+      result.status = kConditionDoesNotFit;
+      result.literal = low == kSignValueDoesNotFit ? from : to;
+      return result;
+    }
+    if ((low == kSignValueNotNumeric || high == kSignValueNotNumeric) && result.status == kConditionOk) {
+      result.status = kConditionNotNumeric;
+      result.literal = low == kSignValueNotNumeric ? from : to;
+    }
+    bounds.push_back(r);
+  }
+  if (result.status != kConditionOk) return result;
+  // The values written: a range whose high bound is below its low one
+  // writes none (and takes none off the others).
+  int64_t count = 0;
+  for (const Range& r : bounds) {
+    if (r.high >= r.low) count += r.high - r.low + 1;
+    if (count > kMaxConditionValues) {
+      result.status = kConditionTooManyValues;
+      return result;
+    }
+  }
+  for (const Range& r : bounds)
+    for (int64_t v = r.low; v <= r.high; v++) result.values.push_back(v);
+  return result;
+}
+
+// The name written by a condition entry, for messages.
+VString ConditionName(QmkExpr* condEntry) {
+  QmkExpr* name = QmkSlot(condEntry, DDCOND_NAME);
+  return name && name->HasImage() ? name->Image() : VString("FILLER");
+}
+
+// Converts each level-88 condition of the item: its values become single hex
+// literals in the item's sign form and the condition moves under the FSCX-
+// redefinition. Other subordinates are left alone.
+class ConditionValueUpdater : public QmkExprUpdater {
+public:
+  ConditionValueUpdater(QmkExpr* fscxHolder, int length, int signPosition, const KelvoDigitScale& scale)
+      : fscxHolder_(fscxHolder), length_(length), signPosition_(signPosition), scale_(scale) {}
+
+  int ApplyTo(QmkExpr* def) override {
+    QmkExpr* condEntry = def ? def->Parent() : nullptr;
+    if (!condEntry || condEntry->Oper() != DECL_COND_ENTRY) return 0;
+    const ConditionValues values = ReadConditionValues(condEntry, scale_);
+    if (values.status == kConditionTooManyValues) {
+      KelvoWarning(QmkCurrentExpr, "Too much condition values to process.");
+      return 0;
+    }
+    if (values.status == kConditionNotNumeric) {
+      KelvoWarning(values.literal, VFormat("Condition %s has a value that is not a number; it is left unconverted",
+                                           ConditionName(condEntry).c_str()));
+      return 0;
+    }
+    // Values that do not fit were refused before the item was converted.
+    QmkCheck(values.status == kConditionOk, "Error in: ConditionValueUpdater");
+    QmkExpr* list = new QmkExprOper(EX_VALUE_RANGE_LIST);
+    for (int64_t v : values.values)
+      list->AddArg(new QmkExprOper(EX_VALUE_RANGE, new QmkStrConst(CreateSignedNumberHexLiteral(v, signPosition_, length_)),
+                                   new QmkNullExpr));
+    ReplaceAndDestroyForever(condEntry->Args(DDCOND_VALUE)->Args(EX_COND_VALUE__RANGES), list);
+    QmkExpr* condHolder = condEntry->Parent();
+    ResetFromSrcWalker(condHolder);
+    condHolder->DelThis();
+    fscxHolder_->Args(DDH_ARGS)->AddArg(condHolder);
+    return 0;
+  }
+
+private:
+  QmkExpr* fscxHolder_;
+  int length_;
+  int signPosition_;
+  KelvoDigitScale scale_;
+};
+
+// ---------------------------------------------------------------------------
+// Conversion around statements
+
+typedef KelvoPair<QmkExpr*, QmkExpr*> NodePair;  // (statement, reference), (FSC-W, FSC-SIGN-BYTE)
+typedef KelvoTriple<QmkExpr*, QmkExpr*, int> Mark;  // (statement, subject, kind)
+enum { kConvertBefore = 1, kConvertAfter = 2 };
+
+const char* const kIcobToFujitsu = "FSC-SIGN-BYTE-ICOB-TO-FUJITSU";
+const char* const kFujitsuToIcob = "FSC-SIGN-BYTE-FUJITSU-TO-ICOB";
+
+// The statement of a node: the nearest node at or above it whose parent is a
+// statement list; none outside statements.
+QmkExpr* StatementOf(QmkExpr* node) {
+  for (QmkExpr* n = node; n; n = n->Parent())
+    if (n->Parent() && n->Parent()->Oper() == STMT_LIST) return n;
+  return nullptr;
+}
+
+// Whether the node lies inside the slot of the statement.
+bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot) {
+  QmkExpr* root = QmkSlot(stmt, slot);
+  if (!root) return false;
+  for (QmkExpr* n = node; n; n = n->Parent())
+    if (n == root) return true;
+  return false;
+}
+
+bool IsAncestor(QmkExpr* ancestor, QmkExpr* node) {
+  for (QmkExpr* n = node ? node->Parent() : nullptr; n; n = n->Parent())
+    if (n == ancestor) return true;
+  return false;
+}
+
+// The section that a PERFORM of a procedure range goes through: it converts
+// the work item back into the item, performs the range and converts the
+// item into the work item again. The statement's range is detached and the
+// statement performs the section instead.
+void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, const IntermediateSectionKey& extra) {
+  QmkExpr* range = perform->DelArg(PRFP_PROC_NAME);
+  QmkCheck(range != nullptr && range->Oper() == EX_PROC_RANGE, "Error in: GetIntermediateSection");
+  QmkExpr* from = QmkSlot(range, PROC_RANGE_FROM);
+  QmkExpr* fromDef = from && from->Oper() == NAMED_OBJ_USE ? GetDefForUse(from) : nullptr;
+  QmkCheck(fromDef != nullptr, "Error in: GetIntermediateSection");
+  VString name = VString("FSC-") + fromDef->Image();
+  if (QmkSlotFilled(range, PROC_RANGE_TO)) {
+    QmkExpr* toDef = GetDefForUse(range->Args(PROC_RANGE_TO));
+    QmkCheck(toDef != nullptr, "Error in: GetIntermediateSection");
+    name += VString("-THRU-") + toDef->Image();
+  }
+  IntermediateSectionKey key = extra;
+  key.range = name;
+  QmkExpr* program = KelvoCurrentProgram("GetIntermediateSection");
+  KelvoProgramRecord<IntermediateSectionKey, QmkExpr*>& sections = KelvoIntermediateSections();
+  if (!sections.Has(program, key)) {
+    QmkExpr* stmts = new QmkExprOper(STMT_LIST);
+    if (after) MergeListToList(stmts, after->Clone());
+    QmkExpr* inner = new QmkExprOper(STMT_PERFORM_PROC);
+    inner->SetArg(PRFP_PROC_NAME, ResetFromSrcWalker(range));
+    stmts->AddArg(inner);
+    if (before) MergeListToList(stmts, before->Clone());
+    QmkExpr* section = CreateSection(stmts, name, VString());
+    QmkExpr* list = GetProcedureSections();
+    QmkCheck(list != nullptr, "Error in: GetIntermediateSection");
+    list->AddArg(section);
+    sections.Set(program, key, section->Args(SECTION_NAME));
+  } else {
+    delete range;
+  }
+  perform->SetArg(PRFP_PROC_NAME, new QmkExprOper(EX_PROC_RANGE, ShortestNameExpr(sections.Get(program, key)),
+                                                  new QmkNullExpr));
+}
+
+// Puts the conversions around the statement: before it MOVE read TO F and the
+// call that converts F's sign byte into the Fujitsu form (when read is
+// given), after it the call that converts it back and MOVE F TO write (when
+// write is given). The references are adopted.
+void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
+                              QmkExpr* element) {
+  QmkExpr* before = nullptr;
+  QmkExpr* after = nullptr;
+  if (read)
+    before = CreateStmtList(CreateMoveStmt(read, ShortestNameExpr(workItem)),
+                            CreateCallStatement(kIcobToFujitsu, nullptr, ShortestNameExpr(signByte)));
+  if (write)
+    after = CreateStmtList(CreateCallStatement(kFujitsuToIcob, nullptr, ShortestNameExpr(signByte)),
+                           CreateMoveStmt(ShortestNameExpr(workItem), write));
+  if (stmt->Oper() == STMT_PERFORM_PROC) {
+    IntermediateSectionKey key;
+    key.workItem = workItem;
+    key.flags = (read ? kConvertBefore : 0) + (write ? kConvertAfter : 0);
+    key.element = element;
+    GetIntermediateSection(stmt, before, after, key);
+  }
+  if (stmt->Oper() == STMT_PERFORM_BLOCK) {
+    QmkExpr* body = QmkSlot(stmt, PRFB_STATEMENTS);
+    QmkExpr* first = body && body->Oper() == STMT_LIST ? FirstArg(body) : nullptr;
+    if (first) {
+      if (after) InsertListBefore(first, after->Clone());
+      if (before) MergeListToList(body, before->Clone());
+    }
+  }
+  if (before) InsertListBefore(stmt, before);
+  if (after) InsertListAfter(stmt, after);
+}
+
+// Collects the statements that use one signed item, makes its work items and,
+// when finished, puts the conversions around the statements and makes the
+// statements refer to the work items.
+class SignConversionUpdater : public QmkExprUpdater {
+public:
+  SignConversionUpdater(QmkExpr* def, int length, QmkExpr* picture, int signPosition, const VString& name)
+      : def_(def), length_(length), picture_(picture), signPosition_(signPosition), name_(name) {}
+
+  int ApplyTo(QmkExpr* use) override {
+    QmkExpr* parent = use->Parent();
+    QmkExpr* reference = parent && parent->Oper() == TABLE_ELT ? parent : use;
+    if (FindAncestor(reference, QmkOperPred(SECTION_SCREEN)) &&
+        (FindAncestor(reference, QmkOperPred(SCRD_FROM)) || FindAncestor(reference, QmkOperPred(SCRD_TO)) ||
+         FindAncestor(reference, QmkOperPred(SCRD_USING)))) {
+      EnterScreenStatements(use, reference);
+      return 0;
+    }
+    QmkExpr* stmt = StatementOf(use);
+    if (!stmt) return 0;
+    VString w = name_;
+    if (reference->Oper() == TABLE_ELT)
+      w = VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_;
+    uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(w));
+    return 0;
+  }
+
+  // Classifies the statements, puts the conversion code around them and
+  // replaces the references. Nothing when no statement uses the item.
+  void Finish() {
+    if (uses_.keys.count == 0) return;
+    Classify();
+    InsertCode();
+    ReplaceReferences();
+  }
+
+private:
+  QmkExpr* Subject(QmkExpr* reference) const {
+    return reference->Oper() == TABLE_ELT ? reference : GetDefForUse(reference);
+  }
+
+  // The statements that display or accept the level-01 screen holding the
+  // reference.
+  void EnterScreenStatements(QmkExpr* use, QmkExpr* reference) {
+    QmkExpr* current = use;
+    for (;;) {
+      QmkExpr* parent = current->Parent();
+      QmkExpr* grand = parent ? parent->Parent() : nullptr;
+      QmkCheck(grand != nullptr, "Assertion failed: EBCDIC in screen section -- 1");
+      if (grand->Oper() == SECTION_SCREEN) break;
+      current = FindAncestor(parent, QmkOperPred(DECL_SCRD));
+      QmkCheck(current != nullptr, "Assertion failed: EBCDIC in screen section -- 1");
+    }
+    QmkCheck(current->Oper() == DECL_SCRD, "Assertion failed: EBCDIC in screen section -- 2");
+    QmkExpr* screen = QmkSlot(QmkSlot(current, SCRDH_ENTRY), IX_ADIS_DATA_NAME);
+    if (!screen || screen->Oper() != NAMED_OBJ_DEF) return;
+    for (QmkLinkList::Cell* c = screen->Links().First(); c; c = c->next) {
+      QmkExpr* stmt = StatementOf(c->node);
+      if (stmt) uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
+    }
+  }
+
+  // FSC-W with a copy of the item's PICTURE (and its SIGN position), and
+  // FSC-RED-W REDEFINES FSC-W whose FSC-SIGN-BYTE PIC 99 COMP overlays the
+  // sign digit, a FILLER covering the other bytes; made once per name.
+  NodePair GetFscSignWorkItemsFor(const VString& w) {
+    if (workItems_.Has(w)) return workItems_.Get(w);
+    QmkExpr* program = KelvoCurrentProgram("GetFscSignWorkItemsFor");
+    QmkExpr* item = CreateDataItemDecl(1, VString("FSC-") + w, ResetFromSrcWalker(picture_->Clone()), nullptr,
+                                       nullptr);
+    QmkExpr* filler = CreateFillerItem(3, length_ - 1);
+    QmkExpr* signByte = CreateDataItemDecl(3, "FSC-SIGN-BYTE", CreatePictureClause("99"), CreateUsageComp(), nullptr);
+    QmkExpr* subordinates = signPosition_ == DX_SIGN_LEADING ? CreateDataDeclList(signByte, filler)
+                                                             : CreateDataDeclList(filler, signByte);
+    QmkExpr* redefinition = CreateDataItemDecl(1, VString("FSC-RED-") + w, nullptr, nullptr, subordinates);
+    QmkNamedObjDef* itemDef = KelvoAppendToWorkingStorage(program, item);
+    KelvoAppendToWorkingStorage(program, redefinition);
+    QmkExpr* entry = item->Args(DDH_ENTRY);
+    if (signPosition_) entry->SetArg(DD_SIGN, new QmkExprOper(DX_SIGN, new QmkExprOper(signPosition_), new QmkNullExpr));
+    entry->SetArg(DD_LENGTH, new QmkIntNumConst(length_));
+    redefinition->Args(DDH_ENTRY)->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(itemDef)));
+    const NodePair pair(itemDef, signByte->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
+    workItems_.Set(w, pair);
+    return pair;
+  }
+
+  // Which statements read the item (convert before) and which write it
+  // (convert back after); a write followed by a read of the next statement
+  // converts back after that statement only.
+  void Classify() {
+    classified_.Clear();
+    other_.Clear();
+    for (int i = 0; i < uses_.keys.count; i++) {
+      QmkExpr* s = uses_.keys[i].first;
+      QmkExpr* r = uses_.keys[i].second;
+      QmkExpr* x = Subject(r);
+      QmkExpr* parent = r->Parent();
+      const int op = s->Oper();
+      if (parent && parent->Oper() == SUBSCRIPT_LIST && !FindDescendant(s, QmkOperPred(STMT_LIST))) {
+        classified_.Register({s, x, kConvertBefore});
+      } else if (op == STMT_DISPLAY || (op == STMT_MOVE && InSlot(r, s, MOVE_SOURCE)) ||
+                 (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM))) {
+        classified_.Register({s, x, kConvertBefore});
+      } else if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
+        classified_.Register({s, x, kConvertAfter});
+      } else if (op == STMT_ACCEPT) {
+        classified_.Register({s, x, kConvertBefore});
+        classified_.Register({s, x, kConvertAfter});
+      } else {
+        other_.Register({s, x, kConvertBefore});
+        other_.Register({s, x, kConvertAfter});
+      }
+    }
+    marks_ = classified_;
+    for (int i = 0; i < classified_.count; i++) {
+      const Mark m = classified_[i];
+      if (m.third != kConvertAfter) continue;
+      QmkExpr* next = NextStatement(m.first);
+      if (next && classified_.Contains({next, m.second, kConvertBefore})) {
+        marks_.Remove(m);
+        marks_.Remove({next, m.second, kConvertBefore});
+        marks_.Register({next, m.second, kConvertAfter});
+      }
+    }
+    for (int i = 0; i < other_.count; i++) marks_.Register(other_[i]);
+  }
+
+  void InsertCode() {
+    done_.Clear();
+    for (int i = 0; i < uses_.keys.count; i++) {
+      QmkExpr* s = uses_.keys[i].first;
+      QmkExpr* r = uses_.keys[i].second;
+      const NodePair items = uses_.values[i];
+      QmkExpr* x = Subject(r);
+      const bool before = marks_.Contains({s, x, kConvertBefore});
+      const bool after = marks_.Contains({s, x, kConvertAfter});
+      if (r->Oper() != TABLE_ELT) {
+        // Several plain references in one statement share one conversion.
+        const Mark flags{s, x, (before ? 1 : 0) + (after ? 2 : 0)};
+        if (done_.Contains(flags)) continue;
+        done_.Register(flags);
+      }
+      InsertSignConversionCode(s, items.first, items.second, before ? ResetFromSrcWalker(r->Clone()) : nullptr,
+                               after ? ResetFromSrcWalker(r->Clone()) : nullptr,
+                               r->Oper() == TABLE_ELT ? r : nullptr);
+    }
+  }
+
+  // Each reference once (a screen clause serves several statements); a
+  // reference nested in another one (a table element in the subscripts of
+  // another element of the same table) is replaced before the one around it.
+  void ReplaceReferences() {
+    replaced_.Clear();
+    for (int i = 0; i < uses_.keys.count; i++) {
+      QmkExpr* r = uses_.keys[i].second;
+      if (replaced_.Contains(r)) continue;
+      for (int j = 0; j < uses_.keys.count; j++) {
+        QmkExpr* inner = uses_.keys[j].second;
+        if (!replaced_.Contains(inner) && IsAncestor(r, inner)) Replace(inner, uses_.values[j].first);
+      }
+      Replace(r, uses_.values[i].first);
+    }
+  }
+
+  void Replace(QmkExpr* reference, QmkExpr* workItem) {
+    replaced_.Register(reference);
+    ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
+  }
+
+  QmkExpr* def_;
+  int length_;
+  QmkExpr* picture_;
+  int signPosition_;
+  const VString& name_;
+  BagMap<NodePair, NodePair> uses_;
+  BagMap<VString, NodePair> workItems_;
+  Bag<Mark> marks_;
+  // Working sets of finishing.
+  Bag<Mark> classified_;
+  Bag<Mark> other_;
+  Bag<Mark> done_;
+  Bag<QmkExpr*> replaced_;
+};
+
+// ---------------------------------------------------------------------------
+// Items left unconverted
+
+// Why the item cannot keep its sign form with its values (a warning each,
+// at the value or the item), or an empty list when it is converted.
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool* fscxStays) {
+  bool refused = false;
+  const VString& name = item.def->Image();
+  QmkExpr* value = QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
+  bool stays = false;
+  if (value) {
+    QmkExpr* literal = QmkSlot(value, DX_VALUE__LITERAL);
+    int64_t digits = 0;
+    switch (KelvoScaledSignValue(literal, scale, &digits)) {
+      case kSignValueOk:
+        stays = true;
+        break;
+      case kSignValueNotNumeric:
+        KelvoWarning(literal ? literal : value,
+                     VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
+        refused = true;
+        break;
+      case kSignValueDoesNotFit:
+        KelvoWarning(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
+                                      name.c_str()));
+        refused = true;
+        break;
+    }
+  }
+  QmkExpr* subordinates = QmkSlot(item.holder, DDH_ARGS);
+  for (int i = 0; subordinates && subordinates->Oper() == DECL_DD_LIST && i < subordinates->ArgCount(); i++) {
+    QmkExpr* condEntry = QmkSlot(subordinates->Args(i), DDH_ENTRY);
+    if (!condEntry || condEntry->Oper() != DECL_COND_ENTRY) continue;
+    const ConditionValues values = ReadConditionValues(condEntry, scale);
+    if (values.status == kConditionOk) stays = true;
+    if (values.status == kConditionDoesNotFit) {
+      KelvoWarning(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
+                                           "values are left unconverted",
+                                           ConditionName(condEntry).c_str(), name.c_str()));
+      refused = true;
+    }
+  }
+  if (refused) return true;
+  // The redefinition takes the item's REDEFINES clause, and it holds one
+  // occurrence of a table: either would change the storage layout.
+  if (stays && QmkSlotFilled(item.entry, DD_REDEFINES)) {
+    KelvoWarning(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
+                                      "are left unconverted",
+                                      name.c_str()));
+    return true;
+  }
+  if (stays && QmkSlotFilled(item.entry, DD_OCCURS)) {
+    KelvoWarning(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
+                                      "are left unconverted",
+                                      name.c_str()));
+    return true;
+  }
+  *fscxStays = stays;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The transformation
+
+int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (!KelvoEbcdicSignValues || node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
+  SignedItem item;
+  if (!IsSignedDisplayItem(node, &item)) return QMK_TRANS_NOT_APPLICABLE;
+  Bag<QmkExpr*>& converted = KelvoSignConvertedItems().items;
+  if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
+  converted.Register(item.def);
+  const KelvoDigitScale scale = ItemDigitScale(item);
+  bool fscxStays = false;
+  if (RefuseItem(item, scale, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+
+  const VString name = item.def->Image();
+  const int length = GetDataItemLengthSingle(item.def);
+  const int level = static_cast<int>(PPQmkIntNumConst(item.entry->Args(DD_LEVEL))->IntValue());
+
+  QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VFormat("X(%d)", length)),
+                                     nullptr, CreateDataDeclList());
+  InsertBefore(node, fscx);
+  QmkExpr* fscxEntry = fscx->Args(DDH_ENTRY);
+
+  ConditionValueUpdater conditions(fscx, length, item.signPosition, scale);
+  IterateSubordinateDataItemsWithUpdate(item.def, conditions);
+  // A subordinate list emptied of its conditions would print as an empty line.
+  QmkExpr* subordinates = QmkSlot(node, DDH_ARGS);
+  if (subordinates && subordinates->Oper() == DECL_DD_LIST && subordinates->ArgCount() == 0)
+    DelAndDestroy(subordinates);
+
+  if (QmkSlotFilled(item.entry, DD_VALUE)) {
+    int64_t v = 0;
+    KelvoScaledSignValue(item.entry->Args(DD_VALUE)->Args(DX_VALUE__LITERAL), scale, &v);
+    DelAndDestroy(item.entry->Args(DD_VALUE));
+    fscxEntry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkStrConst(CreateSignedNumberHexLiteral(
+                                                              v, item.signPosition, length))));
+  }
+
+  if (fscx->Args(DDH_ARGS)->ArgCount() == 0 && !QmkSlotFilled(fscxEntry, DD_VALUE)) {
+    DelAndDestroy(fscx);
+  } else {
+    // An empty subordinate list would print as an empty line.
+    if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
+    item.entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(fscxEntry->Args(DD_DATA_NAME))));
+    if (!QmkSlotFilled(fscxEntry, DD_VALUE))
+      fscxEntry->SetArg(DD_VALUE,
+                        new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst(VString("X\"00\"")))));
+  }
+
+  auto statements = std::make_unique<SignConversionUpdater>(item.def, length, item.picture, item.signPosition, name);
+  IterateUsesWithUpdate(item.def, *statements);
+  statements->Finish();
+  return 0;
+}

@@ -1,0 +1,39 @@
+// EBCDIC sign values: signed DISPLAY items keep the ICobol form of their sign
+// digit in storage ("{", "A" .. "I" for +0 .. +9, "}", "J" .. "R" for
+// -0 .. -9). Their VALUEs and level-88 values are written as hexadecimal
+// literals of those bytes, and the statements that use them work on work
+// items in the Fujitsu form (kelvo/sign_values.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "qmk/expr.h"
+#include "qmk/vstring.h"
+
+// The literal X"..." holding the bytes of the value in an item of length
+// digits (length at least 1): right-aligned with leading zeros, digits beyond
+// the length dropped, the sign digit written in the sign form (zero counts as
+// positive) at the leftmost byte for DX_SIGN_LEADING and at the rightmost one
+// for any other sign position, the other digits as ASCII digits.
+VString CreateSignedNumberHexLiteral(int64_t value, int signPosition, int length);
+
+// Where the digits of a numeric PICTURE stand: the value held by the digits
+// is the item's value times 10 to the power exponent (2 for S9(3)V99, -2 for
+// S9(3)PP, 4 for SVPP99); digits is the number of 9 positions.
+struct KelvoDigitScale {
+  int exponent = 0;
+  int digits = 0;
+};
+// The scale of an expanded PICTURE string (repetitions unrolled).
+KelvoDigitScale KelvoPictureDigitScale(const VString& unrolledPicture);
+
+// What a VALUE literal gives for a signed item of that scale.
+enum KelvoSignValueStatus {
+  kSignValueOk = 0,       // *digitsValue holds the value of the digits
+  kSignValueNotNumeric,   // not a numeric literal nor ZERO
+  kSignValueDoesNotFit,   // more digits than the picture holds, or finer than its last digit
+};
+// An integer or decimal literal (a decimal comma is read like a point) or the
+// figurative ZERO (0), scaled to the picture's last digit position: 5 for
+// S9(3)V99 gives 500, 1.5 gives 150; 12300 for S9(3)PP gives 123.
+KelvoSignValueStatus KelvoScaledSignValue(QmkExpr* literal, const KelvoDigitScale& scale, int64_t* digitsValue);
