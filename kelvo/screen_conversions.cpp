@@ -323,8 +323,8 @@ QmkExpr* CreateFscAcceptScreenItem(QmkExpr* def, ScreenPosition at, QmkExpr* war
     column = 80 - length;
     if (column < 1) {
       column = 1;
-      KelvoWarning(warnAt, VFormat("ACCEPT of %s: the item is %d characters long and does not fit before column "
-                                   "80; its screen field starts at LINE 23 COLUMN 1",
+      KelvoWarning(warnAt, VFormat("ACCEPT of %s: the item is %d characters long, too long to end before column "
+                                   "80 of line 23; its screen item starts at LINE 23 COLUMN 1",
                                    def->Image().c_str(), length));
     }
   }
