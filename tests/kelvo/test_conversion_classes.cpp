@@ -654,3 +654,58 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Screen entries that carry colours already (a dialect that writes them)
+
+// The colour scheme replaces FOREGROUND-COLOR and BACKGROUND-COLOR clauses
+// instead of adding a second pair; in find-only mode nothing changes.
+TEST(KelvoScreenConversions, OldColoursAreReplaced) {
+  QmkScratchDir scratch;
+  const std::string path = (scratch.path / "prog.cbl").string();
+  std::ofstream(path) << "       IDENTIFICATION DIVISION.\n"
+                         "       PROGRAM-ID. PROG.\n"
+                         "       DATA DIVISION.\n"
+                         "       SCREEN SECTION.\n"
+                         "       01  SCR.\n"
+                         "           05  LINE 1 COLUMN 1 VALUE \"OLD\" FOREGROUND-COLOR 2\n"
+                         "               BACKGROUND-COLOR 5 HIGHLIGHT UNDERLINE.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "       MAIN-PARA.\n"
+                         "           DISPLAY SCR.\n";
+  std::unique_ptr<QmkTransform> colours = ByName("IScreenAttributesToFscScreenAttributes");
+  ASSERT_NE(colours, nullptr);
+  for (int apply : {0, 1}) {
+    QmkSrcPrintRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({"-line-format=fixed", "-lang=mf"}, &errors), 0) << errors;
+    ASSERT_EQ(run.Parse(path.c_str()), 0);
+    QmkTokenList messages;
+    EXPECT_EQ(colours->ApplyAll(run.parse.tree, apply, messages, nullptr), 0);
+    EXPECT_TRUE(messages.IsEmpty());
+    ASSERT_EQ(run.Print(), 0);
+    const size_t at = run.output.find("       01 SCR.\n");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.substr(at, run.output.find("       PROCEDURE") - at),
+              apply ? "       01 SCR.\n"
+                      "           05 LINE 1\n"
+                      "              COLUMN 1\n"
+                      "              HIGHLIGHT\n"
+                      "              FOREGROUND-COLOR 7\n"
+                      "              BACKGROUND-COLOR 1\n"
+                      "              VALUE \"OLD\".\n"
+                    : "       01 SCR.\n"
+                      "           05 LINE 1\n"
+                      "              COLUMN 1\n"
+                      "              HIGHLIGHT\n"
+                      "              UNDERLINE\n"
+                      "              FOREGROUND-COLOR 2\n"
+                      "              BACKGROUND-COLOR 5\n"
+                      "              VALUE \"OLD\".\n");
+    QmkClearPerFileRecords();
+  }
+}
+
+}  // namespace
