@@ -468,10 +468,13 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
   QmkCheck(items && items->ArgCount() == 1, "Error in: AcceptFromIOFToCallOrMove");
 
   if (op == ACCP_ENVIRONMENT) {
-    QmkCheck(target->Oper() == NAMED_OBJ_USE, "Error in: GetDefForUse");
+    // The items are looked for from the target's item; for a subscripted or
+    // reference-modified target that is the item it names (the target itself
+    // is not assigned).
+    QmkExpr* base = target->Oper() == NAMED_OBJ_USE ? target : FindDescendant(target, QmkOperPred(NAMED_OBJ_USE));
     QmkExpr* systemCode = nullptr;
     QmkExpr* revisionCode = nullptr;
-    for (QmkExpr* n = target->Link().node; n && n->Oper() != NULL_NODE; n = n->Parent()) {
+    for (QmkExpr* n = base ? base->Link().node : nullptr; n && n->Oper() != NULL_NODE; n = n->Parent()) {
       systemCode = GetSystemCode(n);
       revisionCode = GetRevisionCode(n);
       if (systemCode && revisionCode) break;
