@@ -42,15 +42,6 @@ KELVO_NOT_BUILT(PasswordProgramNameToFpasswrdProgramName)
 // DISPLAY, PRINTER and KEYBOARD files.
 KELVO_NOT_BUILT(RemoveAssignToDisplayOrPrinterOrKeyboard)
 
-// Screens: compressed screen descriptions, attributes, screen ACCEPT and
-// DISPLAY, terminal functions and CRT status.
-KELVO_NOT_BUILT(ProcessCompressedScreenDescriptions)
-KELVO_NOT_BUILT(IScreenAttributesToFscScreenAttributes)
-KELVO_NOT_BUILT(AcceptWSItemToAcceptSSItem)
-KELVO_NOT_BUILT(ConvertAcceptsAndDisplaysWithCheck)
-KELVO_NOT_BUILT(AcceptFromIOFToCallOrMove)
-KELVO_NOT_BUILT(FurnishAcceptStatementsWithCodeUpdatingCrtStatus)
-
 // Command-line parameters, INITIAL programs, I/O statements moved to
 // copybooks, site fix-ups.
 KELVO_NOT_BUILT(ProcessLinkageSectionItemsUsedAsParameters)

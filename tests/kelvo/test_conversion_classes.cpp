@@ -603,43 +603,60 @@ TEST(KelvoBlock, OptionsSwitchTheConversions) {
 }
 
 // ---------------------------------------------------------------------------
+// One conversion applied to a small program
+
+// Parses the program (the parse answering parseResult), applies the
+// conversion over the whole tree (only finding, apply 0, or applying) with no
+// message, and prints the tree; the printed text. The per-file records are
+// emptied afterwards.
+std::string ConvertedText(QmkTransform& conversion, const std::string& source,
+                          const std::vector<std::string>& options, int apply, int parseResult) {
+  QmkScratchDir scratch;
+  const std::string path = (scratch.path / "prog.cbl").string();
+  std::ofstream(path) << source;
+  QmkSrcPrintRun run;
+  std::string errors;
+  EXPECT_EQ(run.SetOptions(options, &errors), 0) << errors;
+  EXPECT_EQ(run.Parse(path.c_str()), parseResult);
+  QmkTokenList messages;
+  EXPECT_EQ(conversion.ApplyAll(run.parse.tree, apply, messages, nullptr), 0);
+  EXPECT_TRUE(messages.IsEmpty());
+  EXPECT_EQ(run.Print(), 0);
+  QmkClearPerFileRecords();
+  return run.output;
+}
+
+// ---------------------------------------------------------------------------
 // A conversion that no option switches on, created by name
 
 // References to undefined data names point at the stub item FSC-UNDEFINED-STUB,
 // undefined procedure names at the stub paragraph FSC-UNDEFINED-PARA-STUB, each
 // made once in the program; defined names are left alone.
 TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
-  QmkScratchDir scratch;
-  const std::string path = (scratch.path / "prog.cbl").string();
-  std::ofstream(path) << "       IDENTIFICATION DIVISION.\n"
-                         "       PROGRAM-ID. PROG.\n"
-                         "       DATA DIVISION.\n"
-                         "       WORKING-STORAGE SECTION.\n"
-                         "       01  A PIC X.\n"
-                         "       PROCEDURE DIVISION.\n"
-                         "       MAIN-PARA.\n"
-                         "           MOVE NOWHERE TO A.\n"
-                         "           MOVE A TO ELSEWHERE.\n"
-                         "           PERFORM NO-PARA THRU NO-END.\n"
-                         "           STOP RUN.\n";
+  const std::string source = "       IDENTIFICATION DIVISION.\n"
+                             "       PROGRAM-ID. PROG.\n"
+                             "       DATA DIVISION.\n"
+                             "       WORKING-STORAGE SECTION.\n"
+                             "       01  A PIC X.\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "       MAIN-PARA.\n"
+                             "           MOVE NOWHERE TO A.\n"
+                             "           MOVE A TO ELSEWHERE.\n"
+                             "           PERFORM NO-PARA THRU NO-END.\n"
+                             "           STOP RUN.\n";
   std::unique_ptr<QmkTransform> stubs = ByName("AddStubsToUndefinedNamedObjects");
   ASSERT_NE(stubs, nullptr);
   for (int apply : {0, 1}) {
-    QmkSrcPrintRun run;
-    std::string errors;
-    ASSERT_EQ(run.SetOptions({"-line-format=fixed"}, &errors), 0) << errors;
-    ASSERT_EQ(run.Parse(path.c_str()), 2);  // two data names undefined; procedure names are resolved later
-    QmkTokenList messages;
     const int applied = QmkAppliedTransformations.count;
-    EXPECT_EQ(stubs->ApplyAll(run.parse.tree, apply, messages, nullptr), 0);
-    EXPECT_TRUE(messages.IsEmpty());
+    // The parse reports the two data names that are not defined; procedure
+    // names are resolved later.
+    const std::string output = ConvertedText(*stubs, source, {"-line-format=fixed"}, apply, 2);
     EXPECT_EQ(QmkAppliedTransformations.count, applied + (apply ? 0 : 1));
-    ASSERT_EQ(run.Print(), 0);
     if (!apply) {
-      EXPECT_EQ(run.output.find("FSC-UNDEFINED-STUB"), std::string::npos) << run.output;
+      EXPECT_EQ(output.find("FSC-UNDEFINED-STUB"), std::string::npos) << output;
       continue;
     }
-    EXPECT_EQ(run.output,
+    EXPECT_EQ(output,
               "       IDENTIFICATION DIVISION.\n"
               "       PROGRAM-ID. PROG.\n"
               "       DATA DIVISION.\n"
@@ -655,7 +672,51 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
               "           STOP RUN.\n"
               "       FSC-STUB-SECTION SECTION.\n"
               "       FSC-UNDEFINED-PARA-STUB.\n");
-    QmkClearPerFileRecords();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Screen entries that carry colours already (a dialect that writes them)
+
+// The colour scheme replaces FOREGROUND-COLOR and BACKGROUND-COLOR clauses
+// instead of adding a second pair; in find-only mode nothing changes.
+TEST(KelvoScreenConversions, OldColoursAreReplaced) {
+  const std::string source = "       IDENTIFICATION DIVISION.\n"
+                             "       PROGRAM-ID. PROG.\n"
+                             "       DATA DIVISION.\n"
+                             "       SCREEN SECTION.\n"
+                             "       01  SCR.\n"
+                             "           05  LINE 1 COLUMN 1 VALUE \"OLD\" FOREGROUND-COLOR 2\n"
+                             "               BACKGROUND-COLOR 5 HIGHLIGHT UNDERLINE.\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "       MAIN-PARA.\n"
+                             "           DISPLAY SCR.\n";
+  std::unique_ptr<QmkTransform> colours = ByName("IScreenAttributesToFscScreenAttributes");
+  ASSERT_NE(colours, nullptr);
+  for (int apply : {0, 1}) {
+    const std::string output = ConvertedText(*colours, source, {"-line-format=fixed", "-lang=mf"}, apply, 0);
+    const size_t at = output.find("       01 SCR.\n");
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.substr(at, output.find("       PROCEDURE") - at),
+              apply ? "       01 SCR.\n"
+                      "           05 LINE 1\n"
+                      "              COLUMN 1\n"
+                      "              HIGHLIGHT\n"
+                      "              FOREGROUND-COLOR 7\n"
+                      "              BACKGROUND-COLOR 1\n"
+                      "              VALUE \"OLD\".\n"
+                    : "       01 SCR.\n"
+                      "           05 LINE 1\n"
+                      "              COLUMN 1\n"
+                      "              HIGHLIGHT\n"
+                      "              UNDERLINE\n"
+                      "              FOREGROUND-COLOR 2\n"
+                      "              BACKGROUND-COLOR 5\n"
+                      "              VALUE \"OLD\".\n");
   }
 }
 

@@ -1,0 +1,512 @@
+// The screen conversions: compressed screen descriptions become SCREEN
+// SECTION entries, screen entries get the site's colour scheme, plain ACCEPTs
+// of WORKING-STORAGE items become screen ACCEPTs, subscripts of the siblings
+// of a shown screen item are guarded, ACCEPT ... FROM terminal functions are
+// emulated and screen ACCEPTs are followed by the CRT status correction.
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_builders.h"
+#include "kelvo/kelvo_collections.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/picture.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+QmkExpr* Filled(QmkExpr* node, int slot) { return node && QmkSlotFilled(node, slot) ? node->Args(slot) : nullptr; }
+
+// The level number of an entry, which must be an integer constant.
+int EntryLevel(QmkExpr* entry) {
+  QmkIntNumConst* level = PPQmkIntNumConst(Filled(entry, 0));
+  QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
+  return static_cast<int>(level->IntValue());
+}
+
+// The statement that holds the node: its nearest ancestor standing in a
+// statement list.
+QmkExpr* HoldingStatement(QmkExpr* node) {
+  QmkOperPred list(STMT_LIST);
+  return FindAncestor(node, QmkParentPred(list));
+}
+
+// The entry list of the program's SCREEN SECTION, made with the section (and
+// the DATA DIVISION) when missing.
+QmkExpr* ScreenSectionEntries(QmkExpr* program) {
+  QmkExpr* section = GetOrCreateArg(KelvoDataDivision(program), DS_SCREEN, SECTION_SCREEN);
+  return GetOrCreateArg(section, SECTION_SCREEN__DESCRS, DECL_DD_LIST);
+}
+
+QmkExpr* LineClause(int line) { return new QmkExprOper(SCRD_LINE_NUMBER, new QmkNullExpr(), new QmkIntNumConst(line)); }
+QmkExpr* ColumnClause(int column) {
+  return new QmkExprOper(SCRD_COLUMN_NUMBER, new QmkNullExpr(), new QmkIntNumConst(column));
+}
+
+// ---------------------------------------------------------------------------
+// Compressed screen descriptions
+
+// The subordinate list of 01 FSC-SCREEN-DATA-ITEMS, the group that receives
+// the data items shown by compressed screen descriptions; made at the
+// program's first request at the end of its WORKING-STORAGE.
+QmkExpr* GetFscScreenDataItemsList() {
+  static KelvoProgramRecord<> record;
+  QmkExpr* program = KelvoCurrentProgram("GetFscScreenDataItemsList");
+  if (!record.Has(program)) {
+    QmkExpr* holder = CreateDataItemDecl(1, "FSC-SCREEN-DATA-ITEMS", nullptr, nullptr, new QmkExprOper(DECL_DD_LIST));
+    KelvoAppendToWorkingStorage(program, holder);
+    record.Set(program, holder->Args(DDH_ARGS));
+  }
+  return record.Get(program);
+}
+
+// Reads the control codes and data items of a compressed screen description
+// in order and appends one screen entry per shown item to the target list.
+// The modes last until a code switches them off; the position, the bell and
+// the erase flags hold for the next entry only.
+class CompressedScreenDecoder : public QmkExprUpdater {
+public:
+  explicit CompressedScreenDecoder(QmkExpr* target) : target_(target) {}
+
+  int ApplyTo(QmkExpr* item) override {
+    if (IsCompItemWithValue(item)) {
+      const int code = GetItemIntValue(item);
+      if (pending_ == 2) {
+        column_ = code + 1;
+        pending_--;
+        return 0;
+      }
+      if (pending_ == 1) {
+        line_ = code + 1;
+        pending_--;
+        return 0;
+      }
+      Command(code);
+      if (!eraseEol_ && !eraseEos_) return 0;
+      Emit(item, true);
+      return 0;
+    }
+    Emit(item, false);
+    return 0;
+  }
+
+private:
+  void Command(int code) {
+    switch (code) {
+      case 2: reverse_ = 0; break;
+      case 7: bell_ = 1; break;
+      case 8: line_ = 1; column_ = 1; break;
+      case 11: eraseEol_ = 1; break;
+      case 12: eraseEos_ = 1; break;
+      case 14: blink_ = 1; break;
+      case 15: blink_ = 0; break;
+      case 16: pending_ = 2; break;
+      case 20: underline_ = 1; break;
+      case 21: underline_ = 0; break;
+      case 22: reverse_ = 1; break;
+      case 23: cursorLine_--; CursorMoved(); break;
+      case 24: cursorColumn_++; CursorMoved(); break;
+      case 25: cursorColumn_--; CursorMoved(); break;
+      case 26: cursorLine_++; CursorMoved(); break;
+      case 28: highlight_ = 0; break;
+      case 29: highlight_ = 1; break;
+      default: break;
+    }
+  }
+
+  void CursorMoved() {
+    line_ = cursorLine_;
+    column_ = cursorColumn_;
+  }
+
+  // The screen entry of one item; codeItem for a control-code item that
+  // erases, whose entry is a blank VALUE with the ERASE clause, named or not.
+  void Emit(QmkExpr* item, bool codeItem) {
+    const bool filler = item->Oper() == EX_FILLER;
+    const bool nested = !codeItem && IsCompressedScreenGroup(item);
+    QmkExpr* holder = CreateScreenEntriesForGroup(item, !filler && !nested);
+    target_->AddArg(holder);
+    QmkExpr* entry = holder->Args(SCRDH_ENTRY);
+    cursorColumn_ = GetDataItemLength(item) + column_;
+    cursorLine_ = line_;
+
+    if (nested) {
+      holder->SetArg(SCRDH_ARGS, new QmkExprOper(DECL_DD_LIST));
+      QmkExpr* outer = target_;
+      target_ = holder->Args(SCRDH_ARGS);
+      IterateSubordinateDataItemsWithUpdate(item, *this);
+      target_ = outer;
+      return;
+    }
+    if (!filler && !codeItem) ShowDataItem(item, entry);
+
+    if (eraseEol_ || eraseEos_) {
+      DelAndDestroy(Filled(entry, IX_SCRD_PICTURE));
+      entry->SetArg(IX_SCRD_VALUE, new QmkExprOper(SCRD_VALUE, new QmkStrConst("\" \"")));
+    }
+    if (bell_) entry->SetArg(IX_ADIS_BELL, new QmkExprOper(DSPL_BELL));
+    if (line_) entry->SetArg(IX_ADIS_LINE_NUMBER, LineClause(line_));
+    if (column_) entry->SetArg(IX_ADIS_COLUMN_NUMBER, ColumnClause(column_));
+    if (blink_) entry->SetArg(IX_ADIS_BLINK, new QmkExprOper(DSPL_BLINK));
+    if (highlight_) entry->SetArg(IX_ADIS_HIGH_LOW, new QmkExprOper(DSPL_HIGHLIGHT));
+    if (reverse_) entry->SetArg(IX_ADIS_REVERSE, new QmkExprOper(DSPL_REVERSE_VIDEO));
+    if (underline_) entry->SetArg(IX_ADIS_UNDERLINE, new QmkExprOper(DSPL_UNDERLINE));
+    if (eraseEos_)
+      entry->SetArg(IX_ADIS_ERASE, new QmkExprOper(DSPL_ERASE, new QmkExprOper(DSPL_EOS)));
+    else if (eraseEol_)
+      entry->SetArg(IX_ADIS_ERASE, new QmkExprOper(DSPL_ERASE, new QmkExprOper(DSPL_EOL)));
+    eraseEol_ = eraseEos_ = bell_ = line_ = column_ = 0;
+  }
+
+  // A named data item: it moves, as level 03, under FSC-SCREEN-DATA-ITEMS,
+  // and the FILLER entry shows it FROM there.
+  static void ShowDataItem(QmkExpr* item, QmkExpr* entry) {
+    QmkExpr* dataHolder = item->Parent()->Parent();
+    dataHolder->DelThis();
+    ResetFromSrcWalker(dataHolder);
+    GetFscScreenDataItemsList()->AddArg(dataHolder);
+    dataHolder->Args(DDH_ENTRY)->SetArg(DD_LEVEL, NewIntNumConst2(3));
+    entry->SetArg(IX_SCRD_FROM, new QmkExprOper(SCRD_FROM, ShortestNameExpr(item)));
+    entry->SetArg(IX_SCRD_PICTURE,
+                  new QmkExprOper(SCRD_PICTURE, new QmkCharString(VFormat("X(%d)", GetDataItemLength(item)))));
+    DelAndDestroy(Filled(entry, IX_SCRD_VALUE));
+  }
+
+  QmkExpr* target_;
+  int blink_ = 0;
+  int highlight_ = 0;
+  int reverse_ = 0;
+  int underline_ = 0;
+  int line_ = 0;
+  int column_ = 0;
+  int pending_ = 0;
+  int cursorLine_ = 0;
+  int cursorColumn_ = 0;
+  int bell_ = 0;
+  int eraseEol_ = 0;
+  int eraseEos_ = 0;
+};
+
+}  // namespace
+
+int ProcessCompressedScreenDescriptions::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* entry = Filled(node, DDH_ENTRY);
+  QmkExpr* group = entry ? Filled(entry, DD_DATA_NAME) : nullptr;
+  if (!group || !IsCompressedScreenDescription(group)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* screen = CreateScreenEntriesForGroup(group, 0);
+  screen->SetArg(SCRDH_ARGS, new QmkExprOper(DECL_DD_LIST));
+  ScreenSectionEntries(KelvoCurrentProgram("ProcessCompressedScreenDescriptions"))->AddArg(screen);
+  CompressedScreenDecoder decoder(screen->Args(SCRDH_ARGS));
+  IterateSubordinateDataItemsWithUpdate(group, decoder);
+  DelAndDestroy(node);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The colour scheme of screen entries
+
+namespace {
+
+// By 4 x HIGHLIGHT + 2 x REVERSE-VIDEO + UNDERLINE of the entry.
+struct ColourRow {
+  int foreground;
+  int background;
+  int intensity;
+};
+const ColourRow kColourRows[8] = {
+    {3, 0, DSPL_HIGHLIGHT}, {7, 4, DSPL_HIGHLIGHT}, {6, 1, DSPL_HIGHLIGHT}, {4, 7, DSPL_LOWLIGHT},
+    {7, 0, DSPL_HIGHLIGHT}, {7, 1, DSPL_HIGHLIGHT}, {0, 7, DSPL_LOWLIGHT},  {6, 0, DSPL_HIGHLIGHT},
+};
+
+}  // namespace
+
+int IScreenAttributesToFscScreenAttributes::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != DECL_SCRD_ENTRY) return QMK_TRANS_NOT_APPLICABLE;
+  if (!Filled(node, IX_SCRD_PICTURE) && !Filled(node, IX_SCRD_VALUE)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* lowlight = FindDescendant(node, QmkOperPred(DSPL_LOWLIGHT));
+  QmkExpr* highlight = FindDescendant(node, QmkOperPred(DSPL_HIGHLIGHT));
+  QmkExpr* reverse = FindDescendant(node, QmkOperPred(DSPL_REVERSE_VIDEO));
+  QmkExpr* underline = FindDescendant(node, QmkOperPred(DSPL_UNDERLINE));
+  const ColourRow& row = kColourRows[4 * (highlight != nullptr) + 2 * (reverse != nullptr) + (underline != nullptr)];
+  for (QmkExpr* found : {lowlight, highlight, reverse, underline}) DelAndDestroy(found);
+  for (int slot : {IX_ADIS_HIGH_LOW, IX_ADIS_BACKGROUND_COLOR, IX_ADIS_FOREGROUND_COLOR})
+    DelAndDestroy(Filled(node, slot));
+  node->SetArg(IX_ADIS_HIGH_LOW, new QmkExprOper(lowlight ? DSPL_LOWLIGHT : row.intensity));
+  node->SetArg(IX_ADIS_BACKGROUND_COLOR, new QmkExprOper(DSPL_BACKGROUND_COLOR, new QmkIntNumConst(row.background)));
+  node->SetArg(IX_ADIS_FOREGROUND_COLOR, new QmkExprOper(DSPL_FOREGROUND_COLOR, new QmkIntNumConst(row.foreground)));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// ACCEPT of a WORKING-STORAGE item
+
+namespace {
+
+// A position found on the screen: -1 for none.
+struct ScreenPosition {
+  int column = -1;
+  int line = -1;
+};
+
+// The integer of a LINE or COLUMN clause of a screen entry; -1 when the
+// clause is absent or its number is no integer literal (a data item).
+int PositionNumber(QmkExpr* clause) {
+  QmkExpr* number = clause ? Filled(clause, 1) : nullptr;
+  return number && number->Oper() == INT_NUM_CONST ? static_cast<int>(number->IntValue()) : -1;
+}
+
+// A use of the definition inside a screen description entry.
+class UseInScreenEntryPred : public QmkExprPred {
+public:
+  explicit UseInScreenEntryPred(QmkExpr* def) : use_(def) {}
+  int operator()(QmkExpr* node) const override {
+    return use_(node) && FindAncestor(node, QmkOperPred(DECL_SCRD_ENTRY)) != nullptr;
+  }
+
+private:
+  QmkUseOfDefPred use_;
+};
+
+// The screen holder (DECL_SCRD) of a screen item definition; none for
+// anything else.
+QmkExpr* ScreenHolderOf(QmkExpr* def) {
+  QmkExpr* entry = def ? def->Parent() : nullptr;
+  if (!entry || entry->Oper() != DECL_SCRD_ENTRY) return nullptr;
+  return entry->Parent() && entry->Parent()->Oper() == DECL_SCRD ? entry->Parent() : nullptr;
+}
+
+// Where the DISPLAY statement showed the item: the LINE and COLUMN of the
+// screen entry that uses it, in the first screen item shown whose screen
+// description has one.
+ScreenPosition FindDisplayedPosition(QmkExpr* stmt, QmkExpr* def) {
+  ScreenPosition found;
+  if (!stmt || stmt->Oper() != STMT_DISPLAY) return found;
+  QmkExpr* items = Filled(stmt, DISPLAY_ITEMS);
+  QmkCheck(items != nullptr, "Null list in ForAllListItems");
+  for (int i = 0; i < items->ArgCount(); i++) {
+    QmkExpr* item = items->Args(i);
+    if (!item || item->Oper() != DISPLAY_SCREEN_ITEM) continue;
+    QmkExpr* shown = Filled(item, IX_DSPL_DATA_NAME);
+    if (!shown || shown->Oper() != NAMED_OBJ_USE) continue;
+    QmkExpr* use = FindDescendant(ScreenHolderOf(shown->Link().node), UseInScreenEntryPred(def));
+    if (!use) continue;
+    QmkExpr* entry = FindAncestor(use, QmkOperPred(DECL_SCRD_ENTRY));
+    found.column = PositionNumber(Filled(entry, IX_ADIS_COLUMN_NUMBER));
+    found.line = PositionNumber(Filled(entry, IX_ADIS_LINE_NUMBER));
+    return found;
+  }
+  return found;
+}
+
+// The screen item through which the ACCEPT reads the item: 01 FSC-<name>
+// holding 05 FILLER LINE, COLUMN, PIC, HIGHLIGHT, UNDERLINE, TO item, at the
+// end of the SCREEN SECTION. Without a position it goes to the end of line 23;
+// an item of 80 characters or more starts at column 1 (with a warning).
+QmkExpr* CreateFscAcceptScreenItem(QmkExpr* def, ScreenPosition at, QmkExpr* warnAt) {
+  QmkExpr* dataEntry = def->Parent();
+  QmkExpr* picture = Filled(dataEntry, DD_PICTURE);
+  QmkExpr* pictureClause =
+      new QmkExprOper(SCRD_PICTURE, picture ? ResetFromSrcWalker(picture->Args(0)->Clone())
+                                            : new QmkCharString(VFormat("X(%d)", GetDataItemLength(def))));
+  QmkExpr* filler = CreateSCRD(5, "", pictureClause, nullptr, nullptr);
+  QmkExpr* holder = CreateSCRD(1, VString("FSC-") + def->Image(), nullptr, nullptr, CreateDataDeclList(filler));
+  QmkExpr* entry = filler->Args(SCRDH_ENTRY);
+  int line = at.line;
+  int column = at.column;
+  if (line < 0 || column < 0) {
+    line = 23;
+    const int length = GetDataItemLength(def);
+    column = 80 - length;
+    if (column < 1) {
+      column = 1;
+      KelvoWarning(warnAt, VFormat("ACCEPT of %s: the item is %d characters long, too long to end before column "
+                                   "80 of line 23; its screen item starts at LINE 23 COLUMN 1",
+                                   def->Image().c_str(), length));
+    }
+  }
+  entry->SetArg(IX_ADIS_LINE_NUMBER, LineClause(line));
+  entry->SetArg(IX_ADIS_COLUMN_NUMBER, ColumnClause(column));
+  entry->SetArg(IX_ADIS_HIGH_LOW, new QmkExprOper(DSPL_HIGHLIGHT));
+  entry->SetArg(IX_ADIS_UNDERLINE, new QmkExprOper(DSPL_UNDERLINE));
+  entry->SetArg(IX_SCRD_TO, new QmkExprOper(SCRD_TO, ShortestNameExpr(def)));
+  ScreenSectionEntries(KelvoCurrentProgram("CreateFscAcceptScreenItem"))->AddArg(holder);
+  return holder->Args(SCRDH_ENTRY)->Args(IX_ADIS_DATA_NAME);
+}
+
+}  // namespace
+
+int AcceptWSItemToAcceptSSItem::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != ACCEPT_ANSI_ITEM) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* target = Filled(node, IX_ACCP_ANSI_DATA_NAME);
+  if (!target || target->Oper() != NAMED_OBJ_USE) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* def = target->Link().node;
+  if (!def || def->Oper() != NAMED_OBJ_DEF || !def->Parent() || def->Parent()->Oper() != DECL_DD_ENTRY ||
+      !FindAncestor(def, QmkOperPred(SECTION_WORKING_STORAGE)))
+    return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* stmt = HoldingStatement(node);
+  const ScreenPosition at = FindDisplayedPosition(PrevStatement(stmt), def);
+  QmkExpr* screenDef = CreateFscAcceptScreenItem(def, at, node);
+  QmkExpr* item = new QmkExprOper(ACCEPT_SCREEN_ITEM);
+  item->SetArg(IX_ACCP_DATA_NAME, ShortestNameExpr(screenDef));
+  ReplaceAndDestroyForever(node, item);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Subscripts of the siblings of a shown screen item
+
+namespace {
+
+// What the guard remembers per program: the statements handled, the
+// (statement, subscript) pairs guarded and the save item of each subscript.
+KelvoProgramRecord<QmkExpr*, int>& ConvertedScreenStatements() {
+  static KelvoProgramRecord<QmkExpr*, int> record;
+  return record;
+}
+KelvoProgramRecord<KelvoPair<QmkExpr*, QmkExpr*>, int>& ResetSubscriptPairs() {
+  static KelvoProgramRecord<KelvoPair<QmkExpr*, QmkExpr*>, int> record;
+  return record;
+}
+KelvoProgramRecord<QmkExpr*, QmkExpr*>& SubscriptSaveItems() {
+  static KelvoProgramRecord<QmkExpr*, QmkExpr*> record;
+  return record;
+}
+
+// For a subscript of a sibling that the shown item does not use: saves it,
+// sets it to 1 before the statement and restores it after the statement.
+class SubscriptResetter : public QmkExprUpdater {
+public:
+  SubscriptResetter(QmkExpr* shown, QmkExpr* stmt) : shown_(shown), stmt_(stmt) {}
+  int ApplyTo(QmkExpr* node) override {
+    if (node->Oper() != NAMED_OBJ_USE || !node->Parent() || node->Parent()->Oper() != SUBSCRIPT_LIST) return 0;
+    QmkExpr* subscript = node->Link().node;
+    if (!subscript || FindDescendant(ScreenHolderOf(shown_), QmkUseOfDefPred(subscript))) return 0;
+    QmkExpr* program = KelvoCurrentProgram("SubscriptResetter");
+    const KelvoPair<QmkExpr*, QmkExpr*> pair(stmt_, subscript);
+    if (ResetSubscriptPairs().Has(program, pair)) return 0;
+    ResetSubscriptPairs().Set(program, pair, 1);
+    if (!SubscriptSaveItems().Has(program, subscript)) {
+      QmkExpr* entry = subscript->Parent();
+      QmkExpr* picture = entry && entry->Oper() == DECL_DD_ENTRY ? Filled(entry, DD_PICTURE) : nullptr;
+      QmkExpr* usage = entry && entry->Oper() == DECL_DD_ENTRY ? Filled(entry, DD_USAGE) : nullptr;
+      QmkExpr* save = CreateDataItemDecl(1, VFormat("FSC-%s", subscript->Image().c_str()),
+                                         picture ? ResetFromSrcWalker(picture->Clone()) : nullptr,
+                                         usage ? ResetFromSrcWalker(usage->Clone()) : nullptr, nullptr);
+      SubscriptSaveItems().Set(program, subscript, KelvoAppendToWorkingStorage(program, save));
+    }
+    QmkExpr* save = SubscriptSaveItems().Get(program, subscript);
+    InsertBefore(stmt_, CreateMoveStmt(ShortestNameExpr(subscript), ShortestNameExpr(save)));
+    InsertBefore(stmt_, CreateMoveIntStmt(1, subscript));
+    InsertAfter(stmt_, CreateMoveStmt(ShortestNameExpr(save), ShortestNameExpr(subscript)));
+    return 0;
+  }
+
+private:
+  QmkExpr* shown_;
+  QmkExpr* stmt_;
+};
+
+// Guards the subscripts of every sibling of the shown item.
+class ScreenSiblingWalker : public QmkExprUpdater {
+public:
+  ScreenSiblingWalker(QmkExpr* shown, QmkExpr* stmt) : shown_(shown), stmt_(stmt) {}
+  int ApplyTo(QmkExpr* sibling) override {
+    if (sibling == shown_) return 0;
+    SubscriptResetter resetter(shown_, stmt_);
+    IterateDescendantsWithUpdate(sibling->Parent() ? sibling->Parent()->Parent() : nullptr, resetter);
+    return 0;
+  }
+
+private:
+  QmkExpr* shown_;
+  QmkExpr* stmt_;
+};
+
+}  // namespace
+
+int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != NAMED_OBJ_USE) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* parent = node->Parent();
+  if (!parent || (parent->Oper() != ACCEPT_SCREEN_ITEM && parent->Oper() != DISPLAY_SCREEN_ITEM))
+    return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* stmt = HoldingStatement(node);
+  QmkExpr* shown = node->Link().node;
+  QmkExpr* holder = ScreenHolderOf(shown);
+  QmkExpr* group = holder ? FindAncestor(holder->Parent(), QmkOperPred(DECL_SCRD)) : nullptr;
+  if (!stmt || !group || EntryLevel(group->Args(SCRDH_ENTRY)) != 1) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* program = KelvoCurrentProgram("ConvertAcceptsAndDisplaysWithCheck");
+  if (ConvertedScreenStatements().Has(program, stmt)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  ScreenSiblingWalker walker(shown, stmt);
+  IterateSubordinateDataItemsWithUpdate(group->Args(SCRDH_ENTRY)->Args(IX_ADIS_DATA_NAME), walker);
+  ConvertedScreenStatements().Set(program, stmt, 1);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// ACCEPT ... FROM terminal functions
+
+int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != STMT_ACCEPT) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* from = FindDescendant(node, QmkOperPred(ACCP_FROM));
+  QmkExpr* function = from ? Filled(from, ACCP_FROM__SOURCE) : nullptr;
+  const int op = function ? function->Oper() : NULL_NODE;
+  if (op != ACCP_ENVIRONMENT && op != ACCP_LINE_NUMBER && op != ACCP_ESC_KEY && op != ACCP_EXC_STATUS)
+    return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* item = from->Parent();
+  QmkCheck(item && item->Oper() == ACCEPT_FUNC_ITEM, "Error in: AcceptFromIOFToCallOrMove");
+  QmkExpr* target = Filled(item, IX_ACCP_FUNC_DATA_NAME);
+  QmkCheck(IsDataReference(target), "Error in: AcceptFromIOFToCallOrMove");
+  QmkExpr* items = Filled(node, STMT_ACCEPT__ITEMS);
+  QmkCheck(items && items->ArgCount() == 1, "Error in: AcceptFromIOFToCallOrMove");
+
+  if (op == ACCP_ENVIRONMENT) {
+    // The items are looked for from the target's item; for a subscripted or
+    // reference-modified target that is the item it names (the target itself
+    // is not assigned).
+    QmkExpr* base = target->Oper() == NAMED_OBJ_USE ? target : FindDescendant(target, QmkOperPred(NAMED_OBJ_USE));
+    QmkExpr* systemCode = nullptr;
+    QmkExpr* revisionCode = nullptr;
+    for (QmkExpr* n = base ? base->Link().node : nullptr; n && n->Oper() != NULL_NODE; n = n->Parent()) {
+      systemCode = GetSystemCode(n);
+      revisionCode = GetRevisionCode(n);
+      if (systemCode && revisionCode) break;
+    }
+    if (!systemCode || !revisionCode) return QMK_TRANS_NOT_APPLICABLE;
+    WillTransform(0);
+    if (!apply) return 0;
+    ReplaceWithListAndDestroyForever(
+        node, CreateStmtList(CreateMoveIntStmt(60, systemCode), CreateMoveIntStmt(1, revisionCode)));
+    return 0;
+  }
+  WillTransform(0);
+  if (!apply) return 0;
+  target->DelThis();
+  ResetFromSrcWalker(target);
+  if (op == ACCP_LINE_NUMBER) {
+    QmkExpr* console = GetFscConsoleNumber();
+    InsertAfter(node, CreateMoveStmt(ShortestNameExpr(console), target));
+    ReplaceAndDestroyForever(node, CreateCallStatement("GETTERM", nullptr, ShortestNameExpr(console)));
+    return 0;
+  }
+  QmkExpr* source = op == ACCP_ESC_KEY ? GetFscCrtStatus2() : GetFscExceptionStatus();
+  ReplaceAndDestroyForever(node, CreateMoveStmt(ShortestNameExpr(source), target));
+  return 0;
+}
+
+int FurnishAcceptStatementsWithCodeUpdatingCrtStatus::Transform(QmkExpr* node, int apply, QmkTokenList&,
+                                                                QmkExpr**) {
+  if (node->Oper() != STMT_ACCEPT || !FindDescendant(node, QmkOperPred(ACCEPT_SCREEN_ITEM)))
+    return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  InsertAfter(node, CreateCrtStatusCorrection());
+  return 0;
+}
