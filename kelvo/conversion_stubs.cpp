@@ -8,21 +8,6 @@
 #define KELVO_NOT_BUILT(Name) \
   int Name::Transform(QmkExpr*, int, QmkTokenList&, QmkExpr**) { return QMK_TRANS_NOT_APPLICABLE; }
 
-// Disk files: file-control clauses, file-name mapping, OPEN error handling,
-// DELETE FILE.
-KELVO_NOT_BUILT(CommentOutAlternateKeyOccurs)
-KELVO_NOT_BUILT(RemoveAlternateKeySuppress)
-KELVO_NOT_BUILT(WarnAboutAdvancingClauseUsedWithSequentialFile)
-KELVO_NOT_BUILT(RemoveAssignToDiskPath)
-KELVO_NOT_BUILT(WarnOnAssignToPrinterLiteral)
-KELVO_NOT_BUILT(CommentOutSortMergeDeclaratives)
-KELVO_NOT_BUILT(MakeLockModeAutomaticByDefault)
-KELVO_NOT_BUILT(MakeAllFilesOptionalByDefault)
-KELVO_NOT_BUILT(ChangeNamesOfRelativeAndIndexedFiles)
-KELVO_NOT_BUILT(FurnishOpenStatementsWithErrorHandlingCode)
-KELVO_NOT_BUILT(ZrpDeleteNXXDToCall)
-KELVO_NOT_BUILT(DeleteFileToCall)
-
 // EXCEPTION STATUS, CALL PROGRAM emulation and called-program names.
 KELVO_NOT_BUILT(FurnishCallStatementsWithCodeUpdatingExceptionStatus)
 KELVO_NOT_BUILT(FurnishIOStatementsWithCodeUpdatingExceptionStatus)

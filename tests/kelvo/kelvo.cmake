@@ -35,6 +35,7 @@ add_executable(kelvo_support_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_support_builders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_support_screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_support_runs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_file_mapping.cpp
 )
 kelvo_target_defaults(kelvo_support_tests)
 target_link_libraries(kelvo_support_tests PRIVATE kelvo_support qmk_srcprint_run kelvo_entry kelvo_test_support

@@ -173,6 +173,9 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     if (given.count(name)) continue;
     written.push_back(Section{"output", name, Read(name)});
     std::vector<std::string> parse = FscReparseOptions();
+    // An output written in another line format is read in that format.
+    for (const std::string& a : args)
+      if (a.rfind("-gen-line-format=", 0) == 0) parse.push_back("-line-format=" + a.substr(17));
     parse.push_back(name);
     const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
     const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);

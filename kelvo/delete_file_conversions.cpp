@@ -1,0 +1,131 @@
+// DELETE FILE becomes a call of the library routine "CBL_DELETE_FILE" with
+// the file's run-time name, and the file's FILE STATUS item is set from its
+// answer. The site's idiom that deletes a file once as ".NX" and once as ".XD"
+// becomes one deletion of the ".DAT" file.
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_builders.h"
+#include "kelvo/kelvo_file_mapping.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_options.h"
+#include "qmk/expr_util.h"
+#include "qmk/picture.h"
+
+namespace {
+
+// The length of FSC-FILE-TO-DELETE.
+constexpr int kFileToDeleteLength = 100;
+
+QmkExpr* Use(QmkExpr* def) { return ShortestNameExpr(def); }
+QmkExpr* Text(const char* text) { return new QmkStrConst(QuoteString(text)); }
+
+// The tail of a deletion sequence: CALL "CBL_DELETE_FILE" USING
+// FSC-FILE-TO-DELETE RETURNING FSC-RETURN-CODE and, for a file with a FILE
+// STATUS item, IF FSC-RETURN-CODE NOT = 0 MOVE "90" TO S ELSE MOVE "00" TO S
+// END-IF.
+void AppendDeleteCall(QmkExpr* stmts, QmkExpr* toDelete, QmkExpr* status) {
+  QmkExpr* returnCode = GetFscReturnCode();
+  stmts->AddArg(CreateCallStatement("CBL_DELETE_FILE", Use(returnCode), Use(toDelete)));
+  if (status)
+    stmts->AddArg(CreateIfStmt(CreateNotZeroCond(Use(returnCode)),
+                               CreateStmtList(CreateMoveStmt(Text("90"), Use(status))),
+                               CreateStmtList(CreateMoveStmt(Text("00"), Use(status)))));
+}
+
+// MOVE R TO FSC-FILE-TO-DELETE, R a copy of the file's name reference.
+QmkExpr* MoveName(QmkExpr* nameRef, QmkExpr* toDelete) {
+  return CreateMoveStmt(ResetFromSrcWalker(nameRef->Clone()), Use(toDelete));
+}
+
+// The name reference of the ASSIGN clause of the file of a file-name use.
+QmkExpr* NameReferenceOfFile(QmkExpr* fileDef, int literalToo) {
+  return KelvoAssignNameReference(KelvoFileControlEntryForFile(fileDef), literalToo);
+}
+
+// A ".NX" or ".XD" literal (in double quotes, any case).
+int IsNxXdLiteral(QmkExpr* node) {
+  if (!node || node->Oper() != STR_CONST) return 0;
+  const VString text = VToUpper(node->Image());
+  return text == "\".NX\"" || text == "\".XD\"";
+}
+
+// The statement of a statement list that holds the node.
+QmkExpr* StatementHolding(QmkExpr* node) {
+  while (node && !(node->Parent() && node->Parent()->Oper() == STMT_LIST)) node = node->Parent();
+  return node;
+}
+
+int IsDeleteFile(QmkExpr* stmt) { return stmt && stmt->Oper() == STMT_DELETE_FILE; }
+
+void NxXdWarning(QmkExpr* literal) {
+  if (KelvoNxXdWarning) KelvoWarning(literal, ".NX or .XD literal is found in unknown context");
+}
+
+}  // namespace
+
+int DeleteFileToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != STMT_DELETE_FILE) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* files = QmkSlot(node, STMT_DELETE_FILE__DEL_FILE_NAME);
+  const int count = files ? files->ArgCount() : 0;
+  for (int i = 0; i < count; i++) {
+    QmkExpr* use = files->Args(i);
+    if (use && use->Oper() == NAMED_OBJ_USE && !GetDefForUse(use)) return QMK_TRANS_NOT_APPLICABLE;
+  }
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* stmts = CreateStmtList();
+  for (int i = 0; i < count; i++) {
+    QmkExpr* use = files->Args(i);
+    if (!use || use->Oper() != NAMED_OBJ_USE) continue;
+    QmkExpr* file = GetDefForUse(use);
+    QmkExpr* nameRef = NameReferenceOfFile(file, 1);
+    if (!nameRef) continue;
+    QmkExpr* toDelete = GetFscFileToDelete();
+    stmts->AddArg(MoveName(nameRef, toDelete));
+    stmts->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
+    MergeListToList(stmts, CreateTrimmedLengthComputation(toDelete, HexLiteralString("00"), 1));
+    AppendDeleteCall(stmts, toDelete, GetFileStatusDefForFile(file));
+  }
+  ReplaceWithListAndDestroyForever(node, stmts);
+  return 0;
+}
+
+int ZrpDeleteNXXDToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (!IsNxXdLiteral(node)) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* s1 = StatementHolding(node);
+  QmkExpr* s2 = s1 ? NextStatement(s1) : nullptr;
+  QmkExpr* s3 = IsDeleteFile(s2) ? NextStatement(s2) : nullptr;
+  QmkExpr* s4 = s3 && IsNxXdLiteral(FindDescendant(s3, QmkFnPred(IsLiteral))) ? NextStatement(s3) : nullptr;
+  if (!IsDeleteFile(s4)) {
+    NxXdWarning(node);
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
+  QmkExpr* suffixUse = FindDescendant(QmkSlot(s1, 1), QmkOperPred(NAMED_OBJ_USE));
+  QmkExpr* fileUse = FindDescendant(QmkSlot(s2, STMT_DELETE_FILE__DEL_FILE_NAME), QmkOperPred(NAMED_OBJ_USE));
+  QmkExpr* file = fileUse ? GetDefForUse(fileUse) : nullptr;
+  QmkExpr* nameRef = file ? NameReferenceOfFile(file, 0) : nullptr;
+  QmkExpr* suffixItem = suffixUse ? GetDefForUse(suffixUse) : nullptr;
+  QmkExpr* nameItem = nameRef ? GetDefForUse(nameRef) : nullptr;
+  if (!suffixItem || !nameItem) return QMK_TRANS_NOT_APPLICABLE;
+  // The suffix field's place in the name: ".DAT" and the terminating X"00"
+  // must lie inside FSC-FILE-TO-DELETE (positions p to p + 4).
+  const int p = GetDataItemGlobalOffset(suffixItem) - GetDataItemGlobalOffset(nameItem) + 1;
+  if (p < 1 || p + 4 > kFileToDeleteLength) {
+    NxXdWarning(node);
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* toDelete = GetFscFileToDelete();
+  QmkExpr* stmts = CreateStmtList(MoveName(nameRef, toDelete),
+                                  CreateMoveStmt(Text(".DAT"), CreateRefModInts(toDelete, p, 4)),
+                                  CreateMoveStmt(new QmkStrConst(HexLiteralString("00")),
+                                                 CreateRefModInts(toDelete, p + 4, 1)));
+  stmts->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
+  AppendDeleteCall(stmts, toDelete, GetFileStatusDefForFile(file));
+  InsertListBefore(s1, stmts);
+  DelAndDestroy(s1);
+  DelAndDestroy(s2);
+  DelAndDestroy(s3);
+  DelAndDestroy(s4);
+  return 0;
+}
