@@ -39,9 +39,6 @@ KELVO_NOT_BUILT(ProcessCallTopmost)
 KELVO_NOT_BUILT(CallVBarToCall)
 KELVO_NOT_BUILT(PasswordProgramNameToFpasswrdProgramName)
 
-// DISPLAY, PRINTER and KEYBOARD files.
-KELVO_NOT_BUILT(RemoveAssignToDisplayOrPrinterOrKeyboard)
-
 // Screens: compressed screen descriptions, attributes, screen ACCEPT and
 // DISPLAY, terminal functions and CRT status.
 KELVO_NOT_BUILT(ProcessCompressedScreenDescriptions)
