@@ -157,7 +157,11 @@ int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
     source = ShortestNameExpr(record);
   }
   std::pair<QmkExpr*, QmkExpr*> around = ConvertAdvancing(QmkSlot(write, WRITE_ADV_POS), record, ext);
-  InsertBefore(write, CreateMoveSpaces(ext));
+  QmkExpr* clear = CreateMoveSpaces(ext);
+  // The comment lines in front of the WRITE go in front of the statements
+  // that now come first.
+  KelvoMoveCommentLines(write, clear);
+  InsertBefore(write, clear);
   InsertListBefore(write, around.first);
   InsertBefore(write, CreateMoveStmt(source, ShortestNameExpr(GetFscOriginalDataFor(ext))));
   InsertListAfter(write, around.second);

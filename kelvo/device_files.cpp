@@ -50,6 +50,11 @@ void KelvoSkipUsesInside(QmkExpr* subtree) {
     while (w->next_ && Inside(w->next_->node, subtree)) w->next_ = w->next_->next;
 }
 
+void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to) {
+  QmkTokenList& comments = from->HeadTokens();
+  while (comments.First() && comments.First()->kind == CM_COMMENT) to->HeadTokens().Append(comments.PopFront());
+}
+
 namespace {
 
 // Deletes a statement that may hold uses still ahead of a walk.
@@ -226,6 +231,7 @@ private:
   // entry's file (record) instead.
   QmkExpr* Split(QmkExpr* stmt, QmkExpr* def, bool perRecord) {
     QmkExpr* evaluate = CreateEvaluateStmt(ShortestNameExpr(GetFileRecordLengthFor(file_)));
+    KelvoMoveCommentLines(stmt, evaluate);
     QmkExpr* whens = evaluate->Args(EVAL_WHEN_BLOCKS);
     const int n = perRecord ? count_ : FileCount();
     for (int i = 0; i < n; i++) {
@@ -384,6 +390,11 @@ int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply
     IterateUsesWithUpdate(fileDef, spool);
   }
   device->SetArg(FCX_DEVICE__TYPE, new QmkExprOper(DEV_DISK_FILE));
+  // The disk device prints as nothing: a clause that named no file after the
+  // device would read ASSIGN TO alone. The file's name becomes its file
+  // identifier (for a DISPLAY file, of every file per record length).
+  if (!QmkSlotFilled(device, FCX_DEVICE__REFS))
+    device->SetArg(FCX_DEVICE__REFS, new QmkExprOper(EX_LIST, new QmkCharString(fileDef->Image())));
   if (kind == DEV_KEYBOARD)
     ConvertKeyboardFile(node, fileDef);
   else

@@ -30,6 +30,10 @@ private:
 };
 void KelvoSkipUsesInside(QmkExpr* subtree);
 
+// Moves the comment lines in front of a statement to the front of another
+// (the statement that now comes first in its place).
+void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to);
+
 // The data item that chooses at run time among the per-length files of a
 // DISPLAY or PRINTER file (its file-name definition): PRINT-RECORD-LENGTH, or
 // the item that "print-file-lengths" names for the file. When the program has
