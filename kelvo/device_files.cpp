@@ -336,11 +336,23 @@ private:
 };
 
 // Moves the copybook markers that end the FD's text out of it, so that they
-// stay when the FD goes.
+// stay when the FD goes. An end marker whose copybook began inside the FD
+// is dropped: its begin marker goes with the FD, and the end marker alone
+// (moved out, or carried along with a record) would close a copybook that was
+// never opened. The copybook's records are then printed where they now stand.
 void KeepCopyMarkers(QmkExpr* fd) {
   for (int op : {STMT_INLINED_COPY_BEG, STMT_INLINED_COPY_END}) {
     QmkExpr* marker = FindDescendant(fd, QmkOperPred(op));
-    if (marker && IsLastArg(marker)) InsertAfter(fd, marker->DelThis());
+    if (!marker || !IsLastArg(marker)) continue;
+    if (op == STMT_INLINED_COPY_END && FindDescendant(fd, QmkOperPred(STMT_INLINED_COPY_BEG))) {
+      QmkExpr* list = marker->Parent();
+      DelAndDestroy(marker);
+      // A record's subordinate list that held only the marker is no list.
+      QmkExpr* holder = list->Parent();
+      if (list->ArgCount() == 0 && holder && holder->Oper() == DECL_DD && QmkSlot(holder, DDH_ARGS) == list)
+        holder->SetArg(DDH_ARGS, new QmkNullExpr);
+    } else
+      InsertAfter(fd, marker->DelThis());
   }
 }
 
