@@ -24,8 +24,6 @@ KELVO_NOT_BUILT(ProcessCallTopmost)
 KELVO_NOT_BUILT(CallVBarToCall)
 KELVO_NOT_BUILT(PasswordProgramNameToFpasswrdProgramName)
 
-// DISPLAY, PRINTER and KEYBOARD files.
-KELVO_NOT_BUILT(RemoveAssignToDisplayOrPrinterOrKeyboard)
 
 // Command-line parameters, INITIAL programs, I/O statements moved to
 // copybooks, site fix-ups.

@@ -3,6 +3,7 @@
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
+#include "qmk/data_hier.h"
 #include "qmk/expr_util.h"
 #include "qmk/picture.h"
 
@@ -62,8 +63,14 @@ QmkNamedObjDef* GetAndAddToWSExtendedRecordFor(QmkExpr* firstRecord, QmkExpr* re
   QmkCheck(holder && holder->Oper() == DECL_DD && holder->Parent() && firstRecord &&
                firstRecord->Oper() == NAMED_OBJ_DEF,
            "Error in: GetAndAddToWSExtendedRecordFor");
-  QmkExpr* parts = CreateDataDeclList(Item(3, "FSC-ORIGINAL-DATA", VFormat("X(%d)", GetDataItemLength(record))),
-                                      Item(3, "FSC-CRFF-BYTE", "X"), Item(3, "FSC-LFCR-BYTE", "X"));
+  // The parts keep their names in every extended record of the program:
+  // statements name them qualified by their group (FSC-CRFF-BYTE OF
+  // FSC-<record>).
+  auto part = [program](const char* name, const VString& picture) {
+    return QmkNewDataItemDecl(nullptr, 3, name, 0, picture, nullptr, nullptr, program);
+  };
+  QmkExpr* parts = CreateDataDeclList(part("FSC-ORIGINAL-DATA", VFormat("X(%d)", GetDataItemLength(record))),
+                                      part("FSC-CRFF-BYTE", "X"), part("FSC-LFCR-BYTE", "X"));
   QmkExpr* group = CreateDataItemDecl(1, VString("FSC-") + record->Image(), nullptr, nullptr, parts);
   QmkExpr* storage = KelvoWorkingStorageEntries(program);
   storage->AddArg(holder->ReplThis(group));

@@ -721,3 +721,62 @@ TEST(KelvoScreenConversions, OldColoursAreReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// DISPLAY, PRINTER and KEYBOARD files in a dry run
+
+// Asked without applying, the conversion reports every DISPLAY, PRINTER and
+// KEYBOARD file (a PRINTER file without data name too) and changes nothing;
+// applied, it leaves a PRINTER file without data name as it is.
+TEST(KelvoDeviceFiles, DryRunChangesNothing) {
+  QmkScratchDir scratch;
+  const std::string path = (scratch.path / "prog.cbl").string();
+  const std::string program =
+      "       IDENTIFICATION DIVISION.\n"
+      "       PROGRAM-ID. PROG.\n"
+      "       ENVIRONMENT DIVISION.\n"
+      "       INPUT-OUTPUT SECTION.\n"
+      "       FILE-CONTROL.\n"
+      "           SELECT D ASSIGN TO DISPLAY.\n"
+      "           SELECT K ASSIGN TO KEYBOARD FILE STATUS IS S.\n"
+      "           SELECT P ASSIGN TO PRINTER.\n"
+      "       DATA DIVISION.\n"
+      "       FILE SECTION.\n"
+      "       FD  D.\n"
+      "       01  D-REC PIC X(10).\n"
+      "       FD  K.\n"
+      "       01  K-REC PIC X(10).\n"
+      "       FD  P.\n"
+      "       01  P-REC PIC X(10).\n"
+      "       WORKING-STORAGE SECTION.\n"
+      "       01  S PIC XX.\n"
+      "       PROCEDURE DIVISION.\n"
+      "       MAIN-PARA.\n"
+      "           OPEN OUTPUT D P.\n"
+      "           READ K.\n"
+      "           WRITE D-REC.\n"
+      "           CLOSE D P.\n"
+      "           STOP RUN.\n";
+  std::ofstream(path) << program;
+  std::unique_ptr<QmkTransform> files = ByName("RemoveAssignToDisplayOrPrinterOrKeyboard");
+  ASSERT_NE(files, nullptr);
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-line-format=fixed"}, &errors), 0) << errors;
+  ASSERT_EQ(run.Parse(path.c_str()), 0);
+  ASSERT_EQ(run.Print(), 0);
+  const std::string before = run.output;
+  QmkExpr* entries = FindDescendant(run.parse.tree, QmkOperPred(DECL_FC_ENTRY_LIST));
+  ASSERT_NE(entries, nullptr);
+  QmkTokenList messages;
+  for (int i = 0; i < 3; i++) EXPECT_EQ(files->SearchTransform(entries->Args(i), 0, messages, nullptr), 0) << i;
+  EXPECT_EQ(files->SearchTransform(entries->Args(2), 1, messages, nullptr), QMK_TRANS_NOT_APPLICABLE);
+  EXPECT_TRUE(messages.IsEmpty());
+  ASSERT_EQ(run.Print(), 0);
+  EXPECT_EQ(run.output, before);
+  QmkClearPerFileRecords();
+}
+
+}  // namespace

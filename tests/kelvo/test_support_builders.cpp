@@ -218,9 +218,9 @@ TEST_F(Builders, ExtendedRecords) {
             "           03  FSC-CRFF-BYTE              PIC X.\n"
             "           03  FSC-LFCR-BYTE              PIC X.\n"
             "       01  FSC-HEAD-LINE.\n"
-            "           03  FSC-ORIGINAL-DATA-1        PIC X(40).\n"
-            "           03  FSC-CRFF-BYTE-1            PIC X.\n"
-            "           03  FSC-LFCR-BYTE-1            PIC X.\n");
+            "           03  FSC-ORIGINAL-DATA          PIC X(40).\n"
+            "           03  FSC-CRFF-BYTE              PIC X.\n"
+            "           03  FSC-LFCR-BYTE              PIC X.\n");
   EXPECT_EQ(Str(second->Image()), "FSC-HEAD-LINE");
   EXPECT_EQ(Storage(First("COBOL_PROGRAM")), (std::vector<std::string>{"A", "PRINT-LINE", "HEAD-LINE"}));
   EXPECT_EQ(Entry(head), "01  HEAD-LINE                      REDEFINES PRINT-LINE\n           PIC X(40).\n");

@@ -1,0 +1,416 @@
+// Files assigned to the display, the printer or the keyboard become disk
+// files. A KEYBOARD file becomes a LINE SEQUENTIAL file whose READs report an
+// over-long line in its FILE STATUS item. A DISPLAY or PRINTER file is split
+// into one file per record length (<file>-<length>): a record-length variable
+// chooses among them in EVALUATEs that replace its OPEN, CLOSE and WRITE
+// statements, and every record is written through an extended record whose
+// control bytes stand for the ADVANCING phrase. A PRINTER file that names a
+// data item is handed to the spooler after each CLOSE.
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_builders.h"
+#include "kelvo/kelvo_device_files.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/expr_walk.h"
+#include "qmk/picture.h"
+
+// ---------------------------------------------------------------------------
+// Walks over uses
+
+namespace {
+// The walks under way, the innermost first.
+KelvoUseWalk* g_walks = nullptr;
+
+// Whether the node lies in the subtree.
+bool Inside(QmkExpr* node, QmkExpr* subtree) {
+  for (QmkExpr* n = node; n; n = n->Parent())
+    if (n == subtree) return true;
+  return false;
+}
+}  // namespace
+
+KelvoUseWalk::KelvoUseWalk(QmkExpr* def) : next_(nullptr), outer_(g_walks) {
+  QmkCheck(def && def->Oper() == NAMED_OBJ_DEF, "Error in: ForAllUses");
+  next_ = def->Links().First();
+  g_walks = this;
+}
+
+KelvoUseWalk::~KelvoUseWalk() { g_walks = outer_; }
+
+QmkExpr* KelvoUseWalk::Next() {
+  if (!next_) return nullptr;
+  QmkExpr* use = next_->node;
+  next_ = next_->next;
+  return use;
+}
+
+void KelvoSkipUsesInside(QmkExpr* subtree) {
+  for (KelvoUseWalk* w = g_walks; w; w = w->outer_)
+    while (w->next_ && Inside(w->next_->node, subtree)) w->next_ = w->next_->next;
+}
+
+void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to) {
+  QmkTokenList& comments = from->HeadTokens();
+  while (comments.First() && comments.First()->kind == CM_COMMENT) to->HeadTokens().Append(comments.PopFront());
+}
+
+namespace {
+
+// Deletes a statement that may hold uses still ahead of a walk.
+void DeleteStatement(QmkExpr* stmt) {
+  KelvoSkipUsesInside(stmt);
+  DelAndDestroy(stmt);
+}
+
+const int kMaxRecords = 100;
+
+// The record descriptions of a DISPLAY or PRINTER file that the conversion
+// takes: named level-01 entries that the conversion did not make.
+bool IsConvertedRecord(QmkExpr* r) {
+  if (!r || r->Oper() != NAMED_OBJ_DEF) return false;
+  QmkExpr* entry = r->Parent();
+  return entry && entry->Oper() == DECL_DD_ENTRY && !IsCreateByKELVO(entry);
+}
+
+class RecordCounter : public QmkExprUpdater {
+public:
+  int count = 0;
+  int ApplyTo(QmkExpr* r) override {
+    if (IsConvertedRecord(r)) count++;
+    return 0;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// PRINTER files: the spool call after CLOSE
+
+class AddSpoolCallAfterCloseForPrinterFiles : public QmkExprUpdater {
+public:
+  explicit AddSpoolCallAfterCloseForPrinterFiles(QmkExpr* dataName) : dataName_(dataName) {}
+  int ApplyTo(QmkExpr* use) override {
+    QmkExpr* close = FindAncestor(use, QmkOperPred(STMT_CLOSE));
+    if (!close) return 0;
+    // The queue item first: the items stand at the end of WORKING-STORAGE in
+    // the order in which they are made.
+    QmkExpr* queue = GetPrinterQueueName();
+    QmkExpr* fileName = GetFscPrintFileName();
+    QmkExpr* source = dataName_->Link().node ? ShortestNameExpr(dataName_->Link().node)
+                                             : ResetFromSrcWalker(dataName_->Clone());
+    InsertAfter(close, CreateCallStatement("FSC-SPOOL-FILE", nullptr, ShortestNameExpr(fileName),
+                                           ShortestNameExpr(queue)));
+    InsertAfter(close, CreateMoveStmt(source, ShortestNameExpr(fileName)));
+    return 0;
+  }
+
+private:
+  QmkExpr* dataName_;  // the use of the data name written after PRINTER
+};
+
+// ---------------------------------------------------------------------------
+// KEYBOARD files: the length check after READ
+
+class AddRecordLengthCheckAfterReadForKeyboardFiles : public QmkExprUpdater {
+public:
+  AddRecordLengthCheckAfterReadForKeyboardFiles(QmkExpr* file, QmkExpr* status) : file_(file), status_(status) {}
+  int ApplyTo(QmkExpr* use) override {
+    if (!status_) return 0;
+    QmkExpr* read = FindAncestor(use, QmkOperPred(STMT_READ));
+    if (!read) return 0;
+    int longest = 0;
+    QmkExpr* bytes = MakeFileRecordVarying(file_, longest);
+    if (!bytes) return 0;  // no FD: no record length to check
+    QmkExpr* stmts = CreateStmtList(CreateMoveStmt(new QmkStrConst(QuoteString("34")), ShortestNameExpr(status_)),
+                                    CreatePerformProc(FindInProgram(file_)));
+    InsertAfter(read, CreateIfStmt(new QmkExprOper(CMP_GT, ShortestNameExpr(bytes), new QmkIntNumConst(longest)),
+                                   stmts, nullptr));
+    return 0;
+  }
+
+private:
+  QmkExpr* file_;
+  QmkExpr* status_;
+};
+
+void ConvertKeyboardFile(QmkExpr* select, QmkExpr* fileDef) {
+  AddRecordLengthCheckAfterReadForKeyboardFiles check(fileDef, GetFileStatusDefForFile(fileDef));
+  IterateUsesWithUpdate(fileDef, check);
+  select->SetArg(FC_ORGANIZATION, new QmkExprOper(FCX_ORGANIZATION, new QmkExprOper(FCX_ORG_LINE_SEQUENTIAL)));
+}
+
+// ---------------------------------------------------------------------------
+// DISPLAY and PRINTER files: one file per record length
+
+// A use of a condition name defined under the record-length variable.
+class RecordLengthConditionNamePred : public QmkExprPred {
+public:
+  explicit RecordLengthConditionNamePred(QmkExpr* variable) {
+    QmkExpr* entry = variable ? variable->Parent() : nullptr;
+    holder_ = entry && entry->Oper() == DECL_DD_ENTRY ? entry->Parent() : nullptr;
+  }
+  int operator()(QmkExpr* node) const override {
+    if (!holder_ || !node || node->Oper() != NAMED_OBJ_USE) return 0;
+    QmkExpr* def = node->Link().node;
+    QmkExpr* entry = def ? def->Parent() : nullptr;
+    return entry && entry->Oper() == DECL_COND_ENTRY && FindAncestor(def, SameNodePred(holder_));
+  }
+
+private:
+  // True for one node.
+  class SameNodePred : public QmkExprPred {
+  public:
+    explicit SameNodePred(QmkExpr* node) : node_(node) {}
+    int operator()(QmkExpr* node) const override { return node == node_; }
+
+  private:
+    QmkExpr* node_;
+  };
+  QmkExpr* holder_;
+};
+
+// Collects the records of one DISPLAY or PRINTER file, making the per-length
+// files as their lengths appear, and converts the file.
+class ProcessFileRecordForDisplayOrPrinterFiles : public QmkExprUpdater {
+public:
+  ProcessFileRecordForDisplayOrPrinterFiles(QmkExpr* fileUse, QmkExpr* fileDef) : fileUse_(fileUse), file_(fileDef) {}
+
+  int ApplyTo(QmkExpr* r) override {
+    if (!IsConvertedRecord(r)) return 0;
+    QmkCheck(count_ < kMaxRecords, "Error in: ProcessFileRecordForDisplayOrPrinterFiles");
+    records_[count_++] = r;
+    MoveRecordToFD(r, GetFileDefForRecordLength(GetDataItemLength(r)));
+    return 0;
+  }
+
+  // The conversion of the file's statements once the records are collected.
+  void Process() {
+    KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- begin 0\n");
+    if (count_ == 0) return;
+    KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- begin 1\n");
+    ConvertFileStatements();
+    SortRecords();
+    ConvertWriteStatements();
+    AddExtendedRecords();
+    KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- end \n");
+  }
+
+private:
+  QmkExpr* GetFileDefForRecordLength(int length) {
+    KelvoTrace("GetFileDefForRecordLength -- begin \n");
+    if (lengths_.Has(length)) return lengths_.Get(length);
+    QmkExpr* select = FindAncestor(fileUse_, QmkOperPred(DECL_FC_ENTRY));
+    QmkExpr* fd = FindAncestor(file_, QmkOperPred(DECL_FD));
+    QmkExpr* clone = ResetFromSrcWalker(select->Clone());
+    QmkExpr* newFd = CreateFdEntry(VFormat("%s-%d", file_->Image().c_str(), length));
+    InsertBefore(select, clone);
+    InsertBefore(fd, newFd);
+    QmkExpr* def = newFd->Args(FDH_ENTRY)->Args(FD_FILE_NAME);
+    ReplaceAndDestroyForever(clone->Args(FC_FILE_NAME), ShortestNameExpr(def));
+    lengths_.Set(length, def);
+    KelvoTrace("GetFileDefForRecordLength -- end 2 \n");
+    return def;
+  }
+
+  void MoveRecordToFD(QmkExpr* r, QmkExpr* fileDef) {
+    KelvoTrace("MoveRecordToFD -- begin \n");
+    QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
+    QmkCheck(fd != nullptr, "MoveRecordToFD");
+    QmkExpr* list = GetOrCreateArg(fd, FDH_ARGS, DECL_DD_LIST);
+    QmkExpr* holder = r->Parent()->Parent();
+    if (holder->Parent() != list) list->AddArg(ResetFromSrcWalker(holder->DelThis()));
+    KelvoTrace("MoveRecordToFD -- end \n");
+  }
+
+  // The per-length file definitions in the order of their lengths' first
+  // appearance, each as a new use.
+  int FileCount() const { return lengths_.keys.count; }
+  int LengthAt(int i) const { return lengths_.keys[i]; }
+  QmkExpr* FileAt(int i) const { return lengths_.values[i]; }
+
+  // EVALUATE v with one WHEN per entry of the length map (or per record): a
+  // copy of the statement whose first use of the definition names the
+  // entry's file (record) instead.
+  QmkExpr* Split(QmkExpr* stmt, QmkExpr* def, bool perRecord) {
+    QmkExpr* evaluate = CreateEvaluateStmt(ShortestNameExpr(GetFileRecordLengthFor(file_)));
+    KelvoMoveCommentLines(stmt, evaluate);
+    QmkExpr* whens = evaluate->Args(EVAL_WHEN_BLOCKS);
+    const int n = perRecord ? count_ : FileCount();
+    for (int i = 0; i < n; i++) {
+      QmkExpr* copy = ResetFromSrcWalker(stmt->Clone());
+      QmkExpr* target = perRecord ? records_[i] : FileAt(i);
+      QmkExpr* use = perRecord ? QmkSlot(copy, WRITE_RECORD_NAME) : FindDescendant(copy, QmkUseOfDefPred(def));
+      ReplaceAndDestroyForever(use, ShortestNameExpr(target));
+      whens->AddArg(CreateEvaluateWhenInt(perRecord ? GetDataItemLength(records_[i]) : LengthAt(i),
+                                          CreateStmtList(copy)));
+    }
+    return evaluate;
+  }
+
+  void ConvertFileStatements() {
+    KelvoUseWalk walk(file_);
+    QmkExpr* select = FindAncestor(fileUse_, QmkOperPred(DECL_FC_ENTRY));
+    QmkExpr* fd = FindAncestor(file_, QmkOperPred(DECL_FD));
+    while (QmkExpr* use = walk.Next()) {
+      QmkExpr* stmt = nullptr;
+      for (int op : {STMT_OPEN, STMT_CLOSE, STMT_USE_AFTER, STMT_READ})
+        if (!stmt) stmt = FindAncestor(use, QmkOperPred(op));
+      if (!stmt) {
+        // The SELECT entry and the FD go; anything else that names the file
+        // stays as it is written, no longer bound to a file.
+        if (!Inside(use, select) && !Inside(use, fd))
+          KelvoWarning(use, VFormat("Statement names DISPLAY or PRINTER file '%s', which is split into one file per "
+                                    "record length; it is left as it is",
+                                    file_->Image().c_str()));
+        continue;
+      }
+      switch (stmt->Oper()) {
+        case STMT_READ:
+          KelvoWarning(stmt, "READ statement is used for DISPLAY or PRINTER file");
+          break;
+        case STMT_USE_AFTER:
+          for (int i = 0; i < FileCount(); i++) InsertBefore(use, ShortestNameExpr(FileAt(i)));
+          DelAndDestroy(use);
+          break;
+        default:
+          InsertBefore(stmt, Split(stmt, file_, false));
+          DeleteStatement(stmt);
+          break;
+      }
+    }
+  }
+
+  // Longest first; records of equal length keep their order.
+  void SortRecords() {
+    KelvoTrace("SortRecords -- begin \n");
+    for (int pass = count_ - 1; pass > 0; pass--)
+      for (int i = 0; i < pass; i++)
+        if (GetDataItemLength(records_[i]) < GetDataItemLength(records_[i + 1])) {
+          QmkExpr* t = records_[i];
+          records_[i] = records_[i + 1];
+          records_[i + 1] = t;
+        }
+    KelvoTrace("SortRecords -- end \n");
+  }
+
+  // Whether the WRITE already stands under a choice on the record-length
+  // variable: the subjects of its nearest EVALUATE, else the condition of its
+  // nearest IF, name the variable or one of its condition names.
+  bool ChosenByLength(QmkExpr* write, QmkExpr* variable) {
+    QmkExpr* examined = nullptr;
+    if (QmkExpr* evaluate = FindAncestor(write->Parent(), QmkOperPred(STMT_EVALUATE)))
+      examined = QmkSlot(evaluate, EVAL_SUBJECTS);
+    else if (QmkExpr* ifStmt = FindAncestor(write->Parent(), QmkOperPred(STMT_IF)))
+      examined = QmkSlot(ifStmt, IF_CONDITION);
+    return FindDescendant(examined, QmkUseOfDefPred(variable)) ||
+           FindDescendant(examined, RecordLengthConditionNamePred(variable));
+  }
+
+  void ConvertWriteStatements() {
+    for (int j = 0; j < count_; j++) {
+      KelvoUseWalk walk(records_[j]);
+      while (QmkExpr* use = walk.Next()) {
+        // Only the record a WRITE writes (a record in its FROM phrase is a
+        // source).
+        QmkExpr* write = use->Parent();
+        if (!write || write->Oper() != STMT_WRITE || QmkSlot(write, WRITE_RECORD_NAME) != use) continue;
+        if (ChosenByLength(write, GetFileRecordLengthFor(file_))) continue;
+        InsertBefore(write, Split(write, records_[j], true));
+        DeleteStatement(write);
+      }
+    }
+  }
+
+  void AddExtendedRecords() {
+    for (int i = 0; i < count_; i++) GetAndAddToWSExtendedRecordFor(records_[0], records_[i]);
+    ConvertWriteForDisplayOrPrinterFiles convert(records_[0]);
+    for (int i = 0; i < count_; i++) {
+      KelvoUseWalk walk(records_[i]);
+      while (QmkExpr* use = walk.Next()) convert.ApplyTo(use);
+    }
+  }
+
+  QmkExpr* fileUse_;
+  QmkExpr* file_;
+  QmkExpr* records_[kMaxRecords] = {};
+  int count_ = 0;
+  BagMap<int, QmkExpr*> lengths_;
+};
+
+// Moves the copybook markers that end the FD's text out of it, so that they
+// stay when the FD goes. An end marker whose copybook began inside the FD
+// is dropped: its begin marker goes with the FD, and the end marker alone
+// (moved out, or carried along with a record) would close a copybook that was
+// never opened. The copybook's records are then printed where they now stand.
+void KeepCopyMarkers(QmkExpr* fd) {
+  for (int op : {STMT_INLINED_COPY_BEG, STMT_INLINED_COPY_END}) {
+    QmkExpr* marker = FindDescendant(fd, QmkOperPred(op));
+    if (!marker || !IsLastArg(marker)) continue;
+    if (op == STMT_INLINED_COPY_END && FindDescendant(fd, QmkOperPred(STMT_INLINED_COPY_BEG))) {
+      QmkExpr* list = marker->Parent();
+      DelAndDestroy(marker);
+      // A record's subordinate list that held only the marker is no list.
+      QmkExpr* holder = list->Parent();
+      if (list->ArgCount() == 0 && holder && holder->Oper() == DECL_DD && QmkSlot(holder, DDH_ARGS) == list)
+        holder->SetArg(DDH_ARGS, new QmkNullExpr);
+    } else
+      InsertAfter(fd, marker->DelThis());
+  }
+}
+
+void ConvertDisplayOrPrinterFile(QmkExpr* select, QmkExpr* fileDef) {
+  QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
+  KeepCopyMarkers(fd);
+  // Large (a bounded map of lengths): on the heap.
+  auto* collector = new ProcessFileRecordForDisplayOrPrinterFiles(select->Args(FC_FILE_NAME), fileDef);
+  IterateSubordinateDataItemsWithUpdate(fileDef, *collector);
+  collector->Process();
+  delete collector;
+  DelAndDestroy(select);
+  DelAndDestroy(fd);
+}
+
+}  // namespace
+
+int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != DECL_FC_ENTRY) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* device = FindDescendant(node, QmkOperPred(FCX_DEVICE));
+  QmkExpr* type = QmkSlot(device, FCX_DEVICE__TYPE);
+  const int kind = type ? type->Oper() : NULL_NODE;
+  if (kind != DEV_DISPLAY && kind != DEV_PRINTER && kind != DEV_KEYBOARD) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* fileDef = GetDefForUse(QmkSlot(node, FC_FILE_NAME));
+  if (!fileDef) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* dataName = kind == DEV_PRINTER ? FindDescendant(device, QmkOperPred(NAMED_OBJ_USE)) : nullptr;
+  if (kind == DEV_DISPLAY || dataName) {
+    // A file is split only when its FD offers records to split, and no more
+    // than the conversion takes; otherwise it stays as it is.
+    RecordCounter records;
+    if (FindAncestor(fileDef, QmkOperPred(DECL_FD))) IterateSubordinateDataItemsWithUpdate(fileDef, records);
+    if (records.count == 0 || records.count > kMaxRecords) {
+      KelvoWarning(node, VFormat(records.count == 0
+                                     ? "DISPLAY or PRINTER file '%s' has no named record description; it is not "
+                                       "converted"
+                                     : "DISPLAY or PRINTER file '%s' has more than 100 record descriptions; it is not "
+                                       "converted",
+                                 fileDef->Image().c_str()));
+      return QMK_TRANS_NOT_APPLICABLE;
+    }
+  }
+  WillTransform(0);
+  if (!apply) return 0;
+  if (kind == DEV_PRINTER) {
+    if (!dataName) return QMK_TRANS_NOT_APPLICABLE;
+    AddSpoolCallAfterCloseForPrinterFiles spool(dataName);
+    IterateUsesWithUpdate(fileDef, spool);
+  }
+  device->SetArg(FCX_DEVICE__TYPE, new QmkExprOper(DEV_DISK_FILE));
+  // The disk device prints as nothing: a clause that named no file after the
+  // device would read ASSIGN TO alone. The file's name becomes its file
+  // identifier (for a DISPLAY file, of every file per record length).
+  if (!QmkSlotFilled(device, FCX_DEVICE__REFS))
+    device->SetArg(FCX_DEVICE__REFS, new QmkExprOper(EX_LIST, new QmkCharString(fileDef->Image())));
+  if (kind == DEV_KEYBOARD)
+    ConvertKeyboardFile(node, fileDef);
+  else
+    ConvertDisplayOrPrinterFile(node, fileDef);
+  return 0;
+}

@@ -1,0 +1,66 @@
+// The pieces of the DISPLAY, PRINTER and KEYBOARD file conversion
+// (kelvo/device_files.cpp): the record-length variable that chooses among the
+// per-length files of a converted file, the control bytes of the extended
+// records and the statements that stand for an ADVANCING phrase.
+#pragma once
+
+#include <utility>
+
+#include "qmk/expr.h"
+#include "qmk/expr_util.h"
+
+// The uses of a definition one after the other, in use-list order, the next
+// use taken before the current one is handled (so that the handler may
+// replace or delete the current use). A handler that deletes a subtree which
+// may hold further uses calls KelvoSkipUsesInside first: every walk under way
+// then steps over the uses inside it.
+class KelvoUseWalk {
+public:
+  explicit KelvoUseWalk(QmkExpr* def);
+  ~KelvoUseWalk();
+  KelvoUseWalk(const KelvoUseWalk&) = delete;
+  KelvoUseWalk& operator=(const KelvoUseWalk&) = delete;
+  // The next use; none at the end.
+  QmkExpr* Next();
+
+private:
+  QmkLinkList::Cell* next_;
+  KelvoUseWalk* outer_;
+  friend void KelvoSkipUsesInside(QmkExpr* subtree);
+};
+void KelvoSkipUsesInside(QmkExpr* subtree);
+
+// Moves the comment lines in front of a statement to the front of another
+// (the statement that now comes first in its place).
+void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to);
+
+// The data item that chooses at run time among the per-length files of a
+// DISPLAY or PRINTER file (its file-name definition): PRINT-RECORD-LENGTH, or
+// the item that "print-file-lengths" names for the file. When the program has
+// no definition of that name, 01 <name> PIC 9(3) VALUE 80 is appended to its
+// WORKING-STORAGE with a warning. Remembered per file and program.
+QmkExpr* GetFileRecordLengthFor(QmkExpr* fileDef);
+
+// The parts of an extended record 01 FSC-<record> (made by
+// GetAndAddToWSExtendedRecordFor): the data, the first and the second
+// control byte.
+QmkExpr* GetFscOriginalDataFor(QmkExpr* extended);
+QmkExpr* GetFscCrffByteFor(QmkExpr* extended);
+QmkExpr* GetFscLfcrByteFor(QmkExpr* extended);
+
+// The statements of the ADVANCING phrase of a WRITE of a record (the phrase
+// may be absent), for the extended record of the record: the first list goes
+// between the clearing MOVE and the data MOVE, the second after the WRITE.
+// Deletes the phrase.
+std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr* record, QmkExpr* extended);
+
+// The updater that rewrites a WRITE of a record of a converted file to write
+// its extended record (ConvertAdvancing gives the statements around it).
+class ConvertWriteForDisplayOrPrinterFiles : public QmkExprUpdater {
+public:
+  explicit ConvertWriteForDisplayOrPrinterFiles(QmkExpr* longestRecord) : longest_(longestRecord) {}
+  int ApplyTo(QmkExpr* use) override;
+
+private:
+  QmkExpr* longest_;
+};
