@@ -54,12 +54,7 @@ KELVO_NOT_BUILT(FurnishAcceptStatementsWithCodeUpdatingCrtStatus)
 // EBCDIC sign values.
 KELVO_NOT_BUILT(InsertEBCDICSignValuesConversionCode)
 
-// Command-line parameters, INITIAL programs, I/O statements moved to
-// copybooks, site fix-ups.
-KELVO_NOT_BUILT(ProcessLinkageSectionItemsUsedAsParameters)
-KELVO_NOT_BUILT(SetInitialInAccordanceWithNotInitialFile)
-KELVO_NOT_BUILT(InitialzeValuesInInitialPrograms)
-KELVO_NOT_BUILT(DeleteCancelStatementsForInitialPrograms)
+// I/O statements moved to copybooks, site fix-ups.
 KELVO_NOT_BUILT(ZrpMoveIOStatementsToCopybooks)
 KELVO_NOT_BUILT(ImproveThings)
 KELVO_NOT_BUILT(ImproveThingsPass2)

@@ -22,6 +22,14 @@ const std::string kProgram = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG
 
 class KelvoTest : public KelvoRunTest {};
 
+// The program-level conversions (INITIAL programs, site fix-ups) change every
+// program and warn when no NotInitial.txt is found; the runs that check the
+// driver switch them off.
+std::vector<std::string> DriverOnly(std::vector<std::string> args) {
+  args.insert(args.begin(), {"-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings"});
+  return args;
+}
+
 // ---------------------------------------------------------------------------
 // Before any file is read: banner, listings, option and input-list errors
 
@@ -152,7 +160,7 @@ TEST_F(KelvoTest, OutputNames) {
     Write(c.input, kProgram);
     std::vector<std::string> args = c.options;
     args.push_back(c.input);
-    RunResult r = Run(args);
+    RunResult r = Run(DriverOnly(args));
     const std::string what = c.input + " -> " + c.output;
     EXPECT_EQ(r.code, 0) << what;
     EXPECT_EQ(r.out, Join({"*Reading* " + c.input, " Writing  " + c.output, "Errors: 0, Warnings: 0"})) << what;
@@ -168,7 +176,7 @@ TEST_F(KelvoTest, OutputNames) {
   fs::create_directories(dir_);
   Write("abs/prog.cbl", kProgram);
   const std::string abs = (dir_ / "abs/prog.cbl").string();
-  RunResult r = Run({"-gen-main-dir=out", abs});
+  RunResult r = Run(DriverOnly({"-gen-main-dir=out", abs}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Join({"*Reading* " + abs, " Writing  out/prog.cbl", "Errors: 0, Warnings: 0"}));
   EXPECT_TRUE(Exists("out/prog.cbl"));
@@ -178,7 +186,7 @@ TEST_F(KelvoTest, QuotedWildcardInput) {
   Write("b.cbl", kProgram);
   Write("a.cbl", kProgram);
   Write("c.cob", kProgram);
-  RunResult r = Run({"*.cbl"});
+  RunResult r = Run(DriverOnly({"*.cbl"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Join({"*Reading* a.cbl", " Writing  a.fsc", "Errors: 0, Warnings: 0", "", "*Reading* b.cbl",
                          " Writing  b.fsc", "Errors: 0, Warnings: 0", ""}));
@@ -193,7 +201,7 @@ TEST_F(KelvoTest, DirectoryThatCannotBeCreatedEndsTheRun) {
   Write("plain", "not a directory");
   Write("a.cbl", kProgram);
   Write("b.cbl", kProgram);
-  RunResult r = Run({"-gen-main-dir=plain/sub", "a.cbl", "b.cbl"});
+  RunResult r = Run(DriverOnly({"-gen-main-dir=plain/sub", "a.cbl", "b.cbl"}));
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(r.out, Join({"*Reading* a.cbl", " Writing  plain/sub/a.cbl",
                          "ERROR: Cannot create directory for 'plain/sub/a.cbl': Not a directory"}));
@@ -212,7 +220,7 @@ TEST_F(KelvoTest, FailedPrintEndsTheRunAndLeavesNoFile) {
 
 TEST_F(KelvoTest, FindOnlyWritesNothing) {
   Write("prog.cbl", kProgram);
-  RunResult r = Run({"-find-only", "-progress", "prog.cbl"});
+  RunResult r = Run(DriverOnly({"-find-only", "-progress", "prog.cbl"}));
   EXPECT_EQ(r.code, 0);
   // The conversion that would apply is listed.
   EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "*Searching*", "List of applied transformations:",
@@ -381,7 +389,7 @@ TEST_F(KelvoParserTest, ParsesAndPrints) {
   Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. PROG.", "      * the only data",
                           "       DATA DIVISION.", "       PROCEDURE DIVISION.", "       MAIN-PARA.",
                           "           STOP RUN."}));
-  RunResult r = Run({"-line-format=fixed", "-stat", "prog.cbl"});
+  RunResult r = Run(DriverOnly({"-line-format=fixed", "-stat", "prog.cbl"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "");
   const std::string statistics = "*Reading* prog.cbl\nLines:        ";
@@ -552,7 +560,7 @@ TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
 TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
   Write("first.cbl", kProgram);
   ASSERT_EQ(mkfifo((dir_ / "pipe.cbl").c_str(), 0600), 0);
-  pid_t pid = Start({"first.cbl", "pipe.cbl"});
+  pid_t pid = Start(DriverOnly({"first.cbl", "pipe.cbl"}));
   // Opening the pipe for writing waits for kelvo's test-open: its signal
   // handlers are in place from then on.
   int fd = open((dir_ / "pipe.cbl").c_str(), O_WRONLY);
