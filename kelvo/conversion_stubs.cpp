@@ -54,7 +54,5 @@ KELVO_NOT_BUILT(FurnishAcceptStatementsWithCodeUpdatingCrtStatus)
 // EBCDIC sign values.
 KELVO_NOT_BUILT(InsertEBCDICSignValuesConversionCode)
 
-// I/O statements moved to copybooks, site fix-ups.
+// I/O statements moved to copybooks.
 KELVO_NOT_BUILT(ZrpMoveIOStatementsToCopybooks)
-KELVO_NOT_BUILT(ImproveThings)
-KELVO_NOT_BUILT(ImproveThingsPass2)

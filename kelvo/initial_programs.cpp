@@ -216,15 +216,18 @@ int DeleteCancelStatementsForInitialPrograms::Transform(QmkExpr* node, int apply
   QmkExpr* literal = FindDescendant(node, QmkOperPred(STR_CONST));
   if (literal && IsProgramListedInNotInitialFile(StripQuotes(literal->Image()))) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
-  if (!apply) return 0;
+  if (apply) KelvoDeleteStatement(node);
+  return 0;
+}
+
+void KelvoDeleteStatement(QmkExpr* stmt) {
   // A statement list inside a statement (IF, PERFORM, an exception phrase)
   // that would be left empty gets CONTINUE in its place: IF ... END-IF
   // without a statement is no valid program. A sentence may end empty.
-  QmkExpr* list = node->Parent();
+  QmkExpr* list = stmt->Parent();
   QmkExpr* owner = list ? list->Parent() : nullptr;
   if (list && list->Oper() == STMT_LIST && list->ArgCount() == 1 && owner && owner->Oper() != SENTENCE)
-    ReplaceAndDestroyForever(node, new QmkExprOper(STMT_CONTINUE));
+    ReplaceAndDestroyForever(stmt, new QmkExprOper(STMT_CONTINUE));
   else
-    DelAndDestroy(node);
-  return 0;
+    DelAndDestroy(stmt);
 }

@@ -32,6 +32,9 @@ int IsProgramInitial();
 // attribute; the IDENTIFICATION DIVISION, PROGRAM-ID paragraph and program
 // name (baseName) are made when missing.
 void MakeProgramInitial(VString baseName);
+// Deletes the statement; one that is the only statement of a list inside
+// another statement (IF, PERFORM, a phrase) becomes CONTINUE instead.
+void KelvoDeleteStatement(QmkExpr* stmt);
 // A USAGE clause of any usage but DISPLAY.
 int IsNonDisplayUsage(QmkExpr* node);
 // A DECL_DD holder whose entry has a REDEFINES, RENAMES or VALUE clause.
