@@ -53,6 +53,3 @@ KELVO_NOT_BUILT(FurnishAcceptStatementsWithCodeUpdatingCrtStatus)
 
 // EBCDIC sign values.
 KELVO_NOT_BUILT(InsertEBCDICSignValuesConversionCode)
-
-// I/O statements moved to copybooks.
-KELVO_NOT_BUILT(ZrpMoveIOStatementsToCopybooks)
