@@ -36,9 +36,11 @@ QmkExpr* UsingParameters(QmkExpr* program) {
 QmkExpr* ParameterDef(QmkExpr* param) {
   QmkExpr* use = QmkSlotFilled(param, PROC_PARAM_ARG) ? param->Args(PROC_PARAM_ARG) : nullptr;
   QmkExpr* def = GetDefForUse(use);
-  if (!def)
+  if (!def) {
+    QmkExpr* name = FindDescendant(use, QmkOperPred(NAME_USE));
     KelvoWarning(use, VFormat("USING parameter %s names no data item: it is not loaded from the command line",
-                              use->HasImage() ? use->Image().c_str() : ""));
+                              name && name->HasImage() ? name->Image().c_str() : ""));
+  }
   return def;
 }
 

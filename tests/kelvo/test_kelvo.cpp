@@ -583,4 +583,28 @@ TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
 }
 
 }  // namespace
+// ---------------------------------------------------------------------------
+// Command-line parameters
+
+// A USING parameter that names no data item cannot be given storage or
+// loaded: the run warns at its name and loads the other parameters from
+// their own argument positions. (The output keeps the undefined name, so it
+// is no fixture: its reading as Fujitsu COBOL reports the name.)
+TEST_F(KelvoTest, UsingParameterWithoutDefinitionIsLeftOut) {
+  Write("undef.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. UNDEF.", "DATA DIVISION.", "LINKAGE SECTION.",
+                           "01  B PIC X(3).", "PROCEDURE DIVISION USING NOPE B.", "MAIN-PARA.", "    EXIT PROGRAM."}));
+  RunResult r = Run(DriverOnly({"undef.cbl"}));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("undef.cbl:6:26: Warning: USING parameter NOPE names no data item: it is not loaded from the "
+                       "command line\n"),
+            std::string::npos)
+      << r.out;
+  const std::string out = Read("undef.fsc");
+  EXPECT_EQ(out.find("FSC-LINK-ITEM-2-INIT"), std::string::npos) << out;
+  EXPECT_NE(out.find("IF FSC-NUMBER-OF-ARGUMENTS > 2\n                 ACCEPT B FROM FSC-ARGUMENT-VALUE"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("> 1\n"), std::string::npos) << out;
+}
+
 }  // namespace kelvo_test
