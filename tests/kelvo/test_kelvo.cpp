@@ -607,4 +607,29 @@ TEST_F(KelvoTest, UsingParameterWithoutDefinitionIsLeftOut) {
   EXPECT_EQ(out.find("> 1\n"), std::string::npos) << out;
 }
 
+// ---------------------------------------------------------------------------
+// Site fix-ups
+
+// UNDELETE has no Fujitsu counterpart: it stays and is reported once per
+// statement while conv-warn is on. (Its output is no fixture: Fujitsu COBOL
+// reads UNDELETE as an error.)
+TEST_F(KelvoTest, UndeleteStaysAndIsReported) {
+  Write("undel.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. UNDEL.", "ENVIRONMENT DIVISION.",
+                           "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+                           "    SELECT IX-FILE ASSIGN TO \"ix.dat\" ORGANIZATION IS INDEXED RECORD KEY IS IX-KEY.",
+                           "DATA DIVISION.", "FILE SECTION.", "FD  IX-FILE.", "01  IX-REC.", "    05  IX-KEY PIC X(4).",
+                           "PROCEDURE DIVISION.", "MAIN-PARA.", "    UNDELETE IX-FILE RECORD.",
+                           "    UNDELETE IX-FILE RECORD.", "    STOP RUN."}));
+  const std::string off = "-no-cvtKelvoPerformanceOptimizations";
+  RunResult r = Run({off, "undel.cbl"});
+  EXPECT_EQ(r.out, Join({"*Reading* undel.cbl", "undel.cbl:14:5: Warning: UNDELETE not supported by FSC",
+                         "undel.cbl:15:5: Warning: UNDELETE not supported by FSC", " Writing  undel.fsc",
+                         "Errors: 0, Warnings: 2"}));
+  EXPECT_NE(Read("undel.fsc").find("           UNDELETE IX-FILE.\n           UNDELETE IX-FILE.\n"),
+            std::string::npos)
+      << Read("undel.fsc");
+  r = Run({off, "-no-conv-warn", "undel.cbl"});
+  EXPECT_EQ(r.out, Join({"*Reading* undel.cbl", " Writing  undel.fsc", "Errors: 0, Warnings: 0"}));
+}
+
 }  // namespace kelvo_test
