@@ -6,6 +6,7 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/picture.h"
+#include "qmk/posn.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -59,6 +60,33 @@ QmkExpr* IoSection() {
 
 QmkExpr* Text(const VString& text) { return new QmkCharString(text); }
 
+// Whether a source file read in this run (an input or a copybook) has the
+// file name: under the copybook directory the generated copybook would take
+// the place of that copybook's copy. Compared without regard to case, as
+// some file systems do.
+bool IsSourceFileName(const VString& fileName) {
+  const VString wanted = VToUpper(fileName);
+  for (int i = 1; i < QmkSrcFileTable.count; i++) {
+    const VString& path = QmkSrcFileTable.entries[i].name;
+    int start = 0;
+    for (int k = 0; k < static_cast<int>(path.length); k++)
+      if (path.text[k] == '/' || path.text[k] == '\\') start = k + 1;
+    const VString base = VToUpper(path.SubStr(start, -1));
+    if (base.length == wanted.length && VStringCompare(base, wanted) == 0) return true;
+  }
+  return false;
+}
+
+// The next paragraph name of the run whose copybook is no source file.
+VString NextParagraphName() {
+  VString name;
+  do {
+    name = g_moved_statements ? VFormat("%s-%d", kParagraphName, g_moved_statements) : VString(kParagraphName);
+    g_moved_statements++;
+  } while (IsSourceFileName(name + ".cpy"));
+  return name;
+}
+
 }  // namespace
 
 QmkNamedObjDef* MoveStatementsToCopybook(const VString& name, QmkExpr* statements) {
@@ -94,9 +122,7 @@ int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkToken
   WillTransform(0);
   if (!apply) return 0;
   const int index = node->FindMe();
-  const VString wanted = g_moved_statements ? VFormat("%s-%d", kParagraphName, g_moved_statements) : kParagraphName;
-  g_moved_statements++;
-  QmkNamedObjDef* def = MoveStatementsToCopybook(wanted, ResetFromSrcWalker(node->Clone()));
+  QmkNamedObjDef* def = MoveStatementsToCopybook(NextParagraphName(), ResetFromSrcWalker(node->Clone()));
   IoSection()->Args(SECTION_PARAS)->AddArg(def->Parent());
   parent->InsArg(CreatePerformProc(def), index);
   delete node->DelThis();

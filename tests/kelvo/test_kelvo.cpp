@@ -632,4 +632,25 @@ TEST_F(KelvoTest, UndeleteStaysAndIsReported) {
   EXPECT_EQ(r.out, Join({"*Reading* undel.cbl", " Writing  undel.fsc", "Errors: 0, Warnings: 0"}));
 }
 
+// ---------------------------------------------------------------------------
+// I/O statements moved to copybooks
+
+// A moved statement's copybook takes no name of a source file of the run:
+// with the program's own copybook IOPARA.cpy written under the copybook
+// directory, the first moved statement goes to IOPARA-1.cpy. (No fixture:
+// the copybooks are read again from the working directory only.)
+TEST_F(KelvoTest, MovedStatementCopybookTakesNoSourceCopybookName) {
+  Write("IOPARA.cpy", "       01  CB-ITEM PIC X.\n");
+  Write("p.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       ENVIRONMENT DIVISION.",
+                       "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.", "           SELECT F ASSIGN TO \"f.dat\".",
+                       "       DATA DIVISION.", "       FILE SECTION.", "       FD  F.", "       01  F-REC PIC X.",
+                       "       WORKING-STORAGE SECTION.", "       COPY IOPARA.", "       PROCEDURE DIVISION.",
+                       "       MAIN-PARA.", "           OPEN INPUT F.", "           STOP RUN."}));
+  RunResult r = Run(DriverOnly({"-line-format=fixed", "-cvtZrpMoveIOStatementsToCopybooks", "-gen-copy-dir=out", "p.cbl"}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Files(), (Lines{"IOPARA.cpy", "out/IOPARA-1.cpy", "out/IOPARA.cpy", "p.cbl", "p.fsc"}));
+  EXPECT_EQ(Read("out/IOPARA.cpy"), "\n       01  CB-ITEM                        PIC X.\n");
+  EXPECT_EQ(Read("out/IOPARA-1.cpy"), "\n           OPEN INPUT F.\n");
+}
+
 }  // namespace kelvo_test
