@@ -24,13 +24,3 @@ KELVO_NOT_BUILT(ProcessCallTopmost)
 KELVO_NOT_BUILT(CallVBarToCall)
 KELVO_NOT_BUILT(PasswordProgramNameToFpasswrdProgramName)
 
-
-// Command-line parameters, INITIAL programs, I/O statements moved to
-// copybooks, site fix-ups.
-KELVO_NOT_BUILT(ProcessLinkageSectionItemsUsedAsParameters)
-KELVO_NOT_BUILT(SetInitialInAccordanceWithNotInitialFile)
-KELVO_NOT_BUILT(InitialzeValuesInInitialPrograms)
-KELVO_NOT_BUILT(DeleteCancelStatementsForInitialPrograms)
-KELVO_NOT_BUILT(ZrpMoveIOStatementsToCopybooks)
-KELVO_NOT_BUILT(ImproveThings)
-KELVO_NOT_BUILT(ImproveThingsPass2)

@@ -347,7 +347,10 @@ int QmkParserImpl::YylexAdapt(QmkTokenHolder*& h, QmkTokenList& before) {
   // Area A.
   const int c = t->range.begin.column;
   const bool columnRules = lineFormat != QMK_LINE_FREE && lineFormat != QMK_LINE_FSC_FREE;
-  if (columnRules && c >= 11 && IsAreaAKeyword(k)) {
+  // In the procedure division LINKAGE is the word of a CALL's WITH ...
+  // LINKAGE phrase, which stands anywhere in Area B.
+  const bool callLinkage = k == RW_LINKAGE && inProcedureDivision;
+  if (columnRules && c >= 11 && IsAreaAKeyword(k) && !callLinkage) {
     VString d;
     ParserError(
         MSG_WARN, t->range.begin,

@@ -22,6 +22,14 @@ const std::string kProgram = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG
 
 class KelvoTest : public KelvoRunTest {};
 
+// The program-level conversions (INITIAL programs, site fix-ups) change every
+// program and warn when no NotInitial.txt is found; the runs that check the
+// driver switch them off.
+std::vector<std::string> DriverOnly(std::vector<std::string> args) {
+  args.insert(args.begin(), {"-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings"});
+  return args;
+}
+
 // ---------------------------------------------------------------------------
 // Before any file is read: banner, listings, option and input-list errors
 
@@ -152,7 +160,7 @@ TEST_F(KelvoTest, OutputNames) {
     Write(c.input, kProgram);
     std::vector<std::string> args = c.options;
     args.push_back(c.input);
-    RunResult r = Run(args);
+    RunResult r = Run(DriverOnly(args));
     const std::string what = c.input + " -> " + c.output;
     EXPECT_EQ(r.code, 0) << what;
     EXPECT_EQ(r.out, Join({"*Reading* " + c.input, " Writing  " + c.output, "Errors: 0, Warnings: 0"})) << what;
@@ -168,7 +176,7 @@ TEST_F(KelvoTest, OutputNames) {
   fs::create_directories(dir_);
   Write("abs/prog.cbl", kProgram);
   const std::string abs = (dir_ / "abs/prog.cbl").string();
-  RunResult r = Run({"-gen-main-dir=out", abs});
+  RunResult r = Run(DriverOnly({"-gen-main-dir=out", abs}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Join({"*Reading* " + abs, " Writing  out/prog.cbl", "Errors: 0, Warnings: 0"}));
   EXPECT_TRUE(Exists("out/prog.cbl"));
@@ -178,7 +186,7 @@ TEST_F(KelvoTest, QuotedWildcardInput) {
   Write("b.cbl", kProgram);
   Write("a.cbl", kProgram);
   Write("c.cob", kProgram);
-  RunResult r = Run({"*.cbl"});
+  RunResult r = Run(DriverOnly({"*.cbl"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Join({"*Reading* a.cbl", " Writing  a.fsc", "Errors: 0, Warnings: 0", "", "*Reading* b.cbl",
                          " Writing  b.fsc", "Errors: 0, Warnings: 0", ""}));
@@ -193,7 +201,7 @@ TEST_F(KelvoTest, DirectoryThatCannotBeCreatedEndsTheRun) {
   Write("plain", "not a directory");
   Write("a.cbl", kProgram);
   Write("b.cbl", kProgram);
-  RunResult r = Run({"-gen-main-dir=plain/sub", "a.cbl", "b.cbl"});
+  RunResult r = Run(DriverOnly({"-gen-main-dir=plain/sub", "a.cbl", "b.cbl"}));
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(r.out, Join({"*Reading* a.cbl", " Writing  plain/sub/a.cbl",
                          "ERROR: Cannot create directory for 'plain/sub/a.cbl': Not a directory"}));
@@ -212,7 +220,7 @@ TEST_F(KelvoTest, FailedPrintEndsTheRunAndLeavesNoFile) {
 
 TEST_F(KelvoTest, FindOnlyWritesNothing) {
   Write("prog.cbl", kProgram);
-  RunResult r = Run({"-find-only", "-progress", "prog.cbl"});
+  RunResult r = Run(DriverOnly({"-find-only", "-progress", "prog.cbl"}));
   EXPECT_EQ(r.code, 0);
   // The conversion that would apply is listed.
   EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "*Searching*", "List of applied transformations:",
@@ -381,7 +389,7 @@ TEST_F(KelvoParserTest, ParsesAndPrints) {
   Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. PROG.", "      * the only data",
                           "       DATA DIVISION.", "       PROCEDURE DIVISION.", "       MAIN-PARA.",
                           "           STOP RUN."}));
-  RunResult r = Run({"-line-format=fixed", "-stat", "prog.cbl"});
+  RunResult r = Run(DriverOnly({"-line-format=fixed", "-stat", "prog.cbl"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.err, "");
   const std::string statistics = "*Reading* prog.cbl\nLines:        ";
@@ -552,7 +560,7 @@ TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
 TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
   Write("first.cbl", kProgram);
   ASSERT_EQ(mkfifo((dir_ / "pipe.cbl").c_str(), 0600), 0);
-  pid_t pid = Start({"first.cbl", "pipe.cbl"});
+  pid_t pid = Start(DriverOnly({"first.cbl", "pipe.cbl"}));
   // Opening the pipe for writing waits for kelvo's test-open: its signal
   // handlers are in place from then on.
   int fd = open((dir_ / "pipe.cbl").c_str(), O_WRONLY);
@@ -575,4 +583,74 @@ TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
 }
 
 }  // namespace
+// ---------------------------------------------------------------------------
+// Command-line parameters
+
+// A USING parameter that names no data item cannot be given storage or
+// loaded: the run warns at its name and loads the other parameters from
+// their own argument positions. (The output keeps the undefined name, so it
+// is no fixture: its reading as Fujitsu COBOL reports the name.)
+TEST_F(KelvoTest, UsingParameterWithoutDefinitionIsLeftOut) {
+  Write("undef.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. UNDEF.", "DATA DIVISION.", "LINKAGE SECTION.",
+                           "01  B PIC X(3).", "PROCEDURE DIVISION USING NOPE B.", "MAIN-PARA.", "    EXIT PROGRAM."}));
+  RunResult r = Run(DriverOnly({"undef.cbl"}));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("undef.cbl:6:26: Warning: USING parameter NOPE names no data item: it is not loaded from the "
+                       "command line\n"),
+            std::string::npos)
+      << r.out;
+  const std::string out = Read("undef.fsc");
+  EXPECT_EQ(out.find("FSC-LINK-ITEM-2-INIT"), std::string::npos) << out;
+  EXPECT_NE(out.find("IF FSC-NUMBER-OF-ARGUMENTS > 2\n                 ACCEPT B FROM FSC-ARGUMENT-VALUE"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("> 1\n"), std::string::npos) << out;
+}
+
+// ---------------------------------------------------------------------------
+// Site fix-ups
+
+// UNDELETE has no Fujitsu counterpart: it stays and is reported once per
+// statement while conv-warn is on. (Its output is no fixture: Fujitsu COBOL
+// reads UNDELETE as an error.)
+TEST_F(KelvoTest, UndeleteStaysAndIsReported) {
+  Write("undel.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. UNDEL.", "ENVIRONMENT DIVISION.",
+                           "INPUT-OUTPUT SECTION.", "FILE-CONTROL.",
+                           "    SELECT IX-FILE ASSIGN TO \"ix.dat\" ORGANIZATION IS INDEXED RECORD KEY IS IX-KEY.",
+                           "DATA DIVISION.", "FILE SECTION.", "FD  IX-FILE.", "01  IX-REC.", "    05  IX-KEY PIC X(4).",
+                           "PROCEDURE DIVISION.", "MAIN-PARA.", "    UNDELETE IX-FILE RECORD.",
+                           "    UNDELETE IX-FILE RECORD.", "    STOP RUN."}));
+  const std::string off = "-no-cvtKelvoPerformanceOptimizations";
+  RunResult r = Run({off, "undel.cbl"});
+  EXPECT_EQ(r.out, Join({"*Reading* undel.cbl", "undel.cbl:14:5: Warning: UNDELETE not supported by FSC",
+                         "undel.cbl:15:5: Warning: UNDELETE not supported by FSC", " Writing  undel.fsc",
+                         "Errors: 0, Warnings: 2"}));
+  EXPECT_NE(Read("undel.fsc").find("           UNDELETE IX-FILE.\n           UNDELETE IX-FILE.\n"),
+            std::string::npos)
+      << Read("undel.fsc");
+  r = Run({off, "-no-conv-warn", "undel.cbl"});
+  EXPECT_EQ(r.out, Join({"*Reading* undel.cbl", " Writing  undel.fsc", "Errors: 0, Warnings: 0"}));
+}
+
+// ---------------------------------------------------------------------------
+// I/O statements moved to copybooks
+
+// A moved statement's copybook takes no name of a source file of the run:
+// with the program's own copybook IOPARA.cpy written under the copybook
+// directory, the first moved statement goes to IOPARA-1.cpy. (No fixture:
+// the copybooks are read again from the working directory only.)
+TEST_F(KelvoTest, MovedStatementCopybookTakesNoSourceCopybookName) {
+  Write("IOPARA.cpy", "       01  CB-ITEM PIC X.\n");
+  Write("p.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       ENVIRONMENT DIVISION.",
+                       "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.", "           SELECT F ASSIGN TO \"f.dat\".",
+                       "       DATA DIVISION.", "       FILE SECTION.", "       FD  F.", "       01  F-REC PIC X.",
+                       "       WORKING-STORAGE SECTION.", "       COPY IOPARA.", "       PROCEDURE DIVISION.",
+                       "       MAIN-PARA.", "           OPEN INPUT F.", "           STOP RUN."}));
+  RunResult r = Run(DriverOnly({"-line-format=fixed", "-cvtZrpMoveIOStatementsToCopybooks", "-gen-copy-dir=out", "p.cbl"}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Files(), (Lines{"IOPARA.cpy", "out/IOPARA-1.cpy", "out/IOPARA.cpy", "p.cbl", "p.fsc"}));
+  EXPECT_EQ(Read("out/IOPARA.cpy"), "\n       01  CB-ITEM                        PIC X.\n");
+  EXPECT_EQ(Read("out/IOPARA-1.cpy"), "\n           OPEN INPUT F.\n");
+}
+
 }  // namespace kelvo_test

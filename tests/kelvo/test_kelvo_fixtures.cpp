@@ -172,6 +172,9 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
   for (const std::string& name : Files()) {
     if (given.count(name)) continue;
     written.push_back(Section{"output", name, Read(name)});
+    // A copybook the run writes is no program of its own: the program that
+    // copies it reads it again.
+    if (fs::path(name).extension() == ".cpy") continue;
     std::vector<std::string> parse = FscReparseOptions();
     // An output written in another line format is read in that format.
     for (const std::string& a : args)

@@ -2,6 +2,7 @@
 // reach: the error-context hook and the progress line.
 #include <gtest/gtest.h>
 
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_main.h"
 #include "qmk/expr.h"
 #include "qmk/posn.h"
@@ -71,6 +72,18 @@ TEST(QmkToolProgress, OneLineRewrittenInPlace) {
   const VString text("*");
   QmkToolProgress(nullptr, &text);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "*" + pad);
+}
+
+// The text between the last "\\", "/" or ":" and the first "." after it.
+TEST(GetFileBaseName, CutsDirectoryAndExtensions) {
+  const struct {
+    const char* path;
+    const char* base;
+  } cases[] = {
+      {"src/PAYROLL.cbl", "PAYROLL"}, {"A.B.C", "A"},         {"noext", "noext"},     {"c:\\dir\\prog.cob", "prog"},
+      {"d:prog.cbl", "prog"},         {"dir.x/prog", "prog"}, {".hidden", ""},        {"dir/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetFileBaseName(c.path), VString(c.base)) << c.path;
 }
 
 }  // namespace

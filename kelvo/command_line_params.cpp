@@ -1,0 +1,162 @@
+// Command-line parameters: a program whose PROCEDURE DIVISION header names
+// USING parameters loads them, when it is entered with command-line
+// arguments, from those arguments into storage of their own (the section
+// FSC-INIT), as ICobol programs receive their parameters.
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/picture.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+// Numbers the link items of the whole run.
+int g_link_item_counter = 0;
+
+QmkExpr* Name(QmkExpr* def) { return ShortestNameExpr(def); }
+
+// FSC-NUMBER-OF-ARGUMENTS > n.
+QmkExpr* MoreArgumentsThan(int n) {
+  return new QmkExprOper(CMP_GT, Name(GetFscNumberOfArguments()), new QmkIntNumConst(n));
+}
+
+// The USING parameter list of the program's PROCEDURE DIVISION; none without.
+QmkExpr* UsingParameters(QmkExpr* program) {
+  QmkExpr* division = GetOrCreateArg(program, PROG_PROC_DIV, DIVISION_PROCEDURE);
+  QmkExpr* usingPhrase = QmkSlotFilled(division, PD_USING) ? division->Args(PD_USING) : nullptr;
+  return usingPhrase && QmkSlotFilled(usingPhrase, EX_PROC_USING__PARAMS) ? usingPhrase->Args(EX_PROC_USING__PARAMS)
+                                                                          : nullptr;
+}
+
+// The definition a USING parameter names; none (with a warning) for a name
+// that no definition answers: such a parameter cannot be given storage or
+// loaded, and the run goes on without it.
+QmkExpr* ParameterDef(QmkExpr* param) {
+  QmkExpr* use = QmkSlotFilled(param, PROC_PARAM_ARG) ? param->Args(PROC_PARAM_ARG) : nullptr;
+  QmkExpr* def = GetDefForUse(use);
+  if (!def) {
+    QmkExpr* name = FindDescendant(use, QmkOperPred(NAME_USE));
+    KelvoWarning(use, VFormat("USING parameter %s names no data item: it is not loaded from the command line",
+                              name && name->HasImage() ? name->Image().c_str() : ""));
+  }
+  return def;
+}
+
+// The five statements that give the parameter storage of its own.
+void AppendAllocation(QmkExpr* list, QmkExpr* def) {
+  QmkNamedObjDef* link = GetFscLinkItemInitFor(def);
+  list->AddArg(CreateComputeStmt(Name(GetFscLinkSize()), CreateFunctionLength(Name(def))));
+  list->AddArg(CreatePerformProc(GetFscAllocateMemorySection()));
+  list->AddArg(CreateSetAddress(Name(link), Name(GetFscMemoryPointer())));
+  list->AddArg(CreateMoveLowValues(link));
+  list->AddArg(CreateSetAddress(Name(def), Name(GetFscMemoryPointer())));
+}
+
+// IF FSC-NUMBER-OF-ARGUMENTS > position: the parameter from the next
+// argument; a numeric one right-justified with leading zeros.
+void AppendLoading(QmkExpr* list, QmkExpr* param, QmkExpr* def, int position) {
+  QmkNamedObjDef* link = GetFscLinkItemInitFor(def);
+  const bool numeric = IsUseOfNumericDataItem(param->Args(PROC_PARAM_ARG));
+  QmkExpr* body = CreateStmtList();
+  list->AddArg(CreateIfStmt(MoreArgumentsThan(position), body, nullptr));
+  body->AddArg(CreateAcceptStmt(Name(numeric ? link : def), Name(GetFscArgumentValue())));
+  if (!numeric) return;
+  QmkNamedObjDef* offset = GetFscOffset();
+  QmkNamedObjDef* length = GetFscItemLength();
+  QmkNamedObjDef* store = GetFscItemStore();
+  body->AddArg(CreateComputeStmt(Name(offset), CreateFunctionLength(Name(link))));
+  body->AddArg(CreateComputeStmt(Name(length), CreateFunctionLength(Name(link))));
+  QmkExpr* until = new QmkExprOper(
+      LOG_OR, new QmkExprOper(CMP_EQ, Name(offset), new QmkIntNumConst(1)),
+      new QmkExprOper(CMP_NOT_EQ, CreateRefModIntLen(link, Name(offset), 1), new QmkExprOper(FIG_SPACE)));
+  body->AddArg(CreatePerformUntil(until, CreateStmtList(CreateSubtractIntStmt(1, offset))));
+  body->AddArg(CreateMoveStmt(Name(link), Name(store)));
+  QmkExpr* start = new QmkExprOper(AR_ADD, Name(length), new QmkExprOper(AR_SUB, new QmkIntNumConst(1), Name(offset)));
+  body->AddArg(CreateMoveStmt(CreateRefModIntFrom(store, 1, Name(offset)), CreateRefMod(link, start, Name(offset))));
+  // The zeros in front of the digits only when there is room before them: a
+  // length of 0 would reach outside the item.
+  QmkExpr* zerosLength = new QmkExprOper(AR_SUB, Name(length), Name(offset));
+  QmkExpr* zeros = CreateMoveStmt(new QmkExprOper(FIG_ALL, new QmkStrConst(QuoteString("0"))),
+                                  CreateRefMod(link, new QmkIntNumConst(1), zerosLength));
+  QmkExpr* room = new QmkExprOper(CMP_GT, new QmkExprOper(AR_SUB, Name(length), Name(offset)), new QmkIntNumConst(0));
+  body->AddArg(CreateIfStmt(room, CreateStmtList(zeros), nullptr));
+}
+
+}  // namespace
+
+QmkExpr* KelvoProcedureSections() {
+  QmkExpr* program = KelvoCurrentProgram("KelvoProcedureSections");
+  GetOrCreateArg(GetOrCreateArg(program, PROG_PROC_DIV, DIVISION_PROCEDURE), PD_SECTIONS, SECTION_PROC_LIST);
+  return GetProcedureSections();
+}
+
+QmkNamedObjDef* GetFscLinkItemInitFor(QmkExpr* def) {
+  static KelvoProgramRecord<QmkExpr*, QmkExpr*> links;
+  QmkExpr* program = KelvoCurrentProgram("GetFscLinkItemInitFor");
+  if (links.Has(program, def)) return static_cast<QmkNamedObjDef*>(links.Get(program, def));
+  g_link_item_counter++;
+  QmkExpr* holder = CreateDataItemDecl(1, VFormat("FSC-LINK-ITEM-%d-INIT", g_link_item_counter),
+                                       CreatePictureClause(VFormat("X(%d)", GetDataItemLength(def))), nullptr, nullptr);
+  QmkExpr* linkage = GetOrCreateArg(KelvoDataDivision(program), DS_LINKAGE, SECTION_LINKAGE);
+  GetOrCreateArg(linkage, SECTION_LINKAGE__ENTRIES, DECL_DD_LIST)->AddArg(holder);
+  QmkExpr* link = holder->Args(DDH_ENTRY)->Args(DD_DATA_NAME);
+  links.Set(program, def, link);
+  return static_cast<QmkNamedObjDef*>(link);
+}
+
+QmkNamedObjDef* GetFscAllocateMemorySection() {
+  static KelvoProgramRecord<> record;
+  QmkExpr* program = KelvoCurrentProgram("GetFscAllocateMemorySection");
+  if (record.Has(program)) return static_cast<QmkNamedObjDef*>(record.Get(program));
+  // The items in the order in which the program's WORKING-STORAGE receives
+  // them: FSC-MEMORY-FLAG before FSC-MEMORY-POINTER.
+  QmkExpr* flag = Name(GetFscMemoryFlag());
+  QmkExpr* size = Name(GetFscLinkSize());
+  QmkExpr* pointer = Name(GetFscMemoryPointer());
+  QmkExpr* call = CreateCallStatement("CBL_ALLOC_MEM", nullptr, pointer, size, flag);
+  QmkExpr* args = call->Args(CALL_USING)->Args(EX_CALL_USING__ARGS);
+  SetCallParamType(args->Args(0), EX_PT_BY_REFERENCE);
+  SetCallParamType(args->Args(1), EX_PT_BY_VALUE);
+  SetCallParamType(args->Args(2), EX_PT_BY_VALUE);
+  QmkExpr* section = CreateSection(CreateStmtList(call), "FSC-ALLOCATE-MEMORY", "");
+  KelvoProcedureSections()->AddArg(section);
+  record.Set(program, section->Args(SECTION_NAME));
+  return static_cast<QmkNamedObjDef*>(section->Args(SECTION_NAME));
+}
+
+void CreateFscInitSection() {
+  QmkExpr* program = KelvoCurrentProgram("CreateFscInitSection");
+  QmkExpr* accept = CreateAcceptStmt(Name(GetFscDummyArgument()), Name(GetFscArgumentValue()));
+  KelvoProcedureSections()->InsArg(CreateSection(CreateStmtList(accept), "FSC-INIT", "FSC-INIT-PARA-1"), 0);
+  QmkExpr* onException = new QmkExprOper(ON_ACCEPT_EXCEPTION);
+  onException->SetArg(ONACCPEXC_STMTS, CreateStmtList(new QmkExprOper(STMT_CONTINUE)));
+  accept->SetArg(STMT_ACCEPT__ONEXC, onException);
+
+  QmkExpr* loads = CreateStmtList();
+  QmkExpr* count = CreateAcceptStmt(Name(GetFscNumberOfArguments()), Name(GetFscArgumentNumber()));
+  QmkExpr* notOnException = new QmkExprOper(NOT_ON_ACCEPT_EXCEPTION);
+  notOnException->SetArg(NOTONACCPEXC_STMTS, CreateStmtList(count, CreateIfStmt(MoreArgumentsThan(0), loads, nullptr)));
+  accept->SetArg(STMT_ACCEPT__NOTONEXC, notOnException);
+
+  QmkExpr* params = UsingParameters(program);
+  if (!params) return;
+  for (int i = 0; i < params->ArgCount(); i++)
+    if (QmkExpr* def = ParameterDef(params->Args(i))) AppendAllocation(loads, def);
+  for (int i = 0; i < params->ArgCount(); i++) {
+    QmkExpr* param = params->Args(i);
+    if (QmkExpr* def = GetDefForUse(param->Args(PROC_PARAM_ARG))) AppendLoading(loads, param, def, i + 1);
+  }
+}
+
+int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != DIVISION_PROCEDURE || !QmkSlotFilled(node, PD_USING)) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* program = KelvoCurrentProgram("ProcessLinkageSectionItemsUsedAsParameters");
+  QmkExpr* switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
+  switches->AddArg(CreateSwitchClause(IOF_ARG_NUMBER, GetFscArgumentNumber()));
+  switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
+  switches->AddArg(CreateSwitchClause(IOF_ARG_VALUE, GetFscArgumentValue()));
+  CreateFscInitSection();
+  return 0;
+}

@@ -1,0 +1,233 @@
+// INITIAL programs: every program is made INITIAL unless "NotInitial.txt"
+// lists the base name of its input file; the WORKING-STORAGE items of INITIAL
+// programs that have no VALUE get one that fills them with X"00" bytes (or
+// zero), and CANCEL statements are deleted unless marked or listed.
+#include <fstream>
+#include <ostream>
+
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/picture.h"
+#include "qmk/process.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+const char* const kNotInitialFile = "NotInitial.txt";
+const char* const kDoNotRemove = "<<<FSC-DO-NOT-REMOVE>>>";
+// A line of the file is read in pieces of at most this many characters.
+constexpr int kEntryLength = 255;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// The PROGRAM-ID paragraph of the program, none when it has none.
+QmkExpr* ProgramIdParagraph(QmkExpr* program) {
+  QmkExpr* division = program && QmkSlotFilled(program, PROG_IDENT_DIV) ? program->Args(PROG_IDENT_DIV) : nullptr;
+  return division && QmkSlotFilled(division, DI_PROGRAM_ID) ? division->Args(DI_PROGRAM_ID) : nullptr;
+}
+
+// Reads the next entry of the file: up to the line feed, at most 255
+// characters; false when nothing was read.
+bool ReadEntry(std::ifstream& in, std::string& entry) {
+  entry.clear();
+  int c = 0;
+  while (static_cast<int>(entry.size()) < kEntryLength && (c = in.get()) != EOF) {
+    entry.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !entry.empty();
+}
+
+// VALUE ALL X"00" and VALUE 0.
+QmkExpr* ValueAllLowBytes() { return new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst("X\"00\""))); }
+QmkExpr* ValueZero() { return new QmkExprOper(DX_VALUE, new QmkIntNumConst(0)); }
+
+bool IsBinaryUsage(int usage) { return usage == DU_COMP || usage == DU_COMP_5 || usage == DU_BINARY; }
+bool IsPackedUsage(int usage) { return usage == DU_COMP_3 || usage == DU_PACKED_DECIMAL; }
+
+// The operation of the entry's own USAGE clause; 0 without one.
+int OwnUsage(QmkExpr* entry) {
+  QmkExpr* usage = QmkSlotFilled(entry, DD_USAGE) ? entry->Args(DD_USAGE) : nullptr;
+  QmkExpr* type = usage && QmkSlotFilled(usage, DX_USAGE__TYPE) ? usage->Args(DX_USAGE__TYPE) : nullptr;
+  return type ? type->Oper() : 0;
+}
+
+// The computed length of the entry, of one occurrence when it has an OCCURS
+// clause (also for an entry written without a name).
+int EntryLength(QmkExpr* entry) {
+  QmkExpr* occurs = QmkSlotFilled(entry, DD_OCCURS) ? entry->Args(DD_OCCURS) : nullptr;
+  QmkExpr* slot = occurs ? occurs->Args(DX_OCCURS__ELT_LENGTH) : entry->Args(DD_LENGTH);
+  QmkIntNumConst* length = PPQmkIntNumConst(slot);
+  QmkCheck(length != nullptr, "Error in: PPQmkIntNumConst");
+  return static_cast<int>(length->IntValue());
+}
+
+int HasRedefinesRenamesOrValueFn(QmkExpr* node) { return HasRedefinesRenamesOrValue(node); }
+int IsNonDisplayUsageFn(QmkExpr* node) { return IsNonDisplayUsage(node); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared routines
+
+VString GetFileBaseName(const VString& path) {
+  int start = 0;
+  for (int i = 0; i < static_cast<int>(path.length); i++)
+    if (IsSeparator(path.text[i])) start = i + 1;
+  int end = static_cast<int>(path.length);
+  for (int i = start; i < end; i++)
+    if (path.text[i] == '.') end = i;
+  return path.SubStr(start, end - start);
+}
+
+int QmkOpenInFileInDirs(std::ifstream& in, const VString& name, const VStringArray& dirs) {
+  if (QmkDebugLevel >= 1) *QmkTraceStream << "QmkOpenInFileInDirs: Trying " << name.c_str() << "\n";
+  int rc = QmkOpenInFile(in, name.c_str(), 0, 0);
+  for (int i = 0; rc && i < dirs.count; i++) {
+    const VString& dir = dirs.items[i];
+    // An empty entry names no directory: the plain name, tried first, is the
+    // file of the working directory.
+    if (dir.IsEmpty()) continue;
+    const char last = dir.text[dir.length - 1];
+    const VString path = last == '/' || last == '\\' ? dir + name : dir + "/" + name;
+    if (QmkDebugLevel >= 1) *QmkTraceStream << "QmkOpenInFileInDirs: Trying " << path.c_str() << "\n";
+    in.clear();
+    rc = QmkOpenInFile(in, path.c_str(), 0, 0);
+  }
+  return rc;
+}
+
+int IsProgramListedInNotInitialFile(const VString& name) {
+  std::ifstream in;
+  if (QmkOpenInFileInDirs(in, kNotInitialFile, KelvoCopybookDirs)) {
+    KelvoWarning(QmkCurrentExpr, "File 'NotInitial.txt' not found. Cobol program is assumed to be initial.");
+    return 0;
+  }
+  const VString wanted = VToUpper(name);
+  std::string entry;
+  while (ReadEntry(in, entry)) {
+    const VString text = VToUpper(VString(entry.c_str())).Trim();
+    if (text.length == wanted.length && VStringCompare(text, wanted) == 0) return 1;
+  }
+  return 0;
+}
+
+int IsProgramInitial() {
+  QmkExpr* paragraph = ProgramIdParagraph(QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM));
+  QmkExpr* attribute = paragraph && QmkSlotFilled(paragraph, PPID_ATTR) ? paragraph->Args(PPID_ATTR) : nullptr;
+  return attribute && attribute->Oper() == EX_PROG_INITIAL;
+}
+
+void MakeProgramInitial(VString baseName) {
+  QmkExpr* program = KelvoCurrentProgram("MakeProgramInitial");
+  // A division made here gets its header, as every division the conversion
+  // makes: PROGRAM-ID without "IDENTIFICATION DIVISION." is no program.
+  if (!QmkSlotFilled(program, PROG_IDENT_DIV)) {
+    QmkExpr* division = new QmkExprOper(DIVISION_IDENTIFICATION);
+    division->SetArg(DI_HEADER, new QmkExprOper(DIVISION_IDENTIFICATION_HEADER));
+    program->SetArg(PROG_IDENT_DIV, division);
+  }
+  QmkExpr* paragraph = GetOrCreateArg(program->Args(PROG_IDENT_DIV), DI_PROGRAM_ID, PARA_PROGRAM_ID);
+  if (!QmkSlotFilled(paragraph, PPID_NAME))
+    paragraph->SetArg(PPID_NAME, QmkNewNamedObjDef(baseName, QMK_CAT_PROGRAM_NAME, 1, program));
+  if (!QmkSlotFilled(paragraph, PPID_ATTR)) paragraph->SetArg(PPID_ATTR, new QmkExprOper(EX_PROG_INITIAL));
+}
+
+int IsNonDisplayUsage(QmkExpr* node) {
+  if (!node || node->Oper() != DX_USAGE) return 0;
+  QmkExpr* type = QmkSlotFilled(node, DX_USAGE__TYPE) ? node->Args(DX_USAGE__TYPE) : nullptr;
+  return !type || type->Oper() != DU_DISPLAY;
+}
+
+int HasRedefinesRenamesOrValue(QmkExpr* node) {
+  if (!node || node->Oper() != DECL_DD) return 0;
+  QmkExpr* entry = QmkSlotFilled(node, DDH_ENTRY) ? node->Args(DDH_ENTRY) : nullptr;
+  if (!entry || entry->Oper() != DECL_DD_ENTRY) return 0;
+  return QmkSlotFilled(entry, DD_REDEFINES) || QmkSlotFilled(entry, DD_RENAMES) || QmkSlotFilled(entry, DD_VALUE);
+}
+
+// ---------------------------------------------------------------------------
+// The three conversions
+
+int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != COBOL_PROGRAM) return QMK_TRANS_NOT_APPLICABLE;
+  const VString baseName = GetFileBaseName(KelvoInputFileName);
+  if (IsProgramListedInNotInitialFile(baseName)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (apply) MakeProgramInitial(baseName);
+  return 0;
+}
+
+int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != DECL_DD || !IsProgramInitial()) return QMK_TRANS_NOT_APPLICABLE;
+  if (!FindAncestor(node, QmkOperPred(SECTION_WORKING_STORAGE))) return QMK_TRANS_NOT_APPLICABLE;
+  if (FindAncestor(node, QmkFnPred(HasRedefinesRenamesOrValueFn))) return QMK_TRANS_NOT_APPLICABLE;
+  if (FindDescendant(node, QmkOperPred(DX_VALUE))) return QMK_TRANS_NOT_APPLICABLE;
+  if (FindDescendant(node->Args(DDH_ARGS), QmkFnPred(IsNonDisplayUsageFn))) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* entry = node->Args(DDH_ENTRY);
+  // Condition and constant entries take no VALUE of this kind.
+  if (!entry || entry->Oper() != DECL_DD_ENTRY || IsCreateByKELVO(entry)) return QMK_TRANS_NOT_APPLICABLE;
+  const bool group = HasSubordinateMatching(node);
+  // A packed-decimal group is no string of X"00" bytes: its items are judged
+  // one by one.
+  if (group && IsPackedUsage(OwnUsage(entry))) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+
+  const int usage = QmkGetDataItemUsage(node);
+  const int category = QmkSlotFilled(entry, DD_PICTURE) ? GetPictureCategory(entry->Args(DD_PICTURE)) : 0;
+  QmkExpr* name = QmkSlotFilled(entry, DD_DATA_NAME) ? entry->Args(DD_DATA_NAME) : nullptr;
+  const bool named = name && name->Oper() == NAMED_OBJ_DEF;
+  if (group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM)) {
+    entry->SetArg(DD_VALUE, ValueAllLowBytes());
+  } else if (IsBinaryUsage(usage) || (named && IsPackedUsage(usage))) {
+    // X"00" bytes are no valid packed-decimal value: packed items get zero
+    // as the binary ones do.
+    entry->SetArg(DD_VALUE, ValueZero());
+  } else if (named) {
+    QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
+    QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
+    QmkExpr* holder = CreateDataItemDecl(static_cast<int>(level->IntValue()), "FSC-RED-" + name->Image(), nullptr,
+                                         nullptr, nullptr);
+    QmkExpr* redEntry = holder->Args(DDH_ENTRY);
+    redEntry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", GetDataItemLength(name))));
+    redEntry->SetArg(DD_VALUE, ValueAllLowBytes());
+    InsertBefore(node, holder);
+    entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(redEntry->Args(DD_DATA_NAME))));
+  } else {
+    // For an entry that keeps its OCCURS clause the picture is that of one
+    // occurrence.
+    const int length = EntryLength(entry);
+    if (QmkSlotFilled(entry, DD_PICTURE)) DelAndDestroy(entry->Args(DD_PICTURE));
+    if (QmkSlotFilled(entry, DD_USAGE)) DelAndDestroy(entry->Args(DD_USAGE));
+    entry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", length)));
+    entry->SetArg(DD_VALUE, ValueAllLowBytes());
+  }
+  return 0;
+}
+
+int DeleteCancelStatementsForInitialPrograms::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != STMT_CANCEL) return QMK_TRANS_NOT_APPLICABLE;
+  if (HasCommentMatching(node->HeadTokens(), kDoNotRemove)) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* literal = FindDescendant(node, QmkOperPred(STR_CONST));
+  if (literal && IsProgramListedInNotInitialFile(StripQuotes(literal->Image()))) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (apply) KelvoDeleteStatement(node);
+  return 0;
+}
+
+void KelvoDeleteStatement(QmkExpr* stmt) {
+  // A statement list inside a statement (IF, PERFORM, an exception phrase)
+  // that would be left empty gets CONTINUE in its place: IF ... END-IF
+  // without a statement is no valid program. A sentence may end empty.
+  QmkExpr* list = stmt->Parent();
+  QmkExpr* owner = list ? list->Parent() : nullptr;
+  if (list && list->Oper() == STMT_LIST && list->ArgCount() == 1 && owner && owner->Oper() != SENTENCE)
+    ReplaceAndDestroyForever(stmt, new QmkExprOper(STMT_CONTINUE));
+  else
+    DelAndDestroy(stmt);
+}

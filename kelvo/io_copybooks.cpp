@@ -1,0 +1,130 @@
+// I/O statements moved to copybooks: each file input-output statement goes
+// into a paragraph of its own whose sentence prints as a copybook, and a
+// PERFORM of that paragraph takes its place.
+#include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/picture.h"
+#include "qmk/posn.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+const char* const kParagraphName = "IOPARA";
+const char* const kSectionName = "FSC-IOPARA-SECTION";
+
+// Numbers the paragraphs of the whole run, so that no two copybooks of one
+// run get the same name: IOPARA, IOPARA-1, IOPARA-2, ...
+int g_moved_statements = 0;
+
+bool IsMovedStatement(int op) {
+  switch (op) {
+    case STMT_OPEN:
+    case STMT_READ:
+    case STMT_WRITE:
+    case STMT_CLOSE:
+    case STMT_START:
+    case STMT_DELETE:
+    case STMT_REWRITE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the node lies in the DECLARATIVES of its program.
+bool InDeclaratives(QmkExpr* node) {
+  QmkExpr* division = QmkFindAncestorWithOper(node, DIVISION_PROCEDURE);
+  QmkExpr* declaratives = division && QmkSlotFilled(division, PD_DECLARATIVES) ? division->Args(PD_DECLARATIVES) : nullptr;
+  for (QmkExpr* n = node; declaratives && n; n = n->Parent())
+    if (n == declaratives) return true;
+  return false;
+}
+
+// The section that receives the paragraphs of the program: a section of its
+// own after the last one, so that a PERFORM of the program's last section
+// does not run the moved statements again.
+QmkExpr* IoSection() {
+  static KelvoProgramRecord<> record;
+  QmkExpr* program = KelvoCurrentProgram("ZrpMoveIOStatementsToCopybooks");
+  if (!record.Has(program)) {
+    QmkExpr* section = new QmkExprOper(SECTION_PROC);
+    section->SetArg(SECTION_NAME, QmkNewNamedObjDef(kSectionName, QMK_CAT_SECTION_NAME, 1, program));
+    section->SetArg(SECTION_PARAS, new QmkExprOper(PARA_PROC_LIST));
+    KelvoProcedureSections()->AddArg(section);
+    record.Set(program, section);
+  }
+  return record.Get(program);
+}
+
+QmkExpr* Text(const VString& text) { return new QmkCharString(text); }
+
+// Whether a source file read in this run (an input or a copybook) has the
+// file name: under the copybook directory the generated copybook would take
+// the place of that copybook's copy. Compared without regard to case, as
+// some file systems do.
+bool IsSourceFileName(const VString& fileName) {
+  const VString wanted = VToUpper(fileName);
+  for (int i = 1; i < QmkSrcFileTable.count; i++) {
+    const VString& path = QmkSrcFileTable.entries[i].name;
+    int start = 0;
+    for (int k = 0; k < static_cast<int>(path.length); k++)
+      if (path.text[k] == '/' || path.text[k] == '\\') start = k + 1;
+    const VString base = VToUpper(path.SubStr(start, -1));
+    if (base.length == wanted.length && VStringCompare(base, wanted) == 0) return true;
+  }
+  return false;
+}
+
+// The next paragraph name of the run whose copybook is no source file.
+VString NextParagraphName() {
+  VString name;
+  do {
+    name = g_moved_statements ? VFormat("%s-%d", kParagraphName, g_moved_statements) : VString(kParagraphName);
+    g_moved_statements++;
+  } while (IsSourceFileName(name + ".cpy"));
+  return name;
+}
+
+}  // namespace
+
+QmkNamedObjDef* MoveStatementsToCopybook(const VString& name, QmkExpr* statements) {
+  QmkExpr* program = KelvoCurrentProgram("MoveStatementsToCopybook");
+  QmkNamedObjDef* def = QmkNewNamedObjDef(name, QMK_CAT_PARA_NAME, 1, program);
+  QmkExpr* list = statements->Oper() == STMT_LIST ? statements : CreateStmtList(statements);
+  QmkExpr* sentence = new QmkExprOper(SENTENCE, list);
+  // The paragraph holds the definition; the caller inserts it.
+  new QmkExprOper(PARA_PROC, def, new QmkExprOper(SENTENCE_LIST, sentence));
+  const VString file = VString("./") + def->Image() + ".cpy";
+  QmkExpr* begin = new QmkExprOper(STMT_INLINED_COPY_BEG);
+  begin->SetArg(STMT_INLINED_COPY_BEG__FILE, new QmkExprOper(OF_IN_LIST, Text(def->Image())));
+  begin->SetArg(STMT_INLINED_COPY_BEG__REAL_FILE, Text(file));
+  begin->SetArg(STMT_INLINED_COPY_BEG__LEVEL, new QmkIntNumConst(1));
+  QmkExpr* end = new QmkExprOper(STMT_INLINED_COPY_END);
+  end->SetArg(AX_EOF_REAL_FILE, Text(file));
+  end->SetArg(AX_EOF_LEVEL, new QmkIntNumConst(1));
+  InsertBefore(sentence, begin);
+  InsertAfter(sentence, end);
+  return def;
+}
+
+int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (!node || !IsMovedStatement(node->Oper())) return QMK_TRANS_NOT_APPLICABLE;
+  // A paragraph without a name moves its statements too. The name is
+  // compared as the front end keeps it, in upper case.
+  QmkExpr* paragraph = FindAncestor(node, QmkOperPred(PARA_PROC));
+  QmkExpr* name = paragraph && QmkSlotFilled(paragraph, PARA_NAME) ? paragraph->Args(PARA_NAME) : nullptr;
+  if (name && name->HasImage() && name->Image().SubStr(0, 6) == kParagraphName) return QMK_TRANS_NOT_APPLICABLE;
+  // A declarative procedure may not perform the other procedures.
+  QmkExpr* parent = node->Parent();
+  if (!parent || !QmkOperIsList(parent->Oper()) || InDeclaratives(node)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  const int index = node->FindMe();
+  QmkNamedObjDef* def = MoveStatementsToCopybook(NextParagraphName(), ResetFromSrcWalker(node->Clone()));
+  IoSection()->Args(SECTION_PARAS)->AddArg(def->Parent());
+  parent->InsArg(CreatePerformProc(def), index);
+  delete node->DelThis();
+  return 0;
+}
