@@ -115,6 +115,13 @@ public:
     return -1;
   }
   int Contains(const T& element) const { return Find(element) >= 0; }
+  // Takes the equal element out, when there is one: the last element moves
+  // into its place (the others keep theirs).
+  void Remove(const T& element) {
+    const int i = Find(element);
+    if (i < 0) return;
+    elements[i] = elements[--count];
+  }
   // Element i; fails "Error in: Bag::operator[]" outside 0 .. count - 1.
   T& operator[](int i) {
     QmkCheck(i >= 0 && i < count, "Error in: Bag::operator[]");
@@ -381,7 +388,9 @@ int HasCommentMatching(const QmkTokenList& tokens, const VString& pattern);
 // characters of each become blanks (unless they are "*>"); a "*>" further on
 // is blanked and "*>" put at the start; the token becomes CM_PERSISTENT. The
 // marker tokens and the tokens outside stay as they are; a start marker with
-// no end marker converts every later token.
+// no end marker converts every later comment line. Tokens that are no comment
+// lines (the first word of a statement whose head list this is) are left
+// alone.
 void UncommentBetweenMarkers(QmkTokenList& tokens, const VString& startMarker, const VString& endMarker);
 
 // ===========================================================================

@@ -247,6 +247,9 @@ int HasCommentMatching(const QmkTokenList& tokens, const VString& pattern) {
 void UncommentBetweenMarkers(QmkTokenList& tokens, const VString& startMarker, const VString& endMarker) {
   bool inside = false;
   for (QmkToken* t : tokens) {
+    // Only comment lines take part: the list in front of a statement also
+    // holds its first word and the blanks after it, which stay as they are.
+    if (t->kind != CM_COMMENT) continue;
     VString text = t->text;
     if (text.Find(startMarker) >= 0) {
       inside = true;

@@ -172,6 +172,38 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(CobolFile
 // directory must fail, not leave the round trip above with no case.
 TEST(FixtureRoundTripData, FixturesAreThere) { EXPECT_FALSE(CobolFiles(kFixtures).empty()) << kFixtures; }
 
+// Fixtures whose first parse gives messages (in the messages directory):
+// the same round trip, with the same messages from both parses.
+struct MessageFixture {
+  const char* file;
+  const char* messages;  // as the parse gives them, the file's name taken off
+};
+const MessageFixture kMessageFixtures[] = {
+    {"cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+};
+
+class MessageFixtureRoundTrip : public RoundTripTest {};
+
+TEST_P(MessageFixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  std::string expected;
+  for (const MessageFixture& f : kMessageFixtures)
+    if (GetParam() == f.file) expected = f.messages;
+  const std::string dir = kFixtures + "/messages";
+  const std::string options = " -line-format=fixed -copylib-dir=" + kFixtures + "/copy";
+  for (bool copyFiles : {false, true}) {
+    RoundTripResult r;
+    EXPECT_TRUE(Check(dir + "/" + GetParam(), options, copyFiles, &r, expected)) << r.firstMessages;
+  }
+}
+
+std::vector<std::string> MessageFixtureFiles() {
+  std::vector<std::string> files;
+  for (const MessageFixture& f : kMessageFixtures) files.push_back(f.file);
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(WithMessages, MessageFixtureRoundTrip, testing::ValuesIn(MessageFixtureFiles()), TestName);
+
 INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
 

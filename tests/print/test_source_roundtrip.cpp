@@ -215,6 +215,24 @@ TEST_F(RoundTrip, CommunicationReportAndScreenFixtures) {
   }
 }
 
+TEST_F(RoundTrip, CicsFixtures) {
+  // The CICS commands with EXEC SQL beside them, and a command that does not
+  // parse, kept as it was written.
+  const std::string data = KELVO_ROUNDTRIP_DATA;
+  const struct {
+    std::string path;
+    const char* messages;
+  } fixtures[] = {
+      {data + "/cics_forms.cbl", ""},
+      {data + "/messages/cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+  };
+  for (const auto& f : fixtures) {
+    bool clean = false;
+    EXPECT_EQ(Lines(CheckWith(f.path, {"-line-format=fixed"}, f.messages, &clean)), "") << f.path;
+    EXPECT_TRUE(clean) << f.path;
+  }
+}
+
 // The program's text up to its PROCEDURE DIVISION header, with one paragraph
 // of STOP RUN behind it (the identification area of the first line on both
 // lines); empty when there is no such header ending its line with a period.

@@ -14,13 +14,8 @@
 
 namespace {
 
-// The operations of the SQL and CICS grammars.
-bool InUnwrittenGrammar(int op) {
-  const std::string name = QmkOperName(op);
-  if (name.rfind("SQL_", 0) == 0 || name == "STMT_EXEC_SQL" || name == "STMT_EXEC_SQL_IN_DCL") return true;
-  if (name.rfind("CS_", 0) == 0 || name == "STMT_EXEC_CICS") return true;
-  return false;
-}
+// The operations of a grammar not written yet: none are left.
+bool InUnwrittenGrammar(int /*op*/) { return false; }
 
 // Rows that the operations of those grammars keep because transformations
 // build them.
@@ -28,13 +23,13 @@ const std::set<int> kWrittenAhead = {};
 
 // Operations whose template prints nothing: leaves (they print their image),
 // the data categories and USAGE NONE (values of computed slots only), end
-// markers of inlined text, the symbol tables, the disk-file device word, and
-// hidden data entries.
+// markers of inlined text, the symbol tables, the disk-file device word,
+// hidden data entries and the empty SQL statement.
 const std::set<int> kEmptyTemplates = {
     NULL_NODE,        OP_NONE,         END_COBOL_FILE, SYMBOL_TABLE_ELT_LIST, SYMBOL_TABLE_ELT, DEV_DISK_FILE,
     DECL_DD_HIDDEN,   DU_NONE,         STMT_INLINED_COPY_END,  STMT_INLINED_INCLUDE_END,
     STR_CONST,        CHAR_STRING,     TOKEN_STRING,   INT_NUM_CONST,  REAL_NUM_CONST, NAMED_OBJ_DEF,
-    NAME_USE,
+    NAME_USE,         SQL_STMT__EMPTY,
 };
 
 // Slots a template may leave out: the program's symbol table (never
@@ -122,6 +117,28 @@ TEST(TemplateCatalogue, ConditionalGroupsReferenceOnlyTheirOwnArgument) {
       const size_t end = t.find_first_of(":}", body);
       for (int ref : References(t.substr(body + 1, end - body - 1)))
         EXPECT_EQ(ref, n) << Row(row) << ": the group of $" << n << " also prints $" << ref;
+    }
+  }
+}
+
+// An argument after the first outside a conditional is an error of the
+// interpreter ("this arg must be enclosed in {...}") each time it prints.
+TEST(TemplateCatalogue, OnlyTheFirstArgumentStandsOutsideAConditional) {
+  for (int i = 0; i < QmkDefaultGenTableSize; i++) {
+    const QmkCGentry& row = QmkDefaultGenTable[i];
+    if (IsListTemplate(row.tmpl)) continue;
+    const std::string t = row.tmpl;
+    int depth = 0;
+    for (size_t k = 0; k < t.size() && t[k] != '['; k++) {
+      if (t[k] == '\\') {
+        k++;
+      } else if (t[k] == '{') {
+        depth++;
+      } else if (t[k] == '}') {
+        depth--;
+      } else if (t[k] == '$' && depth == 0 && k + 1 < t.size() && isdigit(static_cast<unsigned char>(t[k + 1]))) {
+        EXPECT_EQ(std::stoi(t.substr(k + 1)), 1) << Row(row);
+      }
     }
   }
 }

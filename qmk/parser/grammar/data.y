@@ -119,6 +119,8 @@ fd-clause: RW_RECORD optional-contains integer-range empty-record-phrase optiona
       if (QmkExpr* linage = QmkDataEntryCollector.Node()) {
         QmkExpr* element = QmkSymTabFindOrAdd(P().currentSymTab, "LINAGE-COUNTER");
         linage->SetArg(FDX_LINAGE__COUNTER, P().SymTabDefine(element, QMK_CAT_DATA_NAME, 1));
+        // LINES stands behind the page size, in front of the phrases.
+        QmkPlaceTokensBehindSlot(yyact, 4, linage, FDX_LINAGE__PAGE_SIZE);
       }
       QmkStoreClause(yyact, QmkFileDescCollector, FD_LINAGE, QmkDataEntryCollector.TakeNode());
     }

@@ -27,6 +27,23 @@ void QmkPassFirstPosn(QmkGrammarAction& yyact) {
   yyact.distribute = false;
 }
 
+void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int after) {
+  QmkTokenList** list = yyact.ps->posnTop + i - yyact.length;
+  if (!*list || !node) return;
+  QmkArgSlot* next = nullptr;
+  for (int k = after + 1; k < node->ArgCount(); k++) {
+    QmkArgSlot* slot = node->ArgSlots(k);
+    if (!slot || QmkAbsent(slot->arg)) continue;
+    if (!next || (slot->value >= 0 && (next->value < 0 || slot->value < next->value))) next = slot;
+  }
+  if (next)
+    next->headTokens.PrependList(**list);
+  else
+    node->OwnTokens().AppendList(**list);
+  delete *list;
+  *list = nullptr;
+}
+
 QmkExpr* QmkErrorRule(QmkGrammarAction& /*yyact*/) {
   QmkExpr* node = P().GenErrNode();
   P().QmkParserSkipPosn = 1;

@@ -26,6 +26,11 @@ inline bool QmkAbsent(const QmkExpr* node) { return !node || node->IsNull(); }
 void QmkDistributeNow(QmkGrammarAction& yyact, QmkExpr* node);
 // The reduced position is the first symbol's own list, untouched.
 void QmkPassFirstPosn(QmkGrammarAction& yyact);
+// The tokens of right-hand symbol i (from 1), which stand behind slot after
+// of node: in front of the next clause of node in the order written (the
+// present slot behind after with the lowest clause number), or behind its
+// arguments when none follows.
+void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int after);
 // An error rule's value: the current error node; the reduction distributes nothing.
 QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
 // Calls the parser's reduction hook on a program-structure node.
