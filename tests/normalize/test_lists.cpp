@@ -65,6 +65,14 @@ TEST_F(Lists, EmptyListsAreRemoved) {
   EXPECT_EQ(move->ArgCount(), 2);
   EXPECT_EQ(move->Args(MOVE_DESTS), nullptr);
   EXPECT_EQ(QmkAppliedTransformations.count, 0);
+  // A list without parent is reported and stays; the answer is still 0.
+  QmkExprOper lonely(STMT_LIST);
+  QmkTokenList messages;
+  EXPECT_EQ(empty.Transform(&lonely, 1, messages, nullptr), 0);
+  EXPECT_EQ(lonely.ArgCount(), 0);
+  const std::vector<std::string> reported = TakeCaptured();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("no parent"), std::string::npos) << reported[0];
 }
 
 }  // namespace
