@@ -9,6 +9,7 @@
 #include "qmk/normalize/generic_internal.h"
 #include "qmk/normalize/normalize.h"
 #include "qmk/picture.h"
+#include "qmk/symtab.h"
 
 namespace {
 
@@ -97,4 +98,20 @@ void AddEndBracketStatements::Write(std::ostream& os) const {
 int AddEndBracketStatements::Read(std::istream& is, VString& error) {
   if (int rc = QmkTransform::Read(is, error)) return rc;
   return QmkGetIntField(is, allEndBrackets, error);
+}
+
+// ---------------------------------------------------------------------------
+// AddEndProgramBracket
+
+int AddEndProgramBracket::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != COBOL_PROGRAM || QmkSlotFilled(node, PROG_END_PROGRAM)) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* paragraph = QmkSlot(QmkSlot(node, PROG_IDENT_DIV), DI_PROGRAM_ID);
+  // A program whose PROGRAM-ID paragraph has no name has nothing to close with.
+  if (!paragraph || paragraph->Oper() == NULL_NODE || !QmkSlotFilled(paragraph, PPID_NAME))
+    return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  QmkExpr* end = new QmkExprOper(END_COBOL_PROGRAM, QmkShortestUniqueQualNameExpr(paragraph->Args(PPID_NAME)));
+  node->SetArg(PROG_END_PROGRAM, ResetFromSrcWalker(end));
+  return 0;
 }

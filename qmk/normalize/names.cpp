@@ -82,3 +82,16 @@ int ShortenLongNames::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
   RenameElement(node, name.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'");
   return 0;
 }
+
+// ---------------------------------------------------------------------------
+// RenameNamesWithDigitsOnly
+
+int RenameNamesWithDigitsOnly::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  // Unlike RenameKeyword also a name the program only uses.
+  if (node->Oper() != SYMBOL_TABLE_ELT || !node->Image().ConsistsOf("0123456789-")) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  VString name = VString("Q-") + node->Image();
+  QmkMakeUniqueName(node, name);
+  return 0;
+}

@@ -21,6 +21,12 @@ int CompareInFile(const QmkTxtPosn& a, const QmkTxtPosn& b) {
 
 QmkTxtPosn LineStart(const QmkTxtPosn& p, uint32_t line) { return QmkTxtPosn::Make(line, p.file, 0); }
 
+// A character after which a copied word would continue the word.
+bool JoinsWord(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '"' ||
+         c == '\'';
+}
+
 }  // namespace
 
 namespace {
@@ -184,8 +190,12 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     }
     // 4. Preserved blanks only move the output.
     if (t->kind == PRESERVED_SPACE) continue;
-    // 5. A new line when the output has passed the column or left the line.
-    if (PassedOrLeft(b)) LinePutc('\n');
+    // 5. A new line when the output has passed the column or left the line,
+    // and when generated text that ends in a word character reaches the
+    // column of a word: the two would read as one.
+    const bool joins = g_xpos == QmkOutColumn(b) && !g_last_src_posn.IsSet() && JoinsWord(g_last_char) &&
+                       !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
+    if (PassedOrLeft(b) || joins) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its
     // column; the template writes its text.
     if (t->kind == PRESERVED_STRING && !fromSource) {

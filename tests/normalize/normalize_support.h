@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,36 @@ inline ProgramDiff Diff(std::initializer_list<const char*> texts) {
   return d;
 }
 
-// The output of a case whose output lines are not all from the source (a line
-// printed from the templates, a comment written from its text) as printed.
-inline std::string Printed(const ProgramDiff& d) { return Join(d.after); }
+// The parts one after the other.
+inline ProgramDiff Concat(std::initializer_list<ProgramDiff> parts) {
+  ProgramDiff d;
+  for (const ProgramDiff& p : parts) {
+    d.before.insert(d.before.end(), p.before.begin(), p.before.end());
+    d.after.insert(d.after.end(), p.after.begin(), p.after.end());
+  }
+  return d;
+}
+
+// The head of a program with one file F1 (record R1) up to the data
+// division's header.
+inline ProgramDiff ProgramWithFile() {
+  return Diff({
+      "IDENTIFICATION DIVISION.",
+      "PROGRAM-ID. P1.",
+      "ENVIRONMENT DIVISION.",
+      "INPUT-OUTPUT SECTION.",
+      "FILE-CONTROL.",
+      "    SELECT F1 ASSIGN TO \"F1.DAT\".",
+      "DATA DIVISION.",
+  });
+}
+
+// The ".qmk" record of a transformation.
+inline std::string Written(const QmkTransform& t) {
+  std::ostringstream os;
+  t.Write(os);
+  return os.str();
+}
 
 class NormalizeTest : public ToolkitTest {
 public:
@@ -115,7 +143,9 @@ public:
     QmkAppliedTransformations.count = 0;
     EXPECT_EQ(Apply(t, 0), 0) << what;
     EXPECT_EQ(Matches(t), applied) << what << " (find-only)";
-    if (!quiet) EXPECT_EQ(applied > 0, d.before != d.after) << what << " (matched)";
+    if (!quiet) {
+      EXPECT_EQ(applied > 0, d.before != d.after) << what << " (matched)";
+    }
     EXPECT_EQ(PrintTree(), Join(d.before)) << what << " (find-only)";
   }
 };

@@ -8,35 +8,20 @@ namespace {
 
 class EndBrackets : public NormalizeTest {};
 
-// The common part of the programs: a file, a table to search, and a paragraph
-// whose statements follow.
-Lines Program(std::initializer_list<const char*> statements, bool after) {
-  Lines lines = Src({
-      "IDENTIFICATION DIVISION.",
-      "PROGRAM-ID. P1.",
-      "ENVIRONMENT DIVISION.",
-      "INPUT-OUTPUT SECTION.",
-      "FILE-CONTROL.",
-      "    SELECT F1 ASSIGN TO \"F1.DAT\".",
-      "DATA DIVISION.",
-      "FILE SECTION.",
-      "FD F1.",
-      "01 R1 PIC X(80).",
-      "WORKING-STORAGE SECTION.",
-      "01 A PIC 9(4).",
-      "01 T.",
-      "   05 E PIC X OCCURS 10 ASCENDING KEY IS E INDEXED BY I.",
-      "PROCEDURE DIVISION.",
-      "MAIN.",
-  });
-  const ProgramDiff body = Diff(statements);
-  for (const std::string& line : after ? body.after : body.before) lines.push_back(line);
-  lines.push_back("           STOP RUN.");
-  return lines;
-}
-
+// The programs: a file, a table to search, and a paragraph of the statements.
 ProgramDiff Case(std::initializer_list<const char*> statements) {
-  return {Program(statements, false), Program(statements, true)};
+  return Concat({ProgramWithFile(), Diff({
+                                        "FILE SECTION.",
+                                        "FD F1.",
+                                        "01 R1 PIC X(80).",
+                                        "WORKING-STORAGE SECTION.",
+                                        "01 A PIC 9(4).",
+                                        "01 T.",
+                                        "   05 E PIC X OCCURS 10 ASCENDING KEY IS E INDEXED BY I.",
+                                        "PROCEDURE DIVISION.",
+                                        "MAIN.",
+                                    }),
+                 Diff(statements), Diff({"    STOP RUN."})});
 }
 
 TEST_F(EndBrackets, OnlyWhereTheSentenceGoesOn) {
@@ -102,6 +87,27 @@ TEST_F(EndBrackets, OnlyWhereTheSentenceGoesOn) {
   EXPECT_EQ(Apply(required, 1), 0);
   ASSERT_NE(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH), nullptr);
   EXPECT_EQ(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH)->Oper(), EX_END_SEARCH);
+}
+
+}  // namespace
+
+namespace {
+
+class EndProgram : public NormalizeTest {};
+
+TEST_F(EndProgram, ProgramsGetEndProgram) {
+  AddEndProgramBracket end;
+  for (const char* last : {"+END PROGRAM P1.", "END PROGRAM P1."}) {
+    ExpectDiff(last, end,
+               Diff({
+                   "IDENTIFICATION DIVISION.",
+                   "PROGRAM-ID. P1.",
+                   "DATA DIVISION.",
+                   "PROCEDURE DIVISION.",
+                   "    STOP RUN.",
+                   last,
+               }));
+  }
 }
 
 }  // namespace

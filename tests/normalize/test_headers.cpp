@@ -58,3 +58,68 @@ TEST_F(Headers, EmptySettingsStillMakeTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class Frame : public NormalizeTest {};
+
+const std::vector<std::string> kMf = {"-lang=mf"};
+
+TEST_F(Frame, MissingHeadersArePutBack) {
+  AddStdDivisionSectionHeaders headers;
+  ExpectDiff("division, section and paragraph headers", headers,
+             Diff({
+                 "+IDENTIFICATION DIVISION.",
+                 "PROGRAM-ID. P1.",
+                 "ENVIRONMENT DIVISION.",
+                 // The blanks in front of the next line from the source stand
+                 // on a line of their own in front of a new header.
+                 "+    ",
+                 "+INPUT-OUTPUT SECTION.",
+                 "+FILE-CONTROL.",
+                 "    SELECT F1 ASSIGN TO \"F1.DAT\".",
+                 "DATA DIVISION.",
+                 "+",
+                 "+FILE SECTION.",
+                 "FD F1.",
+                 "01 R1 PIC X(80).",
+                 "WORKING-STORAGE SECTION.",
+                 "01 A PIC 9.",
+                 "PROCEDURE DIVISION.",
+                 "    STOP RUN.",
+             }),
+             kMf);
+  EXPECT_EQ(Matches(headers), 4);
+}
+
+TEST_F(Frame, AProgramWithoutNameIsNamed) {
+  // The headers first, then the name of the new PROGRAM-ID paragraph.
+  QmkvBlock frame("Frame", "Frame");
+  frame.AddSubTransform(new AddStdDivisionSectionHeaders, 1);
+  frame.AddSubTransform(new AddProgramName, 1);
+  ExpectDiff("headers, then the name", frame,
+             Diff({
+                 "+IDENTIFICATION DIVISION.",
+                 "+PROGRAM-ID. NO-NAME.",
+                 "+DATA DIVISION.",
+                 "WORKING-STORAGE SECTION.",
+                 "01 A PIC 9.",
+                 "PROCEDURE DIVISION.",
+                 "    STOP RUN.",
+             }),
+             kMf, {}, true);
+  // The name is a program-name definition.
+  Parse(Diff({"WORKING-STORAGE SECTION.", "PROCEDURE DIVISION.", "    STOP RUN."}).before, kMf);
+  EXPECT_EQ(Apply(frame, 1), 0);
+  QmkExpr* name = First("PARA_PROGRAM_ID")->Args(PPID_NAME);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Oper(), NAMED_OBJ_DEF);
+  EXPECT_EQ(name->Image(), "NO-NAME");
+  EXPECT_EQ(static_cast<QmkNamedObjDef*>(name)->category, QMK_CAT_PROGRAM_NAME);
+  // A program with its name is left alone; so is one named otherwise.
+  AddProgramName named("AddProgramName", "", "MAINPROG");
+  EXPECT_EQ(Apply(named, 1), 0);
+  EXPECT_EQ(First("PARA_PROGRAM_ID")->Args(PPID_NAME)->Image(), "NO-NAME");
+}
+
+}  // namespace

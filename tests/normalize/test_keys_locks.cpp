@@ -12,7 +12,7 @@ const std::vector<std::string> kMs = {"-lang=ms"};
 // A program with an indexed file whose key K1 is split, and one with an
 // ordinary key.
 ProgramDiff SplitKeyProgram(std::initializer_list<const char*> keyLines, std::initializer_list<const char*> useLines) {
-  ProgramDiff head = Diff({
+  const ProgramDiff head = Diff({
       "IDENTIFICATION DIVISION.",
       "PROGRAM-ID. P1.",
       "ENVIRONMENT DIVISION.",
@@ -21,7 +21,6 @@ ProgramDiff SplitKeyProgram(std::initializer_list<const char*> keyLines, std::in
       "    SELECT F1 ASSIGN TO \"F1.DAT\"",
       "        ORGANIZATION IS INDEXED",
   });
-  const ProgramDiff key = Diff(keyLines);
   const ProgramDiff middle = Diff({
       "    SELECT F2 ASSIGN TO \"F2.DAT\"",
       "        ORGANIZATION IS INDEXED RECORD KEY IS R2.",
@@ -37,13 +36,7 @@ ProgramDiff SplitKeyProgram(std::initializer_list<const char*> keyLines, std::in
       "PROCEDURE DIVISION.",
       "MAIN.",
   });
-  const ProgramDiff uses = Diff(useLines);
-  const ProgramDiff tail = Diff({"    READ F2 KEY IS R2.", "    STOP RUN."});
-  for (const ProgramDiff* part : {&key, &middle, &uses, &tail}) {
-    head.before.insert(head.before.end(), part->before.begin(), part->before.end());
-    head.after.insert(head.after.end(), part->after.begin(), part->after.end());
-  }
-  return head;
+  return Concat({head, Diff(keyLines), middle, Diff(useLines), Diff({"    READ F2 KEY IS R2.", "    STOP RUN."})});
 }
 
 TEST_F(KeysLocks, SplitKeys) {

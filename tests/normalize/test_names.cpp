@@ -39,7 +39,8 @@ TEST_F(Names, KeywordsOfTheTargetDialectGetTheSuffix) {
            "    STOP RUN.",
        }),
        {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
-        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV'"}},
+        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV'"},
+       {}},
       {"the suffixed name is taken: -1 is appended",
        Diff({
            "IDENTIFICATION DIVISION.",
@@ -54,7 +55,8 @@ TEST_F(Names, KeywordsOfTheTargetDialectGetTheSuffix) {
            "    STOP RUN.",
        }),
        {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
-        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV-1'"}},
+        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV-1'"},
+       {}},
       {"a special register the program declares itself",
        Diff({
            "IDENTIFICATION DIVISION.",
@@ -68,7 +70,8 @@ TEST_F(Names, KeywordsOfTheTargetDialectGetTheSuffix) {
            "    STOP RUN.",
        }),
        {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
-        "I: Renamed all occurences of name 'TALLY' to 'TALLY-RV'"}},
+        "I: Renamed all occurences of name 'TALLY' to 'TALLY-RV'"},
+       {}},
       {"a special register the front end declares, which the program only uses",
        Diff({
            "IDENTIFICATION DIVISION.",
@@ -90,6 +93,7 @@ TEST_F(Names, KeywordsOfTheTargetDialectGetTheSuffix) {
            "PROCEDURE DIVISION.",
            "    STOP RUN.",
        }),
+       {},
        {}},
   };
   QmkConvInfo = 1;
@@ -200,6 +204,41 @@ TEST_F(Names, FindOnlyReportsWithoutRenaming) {
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
   EXPECT_EQ(Matches(rename), 2);
   EXPECT_NE(Def("ACTUAL-RV"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class DigitNames : public NormalizeTest {};
+
+TEST_F(DigitNames, NamesOfDigitsGetQ) {
+  RenameNamesWithDigitsOnly digits;
+  ExpectDiff("names of digits", digits,
+             Diff({
+                 "IDENTIFICATION DIVISION.",
+                 "PROGRAM-ID. P1.",
+                 "DATA DIVISION.",
+                 "PROCEDURE DIVISION.",
+                 // A longer name reaching the column of SECTION does not
+                 // join it.
+                 "-00  SECTION.",
+                 "+Q-00",
+                 "+    SECTION.",
+                 "-100.",
+                 "+Q-100",
+                 "+   .",
+                 "-    PERFORM 12-34.",
+                 "+    PERFORM Q-12-34",
+                 "+                 .",
+                 "-12-34.",
+                 "+Q-12-34",
+                 "+     .",
+                 "    STOP RUN.",
+                 "A100.",
+                 "    STOP RUN.",
+             }),
+             {"-lang=mf"});
 }
 
 }  // namespace

@@ -12,12 +12,6 @@ namespace {
 
 class Registry : public NormalizeTest {};
 
-std::string Written(const QmkTransform& t) {
-  std::ostringstream os;
-  t.Write(os);
-  return os.str();
-}
-
 // Reads a record back; the object, or none with the result in rc.
 std::unique_ptr<QmkTransform> ReadBack(const std::string& text, int& rc, VString& error) {
   std::istringstream is(text);
@@ -37,6 +31,7 @@ const ClassRow kClasses[] = {
      "Rename names that are longer than 30 characters to shorter but still unique names.\n Achieve uniquenes by "
      "adding numeric suffixes"},
     {"AddCompilerSettingsLineAtTheTop", "Add specified compiler {settings} comment-like line at the beginning of file"},
+    // A description that only begins with "(" and ends with ")" loses both.
     {"AddEndBracketStatements",
      "Add ANSI-required/all closing END-IF, END-SEARCH, END-EVALUATE, END-PERFORM statements. Adding only required "
      "closing statements brings code in conformance with ANSI-85"},
@@ -50,6 +45,40 @@ const ClassRow kClasses[] = {
      "Split DISPLAY statement with several items into sequence of single-item DISPLAY statements"},
     // Only the last parenthesis goes.
     {"UsageBinaryToDisplayXs", "Convert USAGE BINARY PIC 9(n) to USAGE DISPLAY PIC X(byte-length"},
+    {"RenameNamesWithDigitsOnly",
+     "Add prefix {Q-} to names that consist of digits only.\n Such names are allowed in MicroFocus but not in the "
+     "ANSI standard"},
+    {"RemoveNullNodesInListNodes", "Remove Null nodes in list nodes"},
+    {"RemoveEmptyListNodes", "Remove list expression nodes that have no children"},
+    {"AddStdDivisionSectionHeaders",
+     "Add standard division and section headers where needed.\n In Micro Focus and some other dialects you may skip "
+     "certain division and section headers required by standard. This transformation restores them"},
+    {"AddProgramName", "Set Program Name to specified parameter if it is empty"},
+    {"NormalizeClauses", "Turn non-standard Micro Focus rendition of certain clauses into their ANSI-85 version"},
+    {"AddSuffixAndQuotesToCopy",
+     "Convert {COPY file} and {COPY \"file\"} to {COPY \"file.ext\"}.\n We need this because some compilers (FSC) "
+     "cannot handle copylib file that has no explicit extension"},
+    {"IncludeToCopy", "Convert ++INCLUDE and -INC statements to regular COPY statement"},
+    {"NormalizeComments", "Convert non-standard comments to standard column 7 comments"},
+    {"NoteToComment", "Turn NOTE statement into comments"},
+    {"AddEndProgramBracket", "Add END-PROGRAM bracket"},
+    {"BinaryPicXsToPic9s", "Binary data items with PIC X(n) to PIC 9(approx n*2"},
+    {"UsageComp0toBinary", "USAGE COMP-0 to USAGE BINARY"},
+    {"UsageComp4toBinary", "USAGE COMP-4 to USAGE BINARY"},
+    {"UsageCompXtoBinary", "USAGE COMP-X to USAGE BINARY"},
+    {"RemoveLabelRecordsClause", "Remove LABEL RECORDS clause that is ignored by most compilers anyway"},
+    {"RemoveExtraParensInEvaluateStmt", "Remove parentheses around objects/subject in ALSO phrase of EVALUATE stmt"},
+    {"AddSpacesAroundOperators", "Add spaces around arithmetic and relational operations where needed"},
+    // Both enclosing parentheses go.
+    {"NormalizeNonnumLiterals",
+     "Normalize non-numeric literals: upper-case starting 'X', fix area B in continuation"},
+    {"DeleteSegmentNumbersFromSectionHeaders", "Delete segment-number from SECTION header"},
+    {"NormalizeDataItemLevelNumbers",
+     "Normalize level numbers in data item descriptions so that level numbers for all subordinates of a data item "
+     "are the same"},
+    {"RemoveValueClauseFromDataDeclsInFileLinkageSections",
+     "Remove VALUE clause from data item declarations in FILE and LINKAGE sections"},
+    {"AddInitialValuesToDataEntryWithNoValue", "Add VALUE clause to data items that have no initial value specified"},
 };
 
 TEST_F(Registry, EveryClassByName) {
@@ -93,6 +122,7 @@ TEST_F(Registry, ParametersAreClonedAndStored) {
        "22: @OPTIONS BINARY(BYTE)"},
       {"AddEndBracketStatements",
        std::make_unique<AddEndBracketStatements>("AddEndStatementBrackets", "Add end-statement brackets", 1), "1:"},
+      {"AddProgramName", std::make_unique<AddProgramName>("AddProgramName", "Name", "MAINPROG"), "8:MAINPROG"},
   };
   for (Case& c : cases) {
     const std::string record = Written(*c.object);
@@ -168,8 +198,9 @@ TEST_F(Registry, OptionsSetTheParameters) {
   EXPECT_EQ(set(settings.OwnOptions(), "-compiler-settings= @OPTIONS X"), 0);
   EXPECT_EQ(rename.dial_to, QMK_DIALECT_FSC);
   EXPECT_EQ(settings.settings, " @OPTIONS X");
-  // The other classes define none.
-  for (const char* name : {"ShortenLongNames", "AddEndBracketStatements", "SplitStatementsWithItemList"}) {
+  // The other classes define none, the blocks included.
+  for (const char* name : {"ShortenLongNames", "AddEndBracketStatements", "SplitStatementsWithItemList",
+                           "AddProgramName", "NormalizeCode", "NormalizeMicroFocus"}) {
     std::unique_ptr<QmkTransform> t = ByName(name);
     t->DefineOptions();
     EXPECT_EQ(t->OwnOptions().count, 0) << name;

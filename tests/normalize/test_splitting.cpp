@@ -7,35 +7,32 @@ namespace {
 class Splitting : public NormalizeTest {};
 
 ProgramDiff Program(std::initializer_list<const char*> statements) {
-  ProgramDiff program = Diff({
-      "IDENTIFICATION DIVISION.",
-      "PROGRAM-ID. P1.",
-      "ENVIRONMENT DIVISION.",
-      "INPUT-OUTPUT SECTION.",
-      "FILE-CONTROL.",
-      "    SELECT F1 ASSIGN TO \"F1.DAT\".",
-      "    SELECT F2 ASSIGN TO \"F2.DAT\".",
-      "    SELECT F3 ASSIGN TO \"F3.DAT\".",
-      "DATA DIVISION.",
-      "FILE SECTION.",
-      "FD F1.",
-      "01 R1 PIC X(80).",
-      "FD F2.",
-      "01 R2 PIC X(80).",
-      "FD F3.",
-      "01 R3 PIC X(80).",
-      "WORKING-STORAGE SECTION.",
-      "01 A PIC X(10).",
-      "SCREEN SECTION.",
-      "01 S1.",
-      "   05 LINE 1 COLUMN 1 VALUE \"NAME\".",
-      "PROCEDURE DIVISION.",
-      "MAIN.",
-  });
-  const ProgramDiff body = Diff(statements);
-  program.before.insert(program.before.end(), body.before.begin(), body.before.end());
-  program.after.insert(program.after.end(), body.after.begin(), body.after.end());
-  return program;
+  return Concat({Diff({
+                     "IDENTIFICATION DIVISION.",
+                     "PROGRAM-ID. P1.",
+                     "ENVIRONMENT DIVISION.",
+                     "INPUT-OUTPUT SECTION.",
+                     "FILE-CONTROL.",
+                     "    SELECT F1 ASSIGN TO \"F1.DAT\".",
+                     "    SELECT F2 ASSIGN TO \"F2.DAT\".",
+                     "    SELECT F3 ASSIGN TO \"F3.DAT\".",
+                     "DATA DIVISION.",
+                     "FILE SECTION.",
+                     "FD F1.",
+                     "01 R1 PIC X(80).",
+                     "FD F2.",
+                     "01 R2 PIC X(80).",
+                     "FD F3.",
+                     "01 R3 PIC X(80).",
+                     "WORKING-STORAGE SECTION.",
+                     "01 A PIC X(10).",
+                     "SCREEN SECTION.",
+                     "01 S1.",
+                     "   05 LINE 1 COLUMN 1 VALUE \"NAME\".",
+                     "PROCEDURE DIVISION.",
+                     "MAIN.",
+                 }),
+                 Diff(statements)});
 }
 
 SplitStatementsWithItemList OpenPass1() {
