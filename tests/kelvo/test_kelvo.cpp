@@ -646,7 +646,8 @@ TEST_F(KelvoTest, MovedStatementCopybookTakesNoSourceCopybookName) {
                        "       DATA DIVISION.", "       FILE SECTION.", "       FD  F.", "       01  F-REC PIC X.",
                        "       WORKING-STORAGE SECTION.", "       COPY IOPARA.", "       PROCEDURE DIVISION.",
                        "       MAIN-PARA.", "           OPEN INPUT F.", "           STOP RUN."}));
-  RunResult r = Run(DriverOnly({"-line-format=fixed", "-cvtZrpMoveIOStatementsToCopybooks", "-gen-copy-dir=out", "p.cbl"}));
+  RunResult r = Run(DriverOnly({"-line-format=fixed", "-cvtZrpMoveIOStatementsToCopybooks",
+                                "-no-cvtChangeNamesOfRelativeAndIndexedFiles", "-gen-copy-dir=out", "p.cbl"}));
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Files(), (Lines{"IOPARA.cpy", "out/IOPARA-1.cpy", "out/IOPARA.cpy", "p.cbl", "p.fsc"}));
   EXPECT_EQ(Read("out/IOPARA.cpy"), "\n       01  CB-ITEM                        PIC X.\n");
