@@ -147,7 +147,7 @@ struct PicCounts {
 int ClampLength(int64_t n) { return n > kCountLimit ? static_cast<int>(kCountLimit) : static_cast<int>(n); }
 
 // The category and length of an expanded string; 1 when none fits.
-int Classify(const PicCounts& u, int64_t* length) {
+int Classify(const PicCounts& u, char currency, int64_t* length) {
   static constexpr CharSet kAlpha("AB"), kNum("9PSV"), kAlphaNum("AX9"), kAlphaNumEdited("AX9B0/"),
       kNumEdited("B/PVZ09,.*+-CRDB$"), kNumEditedStored("B/Z09,.*+-CRDB$"), kFloat("+-E9.V"), kFloatStored("+-E9."),
       kBit("1"), kN("N"), kG("G"), kNB("NB"), kGB("GB");
@@ -163,13 +163,19 @@ int Classify(const PicCounts& u, int64_t* length) {
     *length = u.total;
     return PIC_ALPHA_NUM;
   }
-  if (u.Only(kAlphaNumEdited) &&
-      ((u.Has('X') && (u.Has('B') || u.Has('0') || u.Has('/'))) || (u.Has('A') && (u.Has('0') || u.Has('/'))))) {
+  // A with B makes an edited string only together with 9 (A9B, AB9): AAB
+  // stays alphabetic.
+  if (u.Only(kAlphaNumEdited) && ((u.Has('X') && (u.Has('B') || u.Has('0') || u.Has('/'))) ||
+                                  (u.Has('A') && (u.Has('0') || u.Has('/') || (u.Has('B') && u.Has('9')))))) {
     *length = u.total;
     return PIC_ALPHA_NUM_EDITED;
   }
-  if (u.Only(kNumEdited)) {
-    *length = u.CountOf(kNumEditedStored);
+  // The program's currency symbol (CURRENCY SIGN) edits as "$" does.
+  CharSet numEdited = kNumEdited, numEditedStored = kNumEditedStored;
+  numEdited.Add(currency);
+  numEditedStored.Add(currency);
+  if (u.Only(numEdited)) {
+    *length = u.CountOf(numEditedStored);
     return PIC_NUM_EDITED;
   }
   if (u.Only(kFloat)) {
@@ -202,6 +208,19 @@ QmkExpr* DataEntryOfHolder(const QmkExpr* node) {
 
 }  // namespace
 
+int QmkProgramCurrencySign(QmkExpr* context) {
+  QmkExpr* program = context;
+  while (program && program->Oper() != COBOL_PROGRAM) program = program->Parent();
+  QmkExpr* node = program;
+  for (int slot : {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_CURRENCY_SIGN, SNX_CURRENCY_SIGN__CHAR}) {
+    node = node && node->ArgCount() > slot ? node->Args(slot) : nullptr;
+    if (!node || node->IsNull()) return '$';
+  }
+  if (node->Oper() != STR_CONST) return '$';
+  const VString value = node->Value();
+  return value.length == 3 ? static_cast<unsigned char>(value.text[1]) : '$';
+}
+
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err) {
   *out = VString();
   std::vector<PicRun> runs;
@@ -223,7 +242,7 @@ int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* le
   *out = RunsText(runs);
   const PicCounts counts(runs);
   int64_t n = 0;
-  *category = Classify(counts, &n);
+  *category = Classify(counts, Upper(static_cast<char>(QmkProgramCurrencySign(context))), &n);
   *length = ClampLength(n);
   if (*category == NULL_NODE) {
     *err = VFormat("Cannot determine category for PIC string: %s", pic.c_str());

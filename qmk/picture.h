@@ -43,12 +43,17 @@ extern QmkValueExprFn QmkPicValueExprHook;
 // context, undefined or without value. The text is cut at the longest VString.
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err);
 
+// The currency symbol of the program around context: the character of its
+// CURRENCY SIGN clause (a literal of one character), else '$'.
+int QmkProgramCurrencySign(QmkExpr* context);
+
 // Expands pic into *unrolled (as QmkUnrollPicStr, whose result it returns on
 // failure) and classifies it: *category one of PIC_ALPHA .. PIC_NATIONAL_EDITED
 // (1 before the expansion and when nothing fits), *length the storage length
 // in bytes, *digits the number of 9 characters. Returns 0, or 36 when no
 // category fits (then *length is the expanded length and *digits unset).
-// Letters are classified without regard to case.
+// Letters are classified without regard to case. The currency symbol of the
+// program around context (QmkProgramCurrencySign) counts as "$" does.
 int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
                    VString* err);
 

@@ -89,6 +89,23 @@ void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
   count_++;
 }
 
+void QmkClauseCollector::SetMarker(int slot, QmkExpr* marker) {
+  QmkExpr* old = marker && node_ ? node_->Args(slot) : nullptr;
+  if (!old || old->IsNull()) {
+    SetClause(slot, marker);
+    return;
+  }
+  if (old->Oper() != STMT_LIST) {
+    QmkArgSlot* held = node_->ArgSlots(slot);
+    const int16_t number = held->value;
+    old->HeadTokens().PrependList(held->headTokens);
+    node_->DelArg(slot, 0, 0);
+    node_->SetArgToList(slot, STMT_LIST, old);
+    old->SetMySlotValue(number);
+  }
+  AddToList(slot, STMT_LIST, marker);
+}
+
 void QmkClearClauseCollectors() {
   for (QmkClauseCollector* c : {&QmkConfigSectionCollector, &QmkSpecialNamesCollector, &QmkSubClauseCollector,
                                 &QmkFileControlCollector, &QmkFileDescCollector, &QmkDataEntryCollector,

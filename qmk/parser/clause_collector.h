@@ -37,6 +37,11 @@ public:
   // Appends a clause to the list of listOp in the slot (made on the first
   // one); never refused.
   void AddToList(int slot, int listOp, QmkExpr* clause);
+  // Puts a COPY or REPLACE marker into the construct's marker slot: the first
+  // one as SetClause does; a further one (the end of a copybook whose begin
+  // the slot holds, a second COPY) is not refused: the slot then holds a
+  // STMT_LIST of the markers, each item with its number in source order.
+  void SetMarker(int slot, QmkExpr* marker);
   // Deletes a node still held and the waiting tokens; the count restarts.
   void Clear();
 

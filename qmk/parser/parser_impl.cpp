@@ -67,6 +67,8 @@ void QmkParserImpl::ClearParseState() {
   pendingComment = nullptr;
   delete pendingHolder;
   pendingHolder = nullptr;
+  delete leadingMarkers;
+  leadingMarkers = nullptr;
 }
 
 void QmkParserImpl::Reset() {

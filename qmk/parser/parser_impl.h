@@ -119,6 +119,9 @@ public:
   // --- Fields
   QmkExpr* sourceRoot = nullptr;  // the COBOL_FILE under construction
   int currencySign = '$';
+  // COPY markers met behind the identification division: the configuration
+  // section takes them in front of its header (a STMT_LIST, or null).
+  QmkExpr* leadingMarkers = nullptr;
   int QmkParserSkipPosn = 0;            // the next RdcPosn distributes nothing
   QmkExpr* errNode = nullptr;           // the STMT__SYNTAX_ERROR collecting skipped tokens
   bool errNodeTaken = false;            // errNode is the value of an error rule already

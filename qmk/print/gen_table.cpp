@@ -44,6 +44,19 @@ int CondDdEntryHasCopy(QmkExpr* node) {
          ArgOper(node, DD_COPY_BEF_NAME) == STMT_UNINLINED_COPY;
 }
 
+// The I-O-CONTROL clauses end with a COPY or REPLACE marker while copybooks
+// go to files of their own: a period behind the marker would follow the
+// COPY statement in the including file (inline, the period is written).
+int CondIoControlEndsWithMarker(QmkExpr* node) {
+  if (g_copy_dir.IsEmpty()) return 0;
+  QmkExpr* list = node->ArgCount() > 0 ? node->Args(PARA_I_O_CONTROL__CLAUSES) : nullptr;
+  if (!list || list->Oper() != STMT_LIST || list->ArgCount() == 0) return 0;
+  const int op = ArgOper(list, list->ArgCount() - 1);
+  return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_COPY_END || op == STMT_UNINLINED_COPY ||
+         op == STMT_INLINED_INCLUDE_BEG || op == STMT_INLINED_INCLUDE_END || op == STMT_REPLACE ||
+         op == STMT_REPLACE_OFF;
+}
+
 // A list of at least two elements of the operation in slot 0.
 int ListOfTwoOrMore(QmkExpr* node, int listOp) {
   if (node->ArgCount() < 1) return 0;

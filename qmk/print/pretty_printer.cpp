@@ -214,6 +214,23 @@ int PrintNode(QmkExprOper* node, bool fromSource, int breakRequested) {
   return fromSource ? SlotPrint(node) : PrintFromTemplate(node, 0, breakRequested);
 }
 
+// The tokens in front of an inline COPY statement: its comments, and words
+// that stand there without being part of it (a paragraph header whose body
+// the copybook brings, placed with the marker), which are copied from the
+// source like any text where the node is.
+int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool fromSource) {
+  bool words = false;
+  for (const QmkToken* t : tokens) {
+    if (t->kind == TK_COPY || t->kind == RW_EXEC) break;
+    words = words || (t->kind != CM_COMMENT && !t->IsSeparator());
+  }
+  if (!fromSource || !words || !IsCopyBegin(node->Oper())) return SrcPrintText(tokens, 0, nullptr);
+  QmkTokenList lead, rest;
+  for (const QmkToken* t : tokens) (rest.IsEmpty() && t->kind != TK_COPY && t->kind != RW_EXEC ? lead : rest).Append(t->Copy());
+  if (int rc = SrcPrintText(lead, 1, nullptr)) return rc;
+  return SrcPrintText(rest, 0, nullptr);
+}
+
 // The printing pass of a copybook begin or end node.
 int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
   const bool begin = IsCopyBegin(node->Oper());
@@ -264,7 +281,7 @@ int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
   // of the copybook) and the Enter/Exit comment lines; the COPY words are
   // not written.
   const QmkTokenList& tokens = begin && node->ArgCount() > 0 ? node->ArgSlots(0)->headTokens : node->OwnTokens();
-  if (int rc = SrcPrintText(tokens, 0, nullptr)) return rc;
+  if (int rc = PrintInFrontOfInlineCopy(node, tokens, fromSource)) return rc;
   if (g_printer->enterExitCopyComments)
     PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
   g_skip_empty_line = 1;

@@ -208,19 +208,24 @@ int TemplateRun::PrintHeadTokens() {
   return SrcPrintText(node_->OwnTokens(), 0, nullptr);
 }
 
-// The comments among the node's own tokens (the text that a template writes
-// for the node's period or end keywords stands for the rest), once.
+// The comments and the preserved text (a statement kept as text, such as a
+// REPLACE where no node may stand) among the node's own tokens, once; the
+// text that a template writes for the node's period or end keywords stands
+// for the rest.
+bool IsOwnTextKept(int kind) {
+  return kind == CM_COMMENT || kind == CM_PERSISTENT || kind == PRESERVED_STRING || kind == PRESERVED_SPACE;
+}
+
 int TemplateRun::PrintOwnComments() {
   if (ownTokensDone_ || !Printing() || !wholeTemplate_) return 0;
   ownTokensDone_ = true;
   const QmkTokenList& own = node_->OwnTokens();
-  bool comments = false;
-  for (const QmkToken* t = own.First(); t && !comments; t = QmkTokenList::Next(t))
-    comments = t->kind == CM_COMMENT || t->kind == CM_PERSISTENT;
-  if (!comments) return 0;
+  bool kept = false;
+  for (const QmkToken* t = own.First(); t && !kept; t = QmkTokenList::Next(t)) kept = IsOwnTextKept(t->kind);
+  if (!kept) return 0;
   QmkTokenList only;
   for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
-    if (t->kind == CM_COMMENT || t->kind == CM_PERSISTENT) only.Append(t->Copy());
+    if (IsOwnTextKept(t->kind)) only.Append(t->Copy());
   return SrcPrintText(only, 0, nullptr);
 }
 

@@ -94,8 +94,8 @@ const SrcPrintCase kCasesTable[] = {
      ""},
     {"comment-before-period", "msgs", {"-line-format=fixed", "-gen-file=out.cbl", "cm.cbl"}, {"out.cbl"}, "fixed",
      "fixed", ""},
-    // A COPY the grammar does not take at its place: the rest of the program
-    // stays in the main output, the copybook text is written once.
+    // A COPY of a configuration section, header included, right after the
+    // ENVIRONMENT DIVISION header: the outputs are the inputs.
     {"envcopy", "envcopy",
      {"-line-format=fixed", "-gen-src", "-gen-copy-dir=cpy", "-gen-file=cpy/env1.out", "env1.cbl"},
      {"cpy/env1.out=env1.cbl", "cpy/ENVC.cpy=ENVC.cpy"}, nullptr, nullptr, nullptr},

@@ -69,20 +69,12 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-// SM1064 copies its whole source from a copybook, configuration section
-// included, where no COPY may stand (the COPY marker takes the section's COPY
-// slot, the section header that follows is a syntax error, and the error node
-// finds that slot taken): its two messages, for K6SCA read from copybooks.
-std::string Sm1064Messages(const std::string& copybooks) {
-  const std::string at = copybooks + "/K6SCA:1:8: ERROR: ";
-  return at + "syntax error. at token: keyword CONFIGURATION\n" + at +
-         "Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.";
-}
+
 
 // The ENVIRONMENT and DATA DIVISIONs of every program parse without a
 // message: each program is parsed up to its PROCEDURE DIVISION header, with
 // an empty procedure division, so that what the statements not yet in the
-// grammar would report does not count. SM1064 gives its two messages.
+// grammar would report does not count.
 TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
   const std::vector<std::string> programs = Programs(kCorpus + "/programs");
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
@@ -94,7 +86,8 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
     const std::vector<std::string> lines = ReadLines(path);
     const int header = ProcedureHeaderLine(lines);
     if (path.find("SM1064") != std::string::npos) {
-      // Its procedure division is in the copybook: the copybook is cut.
+      // Its procedure division is in the copybook that follows its
+      // ENVIRONMENT DIVISION header: the copybook is cut.
       EXPECT_EQ(header, 0) << path;
       const std::string dir = testing::TempDir() + "nist_books_" + std::to_string(getpid());
       std::filesystem::create_directories(dir);
@@ -107,10 +100,11 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
         out << "       PROCEDURE DIVISION.\n";
       }
       const ParsedText r = ParseFile(path, "-lang=ansi85 -line-format=fixed -copylib-dir=" + dir, "-");
-      EXPECT_EQ(r.messages, Sm1064Messages(dir));
-      EXPECT_EQ(r.result, 2);
+      EXPECT_EQ(r.messages, "");
+      EXPECT_EQ(r.result, 0);
       EXPECT_EQ(r.tokenCensus, "");
       std::filesystem::remove_all(dir);
+      checked++;
       continue;
     }
     ASSERT_GT(header, 0) << path;
@@ -126,31 +120,26 @@ TEST(ParserCorpus, Nist85EnvironmentAndDataDivisions) {
     checked++;
   }
   std::remove(cut.c_str());
-  EXPECT_EQ(checked, static_cast<int>(programs.size()) - 1);
+  EXPECT_EQ(checked, static_cast<int>(programs.size()));
 }
 
 
-// The whole corpus parses with no message but SM1064's, and every token is
-// in the tree exactly once.
+// The whole corpus parses with no message, and every token is in the tree
+// exactly once.
 TEST(ParserCorpus, Nist85ProgramsParseWithoutMessages) {
   const std::vector<std::string> programs = Programs(kCorpus + "/programs");
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
   const std::string options = "-lang=ansi85 -line-format=fixed -copylib-dir=" + kCorpus + "/copybooks";
   for (const std::string& path : programs) {
     const ParsedText r = ParseFile(path, options, "-");
-    if (BaseName(path) == "SM1064.2.cbl") {
-      EXPECT_EQ(r.messages, Sm1064Messages(kCorpus + "/copybooks"));
-      EXPECT_EQ(r.result, 2);
-    } else {
-      EXPECT_EQ(r.messages, "") << path;
-      EXPECT_EQ(r.result, 0) << path;
-    }
+    EXPECT_EQ(r.messages, "") << path;
+    EXPECT_EQ(r.result, 0) << path;
     EXPECT_EQ(r.tokenCensus, "") << path;
   }
 }
 
 // Read as ICobol, where FUNCTION is no reserved word, only the programs that
-// call intrinsic functions (and SM1064) give messages.
+// call intrinsic functions give messages.
 TEST(ParserCorpus, Nist85ProgramsAsIcobol) {
   const std::vector<std::string> programs = Programs(kCorpus + "/programs");
   if (programs.empty()) GTEST_SKIP() << "corpus not found at " << kCorpus;
@@ -163,14 +152,15 @@ TEST(ParserCorpus, Nist85ProgramsAsIcobol) {
   }
   EXPECT_EQ(withMessages,
             "IF1014 IF1024 IF1034 IF1054 IF1064 IF1074 IF1084 IF1094 IF1124 IF1134 IF1144 IF1154 IF1164 IF1204 IF1214 "
-            "IF1224 IF1244 IF1264 IF1284 IF1324 IF1344 IF1374 IF1384 IF1394 IF1404 IF1414 IF4024 IF4034 SM1064 ");
+            "IF1224 IF1244 IF1264 IF1284 IF1324 IF1344 IF1374 IF1384 IF1394 IF1404 IF1414 IF4024 IF4034 ");
 }
 
-// The programs of nist85-more that the corpus tests read parse with the
-// messages listed for them, and every token is in the tree exactly once.
+// Every program of nist85-more parses with the messages listed for it (none
+// for most), and every token is in the tree exactly once.
 TEST(ParserCorpus, Nist85MoreProgramsParse) {
   const std::string dir = NistMoreDir(KELVO_CORPUS_DIR);
   if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
+  EXPECT_EQ(NistMorePrograms().size(), 119u);
   for (const NistMoreProgram& p : NistMorePrograms()) {
     const std::string path = dir + "/programs/" + p.file;
     const ParsedText r = ParseFile(path, NistMoreOptions(KELVO_CORPUS_DIR), "-");

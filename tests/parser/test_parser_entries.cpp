@@ -117,10 +117,10 @@ TEST_F(CopyMarkers, AmongConfigurationParagraphs) {
                              "SECTION_CONFIGURATION");
   EXPECT_EQ(r.dump, At("SECTION_CONFIGURATION(SECTION_CONFIGURATION_HEADER, PARA_SOURCE_COMPUTER(CHAR_STRING X, "
                        "NULL_NODE), PARA_OBJECT_COMPUTER(CHAR_STRING Y, NULL_NODE), -, -, -, "
-                       "STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING CFG), -, CHAR_STRING @/CFG.cpy, 1))"));
-  // The marker at the copybook's end finds the slot taken.
-  EXPECT_EQ(r.messages,
-            At("@/CFG.cpy:2:1: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance."));
+                       "STMT_LIST(STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING CFG), -, CHAR_STRING @/CFG.cpy, 1), "
+                       "STMT_INLINED_COPY_END(CHAR_STRING @/CFG.cpy, 1)))"));
+  // The marker at the copybook's end joins the one that holds the slot.
+  EXPECT_EQ(r.messages, "");
   EXPECT_EQ(r.tokenCensus, "");
 }
 
@@ -155,10 +155,9 @@ TEST_F(CopyMarkers, BetweenAndInsideSelectEntries) {
                "-, -), STMT_INLINED_COPY_END(CHAR_STRING @/SEL.cpy, 1), DECL_FC_ENTRY(NULL_NODE, "
                "NAMED_OBJ_USE[file-name](OF_IN_LIST(NAME_USE H)), FCX_ASSIGN(FCX_DEVICE(NULL_NODE, DEV_DISK_FILE, "
                "EX_LIST(\"h\"))), FCX_ORGANIZATION(FCX_ORG_SEQUENTIAL), FCX_ACCESS_MODE(FCX_AM_SEQUENTIAL), -, -, -, -, "
-               "-, -, -, -, -, -, -, -, STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING CL), -, CHAR_STRING @/CL.cpy, "
-               "1)))"));
-  EXPECT_EQ(r.messages,
-            At("@/CL.cpy:2:1: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance."));
+               "-, -, -, -, -, -, -, -, STMT_LIST(STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING CL), -, CHAR_STRING "
+               "@/CL.cpy, 1), STMT_INLINED_COPY_END(CHAR_STRING @/CL.cpy, 1))))"));
+  EXPECT_EQ(r.messages, "");
   EXPECT_EQ(r.tokenCensus, "");
 }
 
@@ -185,8 +184,8 @@ TEST_F(CopyMarkers, BetweenDataEntries) {
   EXPECT_EQ(r.tokenCensus, "");
 }
 
-// A COPY marker right after a level number stands before the name; one
-// among the clauses goes to the entry's COPY slot.
+// A COPY marker right after a level number stands before the name; those
+// among the clauses go to the entry's COPY slot, in source order.
 TEST_F(CopyMarkers, InsideADataEntry) {
   Book("NM", "A\n");
   Book("PX", "PIC X\n");
@@ -195,21 +194,75 @@ TEST_F(CopyMarkers, InsideADataEntry) {
                              "DECL_DD_ENTRY", "-lang=mf -line-format=free -no-leng-offs");
   EXPECT_EQ(r.dump, At("DECL_DD_ENTRY(01, STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING NM), -, CHAR_STRING "
                        "@/NM.cpy, 1), NAMED_OBJ_DEF[data-name] A, -, DX_PICTURE(CHAR_STRING X), -, -, -, -, -, -, -, -, "
-                       "-, DX_VALUE('A'), STMT_INLINED_COPY_END(CHAR_STRING @/NM.cpy, 1), -, -, -, -, -)"));
+                       "-, DX_VALUE('A'), STMT_LIST(STMT_INLINED_COPY_END(CHAR_STRING @/NM.cpy, 1), "
+                       "STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING PX), -, CHAR_STRING @/PX.cpy, 1), "
+                       "STMT_INLINED_COPY_END(CHAR_STRING @/PX.cpy, 1)), -, -, -, -, -)"));
+  EXPECT_EQ(r.messages, "");
   EXPECT_EQ(r.tokenCensus, "");
 }
 
-// A syntax error among clauses whose error slot a COPY marker holds: the
-// tokens that recovery skips stay in the tree.
-TEST_F(CopyMarkers, SkippedTokensAfterARefusedErrorNode) {
+// A copybook with the whole configuration section, header included, right
+// after the ENVIRONMENT DIVISION header: the marker stands in front of the
+// header (the section's slots are in source order after the header's).
+TEST_F(CopyMarkers, WholeConfigurationSection) {
   Book("CS", "CONFIGURATION SECTION.\nSOURCE-COMPUTER. X.\n");
   const ParsedText r =
       Parse(kHead + "ENVIRONMENT DIVISION.\nCOPY CS.\nDATA DIVISION. PROCEDURE DIVISION.\n", "SECTION_CONFIGURATION");
-  EXPECT_EQ(r.messages,
-            At("@/CS.cpy:1:1: ERROR: syntax error. at token: keyword CONFIGURATION\n"
-               "@/CS.cpy:1:1: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.\n"
-               "@/CS.cpy:3:1: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance."));
+  EXPECT_EQ(r.dump, At("SECTION_CONFIGURATION(SECTION_CONFIGURATION_HEADER, PARA_SOURCE_COMPUTER(CHAR_STRING X, "
+                       "NULL_NODE), -, -, -, -, STMT_LIST(STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING CS), -, "
+                       "CHAR_STRING @/CS.cpy, 1), STMT_INLINED_COPY_END(CHAR_STRING @/CS.cpy, 1)))"));
+  EXPECT_EQ(r.messages, "");
   EXPECT_EQ(r.tokenCensus, "");
+}
+
+// The body of a SOURCE-COMPUTER paragraph from a copybook, and a REPLACE OFF
+// behind the PROGRAM-ID paragraph, whose text the identification division
+// keeps.
+TEST_F(CopyMarkers, ParagraphBodyAndReplaceOffBehindProgramId) {
+  Book("SC", "GENERIC-COMPUTER.\n");
+  const ParsedText r = Parse(kHead + "REPLACE OFF.\nENVIRONMENT DIVISION. CONFIGURATION SECTION.\n"
+                                     "SOURCE-COMPUTER. COPY SC.\nOBJECT-COMPUTER. Y.\nDATA DIVISION. PROCEDURE DIVISION.\n",
+                             "DIVISION_ENVIRONMENT");
+  EXPECT_EQ(r.dump, At("DIVISION_ENVIRONMENT(DIVISION_ENVIRONMENT_HEADER, SECTION_CONFIGURATION("
+                       "SECTION_CONFIGURATION_HEADER, PARA_SOURCE_COMPUTER(CHAR_STRING GENERIC-COMPUTER, NULL_NODE), "
+                       "PARA_OBJECT_COMPUTER(CHAR_STRING Y, NULL_NODE), -, -, -, STMT_LIST(STMT_INLINED_COPY_BEG("
+                       "OF_IN_LIST(CHAR_STRING SC), -, CHAR_STRING @/SC.cpy, 1), STMT_INLINED_COPY_END(CHAR_STRING "
+                       "@/SC.cpy, 1))), NULL_NODE)"));
+  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.tokenCensus, "");
+}
+
+// Markers among the I-O-CONTROL clauses are items of the clause list.
+TEST_F(CopyMarkers, AmongIoControlClauses) {
+  Book("IOC", "SAME RECORD AREA FOR F G.\n");
+  const ParsedText r = Parse(kHead + "ENVIRONMENT DIVISION. INPUT-OUTPUT SECTION. FILE-CONTROL.\n"
+                                     "SELECT F ASSIGN TO \"f\". SELECT G ASSIGN TO \"g\".\nI-O-CONTROL. COPY IOC.\n"
+                                     "DATA DIVISION. FILE SECTION. FD F. FD G.\nPROCEDURE DIVISION.\n",
+                             "PARA_I_O_CONTROL");
+  EXPECT_EQ(r.dump, At("PARA_I_O_CONTROL(STMT_LIST(STMT_INLINED_COPY_BEG(OF_IN_LIST(CHAR_STRING IOC), -, CHAR_STRING "
+                       "@/IOC.cpy, 1), IOCX_SAME_AREA(IOCX_RECORD, EX_LIST(NAMED_OBJ_USE[file-name](OF_IN_LIST("
+                       "NAME_USE F)), NAMED_OBJ_USE[file-name](OF_IN_LIST(NAME_USE G)))), STMT_INLINED_COPY_END("
+                       "CHAR_STRING @/IOC.cpy, 1)))"));
+  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.tokenCensus, "");
+}
+
+// The currency symbol of a program's CURRENCY SIGN clause edits as "$"
+// does; the next program has "$" again.
+TEST(PictureCategories, CurrencySignOfTheProgram) {
+  const std::string entry = "DATA DIVISION. WORKING-STORAGE SECTION. 01 M PIC <(3),<<<.99. 01 D PIC $$9.\n";
+  const ParsedText r = ParseText(kHead + "ENVIRONMENT DIVISION. SPECIAL-NAMES. CURRENCY SIGN IS '<'.\n" + entry +
+                                     "PROCEDURE DIVISION.\nEND PROGRAM T.\nIDENTIFICATION DIVISION. PROGRAM-ID. U.\n" +
+                                     entry + "PROCEDURE DIVISION.\n",
+                                 "-lang=ansi85 -line-format=free", "-");
+  EXPECT_EQ(r.messages, "7:41: ERROR: Cannot determine category for PIC string: <(3),<<<.99");
+  EXPECT_EQ(r.result, 2);
+  const ParsedText first = ParseText(kHead + "ENVIRONMENT DIVISION. SPECIAL-NAMES. CURRENCY SIGN IS '<'.\n" + entry +
+                                         "PROCEDURE DIVISION.\n",
+                                     "-lang=ansi85 -line-format=free", "DECL_DD_LIST");
+  EXPECT_EQ(first.messages, "");
+  EXPECT_NE(first.dump.find("PIC_NUM_EDITED, 10"), std::string::npos) << first.dump;
+  EXPECT_NE(first.dump.find("PIC_NUM_EDITED, 3"), std::string::npos) << first.dump;
 }
 
 // What the environment division switches holds for its source file only.

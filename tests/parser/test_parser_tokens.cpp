@@ -282,10 +282,10 @@ TEST_F(Placement, OneLevelDownAndTheTail) {
 }
 
 TEST_F(Placement, FreeOrderSlotsAreNotSearched) {
-  // SECTION_CONFIGURATION keeps only its header slot in source order.
+  // PARA_SPECIAL_NAMES keeps only its first slot in source order.
   QmkExpr* header = new QmkNullExpr;
   QmkExpr* clause = new QmkNullExpr;
-  QmkExpr* rule = new QmkExprOper(SECTION_CONFIGURATION);
+  QmkExpr* rule = new QmkExprOper(PARA_SPECIAL_NAMES);
   rule->SetArg(0, header);
   rule->SetArg(3, clause);
   QmkTokenList* posns[2] = {Posn("H", 1), Posn("C", 2)};

@@ -81,6 +81,9 @@ TEST_F(PictureTest, ClassifiesCategoriesWithLengthAndDigits) {
       {"A(3)", PIC_ALPHA, 3, 0},
       {"AAB", PIC_ALPHA, 3, 0},
       {"A9", PIC_ALPHA_NUM, 2, 1},
+      // A, B and 9 together are edited; B alone with A is not.
+      {"AB9", PIC_ALPHA_NUM_EDITED, 3, 1},
+      {"9BA(2)", PIC_ALPHA_NUM_EDITED, 4, 1},
       {"X(10)", PIC_ALPHA_NUM, 10, 0},
       {"+9.9E+99", PIC_EXT_FLOAT, 8, 4},
       {"1(8)", PIC_BIT, 8, 0},

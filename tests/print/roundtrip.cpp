@@ -59,7 +59,14 @@ void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipB
     const QmkExpr* arg = node->Args(i);
     const bool boundary = skipBoundaries && arg && IsBoundary(arg->Oper());
     if (boundary && QmkOperIsList(op)) continue;
-    Flatten(out, boundary ? nullptr : arg, here + ":" + std::to_string(QmkOperIsList(op) ? element : i), skipBoundaries);
+    if (boundary) {
+      // A boundary alone in a slot: read inline, the slot holds a null node.
+      out.lines.push_back(here + ":" + std::to_string(i) + " NULL_NODE");
+      out.nodes.push_back(arg);
+      element++;
+      continue;
+    }
+    Flatten(out, arg, here + ":" + std::to_string(QmkOperIsList(op) ? element : i), skipBoundaries);
     element++;
   }
 }

@@ -37,7 +37,7 @@ TEST(DefaultGenTable, AtMostOneUnconditionalRowPerOperationAfterItsConditionalRo
       last = row.opCode;
   }
   EXPECT_FALSE(pending);
-  EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
+  EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, PARA_I_O_CONTROL, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
                                         STMT_CALL, EX_ELSE, STMT_MOVE,
                                         SQL_ROW_CONSTRUCTOR}));
 }

@@ -143,7 +143,7 @@ TEST(OperCatalogue, SampleOperations) {
       {2, "OP_NONE", 1, 0, 0, -1},
       {3, "EX_LIST", 1, 0, 0, -1},
       {4, "COBOL_FILE", 0, 0, 4, 2},
-      {19, "SECTION_CONFIGURATION", 0, 0, 7, 1},
+      {19, "SECTION_CONFIGURATION", 0, 0, 7, 0},
       {249, "DECL_DD_ENTRY", 0, 1, 21, 3},
       {305, "DX_OCCURS", 0, 0, 5, 4},
       {318, "DECL_CONST_ENTRY", 0, 1, 6, 5},

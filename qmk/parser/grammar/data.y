@@ -140,8 +140,8 @@ fd-clause: RW_RECORD optional-contains integer-range empty-record-phrase optiona
                          new QmkExprOper(FDX_VALUE_OF, N($4)));
       P().lexer.contextKeywords = 0;
     }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkFileDescCollector, FD_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkFileDescCollector, FD_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkFileDescCollector, FD_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkFileDescCollector, FD_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkFileDescCollector, FD_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 

@@ -94,8 +94,8 @@ data-clause: RW_REDEFINES preceding-data-name
     { QmkStoreClause(yyact, QmkDataEntryCollector, DD_BWZ, new QmkExprOper(DX_BWZ)); }
   | value-keyword value-range-list when-false-phrase
     { QmkStoreClause(yyact, QmkDataEntryCollector, DD_VALUE, new QmkExprOper(EX_COND_VALUE, N($2), N($3))); }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkDataEntryCollector, DD_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkDataEntryCollector, DD_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkDataEntryCollector, DD_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkDataEntryCollector, DD_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkDataEntryCollector, DD_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 

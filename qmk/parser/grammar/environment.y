@@ -6,6 +6,8 @@
 %code top {
 #include "qmk/parser/grammar/grammar_support.h"
 }
+%precedence QMK_PREC_NO_CONFIGURATION_HEADER
+%precedence RW_CONFIGURATION
 %%
 environment-division: environment-division-header configuration-section input-output-section
     {
@@ -25,13 +27,17 @@ configuration-section: configuration-section-header configuration-section-start 
     { $$ = QmkConfigurationSection(yyact); }
   ;
 
-configuration-section-header: %empty { $$ = new QmkNullExpr; }
+/* The header may also follow a COPY marker (the marker then stands in front
+   of it, as written): the precedence takes the header as the section's own
+   where it comes first. */
+configuration-section-header: %empty %prec QMK_PREC_NO_CONFIGURATION_HEADER { $$ = new QmkNullExpr; }
   | RW_CONFIGURATION RW_SECTION SEP_DOT { $$ = new QmkExprOper(SECTION_CONFIGURATION_HEADER); }
   ;
 
 configuration-section-start: %empty
     {
       QmkConfigSectionCollector.SetNode(new QmkExprOper(SECTION_CONFIGURATION));
+      QmkTakeLeadingMarkers(QmkConfigSectionCollector, CS_UNINLINED_COPY);
       QmkConfigSectionCollector.SetClause(CS_HEADER, N($0));
     }
   ;
@@ -44,21 +50,35 @@ configuration-paragraph: source-computer-paragraph { QmkStoreClause(yyact, QmkCo
   | object-computer-paragraph { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_OBJECT_COMPUTER, N($1)); }
   | special-names-paragraph { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_SPEC_NAMES, N($1)); }
   | repository-paragraph { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_REPOSITORY, N($1)); }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
+  | RW_CONFIGURATION RW_SECTION SEP_DOT
+    { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_HEADER, new QmkExprOper(SECTION_CONFIGURATION_HEADER)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 
 /* SOURCE-COMPUTER. [computer-name] [WITH DEBUGGING MODE].  The computer-name
    is text, not a name of the program: the marker after the period turns the
    name lookup off; the paragraph's reduction turns it on again. */
-source-computer-paragraph: RW_SOURCE_COMPUTER SEP_DOT source-computer-name-start optional-computer-name
-                           debugging-mode-phrase SEP_DOT
+source-computer-paragraph: RW_SOURCE_COMPUTER SEP_DOT source-computer-name-start paragraph-copy-marker-list
+                           optional-computer-name debugging-mode-phrase SEP_DOT
     {
       QMK_LEXER_SWITCH;
       P().nameLookup = 1;
-      $$ = new QmkExprOper(PARA_SOURCE_COMPUTER, N($4), N($5));
+      $$ = new QmkExprOper(PARA_SOURCE_COMPUTER, N($5), N($6));
     }
+  ;
+
+/* A COPY (or REPLACE) that brings the body of a SOURCE-COMPUTER or
+   OBJECT-COMPUTER paragraph: the marker goes to the section's marker slot
+   and takes the paragraph's header words in front of it, so that the
+   section holds the text in the order written. */
+paragraph-copy-marker-list: %empty
+  | paragraph-copy-marker-list paragraph-copy-marker
+  ;
+
+paragraph-copy-marker: SEP_INLINED_COPY { QmkParagraphBodyMarker(yyact, N($1)); }
+  | SEP_UNINLINED_COPY { QmkParagraphBodyMarker(yyact, N($1)); }
   ;
 
 source-computer-name-start: %empty { QMK_LEXER_SWITCH; P().nameLookup = 0; }
@@ -81,9 +101,9 @@ debugging-mode-phrase: %empty { $$ = new QmkNullExpr; }
     }
   ;
 
-object-computer-paragraph: RW_OBJECT_COMPUTER SEP_DOT object-computer-name-start computer-name
-                           object-computer-name-end object-computer-clause-list SEP_DOT
-    { $$ = new QmkExprOper(PARA_OBJECT_COMPUTER, N($4), N($6)); }
+object-computer-paragraph: RW_OBJECT_COMPUTER SEP_DOT object-computer-name-start paragraph-copy-marker-list
+                           computer-name object-computer-name-end object-computer-clause-list SEP_DOT
+    { $$ = new QmkExprOper(PARA_OBJECT_COMPUTER, N($5), N($7)); }
   ;
 
 object-computer-name-start: %empty { QMK_LEXER_SWITCH; P().nameLookup = 0; }
@@ -213,8 +233,8 @@ special-names-clause: switch-name optional-mnemonic-definition switch-clause-sta
     { QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_CURSOR, new QmkExprOper(SNX_CURSOR, N($3))); }
   | RW_CRT RW_STATUS optional-is simple-data-name
     { QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_CRT_STATUS, new QmkExprOper(SNX_CRT_STATUS, N($4))); }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkSpecialNamesCollector, SN_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkSpecialNamesCollector, SN_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 

@@ -119,6 +119,48 @@ void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int 
   collector.SetClause(slot, clause);
 }
 
+void QmkStoreMarker(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* marker) {
+  QmkDistributeNow(yyact, marker);
+  collector.SetMarker(slot, marker);
+}
+
+void QmkIdentificationMarker(QmkGrammarAction& yyact, QmkExpr* marker) {
+  if (!marker) return;
+  const int op = marker->Oper();
+  if (op != STMT_REPLACE && op != STMT_REPLACE_OFF) {
+    QmkDistributeNow(yyact, marker);
+    P().leadingMarkers = QmkListExpr(STMT_LIST, P().leadingMarkers, marker);
+    return;
+  }
+  QmkTokenList text;
+  QmkGatherTokensWalker(marker, text);
+  for (QmkToken* t : text)
+    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT)
+      t->kind = static_cast<int16_t>(t->IsSeparator() ? PRESERVED_SPACE : PRESERVED_STRING);
+  delete marker;
+  QmkTokenList*& own = yyact.ps->posnTop[0];
+  if (!own) own = new QmkTokenList;
+  own->AppendList(text);
+}
+
+void QmkTakeLeadingMarkers(QmkClauseCollector& collector, int slot) {
+  QmkExpr* list = P().leadingMarkers;
+  P().leadingMarkers = nullptr;
+  if (!list) return;
+  while (list->ArgCount() > 0) collector.SetMarker(slot, list->DelArg(0, 1, 0));
+  delete list;
+}
+
+void QmkParagraphBodyMarker(QmkGrammarAction& yyact, QmkExpr* marker) {
+  if (!marker) return;
+  QmkDistributeNow(yyact, marker);
+  QmkTokenList header;
+  for (int below = 4; below >= 1; below--)
+    if (QmkTokenList* p = yyact.ps->posnTop[-below]) header.AppendList(*p);
+  marker->HeadTokens().PrependList(header);
+  QmkConfigSectionCollector.SetMarker(CS_UNINLINED_COPY, marker);
+}
+
 void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp, QmkExpr* clause) {
   QmkDistributeNow(yyact, clause);
   collector.AddToList(slot, listOp, clause);

@@ -65,6 +65,18 @@ QmkExpr* QmkDefineWord(const QmkGrammarValue& word, int category, int duplicateA
 // clause is stored in the slot of the collector's node (a refused clause
 // keeps its tokens that way), or appended to the list of listOp there.
 void QmkStoreClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* clause);
+// A COPY or REPLACE marker into the collector's marker slot (SetMarker).
+void QmkStoreMarker(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, QmkExpr* marker);
+// A marker behind the PROGRAM-ID paragraph: a REPLACE statement leaves its
+// text (preserved, so that both printers copy it) to the reduction's
+// tokens and is deleted; a COPY waits in the parser's leading markers.
+void QmkIdentificationMarker(QmkGrammarAction& yyact, QmkExpr* marker);
+// Places the parser's leading markers into the collector's marker slot.
+void QmkTakeLeadingMarkers(QmkClauseCollector& collector, int slot);
+// A marker right behind "SOURCE-COMPUTER ." or "OBJECT-COMPUTER .": the
+// header words (the four stack entries below the marker) go in front of it,
+// and it goes to the configuration section's marker slot.
+void QmkParagraphBodyMarker(QmkGrammarAction& yyact, QmkExpr* marker);
 void QmkStoreListClause(QmkGrammarAction& yyact, QmkClauseCollector& collector, int slot, int listOp, QmkExpr* clause);
 // The entry of a collector after its last clause: taken from the collector,
 // the reduction's tokens placed in it.

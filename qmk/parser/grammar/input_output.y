@@ -64,7 +64,7 @@ select-clause: RW_ASSIGN optional-to assign-copy-marker assign-target
       QMK_VALIDATING;
       QmkExpr* clause = new QmkExprOper(FCX_ASSIGN, N($4));
       QmkDistributeNow(yyact, clause);
-      QmkFileControlCollector.SetClause(FC_UNINLINED_COPY, N($3));
+      QmkFileControlCollector.SetMarker(FC_UNINLINED_COPY, N($3));
       QmkFileControlCollector.SetClause(FC_ASSIGN, clause);
     }
   | optional-organization-is organization-type
@@ -107,8 +107,8 @@ select-clause: RW_ASSIGN optional-to assign-copy-marker assign-target
     { QmkStoreClause(yyact, QmkFileControlCollector, FC_REC_DELIMITER, new QmkExprOper(FCX_REC_DELIMITER, N($4))); }
   | RW_RESERVE reserve-count optional-areas
     { QmkStoreClause(yyact, QmkFileControlCollector, FC_RESERVE, new QmkExprOper(FCX_RESERVE, N($2))); }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkFileControlCollector, FC_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkFileControlCollector, FC_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkFileControlCollector, FC_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkFileControlCollector, FC_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkFileControlCollector, FC_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 
@@ -291,8 +291,10 @@ record-or-records: RW_RECORD
   ;
 
 /* I-O-CONTROL: the clauses as written, each with an optional period of its own. */
+/* A COPY or REPLACE marker among the clauses is an item of the list (the
+   precedence keeps a marker behind the clauses in the paragraph). */
 i-o-control-paragraph: %empty { $$ = new QmkNullExpr; }
-  | RW_I_O_CONTROL SEP_DOT i-o-control-start i-o-control-clause-list
+  | RW_I_O_CONTROL SEP_DOT i-o-control-start i-o-control-clause-list %prec QMK_PREC_NO_COPY_MARKER
     {
       $$ = $3;
       if (QmkExpr* p = N($3)) p->SetArg(PARA_I_O_CONTROL__CLAUSES, N($4));
@@ -314,6 +316,8 @@ i-o-control-clause: RW_RERUN rerun-on-phrase optional-every rerun-condition opti
     { $$ = new QmkExprOper(IOCX_MULTIPLE_FILE, N($5)); }
   | RW_APPLY apply-kind optional-on file-name-list optional-period
     { $$ = new QmkExprOper(IOCX_APPLY, N($2), N($4)); }
+  | SEP_INLINED_COPY { $$ = $1; }
+  | SEP_UNINLINED_COPY { $$ = $1; }
   ;
 
 rerun-on-phrase: %empty { $$ = new QmkNullExpr; }

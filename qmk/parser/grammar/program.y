@@ -33,18 +33,33 @@ further-program-entry: program-start-marker identification-division environment-
 program-start-marker: %empty { $$ = P().StartProgram(); }
   ;
 
+/* COPY and REPLACE markers may follow the PROGRAM-ID paragraph (the
+   precedence makes the parser shift them into the division). */
 first-identification-division: optional-identification-header optional-program-id-paragraph
+                               identification-marker-list %prec QMK_PREC_NO_COPY_MARKER
     {
       $$ = new QmkExprOper(DIVISION_IDENTIFICATION, N($1), N($2));
       QmkReduced($$);
     }
   ;
 
-identification-division: identification-division-header program-id-paragraph
+identification-division: identification-division-header program-id-paragraph identification-marker-list
+                         %prec QMK_PREC_NO_COPY_MARKER
     {
       $$ = new QmkExprOper(DIVISION_IDENTIFICATION, N($1), N($2));
       QmkReduced($$);
     }
+  ;
+
+/* A REPLACE statement here has no slot: its text stays in the division's
+   tokens. A COPY goes on to the configuration section, in front of its
+   header. */
+identification-marker-list: %empty
+  | identification-marker-list identification-marker
+  ;
+
+identification-marker: SEP_INLINED_COPY { QmkIdentificationMarker(yyact, N($1)); }
+  | SEP_UNINLINED_COPY { QmkIdentificationMarker(yyact, N($1)); }
   ;
 
 optional-identification-header: %empty

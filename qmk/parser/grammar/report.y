@@ -64,8 +64,8 @@ rd-clause: optional-is RW_GLOBAL { QmkStoreClause(yyact, QmkReportDescCollector,
     {
       QmkStoreClause(yyact, QmkReportDescCollector, RD_PAGE_LIMITS, new QmkExprOper(EX_RD_PAGE_LIMITS, N($3), N($5)));
     }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkReportDescCollector, RD_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkReportDescCollector, RD_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkReportDescCollector, RD_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkReportDescCollector, RD_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkReportDescCollector, RD_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 
@@ -160,8 +160,8 @@ report-group-clause: RW_LINE optional-number optional-is report-line-position
     { QmkStoreClause(yyact, QmkDataEntryCollector, RGD_SIGN, new QmkExprOper(DX_SIGN, N($2), N($3))); }
   | RW_BLANK optional-when zero-keyword
     { QmkStoreClause(yyact, QmkDataEntryCollector, RGD_BWZ, new QmkExprOper(DX_BWZ)); }
-  | SEP_INLINED_COPY { QmkStoreClause(yyact, QmkDataEntryCollector, RGD_UNINLINED_COPY, N($1)); }
-  | SEP_UNINLINED_COPY { QmkStoreClause(yyact, QmkDataEntryCollector, RGD_UNINLINED_COPY, N($1)); }
+  | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkDataEntryCollector, RGD_UNINLINED_COPY, N($1)); }
+  | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkDataEntryCollector, RGD_UNINLINED_COPY, N($1)); }
   | error { QmkStoreClause(yyact, QmkDataEntryCollector, RGD_UNINLINED_COPY, QmkErrorRule(yyact)); }
   ;
 

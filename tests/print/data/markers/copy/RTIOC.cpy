@@ -1,0 +1,1 @@
+           SAME RECORD AREA FOR RT-FILE.
