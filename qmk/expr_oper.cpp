@@ -1,6 +1,7 @@
 // Operation nodes: slot storage, constructors, copy, the editing operations
 // and the change of operation.
 #include <cstring>
+#include <vector>
 
 #include "qmk/expr.h"
 #include "qmk/block_pool.h"
@@ -188,10 +189,22 @@ QmkExpr* QmkExprOper::Clone() const {
   return copy;
 }
 
+namespace {
+// Detached arguments with arguments of their own, waiting to be deleted by the
+// outermost deletion in progress: deleting a tree takes no stack per level.
+// Never freed, so that deletions during static destruction find it.
+std::vector<QmkExpr*>& DoomedNodes() {
+  static std::vector<QmkExpr*>* doomed = new std::vector<QmkExpr*>;
+  return *doomed;
+}
+bool gDeletingDoomed = false;
+}  // namespace
+
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
+  std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots and their arguments are scattered over the pools: ask for all
   // slots at once, and for the next argument while this one is deleted.
   const int n = ArgCount();
@@ -203,23 +216,34 @@ QmkExprOper::~QmkExprOper() {
       if (const QmkArgSlot* next = SlotAt(i + 1)) __builtin_prefetch(next->arg);
     if (QmkExpr* arg = slot->arg) {
       arg->parent_ = nullptr;
-      delete arg;
+      if (arg->ArgCount() > 0)
+        doomed.push_back(arg);
+      else
+        delete arg;
     }
     delete slot;
   }
   FreeSlotArray(slots_, argCount_ + gapLen_);
   slots_ = nullptr;
   argCount_ = 0;
+  if (gDeletingDoomed) return;
+  gDeletingDoomed = true;
+  while (!doomed.empty()) {
+    QmkExpr* next = doomed.back();
+    doomed.pop_back();
+    delete next;
+  }
+  gDeletingDoomed = false;
 }
 
 // Every printed node gets one of these arrays: they come from the block pools.
-int16_t* QmkExprOper::NewSubdivLengths(uint16_t count) {
+int16_t* QmkExprOper::NewSubdivLengths(uint32_t count) {
   return static_cast<int16_t*>(QmkPoolTake(count * sizeof(int16_t)));
 }
 
-void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint16_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
+void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint32_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
 
-void QmkExprOper::SetSubdivisions(int16_t* lengths, uint16_t count) {
+void QmkExprOper::SetSubdivisions(int16_t* lengths, uint32_t count) {
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = lengths;
   subdivCount = count;
@@ -302,6 +326,7 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
   if (node) {
     node->parent_ = this;
     node->slotHint_ = i;
+    RaiseHeight(node->height_ + 1);
   }
 }
 

@@ -295,7 +295,7 @@ private:
 
   // Lines (the line-kind steps of GetLine after the line is read).
   int ClassifyLine(QmkInputFile* f);
-  int ReadLine(QmkInputFile* f, int* nulCount);
+  int ReadLine(QmkInputFile* f, int* nulCount, bool* lostText);
   void MakeCommentLine(QmkInputFile* f);
   void ApplyProgIdComments(QmkInputFile* f, int wordPos);
   bool IsDivisionHeader(const QmkInputFile* f, int wordEnd) const;
@@ -333,7 +333,8 @@ private:
 
   // Copybook search.
   int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset, const QmkTxtPosn& at);
-  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset);
+  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal);
+  bool ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at);
 
   // -INC statements.
   QmkExpr* NewIncNode(QmkToken* inc, QmkTokenHolder* name);

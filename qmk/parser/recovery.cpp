@@ -81,6 +81,14 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
 }
 
+bool QmkParserImpl::AcceptReduced(QmkGrammarValue value) {
+  const QmkExpr* node = value.Node();
+  if (!node || node->Height() <= kQmkMaxTreeHeight) return true;
+  ParserError(MSG_ERR, QmkSrcPosnBegWalker(node),
+              VFormat("Constructs nested more than %u levels deep: parsing stops", kQmkMaxTreeHeight));
+  return false;
+}
+
 QmkExpr* QmkParserImpl::GenErrNode() {
   const char* trace;
   QmkExpr* result;

@@ -40,10 +40,18 @@ bool IsSpreadList(QmkExpr* node) {
   return fixed >= 0 && node->FindMe() >= fixed;
 }
 
-int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target) {
+// Moves the reader to target: 0, or the code of the failure (reported). With
+// atEnd given, a file that ends before target sets it instead: a literal or
+// an EXEC block that the end of the file cut off, the end of a last line
+// without its line feed; what there is has been copied.
+int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target, bool* atEnd = nullptr) {
   VString error;
   const int rc = reader->SetPosn(target, error);
-  if (rc) QmkExpr::AddError(MSG_SEVERE, error);
+  if (rc && atEnd && reader->IsOpen()) {
+    *atEnd = true;
+    return 0;
+  }
+  if (rc) AddPrintError(MSG_SEVERE, error);
   return rc;
 }
 
@@ -248,19 +256,22 @@ int SlotPrint(QmkExprOper* node) {
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine) {
   // 7. The reader of b's file.
   if (b.file >= g_src_reader_count) {
-    QmkExpr::AddError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
+    AddPrintError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
     return 48;
   }
   QmkSrcFile* reader = &g_src_readers[b.file];
   g_src_reader = reader;
   // 8. The sequence area of b's line (the free formats have none).
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
+  bool atEnd = false;
   if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
-    if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0))) return rc;
+    if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0), &atEnd)) return rc;
+    if (atEnd) return 0;
     while (reader->Posn().column < kIndicatorColumn) {
       const int c = reader->Getc();
-      if (c < 0 || c == '\n') {
-        QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
+      if (c < 0) return 0;  // the file ends here: there is nothing more to copy
+      if (c == '\n') {
+        AddPrintError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
         return 47;
       }
       LinePutc(c);
@@ -270,7 +281,8 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 9. Up to b's column.
   if (g_xpos < b.column) PadToColumn(reader, b);
   // 10. The token's text.
-  if (int rc = MoveReader(reader, b)) return rc;
+  if (int rc = MoveReader(reader, b, &atEnd)) return rc;
+  if (atEnd) return 0;
   // 11. The characters up to e. No last copied position while they are
   // written: a line end inside the text is followed by the rest of the text
   // itself (columns 73-80 included), not by a copy of the identification area.
@@ -289,10 +301,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
       const int column = reader->Posn().column;
       int c = reader->Getc();
-      if (c < 0) {
-        QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: EOF where text is expected");
-        return 47;
-      }
+      if (c < 0) break;  // the file ends inside the token: its text is what there is
       if (dropLineIds && c != '\n') {
         if (column >= g_right_margin) continue;
         if (column < kIndicatorColumn) c = ' ';
