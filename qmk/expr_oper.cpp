@@ -190,9 +190,12 @@ QmkExpr* QmkExprOper::Clone() const {
 }
 
 namespace {
-// Detached arguments with arguments of their own, waiting to be deleted by the
-// outermost deletion in progress: deleting a tree takes no stack per level.
-// Never freed, so that deletions during static destruction find it.
+// Detached arguments waiting to be deleted by the outermost deletion in
+// progress, the next one last: deleting a tree takes no stack per level, and
+// the nodes go in the order the recursive deletion took (a node, then the
+// subtrees of its arguments one by one), which the links between definitions
+// and symbol-table elements rely on. Never freed, so that deletions during
+// static destruction find it.
 std::vector<QmkExpr*>& DoomedNodes() {
   static std::vector<QmkExpr*>* doomed = new std::vector<QmkExpr*>;
   return *doomed;
@@ -206,20 +209,17 @@ QmkExprOper::~QmkExprOper() {
   subdivLengths = nullptr;
   std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots and their arguments are scattered over the pools: ask for all
-  // slots at once, and for the next argument while this one is deleted.
+  // slots at once, and for the next argument while this one is handed on.
   const int n = ArgCount();
   for (int i = 0; i < n; i++) __builtin_prefetch(SlotAt(i));
-  for (int i = 0; i < ArgCount(); i++) {
+  for (int i = n - 1; i >= 0; i--) {
     QmkArgSlot* slot = SlotAt(i);
     if (!slot) continue;
-    if (i + 1 < ArgCount())
-      if (const QmkArgSlot* next = SlotAt(i + 1)) __builtin_prefetch(next->arg);
+    if (i > 0)
+      if (const QmkArgSlot* next = SlotAt(i - 1)) __builtin_prefetch(next->arg);
     if (QmkExpr* arg = slot->arg) {
       arg->parent_ = nullptr;
-      if (arg->ArgCount() > 0)
-        doomed.push_back(arg);
-      else
-        delete arg;
+      doomed.push_back(arg);
     }
     delete slot;
   }
