@@ -57,6 +57,11 @@ enum QmkTreeEvent {
 // pointers (never set by this program).
 extern int QmkNullNodeMode;
 
+// When set, the address of a node pointer that the deletion of its node sets
+// to null. The parser watches its current error node so, which the subtrees
+// it drops while it builds and recovers may hold.
+extern QmkExpr** QmkDeletionWatch;
+
 // The highest tree the parser builds: a construct nested deeper is refused
 // where it is read. Every walk of a tree may recurse once per level; at this
 // height the deepest of them, the printer, uses well under half of an 8 MB

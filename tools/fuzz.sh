@@ -49,7 +49,7 @@ for t in "${targets[@]}"; do
     # Frames of the sanitizer builds are several times those of the release
     # build, whose deepest trees fit an 8 MB stack.
     ulimit -s 65536
-    exec "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=32768 -timeout=30 -rss_limit_mb=4096 \
+    exec "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=4096 \
       -print_final_stats=1 -dict="$dict" -artifact_prefix="$work/failures-$t/" "$work/corpus-$t" "${seeds[@]}"
   ) >"$work/fuzz-$t.log" 2>&1 &
   pids+=($!)

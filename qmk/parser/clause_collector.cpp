@@ -58,7 +58,7 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
         VFormat("Clause %s is set more than once. Ignoring second instance.",
                 QmkArgSlotName(node_->Oper(), slot).c_str()));
     QmkGatherTokensWalker(clause, tokens_);
-    if (QmkActiveParser && QmkActiveParser->errNode == clause) {
+    if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
       // What the recovery still discards joins the clause's tokens.
       QmkActiveParser->errNode = nullptr;
       QmkActiveParser->errTokenSink = &tokens_;

@@ -122,6 +122,19 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
         "Errors: 3, Warnings: 2"},
        {},
        false},
+      // Found by fuzzing: the second SPECIAL-NAMES paragraph, dropped as a
+      // repeated clause, holds the error node of the syntax error after it.
+      {"repeated-paragraph.cbl",
+       3,
+       {"repeated-paragraph.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "repeated-paragraph.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "repeated-paragraph.cbl:1:23: Warning: This token should appear in Area A, not in Area B: keyword SPECIAL-NAMES",
+        "repeated-paragraph.cbl:1:38: ERROR: syntax error. at token: num-literal 7",
+        "repeated-paragraph.cbl:1:23: ERROR: Clause Special Names is set more than once. Ignoring second instance.",
+        "ERROR: repeated-paragraph.cbl: Parsing errors have caused bailout. This file will not be processed.",
+        "Errors: 3, Warnings: 3"},
+       {},
+       false},
       {"ends-in-entry.cbl",
        3,
        {"ends-in-entry.cbl:5:21: ERROR: syntax error. at token: LEX_EOF",
@@ -134,6 +147,15 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        0,
        {"copy-device.cbl:5:13: ERROR: Cannot read file '/dev/zero': it is not a regular file", "WRITE",
         "Errors: 1, Warnings: 0"},
+       {},
+       true},
+      // Found by fuzzing: an EXEC SQL INCLUDE whose copybook is missing is a
+      // sentence of its paragraph (it ended the run with a terminal error).
+      {"missing-sql-include.cbl",
+       0,
+       {"missing-sql-include.cbl:3:8: Warning: DATA DIVISION header is missing",
+        "missing-sql-include.cbl:5:29: Warning: Cannot find/open file 'NOTHERE' in directories on Copylib path", "WRITE",
+        "Errors: 0, Warnings: 2"},
        {},
        true},
       // A literal and an EXEC block that the end of the file cuts off.
