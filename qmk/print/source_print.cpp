@@ -108,7 +108,7 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
 
 // The piece of root's template that belongs to the entry's slot; 0, or the
 // code of the template lookup or of an argument number.
-int ComputeCGexcerpt(std::string& excerpt, const QmkSlotOrderEntry& entry) {
+[[gnu::noinline]] int ComputeCGexcerpt(std::string& excerpt, const QmkSlotOrderEntry& entry) {
   excerpt.clear();
   QmkExpr* root = entry.root;
   const QmkCGentry* cg = nullptr;

@@ -527,7 +527,9 @@ int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakReq
   return run.Run(tmpl);
 }
 
-int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg) {
+// Not inlined into the source printer, whose print of a node recurses once
+// per tree level: the run's state stays off its frame.
+[[gnu::noinline]] int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg) {
   TemplateRun run(node, 0, 0, 0);
   run.OverrideArg(argIx, arg);
   return run.Run(excerpt);
