@@ -7,7 +7,7 @@
 #
 # The sources, generated into a scratch directory:
 #   source      NIST programs of the corpus, one after the other (each closed by
-#               END PROGRAM), up to 5 MB
+#               END PROGRAM), as many as 5 MB holds
 #   paragraphs  100,000 paragraphs of one MOVE each
 #   parens      a COMPUTE in 10,000 nested parentheses (past the nesting limit)
 #   ifs         10,000 nested IF statements (past the nesting limit)
@@ -29,20 +29,25 @@ head8() { printf '       IDENTIFICATION DIVISION.\n       PROGRAM-ID. X.\n      
 
 # The source of a case at a size (bytes for "source", else the count).
 generate() {
-  local - kind=$1 n=$2
-  set +o pipefail # the source is cut off where it reaches its size
+  local kind=$1 n=$2
   case $kind in
     source)
       [ -d "$corpus/programs" ] || return 1
+      # Whole programs while they fit, each closed by END PROGRAM with the name
+      # that follows PROGRAM-ID. in columns 8-72 (unless it has one).
+      local size=0 p bytes
       for p in "$corpus"/programs/*.cbl; do
+        bytes=$(wc -c <"$p")
+        [ $((size + bytes + 80)) -gt "$n" ] && break
+        size=$((size + bytes + 80))
         cat "$p"
-        # END PROGRAM with the name that follows PROGRAM-ID. in columns 8-72.
+        grep -q 'END PROGRAM' "$p" && continue
         awk '{ text = substr($0, 8, 65) }
              found == 1 && match(text, /[A-Za-z0-9][A-Za-z0-9-]*/) { id = substr(text, RSTART, RLENGTH); found = 2 }
              !found && (at = index(text, "PROGRAM-ID.")) { found = 1; text = substr(text, at + 11)
                  if (match(text, /[A-Za-z0-9][A-Za-z0-9-]*/)) { id = substr(text, RSTART, RLENGTH); found = 2 } }
              END { printf "       END PROGRAM %s.\n", id }' "$p"
-      done | head -c "$n" | awk -v RS='\n' '{ lines[NR] = $0 } END { for (i = 1; i < NR; i++) print lines[i] }' ;;
+      done ;;
     paragraphs)
       head8
       awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++) printf "       PARA-%d.\n           MOVE %d TO X.\n", i, i % 10 }' ;;
@@ -94,7 +99,7 @@ run_case() {
     t=$(median "${times[@]}")
     [ -z "$first" ] && first=$t
     printf '%-10s %-9s %9d %-10s %7.3f s  x%-5s exit %d  %s\n' "$kind" "${extra:--templates}" "$n" "$unit" "$t" \
-      "$(awk -v a="$t" -v b="$first" 'BEGIN { printf "%.1f", b > 0 ? a / b : 0 }')" "$code" "$summary"
+      "$(awk -v a="$t" -v b="$first" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$code" "$summary"
   done
 }
 

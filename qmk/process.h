@@ -23,8 +23,9 @@ bool QmkDebugTraces();
 // 0, or 11 when the file cannot be opened for reading or is no regular file.
 int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
 // The largest source file read (a copybook or a main file): far above any
-// real program, and well within what one parse can hold in memory.
-constexpr size_t kQmkMaxInputFileSize = size_t{64} << 20;
+// real program (400,000 lines of 80 characters), and within what one parse
+// holds in memory (between 30 and 70 bytes per byte of source).
+constexpr size_t kQmkMaxInputFileSize = size_t{32} << 20;
 // Why QmkReadInFile refused a file.
 enum QmkInFileRefusal {
   QMK_IN_FILE_MISSING = 0,      // it cannot be opened

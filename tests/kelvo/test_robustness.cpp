@@ -328,15 +328,15 @@ TEST_F(RobustnessTest, CopybooksAndInputsThatAreNoSourceFiles) {
   // Sparse: no space taken, only the size the reader looks at.
   for (const char* name : {"LARGE.cpy", "large.cbl"}) {
     Write(name, "");
-    fs::resize_file(dir_ / name, (64u << 20) + 1);
+    fs::resize_file(dir_ / name, (32u << 20) + 1);
   }
   RunResult r = Run({"-line-format=fixed", "prog.cbl", "large.cbl"});
   EXPECT_EQ(r.code, 11);
   EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "prog.cbl:5:13: ERROR: Cannot read file './PIPE.cpy': it is not a regular file",
                          "prog.cbl:6:13: ERROR: Cannot read file './SUBDIR': it is not a regular file",
-                         "prog.cbl:7:13: ERROR: Cannot read file './LARGE.cpy': it is larger than 64 MB",
+                         "prog.cbl:7:13: ERROR: Cannot read file './LARGE.cpy': it is larger than 32 MB",
                          " Writing  prog.fsc", "Errors: 3, Warnings: 0", "", "*Reading* large.cbl",
-                         "ERROR: Cannot read file 'large.cbl': it is larger than 64 MB",
+                         "ERROR: Cannot read file 'large.cbl': it is larger than 32 MB",
                          "ERROR: large.cbl: Parsing errors have caused bailout. This file will not be processed.",
                          "Errors: 2, Warnings: 0", ""}));
 }
