@@ -84,7 +84,8 @@ struct NamedWalk {
   QmkTokenListVisitor tokens;
 
   void Enter(std::vector<WalkFrame>& path, QmkExpr* node) const {
-    if (QmkWalkerTrace) *QmkTraceStream << name << "+++: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node) << '\n';
+    if (QmkWalkerTrace)
+      *QmkTraceStream << name << "+++: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node) << '\n';
     const int r = before ? before(node, root, context) : int(QMK_WALK_CONTINUE);
     path.push_back({node, 0, r, r == QMK_WALK_CONTINUE});
   }
@@ -140,11 +141,8 @@ struct NamedWalk {
       path.pop_back();
       if (path.empty()) return r;
       WalkFrame& parent = path.back();
-      if (stopping) {
-        parent.r = r;
-        continue;
-      }
       parent.r = r;
+      if (stopping) continue;
       if (r == QMK_WALK_STOP) {
         stopping = true;
         continue;
