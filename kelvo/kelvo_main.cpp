@@ -2,10 +2,11 @@
 
 #include <ostream>
 
+#include "kelvo/kelvo_block.h"
+#include "qmk/normalize/normalize.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/process.h"
-#include "qmk/transform/block.h"
 
 QmkErrorHookFn KelvoPreviousErrorHook = nullptr;
 
@@ -22,12 +23,13 @@ void KelvoErrorContextHook(const VString& text) {
 }
 
 void KelvoMain(QmkTool& tool, int argc, const char* const* argv) {
+  // The generic transformations can be created by class name.
+  QmkRegisterGenericTransforms();
   QmkDialects allowed = QmkDefaultDialects();
   QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
-  // The conversion: an empty block until the ICobol-to-Fujitsu conversion
-  // is built, so that programs are parsed and printed unchanged. It lives
-  // until the process ends.
-  QmkvBlock conversion;
+  // The conversion; it lives until the process ends.
+  QmkvKelvo conversion;
+  tool.optionCheck = KelvoCheckParserOptions;
   KelvoPreviousErrorHook = QmkErrorHook;
   QmkErrorHook = KelvoErrorContextHook;
   int result = tool.Run(argc, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",

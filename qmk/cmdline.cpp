@@ -48,14 +48,16 @@ void QmkCommandLineFlags::QmkFilterCommandLineFlags(const QmkCommandLineFlag* ar
 // ---------------------------------------------------------------------------
 // The registry
 
-static int AddOne(const QmkCommandLineFlag& flag, VString& error) {
-  if (QmkFlagRegistry.count >= QmkCommandLineFlags::kMaxFlags) {
+static int AddOne(QmkCommandLineFlags& table, const QmkCommandLineFlag& flag, VString& error) {
+  if (table.count >= QmkCommandLineFlags::kMaxFlags) {
     error = "QmkAddCommandLineFlags: too many options";
     return 23;
   }
-  QmkFlagRegistry.flags[QmkFlagRegistry.count++] = flag;
+  table.flags[table.count++] = flag;
   return 0;
 }
+
+static int AddOne(const QmkCommandLineFlag& flag, VString& error) { return AddOne(QmkFlagRegistry, flag, error); }
 
 int QmkAddCommandLineFlags(const QmkCommandLineFlag* array, VString& error, uint32_t mask) {
   int rc = 0;
@@ -80,6 +82,12 @@ int QmkAddCommandLineFlags(const QmkCommandLineFlags& table, VString& error, uin
 }
 
 int QmkAddCommandLineFlags(const QmkCommandLineFlag& flag, VString& error) { return AddOne(flag, error); }
+
+int QmkAddCommandLineFlags(QmkCommandLineFlags& table, const QmkCommandLineFlag& flag, VString& error) {
+  const int rc = AddOne(table, flag, error);
+  table.flags[table.count] = QmkCommandLineFlag();
+  return rc;
+}
 
 // ---------------------------------------------------------------------------
 // Option words

@@ -67,3 +67,6 @@ extern QmkCommandLineFlags QmkFlagRegistry;
 int QmkAddCommandLineFlags(const QmkCommandLineFlag* array, VString& error, uint32_t mask);
 int QmkAddCommandLineFlags(const QmkCommandLineFlags& table, VString& error, uint32_t mask);
 int QmkAddCommandLineFlags(const QmkCommandLineFlag& flag, VString& error);
+// Appends one record to a table of its own (an end record behind it); 0, or 23
+// ("too many options") with the text in error when the table is full.
+int QmkAddCommandLineFlags(QmkCommandLineFlags& table, const QmkCommandLineFlag& flag, VString& error);

@@ -2,8 +2,8 @@
 
 #include "qmk/symtab.h"
 
-QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
-                            QmkExpr* usage, QmkExpr* value, QmkExpr* scope) {
+QmkExpr* QmkNewDataItemEntry(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
+                             QmkExpr* usage, QmkExpr* value, QmkExpr* scope) {
   QmkNamedObjDef* d = QmkNewNamedObjDef(name, QMK_CAT_DATA_NAME, unique, scope);
   if (def) *def = d;
   auto* entry = new QmkExprOper(DECL_DD_ENTRY);
@@ -12,6 +12,12 @@ QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name
   if (!picture.IsEmpty()) entry->SetArg(DD_PICTURE, new QmkExprOper(DX_PICTURE, new QmkCharString(picture)));
   if (usage) entry->SetArg(DD_USAGE, new QmkExprOper(DX_USAGE, usage));
   if (value) entry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, value));
+  return entry;
+}
+
+QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
+                            QmkExpr* usage, QmkExpr* value, QmkExpr* scope) {
+  QmkExpr* entry = QmkNewDataItemEntry(def, level, name, unique, picture, usage, value, scope);
   auto* holder = new QmkExprOper(DECL_DD);
   holder->SetArg(DDH_ENTRY, entry);
   return holder;

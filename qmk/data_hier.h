@@ -35,6 +35,9 @@ constexpr int QMK_DATA_HIER_MAX_DEPTH = 30;
 // over). scope is the COBOL_PROGRAM or COBOL_FILE whose table gets the name.
 QmkExpr* QmkNewDataItemDecl(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
                             QmkExpr* usage, QmkExpr* value, QmkExpr* scope);
+// The DECL_DD_ENTRY of such a holder alone.
+QmkExpr* QmkNewDataItemEntry(QmkNamedObjDef** def, int level, const VString& name, int unique, const VString& picture,
+                             QmkExpr* usage, QmkExpr* value, QmkExpr* scope);
 
 // A new DECL_DD holding a level-78 DECL_CONST_ENTRY under a name not yet in
 // the table of scope (name-1, name-2 ... when it is), with the value when given.

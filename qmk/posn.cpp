@@ -131,6 +131,17 @@ void QmkSrcFile::Close() {
   offset_ = 0;
 }
 
+bool QmkSrcFile::LineBytes(uint32_t line, const char** text, int* length) const {
+  if (!open_ || line < 1 || line > lineStarts_.size()) return false;
+  const size_t from = lineStarts_[line - 1];
+  if (from >= data_.size() && line > 1) return false;
+  size_t to = line < lineStarts_.size() ? lineStarts_[line] - 1 : data_.size();
+  if (to < from) to = from;
+  *text = data_.data() + from;
+  *length = static_cast<int>(to - from);
+  return true;
+}
+
 int QmkSrcFile::Getc() {
   for (;;) {
     if (offset_ >= data_.size()) return -1;

@@ -89,6 +89,10 @@ public:
   int Getc();
   const QmkTxtPosn& Posn() const { return posn_; }
   bool IsOpen() const { return open_; }
+  // The bytes of line (counted from 1) of the open file, without its line
+  // feed (carriage returns and tabs as they stand); the reader does not move.
+  // False when the file is not open or has no such line.
+  bool LineBytes(uint32_t line, const char** text, int* length) const;
   void Close();
 
 private:

@@ -367,6 +367,11 @@ void QmkRemoveSignalCleanupFile(int handle) {
   if (handle > 0 && handle < kCleanupPlaces) cleanupPaths[handle][0] = 0;
 }
 
+void QmkRemoveSignalCleanupFiles() {
+  RemoveCleanupFile();
+  for (char* path : cleanupPaths) path[0] = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Outputs through temporary files
 

@@ -67,6 +67,9 @@ void QmkSetSignalCleanupFile(const char* path);
 int QmkAddSignalCleanupFile(const char* path);
 // The handlers no longer remove the file of the handle; -1 does nothing.
 void QmkRemoveSignalCleanupFile(int handle);
+// Removes every file the handlers would remove, as they do, for other fatal
+// ends of the process (a failed internal check).
+void QmkRemoveSignalCleanupFiles();
 
 // An output file written under a temporary name in the directory of its final
 // name and renamed into place when complete, so that a failed or interrupted

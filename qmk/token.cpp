@@ -8,6 +8,8 @@
 #include "qmk/block_pool.h"
 #include "qmk/tic.h"
 
+static_assert(sizeof(QmkToken) <= 48, "a token stays one 48-byte pool block");
+
 bool QmkTokenPoolEnabled() { return QMK_BLOCK_POOL != 0; }
 
 void* QmkToken::operator new(size_t size) { return QmkPoolTake(size); }
@@ -201,7 +203,7 @@ QmkTxtPosnRange QmkTokenList::PosnRange() const {
 
 bool QmkTokenList::HasUnplacedToken() const {
   for (QmkToken* t = head_; t; t = t->next_)
-    if (t->kind != CM_COMMENT && (!t->range.begin.IsSet() || !t->range.end.IsSet())) return true;
+    if (t->kind != CM_COMMENT && !t->replaced && (!t->range.begin.IsSet() || !t->range.end.IsSet())) return true;
   return false;
 }
 

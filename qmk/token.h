@@ -17,7 +17,14 @@ class QmkTokenList;
 // 48-byte pool block, and a list deletes its tokens without virtual calls.
 class QmkToken final {
 public:
+  // What put the token in the place of the source text it stands for: the
+  // phrases of a REPLACE statement or of a COPY ... REPLACING (QmkReplacedBy).
+  // The source printer writes such text as written, or with the words of the
+  // phrase where the COPY statement is not part of the output.
+  enum QmkReplacedBy : uint8_t { kNotReplaced = 0, kByReplace = 1, kByCopyReplacing = 2 };
+
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
+  uint8_t replaced = kNotReplaced;  // QmkReplacedBy (in the padding behind kind)
   VString text;
   QmkTxtPosnRange range;
 
@@ -35,7 +42,11 @@ public:
   static void operator delete(void* p, size_t size);
 
   // A new token with the same kind, text and range (not in any list).
-  QmkToken* Copy() const { return new QmkToken(kind, text, range); }
+  QmkToken* Copy() const {
+    QmkToken* t = new QmkToken(kind, text, range);
+    t->replaced = replaced;
+    return t;
+  }
 
   bool IsSeparator() const { return IsSeparatorKind(kind); }
   bool IsPunctuation() const;
@@ -90,6 +101,9 @@ public:
   void RemoveIf(Pred pred);
   void RemoveSeparators();
   QmkTxtPosnRange PosnRange() const;
+  // Whether a token lacks a begin or an end position; comments, and
+  // replacement text (whose place the first token of its phrase holds), are
+  // not asked.
   bool HasUnplacedToken() const;
 
   void Print(std::ostream& os) const;

@@ -8,7 +8,7 @@
 #
 #   tools/fuzz.sh [seconds per target] [target...]
 #
-# Defaults: 15 seconds, the four targets lexer, parser, roundtrip and copy
+# Defaults: 15 seconds, the five targets lexer, parser, roundtrip, copy and convert
 # (fuzz/). Seeds: the NIST programs of the shared corpus read in place, the
 # test fixtures and fuzz/seeds; a dictionary of the COBOL words of
 # qmk/tokens.list. Environment: KELVO_FUZZ_BUILD (the build directory,
@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-15}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(lexer parser roundtrip copy)
+[ ${#targets[@]} -eq 0 ] && targets=(lexer parser roundtrip copy convert)
 build=${KELVO_FUZZ_BUILD:-build-fuzz}
 work=${KELVO_FUZZ_WORK:-$build/work}
 corpus=${KELVO_CORPUS:-../shared/corpus}
@@ -49,7 +49,7 @@ for t in "${targets[@]}"; do
     # Frames of the sanitizer builds are several times those of the release
     # build, whose deepest trees fit an 8 MB stack.
     ulimit -s 65536
-    exec "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=4096 \
+    exec "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=4096 -close_fd_mask=1 \
       -print_final_stats=1 -dict="$dict" -artifact_prefix="$work/failures-$t/" "$work/corpus-$t" "${seeds[@]}"
   ) >"$work/fuzz-$t.log" 2>&1 &
   pids+=($!)

@@ -57,19 +57,24 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
         MSG_ERR, QmkSrcPosnBegWalker(clause),
         VFormat("Clause %s is set more than once. Ignoring second instance.",
                 QmkArgSlotName(node_->Oper(), slot).c_str()));
-    QmkGatherTokensWalker(clause, tokens_);
-    if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
-      // What the recovery still discards joins the clause's tokens.
-      QmkActiveParser->errNode = nullptr;
-      QmkActiveParser->errTokenSink = &tokens_;
-    }
-    delete clause;
+    Refuse(clause);
     return;
   }
-  clause->OwnTokens().AppendList(tokens_);
+  // What was taken from an ignored clause stood in front of this one.
+  clause->HeadTokens().PrependList(tokens_);
   delete node_->DelArg(slot, -1, 1);
   node_->SetArg(slot, clause, count_, 0);
   count_++;
+}
+
+void QmkClauseCollector::Refuse(QmkExpr* clause) {
+  QmkGatherTokensWalker(clause, tokens_);
+  if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
+    // What the recovery still discards joins the clause's tokens.
+    QmkActiveParser->errNode = nullptr;
+    QmkActiveParser->errTokenSink = &tokens_;
+  }
+  delete clause;
 }
 
 void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
@@ -78,7 +83,7 @@ void QmkClauseCollector::AddToList(int slot, int listOp, QmkExpr* clause) {
     if (QmkActiveParser) QmkActiveParser->QmkDiscardValue(clause, QMK_DISCARD_POPPED);
     return;
   }
-  clause->OwnTokens().AppendList(tokens_);
+  clause->HeadTokens().PrependList(tokens_);
   node_->SetArgToList(slot, listOp, clause);
   clause->SetMySlotValue(static_cast<int16_t>(count_));
   count_++;
@@ -89,4 +94,5 @@ void QmkClearClauseCollectors() {
                                 &QmkFileControlCollector, &QmkFileDescCollector, &QmkDataEntryCollector,
                                 &QmkReportDescCollector, &QmkScreenItemCollector})
     c->Clear();
+  QmkCicsCommandCollector.Clear();
 }

@@ -44,6 +44,12 @@ public:
   int Count() const { return count_; }
   const QmkTokenList& Tokens() const { return tokens_; }
 
+protected:
+  // A clause that is not stored: its tokens wait with the refused ones, and
+  // when it is the parser's error node, what recovery still discards joins
+  // them; the clause is deleted.
+  void Refuse(QmkExpr* clause);
+
 private:
   // The parser stops sending discarded tokens here.
   void ForgetSink();
@@ -52,6 +58,53 @@ private:
   int count_ = 0;
   QmkTokenList tokens_;
 };
+
+// The collector of CICS commands: each option of a command is placed into
+// the slot that the statement/option table gives it in that command. An
+// option that comes before its command node (the MAP of RECEIVE MAP and SEND
+// MAP, the SET of ADDRESS SET) waits as the pending option and is placed
+// when the command is set.
+class QmkCicsClauseCollector : public QmkClauseCollector {
+public:
+  ~QmkCicsClauseCollector();
+
+  // Starts a command (as the base SetNode does); a pending option is then
+  // placed in it.
+  void SetNode(QmkExpr* statement);
+  QmkExpr* TakeNode() { return QmkClauseCollector::TakeNode(); }
+  // Takes the option. With no command set it becomes the pending option;
+  // otherwise it is placed, or refused with "Option %s can not be used in
+  // CICS statement %s. Option ignored." (the two operations' names) and its
+  // tokens wait like those of a refused duplicate. The slot used, or -1.
+  int AddCicsOption(QmkExpr* option);
+  // Puts the option into its slot of the command through SetClause (a
+  // second option for a filled slot is refused there); the slot, or -1 when
+  // the command has none for it (the option is then still the caller's).
+  int PlaceCicsOption(QmkExpr* option);
+  // A piece of an option list that is no option (the error node of a
+  // syntax error): not stored, its tokens wait like a refused option's.
+  void KeepTokensOf(QmkExpr* piece);
+  // The slot of the statement operation that takes the option operation, or
+  // -1: the first row of QmkCicsOptionTable with both.
+  static int CicsOptionSlot(int statementOp, int optionOp);
+  // Also deletes the pending option.
+  void Clear();
+
+  QmkExpr* PendingOption() const { return pendingOption_; }
+
+private:
+  QmkExpr* pendingOption_ = nullptr;
+};
+
+// One row of the CICS statement/option table: the slot of a statement
+// operation (CS_STMT_...) that takes an option operation (CS_CL_...).
+struct QmkCicsOptionRow {
+  int statementOp;
+  int optionOp;
+  int slot;
+};
+extern const QmkCicsOptionRow QmkCicsOptionTable[];
+extern const int QmkCicsOptionTableSize;
 
 // The collectors of the grammar, one per kind of construct.
 extern QmkClauseCollector QmkConfigSectionCollector;  // the CONFIGURATION SECTION and its paragraphs
@@ -65,6 +118,8 @@ extern QmkClauseCollector QmkFileDescCollector;     // FD and SD entries
 extern QmkClauseCollector QmkDataEntryCollector;
 extern QmkClauseCollector QmkReportDescCollector;  // RD entries
 extern QmkClauseCollector QmkScreenItemCollector;  // SCREEN SECTION entries, ACCEPT and DISPLAY items
+extern QmkCicsClauseCollector QmkCicsCommandCollector;  // CICS commands and their options
 
-// Empties every collector above (a new source starts with none held).
+// Empties every collector above, the CICS one with its pending option (a
+// new source starts with none held).
 void QmkClearClauseCollectors();

@@ -409,6 +409,9 @@ private:
   // Set while the from-text of a COPY REPLACING phrase is read: an empty
   // pseudo-text then takes the comma or semicolon between its delimiters.
   int separatorSlot_ = 0;
+  // Who filled the phrase table in effect (a QmkToken::QmkReplacedBy value):
+  // the tokens of every replacement are marked with it.
+  uint8_t phrasesFrom_ = QmkToken::kByReplace;
   // The replacement queue grows with what a replacement yields (a to-text
   // and every separator and comment in front of its tokens).
   std::vector<QmkTokenHolder*> queue_;

@@ -212,21 +212,37 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     const QmkTxtPosn end = pendingWords_[count - 1]->token->range.end;
     QueueSplit(first, gathered, 0);
     // Comments between the matched words are kept in front of the
-    // replacement; their blanks and separators go with the words.
+    // replacement; their blanks and separators go with the words. They lie
+    // inside the replaced text: marked, and without their places (the first
+    // token of the replacement spans them), so that the source printer does
+    // not write them twice.
     for (int j = 1; j < count; j++) {
       pendingWords_[j]->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
+      for (QmkToken* t = pendingWords_[j]->list.First(); t; t = QmkTokenList::Next(t)) {
+        t->replaced = phrasesFrom_;
+        t->range = QmkTxtPosnRange();
+      }
       gathered.AppendList(pendingWords_[j]->list);
     }
     int n = 0;
     while (n < kTextCapacity && to[n]) n++;
+    // The tokens of the to-text, and the separators between them, are
+    // marked as replacement text. The first one stands for the whole text
+    // replaced: it spans it, so that the source printer copies that text
+    // once where it is to be written as written; the last one ends where the
+    // text ended; the others have no place in the source.
     for (int k = 0; k < n; k++) {
       const QmkToken* src = to[k]->token;
       QmkToken* copy = new QmkToken(src->kind, src->text);
-      if (k == 0) copy->range.begin = begin;
+      copy->replaced = phrasesFrom_;
+      if (k == 0) copy->range = QmkTxtPosnRange(begin, end);
       if (k == n - 1) copy->range.end = end;
       QmkTokenHolder* unit = new QmkTokenHolder(copy);
       QmkTokenHolder preceding;
       preceding.list = QmkTokenList(to[k]->list);
+      // Separators in front of the first word separate nothing of the text.
+      if (k == 0) preceding.list.RemoveSeparators();
+      for (QmkToken* t = preceding.list.First(); t; t = QmkTokenList::Next(t)) t->replaced = phrasesFrom_;
       QueueSplit(&preceding, gathered, 1);
       unit->list.AppendList(gathered);
       queue_.push_back(unit);
@@ -506,6 +522,7 @@ QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
   if (OpenStatementCopybook(node, searchName, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, nameAt)) {
     if (fromText_[0][0]) {
       replacementActive = 1;
+      phrasesFrom_ = QmkToken::kByCopyReplacing;
       SetLoneSeparatorFlags();
     }
     marker->token->kind = SEP_INLINED_COPY;
@@ -538,6 +555,7 @@ QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
       return DropStatement(node, u);
     }
     replacementActive = 1;
+    phrasesFrom_ = QmkToken::kByReplace;
   }
   node->SetOriginState(1);
   node->OwnTokens().AppendAndDelete(u);

@@ -89,7 +89,13 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
     const int k = u->token->kind;
     if (k == TK_CHAR_STRING || body) break;
     if (k == SEP_SPACE) {
-      before.TakeAndDelete(u);
+      // A blank between the words of replacement text stays: where the
+      // replacement is written with the words of its phrase, it separates
+      // them.
+      if (u->token->replaced)
+        before.AppendAndDelete(u);
+      else
+        before.TakeAndDelete(u);
     } else if (k == SEP_COMMA || k == SEP_SEMI) {
       before.AppendAndDelete(u);
     } else {
@@ -117,6 +123,8 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
       if (!truncated && text.size() + piece.size() + 1 < static_cast<size_t>(kMaxJoinedWord + 2)) {
         text += piece;
         t->range.end = v->token->range.end;
+        // A word made partly of replacement text is replacement text.
+        if (v->token->replaced > t->replaced) t->replaced = v->token->replaced;
       } else if (!truncated) {
         Message(MSG_ERR, &v->token->range.begin,
                 VFormat("QmkLexer::GetTextWord: text-word '%s...' is too long. Truncated", text.c_str()));
@@ -136,6 +144,9 @@ QmkTokenHolder* QmkLexer::GetTextWord() {
 int QmkLexer::IsSeparatorChar(int c, int next) const {
   if (c == ',' && !sepSpaceRequired && decimalPoint != ',') return 1;
   if (inExecSql && ((c == '.' && !IsDigit(static_cast<char>(next))) || c == ',' || c == ';')) return 1;
+  // The vertical bar (two of them concatenate) and the not sign stand for
+  // themselves in SQL, also when written against a name: A||B, A\xAC=B.
+  if (inExecSql && (c == '|' || static_cast<unsigned char>(c) == 0xAC)) return 1;
   return c == ';' || c == '+' || c == '*' || c == '/' || c == '=' || c == '<' || c == '>';
 }
 
@@ -340,6 +351,10 @@ QmkTokenHolder* QmkLexer::SqlWord(QmkTokenHolder* h) {
   } else if (int keyword = QmkFindSqlKeyword(w)) {
     t->kind = static_cast<int16_t>(keyword);
     t->text.Clear();
+  } else if (w == "PERFORM") {
+    // The COBOL word of WHENEVER ... PERFORM: no SQL keyword, and no name.
+    t->kind = RW_PERFORM;
+    t->text.Clear();
   } else {
     t->kind = ST_IDENT;
   }
@@ -412,9 +427,15 @@ QmkTokenHolder* QmkLexer::GetToken() {
     if (execState) {
       if (k == SEP_EOF) {
         Message(MSG_ERR, &t->range.begin, "Unexpected end-of-file within EXEC ... END-EXEC statement");
-        t->kind = RW_END_EXEC;
         execState = inExecSql = inExecCics = 0;
-        return Counted(h, pending, 0);
+        // The end of the file ends the block and is read again after it, at
+        // its own place (the reader would put a second end a line further).
+        const QmkTxtPosn at = t->range.begin;
+        auto* end = new QmkTokenHolder(new QmkToken(RW_END_EXEC, VString(), QmkTxtPosnRange(at, at)));
+        end->list.AppendList(h->list);
+        tokenPushback_ = h;
+        tokensRead++;  // the end of the file, as it is read again
+        return Counted(end, pending, 0);
       }
       if (k == TK_CHAR_STRING && t->text == "END-EXEC") {
         t->kind = RW_END_EXEC;

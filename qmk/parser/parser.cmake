@@ -10,6 +10,9 @@ set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/input_output.y
     ${_qmk_grammar}/data.y
     ${_qmk_grammar}/data_entries.y
+    ${_qmk_grammar}/communication.y
+    ${_qmk_grammar}/report.y
+    ${_qmk_grammar}/screen.y
     ${_qmk_grammar}/stmt_core.y
     ${_qmk_grammar}/identifiers.y
     ${_qmk_grammar}/expressions.y
@@ -20,12 +23,20 @@ set(QMK_COBOL_GRAMMAR_FRAGMENTS
     ${_qmk_grammar}/stmt_control.y
     ${_qmk_grammar}/stmt_call.y
     ${_qmk_grammar}/stmt_file.y
+    ${_qmk_grammar}/stmt_comm.y
     ${_qmk_grammar}/screen_attributes.y
     ${_qmk_grammar}/stmt_accept.y
     ${_qmk_grammar}/stmt_inspect.y
     ${_qmk_grammar}/stmt_sort.y
     ${_qmk_grammar}/stmt_string.y
     ${_qmk_grammar}/stmt_use.y
+    ${_qmk_grammar}/exec_blocks.y
+    ${_qmk_grammar}/sql_statements.y
+    ${_qmk_grammar}/sql_queries.y
+    ${_qmk_grammar}/sql_expressions.y
+    ${_qmk_grammar}/sql_names.y
+    ${_qmk_grammar}/cics_commands.y
+    ${_qmk_grammar}/cics_options.y
     ${_qmk_grammar}/literals.y
     ${_qmk_grammar}/keywords.y
   CACHE INTERNAL "")
@@ -34,7 +45,7 @@ qmk_add_grammar(qmk_parser
   TABLES QmkCobolTables
   FRAGMENTS ${QMK_COBOL_GRAMMAR_FRAGMENTS}
   CONFLICTS ${QMK_COBOL_CONFLICTS}
-  EXPECT 22
+  EXPECT 27
   EXPECT_RR 2)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
@@ -44,6 +55,7 @@ target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/program_structure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clause_collector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cics_collector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exec_note.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accept_display.cpp
@@ -51,5 +63,7 @@ target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/slot_posn.cpp
   ${_qmk_grammar}/grammar_support.cpp
   ${_qmk_grammar}/stmt_helpers.cpp
+  ${_qmk_grammar}/sql_support.cpp
+  ${_qmk_grammar}/cics_support.cpp
 )
 target_link_libraries(qmk_parser PUBLIC qmk_parser_driver qmk_layout qmk_lexer qmk)

@@ -229,6 +229,11 @@ void QmkFreeSpareReductionLists();
 
 // Walkers of the parse.
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
+// SetFromSrcWalker's mark of the node itself: a node built by the grammar is
+// taken from the source (origin state 1), except the EXEC blocks among data
+// entries, which the grammar marks (state 0) to be printed from their
+// templates.
+void QmkMarkOriginFromSrc(QmkExpr* node);
 int QmkResolveNameUse(QmkExpr* node, void* context);
 int QmkAcceptDisplayWalker(QmkExpr* node, void* context);
 // The walk of QmkAcceptDisplayWalker over a program, its context.
@@ -251,3 +256,6 @@ void QmkAddCommentLine(QmkTokenHolder* holder);
 QmkExpr* QmkBuildExecStmt(int op);
 // RW_NOTE and TK_END_NOTE: the tokens a NOTE statement drops from its text.
 bool QmkIsNoteToken(const QmkToken* token);
+// Whether a token of this kind belongs in area A (with the column rules of the
+// fixed formats, one in area B is warned about).
+bool QmkIsAreaAKeyword(int kind);

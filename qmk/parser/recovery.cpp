@@ -143,21 +143,32 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
     t = new QmkExprOper(EX_EXEC_TOKEN_LIST);
     errNode->SetArg(0, t);
   }
-  // Tokens that lie before the ones collected so far go in front of them.
-  bool front = false;
-  if (t->ArgCount() > 0) {
-    const QmkTxtPosnRange first = t->Args(0)->OwnTokens().PosnRange();
-    front = QmkTxtPosn::Compare(list->PosnRange().end, first.begin) < 0;
-  }
-  int i = 0;
+  // The grammar hands over what it pops and what it drops in no particular
+  // order: each token goes in front of the collected ones of its file that
+  // begin after it, so that the error node keeps the text in source order
+  // (the source printer copies it in that order, once). A token without a
+  // place follows the one before it.
+  int at = -1;
   while (QmkToken* token = list->PopFront()) {
+    const QmkTxtPosn b = token->range.begin;
+    if (b.IsSet() && !b.IsInfinite()) {
+      at = t->ArgCount();
+      while (at > 0) {
+        const QmkTxtPosn other = t->Args(at - 1)->OwnTokens().PosnRange().begin;
+        if (!other.IsSet() || other.IsInfinite() || other.file != b.file || QmkTxtPosn::Compare(other, b) <= 0) break;
+        at--;
+      }
+    } else if (at < 0) {
+      at = t->ArgCount();
+    }
     const VString text = MarkErrToken(token);
     QmkExpr* leaf = new QmkTokenExpr(text);
     leaf->OwnTokens().Append(token);
-    if (front)
-      t->InsArg(leaf, i++);
-    else
+    if (at >= t->ArgCount())
       t->AddArg(leaf);
+    else
+      t->InsArg(leaf, at);
+    at++;
   }
   if (debugParserTrace) errNode->Print(*QmkTraceStream);
 }

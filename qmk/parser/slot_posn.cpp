@@ -48,9 +48,7 @@ namespace {
 // SetFromSrcWalker's change on one node: the node and its slots come from the
 // source. Its two halves, for the loops that visit the slots anyway.
 void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
-void MarkOriginFromSrc(QmkExpr* node) {
-  if (node->OriginState() == 0) node->SetOriginState(1);
-}
+void MarkOriginFromSrc(QmkExpr* node) { QmkMarkOriginFromSrc(node); }
 void MarkSlotFromSrc(QmkArgSlot* slot) {
   if (slot && slot->state == 0) slot->state = 1;
 }

@@ -117,6 +117,8 @@ bool IsCopyKind(int k) {
 
 }  // namespace
 
+bool QmkIsAreaAKeyword(int kind) { return IsAreaAKeyword(kind); }
+
 QmkTokenHolder* QmkParserImpl::NextUnit() { return tokenSource ? tokenSource->GetToken() : lexer.GetToken(); }
 
 void QmkParserImpl::PushBackUnit(QmkTokenHolder* holder) {
@@ -253,7 +255,10 @@ int QmkParserImpl::yylex() {
       // A marker without its statement node (the lexer always gives one)
       // still reaches the grammar as a marker, with its own tokens.
       if (k == SEP_COPY_EOF || k == SEP_REPLACE) k = SEP_INLINED_COPY;
-      before.RemoveSeparators();
+      // Separators take no part, except those between the words of
+      // replacement text (where the replacement is written with the words of
+      // its phrase, they separate them).
+      before.RemoveIf([](const QmkToken* x) { return x->IsSeparator() && !x->replaced; });
       yyposn->AppendList(before);
       yyposn->Append(t);
       h->token = nullptr;
@@ -328,6 +333,7 @@ int QmkParserImpl::YylexAdapt(QmkTokenHolder*& h, QmkTokenList& before) {
         if (kPairs[i].second != next->token->kind) continue;
         k = kPairs[i].joined;
         t->range.end = next->token->range.end;
+        if (next->token->replaced > t->replaced) t->replaced = next->token->replaced;
         before.AppendList(next->list);
         delete next;
         joined = true;

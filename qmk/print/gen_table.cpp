@@ -78,6 +78,15 @@ int CondElseIf(QmkExpr* node) {
 // A MOVE of several sources.
 int CondMoveSourceList(QmkExpr* node) { return ListOfTwoOrMore(node, IDENT_LIST); }
 
+// A row constructor around one value, which stands for a row of VALUES
+// written without parentheses (a single value between parentheses is read
+// as a parenthesised value): it prints without them.
+int CondRowOfOneValue(QmkExpr* node) {
+  if (node->ArgCount() < 1) return 0;
+  QmkExpr* a = node->Args(SQL_ROW_CONSTRUCTOR__ARGS);
+  return a && a->Oper() == SQL_EXPR_LIST && a->ArgCount() == 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------

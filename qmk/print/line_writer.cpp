@@ -283,17 +283,22 @@ static void CopySourceLineEnd(bool idArea) {
   QmkSrcFile* reader = &g_src_readers[last.file];
   VString error;
   if (reader->Posn() != last && reader->SetPosn(last, error)) return;
-  const bool inStep = g_xpos == last.column;
+  // In another line format the line's text area is moved (QmkOutColumn);
+  // what lies behind the last copied token is read up to the end of the
+  // source's text area.
+  const bool mapped = !QmkLayoutIsIdentity();
+  const int end = mapped ? QmkSourceLineMap(last.file, last.line).textEnd : g_right_margin;
+  const bool inStep = g_xpos == QmkOutColumn(last);
   char rest[256];
   int n = 0;
   int kept = 0;  // up to the last comma or semicolon
   bool separators = true;
   int c = 0;
-  while (reader->Posn().line == last.line && reader->Posn().column < g_right_margin) {
+  while (reader->Posn().line == last.line && reader->Posn().column < end) {
     c = reader->Getc();
     if (c < 0 || c == '\n') break;
     separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t');
-    if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(c);
+    if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(mapped && c == '\t' ? ' ' : c);
     if (c == ',' || c == ';') kept = n;
   }
   if (inStep && separators && n < static_cast<int>(sizeof rest))
@@ -324,7 +329,9 @@ void LinePutc(int c) {
 #pragma GCC diagnostic pop
       RawPuts(buf);
     } else if (copied) {
-      CopySourceLineEnd(p->lineIdComments != 0);
+      // Columns 73-80 of a fixed-format source line go to a fixed-format
+      // output line only.
+      CopySourceLineEnd(QmkLayoutKeepsIdentificationArea());
     }
     gen_gen = 0;
     g_skip_empty_line = 0;
@@ -345,7 +352,13 @@ void LinePutsToMargin(const char* text) { LinePutText(text, true); }
 void GenPadTo(int column, int originState) {
   while (g_xpos < column) {
     if (g_xpos == 0) {
-      // The indentation may already reach the column.
+      // The indentation may already reach the column: then it is written
+      // alone (a blank behind it would pass the column).
+      if (GetIndentColumn(g_xs) >= column) {
+        for (int n = GetIndentColumn(g_xs); n > 0; n--) MarginPutc(' ', 0);
+        if (originState == 0) gen_gen = 1;
+        return;
+      }
       GenPutc(' ', originState, 0);
       continue;
     }
@@ -386,16 +399,21 @@ void PrintComment(const VString& text) {
   const int format = g_printer->lineFormat;
   const char* s = text.c_str();
   int indicator = static_cast<unsigned char>(s[0]);
+  // In fsc-free a "*" indicator is written as "*>"; every other comment line
+  // gets "*>" in front of its indicator (a "/" or "D" line without it would
+  // be read as program text); a marker line stays as it is.
+  bool writeIndicator = true;
   if (indicator == '\r') {
     s++;
     indicator = static_cast<unsigned char>(*s);
   } else if (format == QMK_LINE_FSC_FREE) {
-    if ((indicator & 0x7F) == '*') LinePuts(" *>");
+    if ((indicator & 0x7F) != '#') LinePuts(" *>");
+    writeIndicator = (indicator & 0x7F) != '*';
   } else if (format != QMK_LINE_FREE && (indicator & 0x7F) != '#') {
     LinePuts("      ");
   }
   if (*s) {
-    if (format != QMK_LINE_FSC_FREE) LinePutc(indicator & 0x7F);
+    if (writeIndicator) LinePutc(indicator & 0x7F);
     LinePutsToMargin(s + 1);
   }
   LinePutc('\n');

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "qmk/expr_print.h"
@@ -29,6 +30,32 @@ struct CopybookFile {
 };
 std::string g_main_output;
 std::vector<CopybookFile> g_copybook_files;
+// The source files whose text this print has copied (by index), and the
+// copybooks whose files were finished when text of an enclosing file came:
+// their end marks, met later, are passed over.
+std::vector<char> g_copied_files;
+std::vector<VString> g_finished_early;
+// Where the COPY statements begin whose copybooks go inline (copybooks not
+// written to files of their own).
+std::unordered_set<uint64_t> g_omitted_copies;
+
+uint64_t PosnKey(const QmkTxtPosn& p) { return (uint64_t(p.line) << 32) | (uint64_t(p.file) << 16) | p.column; }
+
+int NoteInlineCopy(QmkExpr* node, void*) {
+  const int op = node->Oper();
+  if (op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG) {
+    const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+    if (at.IsSet()) g_omitted_copies.insert(PosnKey(at));
+  }
+  return QMK_WALK_CONTINUE;
+}
+
+// The index of a source file in the source-file table, or -1.
+int SourceFileIndex(const VString& name) {
+  for (int i = 1; i < QmkSrcFileTable.count; i++)
+    if (QmkSrcFileTable.entries[i].name == name) return i;
+  return -1;
+}
 
 std::string NormalPath(const VString& path) {
   return std::filesystem::path(CollapseParentDirs(path).c_str()).lexically_normal().string();
@@ -119,6 +146,11 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   if (!known) g_copybook_files.push_back({normal, realName});
 
   QmkCopyOutput& current = g_copy_stack[g_copy_level - 1];
+  // The COPY statement stands in the text of the file being written.
+  if (current.sourceFile < 0) {
+    const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+    if (at.IsSet()) current.sourceFile = at.file;
+  }
   current.savedColumn = g_xpos;
   current.savedSrcPosn = g_last_src_posn;
   current.savedLineNo = g_line_no;
@@ -127,6 +159,7 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   next.fileName = realName;
   next.file = out;
   next.stream = &out->stream;
+  next.sourceFile = SourceFileIndex(realName);
   g_last_src_posn.Clear();
   g_xpos = 0;
   g_line_no = 1;
@@ -156,6 +189,7 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   top.file = nullptr;
   top.stream = nullptr;
   top.fileName = VString();
+  top.sourceFile = -1;
   g_copy_level--;
   QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
   g_xpos = below.savedColumn;
@@ -188,7 +222,14 @@ int PrintNode(QmkExprOper* node, bool fromSource, int breakRequested) {
   const VString name = ArgImage(node, begin ? 2 : 0);
   const int level = ArgInt(node, begin ? 3 : 1);
   if (!g_copy_dir.IsEmpty()) {
-    if (begin) {
+    // A copybook whose text has already been written (the grammar placed its
+    // COPY statement behind the text) stays inline: the COPY statement would
+    // bring the text a second time.
+    const int copybook = SourceFileIndex(name);
+    const bool written = begin && copybook >= 0 && copybook < static_cast<int>(g_copied_files.size()) &&
+                         g_copied_files[copybook];
+    if (written) g_copied_files[copybook] = 0;
+    if (begin && !written) {
       const bool start = level == g_copy_level && g_copy_level < kCopyStackSize;
       if (!start) {
         QmkExpr::AddError(MSG_WARN,
@@ -199,17 +240,27 @@ int PrintNode(QmkExprOper* node, bool fromSource, int breakRequested) {
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return start ? StartCopybookFile(node, name) : 0;
     }
-    if (g_copy_level < 1) {
+    if (!begin && g_copy_level < 1) {
       node->AddPError(MSG_SEVERE, "SourcePrint: empty file stack");
       return 55;
     }
-    if (g_copy_level > 1 && level == g_copy_level - 1 && name == g_copy_stack[g_copy_level - 1].fileName) {
+    if (!begin && g_copy_level > 1 && level == g_copy_level - 1 && name == g_copy_stack[g_copy_level - 1].fileName) {
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return FinishCopybookFile(true, node);
     }
-    node->AddPError(MSG_WARN, VFormat("SourcePrint: finishing Copybook '%s' of level %d: this copybook was not "
-                                      "started. Finish command ignored.",
-                                      name.c_str(), level));
+    // The end of a copybook whose file was finished when text of its
+    // including file came.
+    bool early = false;
+    for (size_t i = 0; !begin && i < g_finished_early.size() && !early; i++)
+      if (g_finished_early[i] == name) {
+        early = true;
+        g_finished_early.erase(g_finished_early.begin() + static_cast<long>(i));
+      }
+    if (early) return SrcPrintText(node->OwnTokens(), 0, nullptr);
+    if (!begin)
+      node->AddPError(MSG_WARN, VFormat("SourcePrint: finishing Copybook '%s' of level %d: this copybook was not "
+                                        "started. Finish command ignored.",
+                                        name.c_str(), level));
   }
   // Inline: only the comments in front of the COPY statement (or of the end
   // of the copybook) and the Enter/Exit comment lines; the COPY words are
@@ -223,6 +274,28 @@ int PrintNode(QmkExprOper* node, bool fromSource, int breakRequested) {
 }
 
 }  // namespace
+
+void SrcRouteToFile(uint32_t file) {
+  if (g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile != static_cast<int>(file)) {
+    int level = 0;
+    for (int k = g_copy_level - 1; k >= 1 && !level; k--)
+      if (g_copy_stack[k - 1].sourceFile == static_cast<int>(file)) level = k;
+    while (level && g_copy_level > level) {
+      g_finished_early.push_back(g_copy_stack[g_copy_level - 1].fileName);
+      FinishCopybookFile(true, nullptr);
+    }
+  }
+  // Text of a copybook written where no file of its own receives it.
+  if (!SrcCopybookFileHolds(file) && file < g_copied_files.size()) g_copied_files[file] = 1;
+}
+
+bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p) {
+  return !g_omitted_copies.empty() && g_omitted_copies.count(PosnKey(p)) > 0;
+}
+
+bool SrcCopybookFileHolds(uint32_t file) {
+  return g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile == static_cast<int>(file);
+}
 
 // ---------------------------------------------------------------------------
 // Node bodies
@@ -308,18 +381,25 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   if (op == SYMBOL_TABLE_ELT_LIST || op == SYMBOL_TABLE_ELT) return 0;
   const PrintNodeScope scope(node);
   bool fromSource = false;
+  bool subtree = false;
   if (!measure) {
     fromSource = SrcPrintable(node) != 0;
+    // Source text that does not fit the output's line format: the node and
+    // everything in it from the templates.
+    subtree = !fromSource && !IsCopyBoundary(op) && SrcDoesNotFit(node);
     MarkOutputBegin(node);
   }
   const int entryLevel = g_xs;
   int rc;
-  if (!measure && IsCopyBoundary(op))
+  if (!measure && IsCopyBoundary(op)) {
     rc = PrintCopyBoundary(node, fromSource, breakRequested);
-  else if (!measure && fromSource)
+  } else if (!measure && fromSource) {
     rc = SlotPrint(node);
-  else
+  } else {
+    if (subtree) SrcTemplateSubtree(1);
     rc = PrintFromTemplate(node, measure, breakRequested);
+    if (subtree) SrcTemplateSubtree(-1);
+  }
   if (!measure) MarkOutputEnd(node);
   // A template error leaves the level where it stood; only a clean print
   // must come back to the level it started at.
@@ -421,9 +501,15 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     main.savedSrcPosn.Clear();
     main.savedLineNo = 1;
     main.savedGenGen = 0;
+    main.sourceFile = -1;
+    g_copied_files.assign(static_cast<size_t>(QmkSrcFileTable.count > 0 ? QmkSrcFileTable.count : 1), 0);
+    g_finished_early.clear();
+    g_omitted_copies.clear();
+    if (sourcePrint && g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
     if (sourcePrint) {
       g_src_reader_count = QmkSrcFileTable.count;
       g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
+      QmkLayoutBegin(tree);
     }
     g_src_reader = nullptr;
     rc = tree->PrettyPrintOper(0, 0);
@@ -437,6 +523,10 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     main.stream = nullptr;
   }
   // 8. The printer is free again.
+  QmkLayoutEnd();
+  g_copied_files.clear();
+  g_finished_early.clear();
+  g_omitted_copies.clear();
   SrcPrintableForget();
   delete[] g_src_readers;
   g_src_readers = nullptr;

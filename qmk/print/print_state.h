@@ -28,6 +28,7 @@ struct QmkCopyOutput {
   QmkTxtPosn savedSrcPosn;
   int savedLineNo = 1;
   int savedGenGen = 0;  // the line left behind holds generated text
+  int sourceFile = -1;  // the source file whose text this output receives (index; -1 not known)
 };
 
 // As many output levels as the lexer nests input files: the main output and
@@ -125,6 +126,54 @@ int GetArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node);
 int SignedPrintLength(const QmkExpr* node);
 
 // ---------------------------------------------------------------------------
+// Source lines in the output's line format (source_layout.cpp)
+
+// How the characters of one source line are placed on an output line
+// (columns from 0): the sequence area (columns 0-5 of the fixed formats)
+// stays where the output has one, the indicator goes to the output's
+// indicator column, the text area moves by the line's shift; what lies
+// before the text area and is neither, or from textEnd on (the
+// identification area of a fixed line), is not text of the line.
+struct QmkLineMap {
+  int shift = 0;          // text area: output column = source column + shift
+  int srcIndicator = -1;  // the line's indicator column in the source; -1: none
+  int outIndicator = -1;  // where the indicator goes; -1: the output format has no place for it
+  int textStart = 0;      // first source column of the text area
+  int textEnd = 0;        // first source column after it
+  int indicator = ' ';    // the character in the indicator column
+};
+
+// The layout of the printing pass in source-print mode: from the printer's
+// source line format and gen-line-format. QmkLayoutBegin also works out, for
+// a source format without area rules printed in one with them, which lines
+// must start in area A or away from it (from the first token of each line).
+void QmkLayoutBegin(QmkExpr* tree);
+void QmkLayoutEnd();
+// Whether source lines are copied as they stand (no layout, or the output
+// format is the source's).
+bool QmkLayoutIsIdentity();
+bool QmkLayoutSourceHasSequenceArea();
+bool QmkLayoutOutputHasSequenceArea();
+// Columns 73-80 of the source lines go to the output lines (fixed format to
+// fixed format, with gen-line-id-comments).
+bool QmkLayoutKeepsIdentificationArea();
+// The map of a source line (the line's reader is opened when needed; it is
+// not moved).
+QmkLineMap QmkSourceLineMap(uint32_t file, uint32_t line);
+// The output column of a source position.
+int QmkOutColumn(const QmkTxtPosn& p);
+// The character of a source line's bytes at a column (a tab covers the
+// columns up to the next multiple of 8, as the reader counts them, and reads
+// as a blank); -1 beyond the end of the line.
+int QmkLineCharAt(const char* text, int n, int column);
+// A comment line as the lexer gives it: the whole source line.
+bool QmkIsFullLineComment(const QmkToken* t);
+// Whether the token's source text, copied, stays in the output's text area
+// (before the right margin, indicators where the output has a column for
+// them). A node with a token that does not fit is printed from its template.
+bool QmkTokenFitsOutput(const QmkToken* t);
+
+// ---------------------------------------------------------------------------
 // Token lists and the source printer
 
 // Prints a token list: comments as comment lines, preserved layout, and with
@@ -135,10 +184,36 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);
+// A comment line of the source written as a comment line of the output's
+// line format (the output's line format is not the source's). 0 or an
+// error code.
+int SrcWriteCommentLine(const QmkToken* token, int* endsLine);
+// Before text of the source file is copied: a copybook file whose text has
+// ended (the file is one an enclosing output receives) is finished, so that
+// what follows its copybook goes where it belongs, also when the copybook's
+// end mark is missing from the tree.
+void SrcRouteToFile(uint32_t file);
+// Whether a COPY statement that the output does not hold (its copybook goes
+// inline) begins at p: the layout in front of it is not copied, so that no
+// line is left with nothing but a sequence number.
+bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p);
+// Whether the output being written is the copybook file of that source file.
+bool SrcCopybookFileHolds(uint32_t file);
+// Whether the source text from b to e is layout only: blanks, tabs, line
+// ends, commas and semicolons, sequence areas, indicators and
+// identification areas.
+bool SrcIsLayoutOnly(const QmkTxtPosn& b, const QmkTxtPosn& e);
 // Whether the node is reproduced from the source text: "gen-src" on, the
 // node taken from the source, and no unplaced token (comments excepted) in
 // its own token list or in the token list of one of its slots. 1 or 0.
 int SrcPrintable(QmkExpr* node);
+// Whether the node comes from the source, but its text does not fit the
+// output's line format (SrcPrintable is 0 for it): it is printed from its
+// template, and so is its whole subtree (SrcTemplateSubtree).
+bool SrcDoesNotFit(QmkExpr* node);
+// Raises (1) or lowers (-1) the count of subtrees being printed from their
+// templates: while it is above 0, SrcPrintable is 0 for every node.
+void SrcTemplateSubtree(int step);
 // Forgets the answers of SrcPrintable: every print starts with it, as the
 // tree may have changed since the last one.
 void SrcPrintableForget();

@@ -92,9 +92,10 @@ int QmkCheck73to80Format(const VString& format, VString& error) {
     else
       conversions++;
   }
-  if (!problem && conversions != 1) problem = conversions ? "more than one conversion" : "no conversion";
+  // Plain text (no conversion) goes out as it stands on every line.
+  if (!problem && conversions > 1) problem = "more than one conversion";
   if (!problem) return 0;
-  error = VFormat("Option gen-73to80-fmt: '%s' has %s; it must be text with exactly one integer conversion such as %%06d",
+  error = VFormat("Option gen-73to80-fmt: '%s' has %s; it must be text with at most one integer conversion such as %%06d",
                   s, problem);
   return 21;
 }

@@ -95,6 +95,10 @@ public:
   int step73to80 = 1;             // gen-73to80-step
   VString markConv;               // gen-mark-conv
   int debugFlags = 0;             // trace selection only; no option sets it
+  // The line format of the source files the printed tree was read from (a
+  // QmkLineFormat; not an option: the caller sets it from the parser's). The
+  // source printer lays the copied lines out from it in gen-line-format.
+  int sourceLineFormat = QMK_LINE_FIXED;
 };
 
 class QmkPrettyPrinter : public QmkPrinter {
@@ -127,7 +131,7 @@ int RecomputeGenTable(QmkPrettyPrinter* printer);
 // when the real name is absolute or contains a ".." component.
 VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName);
 
-// Checks a gen-73to80-fmt text: literal text with exactly one integer
+// Checks a gen-73to80-fmt text: literal text with at most one integer
 // conversion (flags, width and precision allowed; "%%" is literal text).
 // 0, or 21 with the reason in error.
 int QmkCheck73to80Format(const VString& format, VString& error);

@@ -9,6 +9,7 @@
 //   SrcCopyTokenText  copies one token's text from its source file (the
 //                     reader of its file, the sequence area, the blanks up to
 //                     its column, its characters).
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -187,12 +188,32 @@ int WalkExcerpt(const std::string& excerpt, const QmkSlotOrderEntry& entry) {
 
 namespace {
 
+// ComputeSrcPrintable of a node taken from the source whose text does not
+// fit the output's line format.
+constexpr int kDoesNotFit = 2;
+
+// Whether every token of the list, copied, stays in the output's text area.
+bool Fits(const QmkTokenList& list) {
+  for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t))
+    if (!QmkTokenFitsOutput(t)) return false;
+  return true;
+}
+
 int ComputeSrcPrintable(QmkExpr* node) {
   if (!g_printer || !g_printer->sourcePrint || node->OriginState() == 0) return 0;
   if (node->OwnTokens().HasUnplacedToken()) return 0;
   for (int i = 0; i < node->ArgCount(); i++) {
     const QmkArgSlot* slot = node->ArgSlots(i);
     if (slot && slot->headTokens.HasUnplacedToken()) return 0;
+  }
+  // Text that would pass the right margin, or stand on a line the output
+  // format cannot express, is printed from the templates.
+  if (g_src_readers) {
+    if (!Fits(node->OwnTokens())) return kDoesNotFit;
+    for (int i = 0; i < node->ArgCount(); i++) {
+      const QmkArgSlot* slot = node->ArgSlots(i);
+      if (slot && !Fits(slot->headTokens)) return kDoesNotFit;
+    }
   }
   return 1;
 }
@@ -204,11 +225,11 @@ int ComputeSrcPrintable(QmkExpr* node) {
 const QmkExpr* g_printable_node = nullptr;
 int g_printable_value = 0;
 
-}  // namespace
+// Subtrees being printed from their templates because their text does not
+// fit the output's line format.
+int g_template_depth = 0;
 
-void SrcPrintableForget() { g_printable_node = nullptr; }
-
-int SrcPrintable(QmkExpr* node) {
+int SrcPrintValue(QmkExpr* node) {
   if (!g_print_busy) return ComputeSrcPrintable(node);
   if (node != g_printable_node) {
     g_printable_value = ComputeSrcPrintable(node);
@@ -216,6 +237,19 @@ int SrcPrintable(QmkExpr* node) {
   }
   return g_printable_value;
 }
+
+}  // namespace
+
+void SrcPrintableForget() {
+  g_printable_node = nullptr;
+  g_template_depth = 0;
+}
+
+int SrcPrintable(QmkExpr* node) { return g_template_depth == 0 && SrcPrintValue(node) == 1; }
+
+bool SrcDoesNotFit(QmkExpr* node) { return g_template_depth == 0 && SrcPrintValue(node) == kDoesNotFit; }
+
+void SrcTemplateSubtree(int step) { g_template_depth += step; }
 
 int SlotPrint(QmkExprOper* node) {
   QmkSlotOrderEntry* raw = nullptr;
@@ -253,33 +287,247 @@ int SlotPrint(QmkExprOper* node) {
   return SrcPrintText(node->OwnTokens(), 1, nullptr);
 }
 
-int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine) {
-  // 7. The reader of b's file.
+namespace {
+
+// The reader of a position's file, or null (the error reported) when the
+// index is beyond the readers.
+QmkSrcFile* ReaderOf(const QmkTxtPosn& b) {
   if (b.file >= g_src_reader_count) {
     AddPrintError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
-    return 48;
+    return nullptr;
   }
-  QmkSrcFile* reader = &g_src_readers[b.file];
+  return &g_src_readers[b.file];
+}
+
+// Writes source characters at their places in the output line, by the maps
+// of their source lines (the output's line format differs from the
+// source's): the sequence area where the output has one (the source's
+// sequence number with gen-line-id-comments, blanks without), the indicator
+// in the output's indicator column, the text area moved by the line's shift;
+// the identification area of a fixed line is left out. Blanks of layout
+// (hold) are written only in front of text that follows on the line, so
+// that no output line ends in the blanks of a source line.
+class MappedWriter {
+public:
+  MappedWriter(bool hold, bool spaceToken) : hold_(hold), spaceToken_(spaceToken) {}
+
+  void Line(const QmkTxtPosn& p) { map_ = QmkSourceLineMap(p.file, p.line); }
+  // c read at source column column; after: the reader's column behind it.
+  void Put(int c, int column, int after) {
+    if (c == '\n') {
+      held_ = 0;
+      passed_ = false;
+      LinePutc('\n');
+      ends_ = 1;
+      return;
+    }
+    ends_ = 0;
+    if (QmkLayoutSourceHasSequenceArea() && column < kIndicatorColumn) {
+      if (!QmkLayoutOutputHasSequenceArea()) return;
+      Place(g_printer->lineIdComments ? c : ' ', column);
+      return;
+    }
+    if (column == map_.srcIndicator) {
+      if (map_.outIndicator < 0) return;
+      int ch = c == '\t' ? ' ' : c;
+      if (spaceToken_ && !IsDebugIndicator(ch)) ch = ' ';
+      // The fixed formats know a debugging line by an upper-case "D" only.
+      if (ch == 'd' && QmkLayoutOutputHasSequenceArea()) ch = 'D';
+      Place(ch, map_.outIndicator);
+      return;
+    }
+    if (column < map_.textStart || column >= map_.textEnd) return;
+    if (c == '\t') {
+      // The columns the tab covers, as blanks.
+      for (int k = column; k < after && k < map_.textEnd; k++) Place(' ', k + map_.shift);
+      return;
+    }
+    Place(c, column + map_.shift);
+  }
+  // The blanks still held, in front of what follows on the line; layout
+  // that runs to the right margin ends the line instead (what follows it
+  // there is printed from its template).
+  void Flush() {
+    if (passed_ && hold_) {
+      if (g_xpos > 0) LinePutc('\n');
+    } else if (held_ > 0) {
+      Blanks();
+    }
+    held_ = 0;
+    passed_ = false;
+  }
+  int Ends() const { return ends_; }
+
+private:
+  void Blanks() {
+    if (g_xpos < heldTo_) {
+      while (g_xpos < heldTo_) LinePutc(' ');
+    } else if (g_xpos > 0 && g_last_char != ' ') {
+      LinePutc(' ');
+    }
+  }
+  void Place(int c, int column) {
+    if (c == ' ' || c == 0) {
+      if (column >= g_right_margin) {
+        passed_ = true;
+        return;
+      }
+      if (hold_) {
+        held_++;
+        heldTo_ = column + 1;
+        return;
+      }
+      if (g_xpos <= column)
+        while (g_xpos <= column) LinePutc(' ');
+      else if (g_last_char != ' ')
+        LinePutc(' ');
+      return;
+    }
+    if (held_ > 0 && g_xpos >= column) Blanks();
+    held_ = 0;
+    passed_ = false;
+    while (g_xpos < column) LinePutc(' ');
+    LinePutc(c);
+  }
+
+  const bool hold_;
+  const bool spaceToken_;
+  QmkLineMap map_;
+  int held_ = 0;
+  int heldTo_ = 0;
+  bool passed_ = false;  // blanks of this line lay at or beyond the right margin
+  int ends_ = 0;
+};
+
+// Copies the source characters from the reader's position up to e, or to
+// the end of the file, through the writer.
+int CopyMapped(QmkSrcFile* reader, const QmkTxtPosn& e, MappedWriter& w, int* endsLine) {
+  w.Line(reader->Posn());
+  while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
+    const QmkTxtPosn at = reader->Posn();
+    const int c = reader->Getc();
+    if (c < 0) break;  // the file ends inside the token: its text is what there is
+    w.Put(c, at.column, reader->Posn().column);
+    if (c == '\n') w.Line(reader->Posn());
+    *endsLine = w.Ends();
+  }
+  return 0;
+}
+
+// Whether the source characters from the reader's position up to b are
+// layout only: blanks, tabs, commas and semicolons, the "D" of a debugging
+// line in the indicator column, and the sequence area.
+bool LayoutOnly(QmkSrcFile* reader, const QmkTxtPosn& b) {
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
+  while (QmkTxtPosn::Compare(reader->Posn(), b) < 0) {
+    const int column = reader->Posn().column;
+    const int c = reader->Getc();
+    if (c < 0 || c == '\n') return false;
+    if (QmkLayoutSourceHasSequenceArea() && column < 6) continue;
+    if (!IsSeparatorChar(c) && !(column == m.srcIndicator && IsDebugIndicator(c))) return false;
+  }
+  return reader->Posn() == b;
+}
+
+// PadToColumn for a layout: the output goes to b's output column; from the
+// place where the output stands in b's source line (the end of the last
+// copied token, or the line's indicator) the source's own layout is written.
+void PadToOutColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
+  const int target = QmkOutColumn(b);
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
+  const QmkTxtPosn last = g_last_src_posn;
+  QmkTxtPosn from;
+  if (last.line > 0 && last.file == b.file && last.line == b.line && g_xpos == QmkOutColumn(last))
+    from = last;
+  else if (m.srcIndicator >= 0 && m.outIndicator >= 0 && m.srcIndicator < b.column && g_xpos <= m.outIndicator)
+    from = QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(m.srcIndicator));
+  if (from.line > 0 && from.column < b.column) {
+    VString error;
+    if (reader->SetPosn(from, error) == 0 && reader->Posn() == from && LayoutOnly(reader, b) &&
+        reader->SetPosn(from, error) == 0) {
+      MappedWriter w(true, true);
+      int ends = 0;
+      CopyMapped(reader, b, w, &ends);
+      w.Flush();
+    }
+  }
+  while (g_xpos < target) LinePutc(' ');
+}
+
+// The six sequence-number columns of b's line, copied (a tab as blanks with
+// tabsAsBlanks). A file that ends first sets atEnd: there is nothing more to
+// copy.
+int CopySequenceArea(QmkSrcFile* reader, const QmkTxtPosn& b, bool tabsAsBlanks, int* endsLine, bool* atEnd) {
+  if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0), atEnd)) return rc;
+  if (*atEnd) return 0;
+  while (reader->Posn().column < kIndicatorColumn) {
+    const int c = reader->Getc();
+    if (c < 0) {
+      *atEnd = true;
+      return 0;
+    }
+    if (c == '\n') {
+      AddPrintError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
+      return 47;
+    }
+    LinePutc(c == '\t' && tabsAsBlanks ? ' ' : c);
+    *endsLine = 0;
+  }
+  return 0;
+}
+
+// Steps 8 to 11 of the copy where the output's line format is not the
+// source's.
+int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& e,
+                    int* endsLine) {
+  // 8. The sequence area of b's line, where both formats have one.
+  if (g_xpos == 0 && g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() &&
+      QmkLayoutOutputHasSequenceArea() && b.column >= kIndicatorColumn) {
+    bool atEnd = false;
+    if (int rc = CopySequenceArea(reader, b, true, endsLine, &atEnd)) return rc;
+    if (atEnd) return 0;
+  }
+  // 9. Up to b's output column (none at or beyond the right margin: what
+  // stood there in the source is printed from the templates).
+  // An empty token (the end of a file) takes no place.
+  if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin && b != e) PadToOutColumn(reader, b);
+  // 10. The token's text.
+  bool atEnd = false;
+  if (int rc = MoveReader(reader, b, &atEnd)) return rc;
+  if (atEnd) return 0;
+  g_last_src_posn.Clear();
+  if (!e.IsSet()) return 0;
+  const bool space = token->kind == SEP_SPACE;
+  MappedWriter w(space || token->kind == CM_COMMENT, space);
+  if (int rc = CopyMapped(reader, e, w, endsLine)) return rc;
+  w.Flush();
+  return 0;
+}
+
+}  // namespace
+
+int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine) {
+  // 7. The reader of b's file.
+  QmkSrcFile* reader = ReaderOf(b);
+  if (!reader) return 48;
   g_src_reader = reader;
+  if (!QmkLayoutIsIdentity()) {
+    if (int rc = CopyTokenMapped(token, reader, b, e, endsLine)) return rc;
+    if (token->kind != SEP_EOF) g_last_src_posn = e;
+    return 0;
+  }
   // 8. The sequence area of b's line (the free formats have none).
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
   bool atEnd = false;
   if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
-    if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0), &atEnd)) return rc;
+    if (int rc = CopySequenceArea(reader, b, false, endsLine, &atEnd)) return rc;
     if (atEnd) return 0;
-    while (reader->Posn().column < kIndicatorColumn) {
-      const int c = reader->Getc();
-      if (c < 0) return 0;  // the file ends here: there is nothing more to copy
-      if (c == '\n') {
-        AddPrintError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
-        return 47;
-      }
-      LinePutc(c);
-      *endsLine = 0;
-    }
   }
-  // 9. Up to b's column.
-  if (g_xpos < b.column) PadToColumn(reader, b);
+  // 9. Up to b's column (in a fixed-format line also to the identification
+  // area; in the longer lines of the other formats not to text beyond the
+  // right margin, which is printed from the templates).
+  if (g_xpos < b.column && (b.column < g_right_margin || g_printer->sourceLineFormat == QMK_LINE_FIXED))
+    PadToColumn(reader, b);
   // 10. The token's text.
   if (int rc = MoveReader(reader, b, &atEnd)) return rc;
   if (atEnd) return 0;
@@ -330,4 +578,139 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 12. Where the next copy goes on from; the end of the input is no place.
   if (token->kind != SEP_EOF) g_last_src_posn = e;
   return 0;
+}
+
+namespace {
+
+// The comment indicators of a comment line as its text starts: the top bit
+// marks an indicator that stood in column 0 of a fixed-format line.
+bool IsCommentIndicator(int c) { return c == '*' || c == '/' || IsDebugIndicator(c); }
+
+// Writes text as comment lines of the output format after the indicator,
+// each up to the right margin (a text too long for one line goes on in a
+// comment line of its own). from: the output column of the text.
+void CommentLines(int indicator, const char* text, int from) {
+  const int format = g_printer->lineFormat;
+  for (;;) {
+    if (format == QMK_LINE_FSC_FREE) {
+      LinePuts(" *>");
+      if (indicator != '*') LinePutc(indicator);
+    } else {
+      while (g_xpos < from - 1) LinePutc(' ');
+      LinePutc(indicator == 'd' && format != QMK_LINE_FREE ? 'D' : indicator);
+      // A debugging line of the free format has a blank behind its "D".
+      if (format == QMK_LINE_FREE && IsDebugIndicator(indicator) && *text && *text != ' ') LinePutc(' ');
+    }
+    while (*text && g_xpos < g_right_margin) LinePutc(static_cast<unsigned char>(*text++));
+    if (!*text) break;
+    LinePutc('\n');
+  }
+  LinePutc('\n');
+}
+
+}  // namespace
+
+int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
+  const QmkTxtPosn b = token->range.begin;
+  QmkSrcFile* reader = ReaderOf(b);
+  if (!reader) return 48;
+  g_src_reader = reader;
+  // The line is written whole: no line end of it copies the rest of another
+  // source line (LinePutc, while a last copied position is set).
+  g_last_src_posn.Clear();
+  const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
+  const char* text = token->text.c_str();
+  const int first = static_cast<unsigned char>(text[0]);
+  const int indicator = first & 0x7F;
+  const int column = first & 0x80 ? 0 : m.srcIndicator;
+  const char* bytes = "";
+  int n = 0;
+  reader->LineBytes(b.line, &bytes, &n);
+  // A line that the lexer made a comment although it holds no comment
+  // indicator (a comment entry, a listing directive) keeps its text where
+  // the line format puts text.
+  bool indicated = false;
+  if (IsCommentIndicator(indicator) && column >= 0) {
+    int c = 0;
+    for (int i = 0; i < n && !indicated; i++) {
+      const unsigned char ch = static_cast<unsigned char>(bytes[i]);
+      if (ch == '\r') continue;
+      if (c == column) indicated = ch == indicator;
+      c = ch == '\t' ? (c / 8 + 1) * 8 : c + 1;
+      if (c > column) break;
+    }
+  }
+  if (text[0] == '#' || !*text || !indicated) {
+    if (text[0] == '#') {
+      // A marker line stands in column 0 in every format.
+      LinePuts(text);
+      LinePutc('\n');
+      *endsLine = 1;
+      return 0;
+    }
+    // As code text, with its sequence area.
+    if (int rc = MoveReader(reader, b)) return rc;
+    MappedWriter w(true, true);
+    int ends = 0;
+    const int rc = CopyMapped(reader, token->range.end, w, &ends);
+    w.Flush();
+    if (rc) return rc;
+    if (g_xpos > 0) LinePutc('\n');
+    *endsLine = 1;
+    return 0;
+  }
+  // The sequence area, where both formats have one.
+  if (g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea()) {
+    for (int c = 0; c < kIndicatorColumn; c++) {
+      const int ch = QmkLineCharAt(bytes, n, c);
+      LinePutc(ch < 0 ? ' ' : ch);
+    }
+  }
+  const int format = g_printer->lineFormat;
+  CommentLines(indicator, text + 1, format == QMK_LINE_FREE || format == QMK_LINE_FSC_FREE ? 1 : kIndicatorColumn + 1);
+  *endsLine = 1;
+  return 0;
+}
+
+bool SrcIsLayoutOnly(const QmkTxtPosn& b, const QmkTxtPosn& e) {
+  if (b.file != e.file || b.file >= g_src_reader_count) return true;
+  QmkSrcFile* reader = &g_src_readers[b.file];
+  if (!reader->IsOpen()) {
+    VString error;
+    if (reader->SetPosn(b, error)) return true;
+  }
+  const bool sequenceArea = QmkLayoutSourceHasSequenceArea();
+  for (uint32_t line = b.line; line <= e.line; line++) {
+    const char* bytes = "";
+    int n = 0;
+    if (!reader->LineBytes(line, &bytes, &n)) return true;
+    const int from = line == b.line ? b.column : 0;
+    const int to = line == e.line ? e.column : 1 << 30;
+    // Most lines have neither tabs nor carriage returns in front of the
+    // stretch: its columns are its bytes, and the scan starts there.
+    const int prefix = from < n ? from : n;
+    const bool plain = !std::memchr(bytes, '\t', static_cast<size_t>(prefix)) &&
+                       !std::memchr(bytes, '\r', static_cast<size_t>(prefix));
+    int c = plain ? prefix : 0;
+    int i = c;
+    // Blanks alone need no map of the line.
+    const int last = to < n ? to : n;
+    if (plain) {
+      while (i < last && bytes[i] == ' ') i++;
+      if (i == last) continue;
+      c = i;
+    }
+    const QmkLineMap m = QmkSourceLineMap(b.file, line);
+    for (; i < n; i++) {
+      const unsigned char ch = static_cast<unsigned char>(bytes[i]);
+      if (ch == '\r') continue;
+      const int column = c;
+      c = ch == '\t' ? (c / 8 + 1) * 8 : c + 1;
+      if (column >= to) break;
+      if (column < from || IsSeparatorChar(ch) || ch == 0 || ch == 0x1A) continue;
+      if ((sequenceArea && column < kIndicatorColumn) || column == m.srcIndicator || column >= m.textEnd) continue;
+      return false;
+    }
+  }
+  return true;
 }

@@ -149,6 +149,8 @@ private:
   void SetMeasuredLength() { node_->SetPrintLength((g_xpos - startCol_) % 1024); }
   void Decide();
   int PrintHeadTokens();
+  int PrintOwnComments();
+  int AfterArgument(int i);
   int DoArgument(const char*& p);
   int DoConditional(const char*& p);
   int DoDollar(const char*& p);
@@ -170,6 +172,11 @@ private:
   bool inConditional_ = false;
   bool afterLineBreak_ = false;
   bool headWasOwnList_ = false;
+  // The node's own tokens stand behind its last argument: their comments are
+  // written once, right after the last argument present, or at the tail or
+  // the end of the template.
+  bool ownTokensDone_ = false;
+  int lastPresentArg_ = -1;
   int pieces_ = 0;
   int lastBreakCol_ = 0;
   const size_t pieceBase_;  // where this run's pieces start in g_piece_lengths
@@ -207,8 +214,29 @@ int TemplateRun::PrintHeadTokens() {
   }
   if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr);
   headWasOwnList_ = true;
+  ownTokensDone_ = true;
   return SrcPrintText(node_->OwnTokens(), 0, nullptr);
 }
+
+// The comments among the node's own tokens (the text that a template writes
+// for the node's period or end keywords stands for the rest), once.
+int TemplateRun::PrintOwnComments() {
+  if (ownTokensDone_ || !Printing() || !wholeTemplate_) return 0;
+  ownTokensDone_ = true;
+  const QmkTokenList& own = node_->OwnTokens();
+  bool comments = false;
+  for (const QmkToken* t = own.First(); t && !comments; t = QmkTokenList::Next(t))
+    comments = t->kind == CM_COMMENT || t->kind == CM_PERSISTENT;
+  if (!comments) return 0;
+  QmkTokenList only;
+  for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
+    if (t->kind == CM_COMMENT || t->kind == CM_PERSISTENT) only.Append(t->Copy());
+  return SrcPrintText(only, 0, nullptr);
+}
+
+// After argument i was printed: behind the last argument present come the
+// node's own comments.
+int TemplateRun::AfterArgument(int i) { return i == lastPresentArg_ ? PrintOwnComments() : 0; }
 
 void TemplateRun::PutText(int c) {
   c &= 0xFF;
@@ -224,7 +252,10 @@ int TemplateRun::DoArgument(const char*& p) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
     if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
   }
-  if (QmkExpr* arg = ArgAt(i)) return arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0);
+  if (QmkExpr* arg = ArgAt(i)) {
+    if (int rc = arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0)) return rc;
+    return AfterArgument(i);
+  }
   return 0;
 }
 
@@ -338,6 +369,7 @@ int TemplateRun::DoBreak(char c) {
 // p stands on '['.
 int TemplateRun::DoTail(const char*& p) {
   if (Printing() && wholeTemplate_ && !headWasOwnList_) {
+    ownTokensDone_ = true;
     if (int rc = SrcPrintText(node_->OwnTokens(), 0, nullptr)) return rc;
   }
   for (p++; *p && *p != ']'; p++) GenPutc(static_cast<unsigned char>(*p), origin_, measure_);
@@ -365,8 +397,13 @@ int TemplateRun::Run(const char* tmpl) {
   tmplStart_ = p;
   if (Printing()) {
     if (!noBreak_) Decide();
-    if (wholeTemplate_)
+    if (wholeTemplate_) {
       if (int rc = PrintHeadTokens()) return rc;
+      // A tail writes the own tokens itself (it is the last thing).
+      if (!std::strchr(p, '['))
+        for (int i = ArgCount() - 1; i >= 0 && lastPresentArg_ < 0; i--)
+          if (const QmkExpr* arg = ArgAt(i); arg && arg->Oper() != NULL_NODE) lastPresentArg_ = i;
+    }
   }
 
   bool lineBreakSeen = false;
@@ -486,6 +523,7 @@ int TemplateRun::Run(const char* tmpl) {
       node_->SetSubdivisions(lengths, count);
     }
   }
+  if (int rc = PrintOwnComments()) return rc;
   g_xs = startLevel_;
   return 0;
 }

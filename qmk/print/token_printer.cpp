@@ -23,13 +23,94 @@ QmkTxtPosn LineStart(const QmkTxtPosn& p, uint32_t line) { return QmkTxtPosn::Ma
 
 }  // namespace
 
+namespace {
+
+// Step 5: whether the output has passed b's column or left its line (a
+// token there starts a new line).
+bool PassedOrLeft(const QmkTxtPosn& b) {
+  return g_xpos > QmkOutColumn(b) ||
+         (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file));
+}
+
+// Replacement text (tokens a REPLACE statement or a COPY ... REPLACING put in
+// place of source text) is copied as written where the statement that
+// replaces it is part of the output: a REPLACE statement always, a COPY
+// statement when the copybook goes to a file of its own. A copybook written
+// inline has no COPY statement in the output: its replacement text is
+// written with the words of the phrases. The first token of a phrase's text
+// decides for the tokens that follow it (they have no source place).
+bool g_replacement_as_text = false;
+QmkTxtPosn g_replacement_end;
+
+bool ReplacementAsText(const QmkToken* t) {
+  if (t->range.begin.IsSet()) {
+    g_replacement_as_text = t->replaced == QmkToken::kByCopyReplacing && !SrcCopybookFileHolds(t->range.begin.file);
+    g_replacement_end = t->range.end;
+  }
+  return g_replacement_as_text;
+}
+
+// One token of replacement text written with its words: the first at the
+// place of the text it replaces, the others behind it, separated by one
+// blank where the phrase has a separator; a word that would pass the right
+// margin goes to area B of a new line.
+int WriteReplacementText(const QmkToken* t, int* ends) {
+  const QmkTxtPosn b = t->range.begin;
+  if (b.IsSet()) {
+    SrcRouteToFile(b.file);
+    if (PassedOrLeft(b)) LinePutc('\n');
+    // The output goes to the place, nothing is copied.
+    if (int rc = SrcCopyTokenText(t, b, QmkTxtPosn(), ends)) return rc;
+  }
+  const int k = t->kind;
+  if (k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI) {
+    if (g_xpos > 0 && g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
+  } else if (k != SEP_EOF) {
+    const VString text = QmkTokenText(t);
+    if (g_xpos > g_area_b && g_xpos + static_cast<int>(text.length) > g_right_margin) {
+      LinePutc('\n');
+      while (g_xpos < g_area_b) LinePutc(' ');
+    }
+    for (unsigned i = 0; i < text.length; i++) LinePutc(static_cast<unsigned char>(text.text[i]));
+    *ends = 0;
+  }
+  g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_replacement_end;
+  return 0;
+}
+
+}  // namespace
+
 int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
   int ends = 0;
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;
+  const bool mapped = !QmkLayoutIsIdentity();
   for (const QmkToken* t : list) {
     const QmkTxtPosn& tb = t->range.begin;
     const QmkTxtPosn& te = t->range.end;
+    // Replacement text.
+    if (t->replaced && printer->sourcePrint) {
+      if (t->kind == CM_COMMENT) {
+        // A comment of the phrase, or one between the words it replaced
+        // (in front of the replacement's first token): the text copied as
+        // written holds the latter, the former is no text of it. Written
+        // with the words, both are comment lines; the words are written so
+        // where no copybook file receives the text.
+        const bool words = t->replaced == QmkToken::kByCopyReplacing && (g_copy_dir.IsEmpty() || g_copy_level <= 1);
+        if (words && printer->printComments) {
+          PrintComment(t->text);
+          ends = 1;
+        }
+        continue;
+      }
+      const bool asText = ReplacementAsText(t);
+      if (asText) {
+        if (fromSource && (rc = WriteReplacementText(t, &ends))) break;
+        continue;
+      }
+      // Copied as written: the first token of the phrase copies the text.
+      if (!tb.IsSet() || !te.IsSet()) continue;
+    }
     // 1. Comment lines.
     if (t->kind == CM_PERSISTENT || (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !printer->sourcePrint))) {
       if (t->kind == CM_PERSISTENT || printer->printComments) {
@@ -44,12 +125,31 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
         QmkExpr::AddError(MSG_WARN, "SrcPrintText: token bad beg or end position. Ignored.");
         continue;
       }
+      // A comment line in another line format: a comment line of the
+      // output's format.
+      if (mapped && QmkIsFullLineComment(t)) {
+        SrcRouteToFile(tb.file);
+        if (g_xpos > 0) LinePutc('\n');
+        if ((rc = SrcWriteCommentLine(t, &ends))) break;
+        g_last_src_posn = te;
+        continue;
+      }
     } else if (!fromSource && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING) {
       continue;
     }
-    // 3. Where the copy begins.
+    // 3. Where the copy begins (in the output that receives the text of
+    // its file).
+    // A space token that runs from one file into another is written as the
+    // layout of the file it runs into.
+    if (g_src_readers && tb.IsSet()) SrcRouteToFile(IsSpaceKind(t->kind) && te.IsSet() ? te.file : tb.file);
     QmkTxtPosn b = tb;
-    const QmkTxtPosn e = te;
+    QmkTxtPosn e = te;
+    // Layout in front of a COPY statement that is not written: up to the end
+    // of the line before it.
+    if (IsSpaceKind(t->kind) && SrcCopyStatementOmittedAt(e)) {
+      e = LineStart(e, e.line);
+      if (b.file == e.file && CompareInFile(e, b) <= 0) continue;
+    }
     if (b.file != e.file) {
       if (!IsSpaceKind(t->kind)) {
         std::ostringstream os;
@@ -63,7 +163,17 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
       }
       b = (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file) ? g_last_src_posn : LineStart(e, e.line);
       if (b == e) continue;
-    } else if (IsSpaceKind(t->kind) && g_xpos > b.column && CompareInFile(e, b) > 0) {
+    } else if (IsSpaceKind(t->kind) && fromSource && !SrcIsLayoutOnly(b, e)) {
+      // Layout that runs over text: that text belongs to other tokens
+      // (which copy it themselves); only a separator is written.
+      if (b.line != e.line) {
+        if (g_xpos > 0) LinePutc('\n');
+      } else if (g_xpos > 0 && g_last_char != ' ') {
+        LinePutc(' ');
+      }
+      g_last_src_posn = e;
+      continue;
+    } else if (IsSpaceKind(t->kind) && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
       if (b.line == e.line) {
         // Only the last blank of the run is copied.
         b = g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));
@@ -75,12 +185,12 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     // 4. Preserved blanks only move the output.
     if (t->kind == PRESERVED_SPACE) continue;
     // 5. A new line when the output has passed the column or left the line.
-    if (g_xpos > b.column || (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file)))
-      LinePutc('\n');
+    if (PassedOrLeft(b)) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its
     // column; the template writes its text.
     if (t->kind == PRESERVED_STRING && !fromSource) {
-      while (g_xpos < b.column) LinePutc(' ');
+      const int column = QmkOutColumn(b);
+      while (g_xpos < column) LinePutc(' ');
       continue;
     }
     // 7-12. Copying from the source file.

@@ -293,11 +293,17 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
 
   // 12. Print options.
   if (printSwitch) {
-    if (parser.lineFormat != QMK_LINE_FIXED) printer.lineIdComments = 0;
+    // A free-format source has no line identification to keep; the other
+    // formats have a sequence area, which the source printer keeps where
+    // the output format has one.
+    if (parser.lineFormat == QMK_LINE_FREE) printer.lineIdComments = 0;
+    printer.sourceLineFormat = parser.lineFormat;
     if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
       return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
   }
+  // The program's own demands on the parser's options.
+  if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
 
   // The files, one by one; the run's result is that of the last step.
   const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,
@@ -314,6 +320,7 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
 int QmkTool::EndRun(int result, const VString& error) {
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   if (!error.IsEmpty()) ReportError(error);
   return result;
 }
@@ -327,6 +334,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   if (!s.silent) std::cout << "*Reading* " << fileName << '\n';
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   QmkErrorCount = 0;
   QmkWarningCount = 0;
 
@@ -426,5 +434,6 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   genFile = VString();
   delete tree_;
   tree_ = nullptr;
+  QmkClearPerFileRecords();
   return result;
 }

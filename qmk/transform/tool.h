@@ -28,6 +28,10 @@ typedef int (*QmkToolFileCallback)(QmkExpr** tree, const VString& fileName, QmkP
                                    QmkTokenList& messages);
 // Whether the parser can parse a dialect set (the banner's "Can parse" lines).
 typedef int (*QmkCanParseDialectsFn)(const QmkDialects* dialects);
+// A check of the parser's options that the program needs, run once they are
+// read and before any input file: 0, or a result that ends the run with the
+// text in error.
+typedef int (*QmkToolOptionCheckFn)(const QmkParser& parser, VString& error);
 
 // The choices of "bailout-level": "warnings", "errors", "severe", ended by an
 // empty entry; the option's value is the index.
@@ -69,6 +73,8 @@ public:
   int canParseSql = 0;
   int canParseCics = 0;
   QmkCanParseDialectsFn canParseDialects = nullptr;
+  // Given by the entry point when the program needs some parser options.
+  QmkToolOptionCheckFn optionCheck = nullptr;
 
 private:
   struct FileSwitches {

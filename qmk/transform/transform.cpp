@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/transform/block.h"
@@ -26,6 +27,27 @@ int QmkDebugLevel = 0;
 
 QmkTransformStackType QmkTransformStack;
 QmkAppliedTransformationsType QmkAppliedTransformations;
+
+namespace {
+// The registered clearing functions, in registration order. Registration
+// happens on first use of a record, so the vector is built on demand.
+std::vector<QmkPerFileClearFn>& PerFileRecords() {
+  static std::vector<QmkPerFileClearFn> records;
+  return records;
+}
+}  // namespace
+
+void QmkAddPerFileRecord(QmkPerFileClearFn clear) {
+  std::vector<QmkPerFileClearFn>& records = PerFileRecords();
+  if (!clear) return;
+  for (QmkPerFileClearFn f : records)
+    if (f == clear) return;
+  records.push_back(clear);
+}
+
+void QmkClearPerFileRecords() {
+  for (QmkPerFileClearFn f : PerFileRecords()) f();
+}
 
 // ---------------------------------------------------------------------------
 // The registry of classes and the table of live objects

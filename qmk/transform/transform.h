@@ -68,6 +68,15 @@ extern QmkTokenList* QmkCurrentMessages;
 // Level of the debugging traces of the toolkit and the conversion (0: none).
 extern int QmkDebugLevel;
 
+// Records that transformations and their helpers keep about the tree being
+// converted (memo maps, generated items) register a function that empties
+// them; the tool driver runs them all before each input file and when it
+// deletes a tree, so that no record points into a deleted tree.
+typedef void (*QmkPerFileClearFn)();
+// Registers the function once (a second registration of it is ignored).
+void QmkAddPerFileRecord(QmkPerFileClearFn clear);
+void QmkClearPerFileRecords();
+
 // The transformations whose Transform is running, the innermost on top.
 struct QmkTransformStackType {
   static constexpr int kSize = 1024;

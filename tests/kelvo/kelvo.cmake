@@ -11,6 +11,7 @@ add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_robustness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
 )
 kelvo_target_defaults(kelvo_tests)
 target_link_libraries(kelvo_tests PRIVATE kelvo_entry kelvo_test_support GTest::gtest_main)
@@ -26,3 +27,40 @@ if(TARGET kelvo)
 endif()
 add_dependencies(kelvo_tests kelvo_stub_parser)
 gtest_discover_tests(kelvo_tests DISCOVERY_TIMEOUT 60)
+
+# The conversion's support helpers on small parsed programs (generated items,
+# their records per program and per file, option values, builders).
+add_executable(kelvo_support_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_subjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_builders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_support_runs.cpp
+)
+kelvo_target_defaults(kelvo_support_tests)
+target_link_libraries(kelvo_support_tests PRIVATE kelvo_support qmk_srcprint_run kelvo_entry kelvo_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(kelvo_support_tests DISCOVERY_TIMEOUT 60)
+
+# The conversion's classes, block and containers, tested in the process.
+add_executable(kelvo_conversion_tests ${CMAKE_CURRENT_LIST_DIR}/test_conversion_classes.cpp)
+kelvo_target_defaults(kelvo_conversion_tests)
+target_link_libraries(kelvo_conversion_tests PRIVATE kelvo_conversion qmk_srcprint_run kelvo_test_support
+                      GTest::gtest_main)
+gtest_discover_tests(kelvo_conversion_tests DISCOVERY_TIMEOUT 60)
+
+# The conversion fixtures and the corpus conversion: kelvo runs compared
+# whole, their outputs read again as Fujitsu COBOL by the parse test tool.
+if(TARGET kelvo)
+  add_executable(kelvo_fixture_tests ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_fixtures.cpp)
+  kelvo_target_defaults(kelvo_fixture_tests)
+  target_link_libraries(kelvo_fixture_tests PRIVATE GTest::gtest_main)
+  target_compile_definitions(kelvo_fixture_tests PRIVATE
+    KELVO_BIN="$<TARGET_FILE:kelvo>"
+    KELVO_STUB_BIN="$<TARGET_FILE:kelvo_stub_parser>"
+    PARSEDUMP_BIN="$<TARGET_FILE:parsedump>"
+    KELVO_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
+    KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
+  add_dependencies(kelvo_fixture_tests kelvo parsedump)
+  gtest_discover_tests(kelvo_fixture_tests DISCOVERY_TIMEOUT 60)
+endif()

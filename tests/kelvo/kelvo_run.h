@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,10 +155,33 @@ protected:
   rlim_t stackLimit_ = 0;
 };
 
+// The options that switch off every conversion, for runs that check the
+// front end and the printers through the kelvo command: each per-conversion
+// switch ("-cvt..." in the short listing) turned off, and the tally items
+// left alone.
+inline std::vector<std::string> NoConversionOptions() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w;
+    FILE* pf = popen((KelvoBin() + " -pf 2>/dev/null").c_str(), "r");
+    char line[512];
+    while (pf && std::fgets(line, sizeof line, pf)) {
+      std::string l(line);
+      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+      if (l.rfind("-cvt", 0) == 0) w.push_back("-no-" + l.substr(1));
+      if (l.rfind("-no-cvt", 0) == 0) w.push_back(l);
+    }
+    if (pf) pclose(pf);
+    w.push_back("-no-initialize-tally-item");
+    return w;
+  }();
+  return words;
+}
+
 // Compares with a fixture of the test data; KELVO_UPDATE_FIXTURES=1 rewrites it.
 inline void ExpectFixture(const std::string& name, const std::string& actual) {
   const fs::path path = fs::path(KELVO_TEST_DATA) / name;
   if (std::getenv("KELVO_UPDATE_FIXTURES")) {
+    fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }

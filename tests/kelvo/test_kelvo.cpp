@@ -120,7 +120,7 @@ TEST_F(KelvoTest, DialectAndPrintOptionsAreChecked) {
   EXPECT_EQ(r.code, 21);
   EXPECT_EQ(r.out,
             "ERROR: Option gen-73to80-fmt: '%s' has a conversion other than an integer one (d, i, o, u, x, X); it must "
-            "be text with exactly one integer conversion such as %06d\n");
+            "be text with at most one integer conversion such as %06d\n");
   EXPECT_EQ(Files(), Lines{"a.cbl"});
 }
 
@@ -217,7 +217,9 @@ TEST_F(KelvoTest, FindOnlyWritesNothing) {
   Write("prog.cbl", kProgram);
   RunResult r = Run({"-find-only", "-progress", "prog.cbl"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "*Searching*", "Errors: 0, Warnings: 0", ""}));
+  // The conversion that would apply is listed.
+  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "*Searching*", "List of applied transformations:",
+                         "1   AddFujitsuSettingsForICobol", "Errors: 0, Warnings: 0", ""}));
   EXPECT_EQ(Files(), Lines{"prog.cbl"});
 }
 
@@ -475,8 +477,9 @@ TEST_F(KelvoParserTest, NistNucleusPrograms) {
   EXPECT_EQ(Files(), written);
 }
 
-// The nucleus programs converted one by one with the source printer and no
-// conversion, as the migration's check of the front end runs them: each
+// The nucleus programs converted one by one with the source printer and every
+// conversion switched off, as the migration's check of the front end runs
+// them: each
 // written byte for byte as it was read. (They read no copybook; the copybook
 // outputs of the source printer are checked with the fixture below.)
 TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
@@ -487,8 +490,10 @@ TEST_F(KelvoParserTest, NistNucleusProgramsComeOutAsWritten) {
   for (const std::string& program : programs) {
     const std::string name = fs::path(program).filename().string();
     const std::string out = "out/" + name;
-    RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-src",
-                       "-gen-copy-dir=copies", "-gen-file=" + out, program});
+    std::vector<std::string> args = NoConversionOptions();
+    args.insert(args.end(), {"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-src",
+                             "-gen-copy-dir=copies", "-gen-file=" + out, program});
+    RunResult r = Run(args);
     EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << name << "\n" << r.out;
     EXPECT_TRUE(Read(out) == ReadFile(program)) << name << " differs from its input";
@@ -505,7 +510,9 @@ TEST_F(KelvoParserTest, ParagraphOfTenThousandSentencesPrints) {
   lines.push_back("           STOP RUN.");
   const std::string program = Join(lines);
   Write("big.cbl", program);
-  RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-file=src.cbl", "big.cbl"});
+  std::vector<std::string> args = NoConversionOptions();
+  args.insert(args.end(), {"-line-format=fixed", "-gen-src", "-gen-file=src.cbl", "big.cbl"});
+  RunResult r = Run(args);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << r.out;
   EXPECT_TRUE(Read("src.cbl") == program);
@@ -518,8 +525,8 @@ TEST_F(KelvoParserTest, ParagraphOfTenThousandSentencesPrints) {
   EXPECT_EQ(moves, 10001u);
 }
 
-// With the source printer a program and the copybooks it read come out as
-// they were written, each copybook under the copy directory.
+// With the source printer (and no conversion) a program and the copybooks it
+// read come out as they were written, each copybook under the copy directory.
 TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
   const std::string program =
       Join({"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. PROG.", "000300 DATA DIVISION.",
@@ -532,7 +539,9 @@ TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
   Write("prog.cbl", program);
   Write("RECS.cpy", recs);
   Write("PARA.cpy", para);
-  RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-copy-dir=books", "prog.cbl"});
+  std::vector<std::string> args = NoConversionOptions();
+  args.insert(args.end(), {"-line-format=fixed", "-gen-src", "-gen-copy-dir=books", "prog.cbl"});
+  RunResult r = Run(args);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(Files(), (Lines{"PARA.cpy", "RECS.cpy", "books/PARA.cpy", "books/RECS.cpy", "prog.cbl", "prog.fsc"}));
   EXPECT_EQ(Read("prog.fsc"), program);

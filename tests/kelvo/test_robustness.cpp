@@ -77,6 +77,13 @@ protected:
     if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
     KelvoRunTest::SetUp();
   }
+  // These runs check the front end and the printers: the conversions are off
+  // unless asked for.
+  RunResult Run(const std::vector<std::string>& args, bool convert = false) {
+    std::vector<std::string> all = convert ? std::vector<std::string>{} : NoConversionOptions();
+    all.insert(all.end(), args.begin(), args.end());
+    return KelvoRunTest::Run(all);
+  }
   // The program as read, with the line feed that a printed copy adds to a
   // last line that has none.
   static std::string AsPrinted(const std::string& text) {
@@ -95,6 +102,10 @@ protected:
     EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
     EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
     r = Run({"-line-format=fixed", "-gen-file=again.cbl", "tmpl.cbl"});
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
+    // And converted, every transformation walking the tree.
+    r = Run({"-line-format=fixed", "-gen-file=cvt.cbl", name}, true);
     EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
     EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
   }
@@ -173,10 +184,10 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        {"eof-exec-sql.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
         "eof-exec-sql.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
         "eof-exec-sql.cbl:1:8: Warning: DATA DIVISION header is missing",
-        "eof-exec-sql.cbl:2:12: ERROR: syntax error. at token: keyword EXEC",
         "eof-exec-sql.cbl:3:1: ERROR: Unexpected end-of-file within EXEC ... END-EXEC statement",
         "eof-exec-sql.cbl:1:33: ERROR: Object named 'DN2' is not defined (1 error per name)",
-        "eof-exec-sql.cbl:1:38: ERROR: Object named 'DN3' is not defined (1 error per name)", "WRITE",
+        "eof-exec-sql.cbl:1:38: ERROR: Object named 'DN3' is not defined (1 error per name)",
+        "eof-exec-sql.cbl:2:35: ERROR: Object named 'B' is not defined (1 error per name)", "WRITE",
         "Errors: 4, Warnings: 3"},
        {},
        true},

@@ -30,14 +30,21 @@ void CountList(const QmkTokenList& list, std::map<RangeKey, int>& census, int st
     if (t->kind != SEP_SPACE) census[KeyOf(t)] += step;
 }
 
+void CountSubtree(QmkExpr* node) {
+  QmkWalk(node, nullptr, "census", nullptr, nullptr, [](QmkTokenList& l, QmkExpr*, QmkExpr*, void*) {
+    CountList(l, gDelivered, 1);
+    return int(QMK_WALK_CONTINUE);
+  });
+}
+
 void Delivered(int token, QmkExpr* value, const QmkTokenList* posn) {
   if (posn) CountList(*posn, gDelivered, 1);
   // A COPY or REPLACE marker brings its statement's tokens in its node.
-  if (value && (token == SEP_INLINED_COPY || token == SEP_UNINLINED_COPY))
-    QmkWalk(value, nullptr, "census", nullptr, nullptr, [](QmkTokenList& l, QmkExpr*, QmkExpr*, void*) {
-      CountList(l, gDelivered, 1);
-      return int(QMK_WALK_CONTINUE);
-    });
+  if (value && (token == SEP_INLINED_COPY || token == SEP_UNINLINED_COPY)) CountSubtree(value);
+  // The text of an EXEC block that is not parsed is handed to the parser
+  // aside, up to the END-EXEC that follows it.
+  if (token == RW_END_EXEC && QmkActiveParser && QmkActiveParser->pendingExecTokens)
+    CountSubtree(QmkActiveParser->pendingExecTokens);
 }
 
 // Tokens handed to the grammar and not in the tree once, or in it but not handed.
@@ -131,6 +138,9 @@ ParsedText ParseFile(const std::string& path, const std::string& options, const 
     } else {
       const QmkExpr* shown = focus.empty() ? run.tree : QmkFindFirst(run.tree, focus.c_str());
       r.dump = shown ? QmkDumpTree(shown, dump) : "(no " + focus + ")";
+      for (int i = 0; shown && i < shown->ArgCount(); i++)
+        if (const QmkArgSlot* slot = shown->ArgSlots(i); slot && slot->value != -1)
+          r.slotOrders += (r.slotOrders.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(slot->value);
     }
     r.tokenCensus = Census(run.tree);
   }

@@ -61,6 +61,9 @@ struct ParsedText {
   std::string dump;
   std::string messages;
   std::string tokenCensus;  // "" when every handed token is in the tree exactly once
+  // The order numbers of the dumped node's slots that have one, as
+  // "slot:number" in slot order ("0:0 1:1 8:2").
+  std::string slotOrders;
 };
 ParsedText ParseText(const std::string& source, const std::string& options, const std::string& focus,
                      bool tokens = false);

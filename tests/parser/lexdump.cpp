@@ -174,6 +174,8 @@ void QmkLexDumpToken(std::ostream& os, const QmkToken* t, unsigned mainFile) {
     os << '-';
     PrintPosn(os, t->range.end, mainFile);
   }
+  // Replacement text: by a REPLACE statement or by a COPY ... REPLACING.
+  if (t->replaced) os << (t->replaced == QmkToken::kByReplace ? " (replace)" : " (copy replacing)");
 }
 
 void QmkLexDumpUnit(std::ostream& os, const QmkTokenHolder* h, unsigned mainFile) {

@@ -34,6 +34,10 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_accept_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_strings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_grammar_sort_search_use.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_comm_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_sql.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_grammar_cics.cpp
 )
 kelvo_target_defaults(parser_tests)
 target_link_libraries(parser_tests PRIVATE qmk_parsedump kelvo_test_support GTest::gtest_main)

@@ -298,7 +298,7 @@ const GrammarCase kInputOutputCases[] = {
     {"alternate_key_phrases_out_of_order", "", Files("SELECT F ASSIGN TO \"f\" ALTERNATE RECORD KEY IS K WITH DUPLICATES SUPPRESS WHEN SPACE.\n", "F", "K"), "FCX_ALTERNATE_RECORD_KEY",
      "FCX_ALTERNATE_RECORD_KEY(FCX_COMP_REC_KEY(FCX_REC_KEY_COMP_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE K)))),"
      " -, FCX_ALTKEY_SUPPRESS_WHEN(FIG_SPACE), -, FCX_ALTKEY_WITH_DUPLICATES)",
-     "4:24: Warning: SourcePrint: bad order of fixed clauses in FCX_ALTERNATE_RECORD_KEY: clause 'Suppress When (ICobol)' has index 2 instead of 1", 1},
+     "", 0},
     {"alternate_key_duplicates_twice", "", Files("SELECT F ASSIGN TO \"f\" ALTERNATE RECORD KEY IS K WITH DUPLICATES DUPLICATES.\n", "F", "K"), "FCX_ALTERNATE_RECORD_KEY",
      "FCX_ALTERNATE_RECORD_KEY(FCX_COMP_REC_KEY(FCX_REC_KEY_COMP_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE K)))),"
      " -, -, -, FCX_ALTKEY_WITH_DUPLICATES)",

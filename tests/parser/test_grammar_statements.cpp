@@ -650,7 +650,7 @@ const GrammarCase kFileCases[] = {
      std::string("STMT_LIST(STMT_RELEASE(") + U("SR") + ", EX_RELEASE_FROM(" + U("A") + ")))", "", 0},
     {"undelete", "", S("UNDELETE F1 RECORD."), "STMT_LIST", std::string("STMT_LIST(STMT_UNDELETE(") + Fn("F1") + "))",
      "", 0},
-    // The communication section is not read yet: its cd-names stay undefined.
+    // The program has no communication section: its cd-names stay undefined.
     {"enable_input_terminal", "", S("ENABLE INPUT TERMINAL CD-1 KEY A."), "STMT_LIST",
      std::string("STMT_LIST(STMT_ENABLE(EX_ABLE_INPUT_TERMINAL, NAMED_OBJ_USE[cd-name?](OF_IN_LIST(NAME_USE CD-1)), ") +
          U("A") + "))",

@@ -55,9 +55,10 @@ TEST_F(Collectors, SecondClauseIsRefusedAndItsTokensWait) {
   collector.SetClause(DD_PICTURE, Clause(DX_BWZ, "P2", 4));
   EXPECT_EQ(Messages(), "1:4 2 Clause Picture is set more than once. Ignoring second instance.");
   EXPECT_EQ(Tokens(collector.Tokens()), "P2");
-  // The next clause stored takes them at the end of its own tokens.
+  // The next clause stored takes them in front of its own tokens, where
+  // they stood.
   collector.SetClause(DD_USAGE, Clause(DX_BWZ, "U", 6));
-  EXPECT_EQ(Tokens(collector.Node()->Args(DD_USAGE)->OwnTokens()), "U P2");
+  EXPECT_EQ(Tokens(collector.Node()->Args(DD_USAGE)->OwnTokens()), "P2 U");
   EXPECT_EQ(collector.Node()->ArgSlots(DD_USAGE)->value, 1);
   // With no clause after it, the node takes them.
   collector.SetClause(DD_USAGE, Clause(DX_BWZ, "U2", 8));

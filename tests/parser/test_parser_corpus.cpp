@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/parser/grammar_cases.h"
+#include "tests/support/nist85_more.h"
 
 namespace {
 
@@ -163,6 +164,21 @@ TEST(ParserCorpus, Nist85ProgramsAsIcobol) {
   EXPECT_EQ(withMessages,
             "IF1014 IF1024 IF1034 IF1054 IF1064 IF1074 IF1084 IF1094 IF1124 IF1134 IF1144 IF1154 IF1164 IF1204 IF1214 "
             "IF1224 IF1244 IF1264 IF1284 IF1324 IF1344 IF1374 IF1384 IF1394 IF1404 IF1414 IF4024 IF4034 SM1064 ");
+}
+
+// The programs of nist85-more that the corpus tests read parse with the
+// messages listed for them, and every token is in the tree exactly once.
+TEST(ParserCorpus, Nist85MoreProgramsParse) {
+  const std::string dir = NistMoreDir(KELVO_CORPUS_DIR);
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
+  for (const NistMoreProgram& p : NistMorePrograms()) {
+    const std::string path = dir + "/programs/" + p.file;
+    const ParsedText r = ParseFile(path, NistMoreOptions(KELVO_CORPUS_DIR), "-");
+    EXPECT_EQ(r.messages, p.messages) << path;
+    EXPECT_EQ(r.result == 0, *p.messages == '\0') << path;
+    EXPECT_LT(r.result, 3) << path;
+    EXPECT_EQ(r.tokenCensus, "") << path;
+  }
 }
 
 }  // namespace

@@ -65,12 +65,12 @@ TEST(ClauseOrder, ClausesKeepTheOrderWritten) {
             "0=1 1=3");
 }
 
-// The tokens of a refused clause stay in the tree: with the next clause
-// stored, or with the entry when none follows.
+// The tokens of a refused clause stay in the tree, in source order: in front
+// of the next clause stored, or with the entry when none follows.
 TEST(ClauseOrder, RefusedClauseKeepsItsTokens) {
   const std::string ws = kHead + "DATA DIVISION. WORKING-STORAGE SECTION.\n";
   ParsedText r = ParseText(ws + "01 A PIC X PIC 9 VALUE 'A'.\nPROCEDURE DIVISION.\n", "", "DX_VALUE", true);
-  EXPECT_EQ(r.dump, "DX_VALUE({VALUE _}'A'{'A'}){PIC 9}");
+  EXPECT_EQ(r.dump, "DX_VALUE({PIC 9 VALUE _}'A'{'A'})");
   EXPECT_EQ(r.messages, "3:12: ERROR: Clause Picture is set more than once. Ignoring second instance.");
   EXPECT_EQ(r.tokenCensus, "");
   r = ParseText(ws + "01 A PIC X PIC 9.\nPROCEDURE DIVISION.\n", "", "DECL_DD_ENTRY", true);

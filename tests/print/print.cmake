@@ -36,12 +36,18 @@ target_link_libraries(srcprint_tool PRIVATE qmk_srcprint_run)
 add_executable(srcprint_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_source_print.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_source_roundtrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_sql_source_print.cpp
 )
 kelvo_target_defaults(srcprint_tests)
 target_link_libraries(srcprint_tests PRIVATE qmk_srcprint_run GTest::gtest_main)
+# Line formats, COPY and REPLACE over the corpus (with GnuCOBOL's
+# preprocessor where it is installed).
+target_sources(srcprint_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_source_formats.cpp)
+target_link_libraries(srcprint_tests PRIVATE kelvo_test_support)
 get_filename_component(KELVO_SRCPRINT_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 target_compile_definitions(srcprint_tests PRIVATE KELVO_CORPUS_DIR="${KELVO_SRCPRINT_CORPUS_DIR}"
-                           KELVO_SRCPRINT_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data/srcprint")
+                           KELVO_SRCPRINT_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data/srcprint"
+                           KELVO_ROUNDTRIP_DATA="${CMAKE_CURRENT_LIST_DIR}/data/roundtrip")
 gtest_discover_tests(srcprint_tests DISCOVERY_TIMEOUT 60)
 
 # Speed of the source printer (run by hand, not a test).

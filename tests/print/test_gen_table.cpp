@@ -38,7 +38,8 @@ TEST(DefaultGenTable, AtMostOneUnconditionalRowPerOperationAfterItsConditionalRo
   }
   EXPECT_FALSE(pending);
   EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
-                                        STMT_CALL, EX_ELSE, STMT_MOVE}));
+                                        STMT_CALL, EX_ELSE, STMT_MOVE,
+                                        SQL_ROW_CONSTRUCTOR}));
 }
 
 // Every template of the table is well formed: a node of each operation with
@@ -149,6 +150,11 @@ TEST_F(GenTableTest, ConditionalRows) {
   dd->SetArg(DD_UNINLINED_COPY, copy());
   EXPECT_EQ(Print(dd), "       01  R1 COPY FDX.\n");
   EXPECT_EQ(Print(Op(DECL_DD_ENTRY, {W("01"), nullptr, W("R1")})), "       01  R1.\n");
+
+  // A row of VALUES around a single value has no parentheses of its own
+  // (they would read back as a parenthesised value).
+  EXPECT_EQ(Print(Op(SQL_ROW_CONSTRUCTOR, {Op(SQL_EXPR_LIST, {W("3")})})), "       3\n");
+  EXPECT_EQ(Print(Op(SQL_ROW_CONSTRUCTOR, {Op(SQL_EXPR_LIST, {W("1"), W("2")})})), "       (1, 2)\n");
   EXPECT_TRUE(messages_.IsEmpty());
 }
 

@@ -142,12 +142,21 @@ TEST_F(LineWriterTest, Columns73To80Numbering) {
   EXPECT_EQ(lines[0].substr(72), "000100");
 }
 
+TEST_F(LineWriterTest, Columns73To80PlainTextOnEveryLine) {
+  P().fmt73to80 = "KELVO%%";
+  std::vector<std::string> lines = SplitLines(Print(Para("PARA-1", {Sentence({Move("A", {"B"})})})));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "       PARA-1." + Rep(' ', 58) + "KELVO%");
+  EXPECT_EQ(lines[1], "           MOVE A TO B." + Rep(' ', 49) + "KELVO%");
+}
+
 TEST_F(LineWriterTest, Columns73To80FormatIsCheckedBeforeUse) {
   struct Case {
     const char* format;
     bool ok;
-  } cases[] = {{"%06d", true}, {"AB%-4x", true}, {"%%%d", true}, {"L%.3u%%", true}, {"%s", false}, {"%n", false},
-               {"%d%d", false}, {"%*d", false}, {"plain", false}, {"%ld", false}, {"%500d", false}, {"%", false}};
+  } cases[] = {{"%06d", true},   {"AB%-4x", true}, {"%%%d", true}, {"L%.3u%%", true},  {"%s", false},
+               {"%n", false},     {"%d%d", false},  {"%*d", false}, {"plain", true},    {"%ld", false},
+               {"%500d", false},  {"%", false},     {"P%%", true},  {"X%d%s", false}};
   for (const Case& c : cases) {
     VString error;
     P().fmt73to80 = c.format;
@@ -189,7 +198,8 @@ TEST_F(LineWriterTest, CommentLinesPerLineFormat) {
       {QMK_LINE_VAR, "* note", "      * note"},
       {QMK_LINE_FREE, "* note", "* note"},
       {QMK_LINE_FSC_FREE, "* note", " *> note"},
-      {QMK_LINE_FSC_FREE, "/ page", " page"},
+      {QMK_LINE_FSC_FREE, "/ page", " *>/ page"},
+      {QMK_LINE_FSC_FREE, "#LINE 3", "#LINE 3"},
       {QMK_LINE_FIXED, "\xAA top bit", "      * top bit"},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,9 @@
 // printer options and parsed again, with copybooks inline and with copybooks
 // in files of their own; the trees agree, printing raises no message, no
 // printed line passes column 72, and GnuCOBOL accepts the printed program
-// whenever it accepts the input.
+// whenever it accepts the input. The same for the programs of nist85-more
+// that the corpus tests read, whose parse may give the messages listed for
+// them (the second parse gives the same ones).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/print/roundtrip.h"
+#include "tests/support/nist85_more.h"
 
 namespace {
 
@@ -64,6 +68,28 @@ int Cobc(const std::string& file, const std::string& copyDir, std::string* text)
   return pclose(p);
 }
 
+// The texts of messages, one per line, without their positions.
+std::string MessageTexts(const std::string& messages) {
+  std::istringstream lines(messages);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    // "file:line:col: text": the text after the first ": " that follows two numbers.
+    for (size_t at = line.find(": "); at != std::string::npos; at = line.find(": ", at + 1)) {
+      const size_t col = line.rfind(':', at - 1);
+      const size_t row = col == std::string::npos || col == 0 ? std::string::npos : line.rfind(':', col - 1);
+      auto digits = [&](size_t from, size_t to) {
+        return to > from && line.find_first_not_of("0123456789", from) >= to;
+      };
+      if (row != std::string::npos && digits(row + 1, col) && digits(col + 1, at)) {
+        line = line.substr(at + 2);
+        break;
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 // One test per program: the printed files are removed at the end
 // (KELVO_KEEP_ROUNDTRIP=1 keeps them for a look).
 class RoundTripTest : public testing::TestWithParam<std::string> {
@@ -75,17 +101,21 @@ protected:
   }
 
   // The round trip of one variant, with copybooks inline or in files of
-  // their own; false (and nothing checked) when the first parse has messages.
-  bool Check(const std::string& file, const std::string& options, bool copyFiles, RoundTripResult* out) {
+  // their own; false (and nothing checked) when the first parse does not
+  // give the messages expected (with the file's name taken off). The
+  // second parse must give the same messages, at positions of its own.
+  bool Check(const std::string& file, const std::string& options, bool copyFiles, RoundTripResult* out,
+             const std::string& expected = "") {
     const char* variant = copyFiles ? "copy-dir" : "inline";
     const std::string dir = OutDir(GetParam(), variant);
     RoundTripResult r = RoundTrip(file, options, dir, copyFiles ? dir + "/copy" : "");
     *out = r;
-    if (r.firstResult != 0 || !r.firstMessages.empty()) return false;
+    if (r.firstResult > 2 || WithoutFileName(r.firstMessages, file) != expected) return false;
+    if (expected.empty() && r.firstResult != 0) return false;
     EXPECT_EQ(r.printResult, 0) << variant;
     EXPECT_EQ(r.printMessages, "") << variant;
-    EXPECT_EQ(r.secondResult, 0) << variant << "\n" << r.secondMessages;
-    EXPECT_EQ(r.secondMessages, "") << variant;
+    EXPECT_EQ(r.secondResult, r.firstResult) << variant << "\n" << r.secondMessages;
+    EXPECT_EQ(MessageTexts(r.secondMessages), MessageTexts(r.firstMessages)) << variant;
     EXPECT_EQ(r.difference, "") << variant;
     for (const std::string& f : r.printedFiles) EXPECT_EQ(LongLines(f), std::vector<std::string>{}) << variant;
     if (copyFiles && r.copybooks) {
@@ -142,7 +172,70 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip, testing::ValuesIn(CobolFile
 // directory must fail, not leave the round trip above with no case.
 TEST(FixtureRoundTripData, FixturesAreThere) { EXPECT_FALSE(CobolFiles(kFixtures).empty()) << kFixtures; }
 
+// Fixtures whose first parse gives messages (in the messages directory):
+// the same round trip, with the same messages from both parses.
+struct MessageFixture {
+  const char* file;
+  const char* messages;  // as the parse gives them, the file's name taken off
+};
+const MessageFixture kMessageFixtures[] = {
+    {"cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+};
+
+class MessageFixtureRoundTrip : public RoundTripTest {};
+
+TEST_P(MessageFixtureRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  std::string expected;
+  for (const MessageFixture& f : kMessageFixtures)
+    if (GetParam() == f.file) expected = f.messages;
+  const std::string dir = kFixtures + "/messages";
+  const std::string options = " -line-format=fixed -copylib-dir=" + kFixtures + "/copy";
+  for (bool copyFiles : {false, true}) {
+    RoundTripResult r;
+    EXPECT_TRUE(Check(dir + "/" + GetParam(), options, copyFiles, &r, expected)) << r.firstMessages;
+  }
+}
+
+std::vector<std::string> MessageFixtureFiles() {
+  std::vector<std::string> files;
+  for (const MessageFixture& f : kMessageFixtures) files.push_back(f.file);
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(WithMessages, MessageFixtureRoundTrip, testing::ValuesIn(MessageFixtureFiles()), TestName);
+
 INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
+
+// The programs of nist85-more that the corpus tests read: the same round
+// trip, each with the messages its parse gives.
+class NistMoreRoundTrip : public RoundTripTest {};
+
+std::vector<std::string> NistMoreFiles() {
+  std::vector<std::string> files;
+  for (const NistMoreProgram& p : NistMorePrograms()) files.push_back(p.file);
+  return files;
+}
+
+TEST_P(NistMoreRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  const std::string corpus = KELVO_CORPUS_DIR;
+  const std::string dir = NistMoreDir(corpus);
+  if (!fs::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
+  std::string expected;
+  for (const NistMoreProgram& p : NistMorePrograms())
+    if (GetParam() == p.file) expected = p.messages;
+  const std::string program = dir + "/programs/" + GetParam();
+  RoundTripResult inlined, files;
+  EXPECT_TRUE(Check(program, NistMoreOptions(corpus), false, &inlined, expected)) << inlined.firstMessages;
+  EXPECT_TRUE(Check(program, NistMoreOptions(corpus), true, &files, expected)) << files.firstMessages;
+
+  // GnuCOBOL's second opinion on the inline print.
+  if (!HaveCobc() || inlined.printResult) return;
+  std::string inputText, printedText;
+  if (Cobc(program, dir + "/copybooks", &inputText) != 0) return;
+  EXPECT_EQ(Cobc(inlined.printedFile, dir + "/copybooks", &printedText), 0) << printedText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Nist85More, NistMoreRoundTrip, testing::ValuesIn(NistMoreFiles()), TestName);
 
 }  // namespace

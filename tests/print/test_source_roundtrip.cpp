@@ -2,8 +2,11 @@
 // transformation in between ("gen-src", copybooks into files of their own
 // under "gen-copy-dir"): every program whose parse has no message comes out
 // byte for byte as it went in, and so does every copybook file written. On a
-// fixture whose copybooks nest three deep, on a generated 10,000-line program
-// and on the NIST COBOL-85 corpus (read in place).
+// fixture whose copybooks nest three deep, on a generated 10,000-line program,
+// on the NIST COBOL-85 corpus (read in place), on the programs of nist85-more
+// that the corpus tests read (with the messages their parse gives) and on the
+// template round trip's fixtures of the communication, report and screen
+// sections.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/process.h"
 #include "tests/print/srcprint_run.h"
+#include "tests/support/nist85_more.h"
 
 namespace {
 
@@ -33,16 +37,22 @@ protected:
   // Parses and prints the file; the differences of the round trip, or the
   // parse messages when the parse is not clean (then nothing is compared).
   std::vector<std::string> Check(const std::string& path, const std::string& copylibDir, bool* clean = nullptr) {
+    return CheckWith(path, {"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + copylibDir}, "", clean);
+  }
+  // The same with the parser options given; the parse counts as clean when
+  // it gives the messages expected (with the file's name taken off).
+  std::vector<std::string> CheckWith(const std::string& path, std::vector<std::string> options,
+                                     const std::string& expected, bool* clean = nullptr) {
     QmkSrcPrintRun run;
     std::string errors;
     const std::string out = (dir_ / ("copy" + std::to_string(++runs_))).string();
-    EXPECT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-copylib-dir=" + copylibDir, "-gen-src",
-                              "-gen-copy-dir=" + out},
-                             &errors),
-              0)
-        << errors;
+    options.push_back("-gen-src");
+    options.push_back("-gen-copy-dir=" + out);
+    EXPECT_EQ(run.SetOptions(options, &errors), 0) << errors;
     run.Run(path.c_str());
-    const bool ok = run.parse.printed.empty() && run.parse.tree;
+    std::string messages;
+    for (const std::string& m : run.parse.printed) messages += (messages.empty() ? "" : "\n") + m;
+    const bool ok = WithoutFileName(messages, path) == expected && run.parse.tree;
     if (clean) *clean = ok;
     if (!ok) return run.parse.printed;
     return run.Differences(path.c_str());
@@ -169,6 +179,58 @@ TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
   // The programs compared grow with the grammar.
   EXPECT_GT(compared, 0);
   RecordProperty("compared", compared);
+}
+
+// The words of a string.
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream is(text);
+  std::vector<std::string> words;
+  for (std::string w; is >> w;) words.push_back(w);
+  return words;
+}
+
+TEST_F(RoundTrip, Nist85MorePrograms) {
+  // The programs of nist85-more that the corpus tests read, each with the
+  // messages its parse gives.
+  const std::string corpus = KELVO_CORPUS_DIR;
+  const std::string dir = NistMoreDir(corpus);
+  if (!fs::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
+  for (const NistMoreProgram& p : NistMorePrograms()) {
+    bool clean = false;
+    const std::string path = dir + "/programs/" + p.file;
+    EXPECT_EQ(Lines(CheckWith(path, Words(NistMoreOptions(corpus)), p.messages, &clean)), "") << p.file;
+    EXPECT_TRUE(clean) << p.file;
+  }
+}
+
+TEST_F(RoundTrip, CommunicationReportAndScreenFixtures) {
+  // The fixtures of the template round trip for the communication, report
+  // and SCREEN sections, in kelvo's dialect.
+  for (const char* name : {"communication.cbl", "report.cbl", "screen_section.cbl"}) {
+    bool clean = false;
+    const std::string path = std::string(KELVO_ROUNDTRIP_DATA) + "/" + name;
+    const std::string copy = "-copylib-dir=" + std::string(KELVO_ROUNDTRIP_DATA) + "/copy";
+    EXPECT_EQ(Lines(CheckWith(path, {"-line-format=fixed", copy}, "", &clean)), "") << name;
+    EXPECT_TRUE(clean) << name;
+  }
+}
+
+TEST_F(RoundTrip, CicsFixtures) {
+  // The CICS commands with EXEC SQL beside them, and a command that does not
+  // parse, kept as it was written.
+  const std::string data = KELVO_ROUNDTRIP_DATA;
+  const struct {
+    std::string path;
+    const char* messages;
+  } fixtures[] = {
+      {data + "/cics_forms.cbl", ""},
+      {data + "/messages/cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+  };
+  for (const auto& f : fixtures) {
+    bool clean = false;
+    EXPECT_EQ(Lines(CheckWith(f.path, {"-line-format=fixed"}, f.messages, &clean)), "") << f.path;
+    EXPECT_TRUE(clean) << f.path;
+  }
 }
 
 // The program's text up to its PROCEDURE DIVISION header, with one paragraph

@@ -14,37 +14,22 @@
 
 namespace {
 
-// The operations of the SQL, CICS, report-writer, communication and SCREEN
-// SECTION grammars (not the screen attributes, which ACCEPT and DISPLAY use).
-bool InUnwrittenGrammar(int op) {
-  const std::string name = QmkOperName(op);
-  if (name.rfind("SQL_", 0) == 0 || name == "STMT_EXEC_SQL" || name == "STMT_EXEC_SQL_IN_DCL") return true;
-  if (name.rfind("CS_", 0) == 0 || name == "STMT_EXEC_CICS") return true;
-  if (op >= SECTION_COMMUNICATION && op <= EX_CD_DEST_TABLE_OCCURS) return true;  // communication section
-  if (op >= STMT_RECEIVE && op <= EX_END_RECEIVE) return true;
-  if (op >= STMT_SEND && op <= EX_SEND_REPLACING_LINE) return true;
-  if (op == STMT_PURGE) return true;
-  if (op >= SECTION_REPORT && op <= EX_RGD_GROUP_INDICATE) return true;  // report section
-  if (op >= SECTION_SCREEN && op <= DECL_SCRD_ENTRY) return true;
-  if (op >= SCRD_PROMPT && op <= SCRD_OCCURS) return true;  // screen entry clauses
-  return false;
-}
+// The operations of a grammar not written yet: none are left.
+bool InUnwrittenGrammar(int /*op*/) { return false; }
 
 // Rows that the operations of those grammars keep because transformations
-// build them: the screen section and its entry clauses.
-const std::set<int> kWrittenAhead = {SECTION_SCREEN,     DECL_SCRD,    DECL_SCRD_ENTRY, SCRD_LINE_NUMBER,
-                                     SCRD_COLUMN_NUMBER, SCRD_PICTURE, SCRD_FROM,       SCRD_TO,
-                                     SCRD_VALUE};
+// build them.
+const std::set<int> kWrittenAhead = {};
 
 // Operations whose template prints nothing: leaves (they print their image),
 // the data categories and USAGE NONE (values of computed slots only), end
-// markers of inlined text, the symbol tables, the disk-file device word, and
-// hidden data entries.
+// markers of inlined text, the symbol tables, the disk-file device word,
+// hidden data entries and the empty SQL statement.
 const std::set<int> kEmptyTemplates = {
     NULL_NODE,        OP_NONE,         END_COBOL_FILE, SYMBOL_TABLE_ELT_LIST, SYMBOL_TABLE_ELT, DEV_DISK_FILE,
     DECL_DD_HIDDEN,   DU_NONE,         STMT_INLINED_COPY_END,  STMT_INLINED_INCLUDE_END,
     STR_CONST,        CHAR_STRING,     TOKEN_STRING,   INT_NUM_CONST,  REAL_NUM_CONST, NAMED_OBJ_DEF,
-    NAME_USE,
+    NAME_USE,         SQL_STMT__EMPTY,
 };
 
 // Slots a template may leave out: the program's symbol table (never
@@ -132,6 +117,28 @@ TEST(TemplateCatalogue, ConditionalGroupsReferenceOnlyTheirOwnArgument) {
       const size_t end = t.find_first_of(":}", body);
       for (int ref : References(t.substr(body + 1, end - body - 1)))
         EXPECT_EQ(ref, n) << Row(row) << ": the group of $" << n << " also prints $" << ref;
+    }
+  }
+}
+
+// An argument after the first outside a conditional is an error of the
+// interpreter ("this arg must be enclosed in {...}") each time it prints.
+TEST(TemplateCatalogue, OnlyTheFirstArgumentStandsOutsideAConditional) {
+  for (int i = 0; i < QmkDefaultGenTableSize; i++) {
+    const QmkCGentry& row = QmkDefaultGenTable[i];
+    if (IsListTemplate(row.tmpl)) continue;
+    const std::string t = row.tmpl;
+    int depth = 0;
+    for (size_t k = 0; k < t.size() && t[k] != '['; k++) {
+      if (t[k] == '\\') {
+        k++;
+      } else if (t[k] == '{') {
+        depth++;
+      } else if (t[k] == '}') {
+        depth--;
+      } else if (t[k] == '$' && depth == 0 && k + 1 < t.size() && isdigit(static_cast<unsigned char>(t[k + 1]))) {
+        EXPECT_EQ(std::stoi(t.substr(k + 1)), 1) << Row(row);
+      }
     }
   }
 }

@@ -82,7 +82,8 @@ TEST(OperCatalogue, TableSizesAndFlagCounts) {
   }
   EXPECT_EQ(lists, 94);
   EXPECT_EQ(stmts, 154);
-  EXPECT_EQ(fixed, 69);
+  // ALTERNATE RECORD KEY: the key has its place, its phrases come in any order.
+  EXPECT_EQ(fixed, 70);
   EXPECT_EQ(undefinedShape, 4);
 }
 

@@ -2,8 +2,9 @@
    FILE SECTION with its FD and SD entries (clauses in any order, assembled in
    a clause collector), and the WORKING-STORAGE, LOCAL-STORAGE and LINKAGE
    sections. The record descriptions of all of them are the data description
-   entries of data_entries.y. A division or section of which nothing is
-   written leaves no node. */
+   entries of data_entries.y; the communication, report and screen sections
+   are in communication.y, report.y and screen.y. A division or section of
+   which nothing is written leaves no node. */
 %code top {
 #include "qmk/parser/grammar/grammar_support.h"
 }
@@ -118,6 +119,8 @@ fd-clause: RW_RECORD optional-contains integer-range empty-record-phrase optiona
       if (QmkExpr* linage = QmkDataEntryCollector.Node()) {
         QmkExpr* element = QmkSymTabFindOrAdd(P().currentSymTab, "LINAGE-COUNTER");
         linage->SetArg(FDX_LINAGE__COUNTER, P().SymTabDefine(element, QMK_CAT_DATA_NAME, 1));
+        // LINES stands behind the page size, in front of the phrases.
+        QmkPlaceTokensBehindSlot(yyact, 4, linage, FDX_LINAGE__PAGE_SIZE);
       }
       QmkStoreClause(yyact, QmkFileDescCollector, FD_LINAGE, QmkDataEntryCollector.TakeNode());
     }
@@ -264,16 +267,6 @@ linkage-section: %empty { $$ = new QmkNullExpr; }
   | RW_LINKAGE RW_SECTION SEP_DOT record-description-entries { $$ = new QmkExprOper(SECTION_LINKAGE, N($4)); }
   ;
 
-/* The sections whose grammar is not written yet accept nothing. */
-communication-section: %empty { $$ = new QmkNullExpr; }
-  ;
-
-report-section: %empty { $$ = new QmkNullExpr; }
-  ;
-
-screen-section: %empty { $$ = new QmkNullExpr; }
-  ;
-
 /* References to report names (the FD's REPORT clause; INITIATE, TERMINATE). */
 report-name-list: report-name { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
   | report-name-list report-name { $$ = QmkListExpr(EX_LIST, N($1), N($2)); }
@@ -282,6 +275,7 @@ report-name-list: report-name { $$ = QmkListExpr(EX_LIST, N($1), nullptr); }
 report-name: TK_USER_DEFD_WORD { $$ = QmkNewNamedObjUseForSte(E($1), QMK_CAT_REPORT_NAME, @1); }
   ;
 
-/* A reference to a communication description (ENABLE, DISABLE). */
+/* A reference to a communication description (ACCEPT ... COUNT, ENABLE,
+   DISABLE, RECEIVE, SEND, PURGE). */
 cd-name: TK_USER_DEFD_WORD { $$ = QmkNewNamedObjUseForSte(E($1), QMK_CAT_CD_NAME, @1); }
   ;

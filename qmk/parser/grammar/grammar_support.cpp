@@ -1,5 +1,7 @@
 #include "qmk/parser/grammar/grammar_support.h"
 
+#include <utility>
+
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
@@ -23,6 +25,23 @@ void QmkPassFirstPosn(QmkGrammarAction& yyact) {
   ps->redPosn = *first;
   *first = nullptr;
   yyact.distribute = false;
+}
+
+void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int after) {
+  QmkTokenList** list = yyact.ps->posnTop + i - yyact.length;
+  if (!*list || !node) return;
+  QmkArgSlot* next = nullptr;
+  for (int k = after + 1; k < node->ArgCount(); k++) {
+    QmkArgSlot* slot = node->ArgSlots(k);
+    if (!slot || QmkAbsent(slot->arg)) continue;
+    if (!next || (slot->value >= 0 && (next->value < 0 || slot->value < next->value))) next = slot;
+  }
+  if (next)
+    next->headTokens.PrependList(**list);
+  else
+    node->OwnTokens().AppendList(**list);
+  delete *list;
+  *list = nullptr;
 }
 
 QmkExpr* QmkErrorRule(QmkGrammarAction& /*yyact*/) {
@@ -213,15 +232,32 @@ QmkExpr* QmkUsageNode(int token) {
   return new QmkExprOper(op);
 }
 
-void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level) {
-  QmkExpr* entry = QmkDataEntryCollector.TakeNode();
+namespace {
+
+// The entry of the collector at its period, placed by its level under a
+// holder of holderOp. A level outside 1 to 98 (reported by the level check)
+// would close the hierarchy (0) or mark a COPY marker (99) and so lose the
+// entry: it is placed at outsideLevel instead.
+void PlaceEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector, QmkExpr* level, int holderOp, int outsideLevel) {
+  QmkExpr* entry = collector.TakeNode();
   QmkDistributeNow(yyact, entry);
   if (!entry) return;
   int value = level ? static_cast<int32_t>(level->IntValue()) : 0;
-  // A level outside 1 to 98 (reported by the level check) is placed as the
-  // deepest ordinary level, so that the entry stays in its record.
-  if (value <= 0 || value >= 99) value = 49;
-  P().ProcessDataEntry(value, entry, DECL_DD);
+  if (value <= 0 || value >= 99) value = outsideLevel;
+  P().ProcessDataEntry(value, entry, holderOp);
+}
+
+}  // namespace
+
+void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level) {
+  // The deepest ordinary level: the entry stays in its record.
+  PlaceEntry(yyact, QmkDataEntryCollector, level, DECL_DD, 49);
+}
+
+void QmkPlaceGroupEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector, QmkExpr* level, int holderOp) {
+  // Report groups and screen entries of any level may open a record: such an
+  // entry opens one.
+  PlaceEntry(yyact, collector, level, holderOp, 1);
 }
 
 void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item) {
@@ -229,6 +265,28 @@ void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item) {
   if (!item) return;
   P().ProcessDataEntry(0, nullptr, 1);
   P().AppendPendingEntry(item);
+}
+
+QmkExpr* QmkReportEntry(QmkGrammarAction& yyact) {
+  QmkExpr* entry = QmkTakeEntry(yyact, QmkReportDescCollector);
+  if (!entry) return nullptr;
+  // Every report has its own LINE-COUNTER and PAGE-COUNTER.
+  const std::pair<int, const char*> counters[] = {{RD_LINE_COUNTER, "LINE-COUNTER"}, {RD_PAGE_COUNTER, "PAGE-COUNTER"}};
+  for (const auto& [slot, name] : counters) {
+    QmkExpr* element = QmkSymTabFindOrAdd(P().currentSymTab, name);
+    entry->SetArg(slot, P().SymTabDefine(element, QMK_CAT_DATA_NAME, 1));
+  }
+  return entry;
+}
+
+QmkExpr* QmkScreenSection(QmkGrammarAction& yyact) {
+  P().ProcessDataEntry(0, nullptr, 1);
+  QmkExpr* entries = P().TakePendingEntries();
+  QmkExpr* section = new QmkExprOper(SECTION_SCREEN, entries ? entries : new QmkNullExpr);
+  // The header's tokens stand in front of the entries.
+  QmkDistributeNow(yyact, section);
+  section->ArgSlots(SECTION_SCREEN__DESCRS)->headTokens.AppendList(section->OwnTokens());
+  return section;
 }
 
 QmkExpr* QmkCompareNode(const QmkGrammarValue& code, QmkExpr* subject, QmkExpr* object) {

@@ -26,6 +26,11 @@ inline bool QmkAbsent(const QmkExpr* node) { return !node || node->IsNull(); }
 void QmkDistributeNow(QmkGrammarAction& yyact, QmkExpr* node);
 // The reduced position is the first symbol's own list, untouched.
 void QmkPassFirstPosn(QmkGrammarAction& yyact);
+// The tokens of right-hand symbol i (from 1), which stand behind slot after
+// of node: in front of the next clause of node in the order written (the
+// present slot behind after with the lowest clause number), or behind its
+// arguments when none follows.
+void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int after);
 // An error rule's value: the current error node; the reduction distributes nothing.
 QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
 // Calls the parser's reduction hook on a program-structure node.
@@ -85,9 +90,20 @@ QmkExpr* QmkUsageNode(int token);
 // A data description entry at its period: taken from the collector, its
 // tokens placed, and placed in the record hierarchy by its level.
 void QmkPlaceDataEntry(QmkGrammarAction& yyact, QmkExpr* level);
+// A report group or screen entry at its period: the same, under a holder of
+// holderOp (DECL_RGD, DECL_SCRD).
+void QmkPlaceGroupEntry(QmkGrammarAction& yyact, QmkClauseCollector& collector, QmkExpr* level, int holderOp);
 // An item that stands between the records (an unexpanded COPY, an error
 // node): the open records are closed and the item follows them.
 void QmkDataListItem(QmkGrammarAction& yyact, QmkExpr* item);
+
+// An RD entry at its period: taken from the collector with its tokens placed;
+// LINE-COUNTER and PAGE-COUNTER are defined for the report in its computed
+// slots.
+QmkExpr* QmkReportEntry(QmkGrammarAction& yyact);
+// The SCREEN SECTION after its last entry: the hierarchy closed, the section
+// node over the entries, the header's tokens in front of them.
+QmkExpr* QmkScreenSection(QmkGrammarAction& yyact);
 
 // --- Conditions
 // A comparison, class or sign test of the operation code (object null for

@@ -1,0 +1,47 @@
+#include "kelvo/conversion_classes.h"
+
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
+
+// The common operations of every class of the catalogue. The description is
+// stored and answered without one enclosing "(" and ")" (none of the
+// catalogue's texts has them).
+#define KELVO_CONVERSION_CLASS(Name, Description)                                                \
+  Name::Name() : QmkTransform(#Name, VString(Description).StripEnclosing('(', ')')) {}           \
+  QmkTransform* Name::Create() { return new Name(); }                                           \
+  QmkTransform* Name::Clone() const { return new Name(*this); }                                 \
+  VString Name::GetName() const { return #Name; }                                               \
+  VString Name::GetDescription() const { return VString(Description).StripEnclosing('(', ')'); }
+#include "kelvo/conversion_classes.def"
+#undef KELVO_CONVERSION_CLASS
+
+void KelvoRegisterConversionClasses() {
+#define KELVO_CONVERSION_CLASS(Name, Description) QmkRegisterTransformClass<Name>();
+#include "kelvo/conversion_classes.def"
+#undef KELVO_CONVERSION_CLASS
+}
+
+namespace {
+[[maybe_unused]] const int registered = (KelvoRegisterConversionClasses(), 0);
+}  // namespace
+
+void KelvoWarning(QmkExpr* node, const VString& text) {
+  if (QmkConvWarn && QmkCurrentMessages) QmkAddMessage(*QmkCurrentMessages, MSG_WARN, QmkSrcPosnBegWalker(node), text);
+}
+
+// These two never apply: the description of the first speaks of a routine
+// for which no argument layout exists, and the NO ADVANCING phrases that the
+// second is named after are removed with the screen entries that replace
+// them. They share this body.
+namespace {
+int NeverApplies(QmkExpr*) { return QMK_TRANS_NOT_APPLICABLE; }
+}  // namespace
+
+int ConvertCallProgram_N_RenameFile::Transform(QmkExpr* node, int, QmkTokenList&, QmkExpr**) {
+  return NeverApplies(node);
+}
+
+int RemoveDisplayWithNoAdvancingForCompressedScreenDescriptions::Transform(QmkExpr* node, int, QmkTokenList&,
+                                                                            QmkExpr**) {
+  return NeverApplies(node);
+}

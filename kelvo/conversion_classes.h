@@ -1,0 +1,34 @@
+// The conversion's own transformation classes (kelvo/conversion_classes.def):
+// 49 classes of one shape. Each derives from QmkTransform without fields of
+// its own, is registered by its class name at start-up, is made by its factory
+// Create (also through QmkTransform::NewByName), clones itself, and answers
+// its catalogue name and description. Only Transform differs: each class
+// defines it in the file of its conversion; the conversions not built yet
+// answer 65 for every node (kelvo/conversion_stubs.cpp).
+#pragma once
+
+#include "qmk/transform/transform.h"
+
+#define KELVO_CONVERSION_CLASS(Name, Description)                                   \
+  class Name : public QmkTransform {                                                \
+  public:                                                                           \
+    /* Named after the class, with the class description. */                        \
+    Name();                                                                         \
+    static QmkTransform* Create();                                                  \
+    QmkTransform* Clone() const override;                                           \
+    VString GetName() const override;                                               \
+    VString GetDescription() const override;                                        \
+    int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override; \
+                                                                                    \
+  protected:                                                                        \
+    Name(const Name& other) = default;                                              \
+  };
+#include "kelvo/conversion_classes.def"
+#undef KELVO_CONVERSION_CLASS
+
+// Registers the 49 classes (once; also run during static initialisation).
+void KelvoRegisterConversionClasses();
+
+// The warning of a conversion: a MSG_WARN message at the first significant
+// token of the node into QmkCurrentMessages, only while conv-warn is on.
+void KelvoWarning(QmkExpr* node, const VString& text);

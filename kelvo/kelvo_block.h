@@ -1,0 +1,78 @@
+// The conversion itself: QmkvKelvo, the block whose constructor builds the
+// whole tree of transformations that turn an ICobol program into a Fujitsu
+// COBOL program. It defines the converter's options (group "Kelvo", and one
+// "cvt<instance>" switch per instance of the tree, group "Per-conversion
+// options"), switches some of its children on or off for each input file, and
+// publishes the values the conversions read while they run
+// (kelvo/kelvo_options.h).
+//
+// The tree, in the order of application (each child walks the whole tree):
+//   ZrpMoveIOStatementsToCopybooks     inactive unless its switch is set
+//   KelvoGeneral                       a block of 52 conversions
+//   UsageBinaryToDisplayXs             only under "pic9toX-only"
+//   AddStubsToUndefinedNamedObjects    never (no option switches it on)
+//   InitializeTallyItem                as "initialize-tally-item"
+//   AddEndStatementBrackets            as "add-end-stmts"
+//   KelvoPerformanceOptimizations      a block of 3 (INITIAL programs)
+//   ShortenLongNames
+// Under "pic9toX-only" KelvoGeneral, InitializeTallyItem and
+// AddEndStatementBrackets do not run.
+#pragma once
+
+#include "qmk/transform/block.h"
+
+class QmkvKelvo : public QmkvBlock {
+public:
+  // The own fields: positions of children in the reference list (as
+  // AddSubTransform returned them) and the values of the block's options.
+  int kelvoGeneralPos = -1;
+  int performanceOptimizationsPos = -1;
+  int ebcdicSignValues = 1;       // "ebcdic-sign-values"
+  int addStubsSwitch = 0;         // no option sets it
+  int addStubsPos = -1;
+  int pic9toXOnly = 0;            // "pic9toX-only"
+  int usageBinaryToDisplayXsPos = -1;
+  int initializeTallyItem = 1;    // "initialize-tally-item"
+  int initializeTallyItemPos = -1;
+  int addEndStmts = 0;            // "add-end-stmts"
+  int addEndStatementBracketsPos = -1;
+  int moveIOStatementsToCopybooksPos = -1;
+
+  // The block "Kelvo" with its whole tree.
+  QmkvKelvo();
+
+  // The factory of the class "Kelvo".
+  static QmkTransform* Create();
+
+  // A copy with its own copy of the tree; the positions stay valid.
+  QmkTransform* Clone() const override;
+  int Kind() const override;
+  VString GetName() const override;
+  VString GetDescription() const override;
+  // The own option table: the group "Kelvo" and its nine options, then the
+  // group "Per-conversion options" with one switch per instance of the tree.
+  void DefineOptions() override;
+  // Per input file: copies the parser's copybook directories and the file
+  // name into the published values, switches the children that the options
+  // govern, and publishes "ebcdic-sign-values". Answers 0.
+  using QmkvBlock::SetConfig;
+  int SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages) override;
+
+protected:
+  QmkvKelvo(const QmkvKelvo& other) = default;
+};
+
+// Appends to the table one boolean option "cvt" + instance name ("Enable " +
+// instance name + " conversion") per reference of the block, bound to the
+// reference's active flag, each followed by the options of the referenced
+// transformation's own references (pre-order). The texts live until the run
+// ends; after 1000 of them no more options are made.
+void AddPerConversionOptions(QmkTransform* block, QmkCommandLineFlags& table);
+
+// Registers the class "Kelvo" and the conversion classes (once; also run
+// during static initialisation).
+void KelvoRegisterTransforms();
+
+// The conversion reads the computed lengths and offsets of data items: 0, or
+// 21 with the reason when the parser's "leng-offs" is off.
+int KelvoCheckParserOptions(const QmkParser& parser, VString& error);

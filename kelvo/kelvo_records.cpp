@@ -1,0 +1,40 @@
+#include "kelvo/kelvo_records.h"
+
+#include <ostream>
+
+#include "qmk/expr_walk.h"
+#include "qmk/process.h"
+#include "qmk/transform/transform.h"
+
+namespace {
+// The records, the most recently built first. Constant-initialised, so that
+// records built by any static initialiser find it.
+KelvoRecordBase* g_records = nullptr;
+}  // namespace
+
+QmkExpr* KelvoCurrentProgram(const char* who) {
+  QmkExpr* program = QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM);
+  if (!program) QmkCheckFailed(VFormat("Error in: %s", who).c_str(), __LINE__);
+  return program;
+}
+
+void KelvoTrace(const char* text) {
+  if (QmkDebugLevel >= 1) *QmkTraceStream << text;
+}
+
+KelvoRecordBase::KelvoRecordBase() : next_(g_records) {
+  g_records = this;
+  QmkAddPerFileRecord(KelvoClearRecords);
+}
+
+KelvoRecordBase::~KelvoRecordBase() {
+  for (KelvoRecordBase** p = &g_records; *p; p = &(*p)->next_)
+    if (*p == this) {
+      *p = next_;
+      break;
+    }
+}
+
+void KelvoClearRecords() {
+  for (KelvoRecordBase* r = g_records; r; r = r->next_) r->Clear();
+}

@@ -1,0 +1,61 @@
+// What the conversion's helpers remember about the tree being converted: the
+// generated item made for a request, the item made for a subject, a stub
+// section. Every record is kept per program, the nearest COBOL_PROGRAM at or
+// above QmkCurrentExpr: a recorded value is returned only while a node of the
+// same program is converted, and another program (of the same input file or
+// a later one) gets its own. All records are emptied whenever the driver
+// deletes a tree (before every input file and at the end of the run), so no
+// record points into a deleted tree.
+#pragma once
+
+#include <utility>
+
+#include "qmk/expr.h"
+#include "qmk/expr_util.h"
+
+// The program the running conversion works on: the nearest COBOL_PROGRAM at
+// or above QmkCurrentExpr. Outside any program the check
+// "Error in: <who>" fails (the helpers may only run inside one).
+QmkExpr* KelvoCurrentProgram(const char* who);
+
+// Writes the text to QmkTraceStream while QmkDebugLevel is 1 or more.
+void KelvoTrace(const char* text);
+
+// The base of the records: each links itself into the list of records that
+// one per-file function (registered with QmkAddPerFileRecord) empties.
+class KelvoRecordBase {
+public:
+  KelvoRecordBase(const KelvoRecordBase&) = delete;
+  KelvoRecordBase& operator=(const KelvoRecordBase&) = delete;
+  virtual void Clear() = 0;
+
+protected:
+  KelvoRecordBase();
+  virtual ~KelvoRecordBase();
+
+private:
+  KelvoRecordBase* next_ = nullptr;
+  friend void KelvoClearRecords();
+};
+
+// Empties every record (the per-file function; the driver calls it).
+void KelvoClearRecords();
+
+// Values of type V under (program, key); at most 1000 pairs, beyond which the
+// check "Error in: Bag::Register" fails. A record of one value per program
+// uses the default key.
+template <class K = int, class V = QmkExpr*>
+class KelvoProgramRecord : public KelvoRecordBase {
+public:
+  KelvoProgramRecord() = default;
+  int Has(QmkExpr* program, const K& key = K()) const { return map_.Has(Key(program, key)); }
+  // The value recorded for the pair; V() when there is none.
+  V Get(QmkExpr* program, const K& key = K()) const { return map_.Get(Key(program, key)); }
+  void Set(QmkExpr* program, const K& key, const V& value) { map_.Set(Key(program, key), value); }
+  void Set(QmkExpr* program, const V& value) { Set(program, K(), value); }
+  void Clear() override { map_.Clear(); }
+
+private:
+  static std::pair<QmkExpr*, K> Key(QmkExpr* program, const K& key) { return std::pair<QmkExpr*, K>(program, key); }
+  BagMap<std::pair<QmkExpr*, K>, V> map_;
+};

@@ -1,0 +1,214 @@
+// Compressed screen descriptions recognised, and screen description entries
+// built from data items, with the rewrites of the items' uses.
+#include <cstring>
+
+#include "kelvo/kelvo_builders.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_records.h"
+#include "qmk/expr_util.h"
+#include "qmk/expr_walk.h"
+#include "qmk/picture.h"
+#include "qmk/symtab.h"
+
+namespace {
+
+QmkExpr* Filled(QmkExpr* node, int slot) { return QmkSlotFilled(node, slot) ? node->Args(slot) : nullptr; }
+
+// The data description entry of a data-name definition or FILLER node.
+QmkExpr* DataEntryOf(QmkExpr* def) {
+  if (!def || (def->Oper() != NAMED_OBJ_DEF && def->Oper() != EX_FILLER)) return nullptr;
+  QmkExpr* entry = def->Parent();
+  return entry && entry->Oper() == DECL_DD_ENTRY ? entry : nullptr;
+}
+
+// The level of an entry, which must be an integer constant.
+int LevelOf(QmkExpr* entry) {
+  QmkIntNumConst* level = PPQmkIntNumConst(Filled(entry, DD_LEVEL));
+  QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
+  return static_cast<int>(level->IntValue());
+}
+
+// Counts the elementary items of a group in order, entering its subordinate
+// groups, and keeps whether the first three are control-code items.
+class CompressedScreenCounter : public QmkExprUpdater {
+public:
+  int flag = 1;
+  int count = 0;
+  int ApplyTo(QmkExpr* def) override {
+    QmkExpr* entry = DataEntryOf(def);
+    if (!entry) return 0;
+    if (HasSubordinateMatching(entry->Parent())) {
+      IterateSubordinateDataItemsWithUpdate(def, *this);
+    } else {
+      if (count < 3) flag = flag && IsCompItemWithValue(def);
+      count++;
+    }
+    return 0;
+  }
+};
+
+// A node with a DISPLAY statement at or above it.
+class InDisplayPred : public QmkExprPred {
+public:
+  int operator()(QmkExpr* node) const override { return FindAncestor(node, QmkOperPred(STMT_DISPLAY)) != nullptr; }
+};
+
+// A nonnumeric literal of one quoted text: delimited by quotes or
+// apostrophes, with neither inside (no doubled delimiter), so that its text
+// can be quoted again as it is.
+bool IsPlainQuotedText(QmkExpr* literal) {
+  if (!literal || literal->Oper() != STR_CONST) return false;
+  const VString& image = literal->Image();
+  if (image.length < 2 || (image.text[0] != '"' && image.text[0] != '\'') || image.text[image.length - 1] != image.text[0])
+    return false;
+  for (unsigned i = 1; i + 1 < image.length; i++)
+    if (image.text[i] == '"' || image.text[i] == image.text[0]) return false;
+  return true;
+}
+
+// The three rewrites of the uses of an item that became a named screen entry.
+class RemoveDisplayAdvancing : public QmkExprUpdater {
+public:
+  int ApplyTo(QmkExpr* use) override {
+    if (QmkExpr* item = FindAncestor(use, QmkOperPred(DISPLAY_ANSI_ITEM)))
+      DelAndDestroy(Filled(item, IX_DSPL_ANSI_NO_ADVANCING));
+    if (QmkExpr* item = FindAncestor(use, QmkOperPred(DISPLAY_SCREEN_ITEM)))
+      DelAndDestroy(Filled(item, IX_DSPL_NO_ADVANCING));
+    return 0;
+  }
+};
+
+class IncrementScreenPositions : public QmkExprUpdater {
+public:
+  int ApplyTo(QmkExpr* use) override {
+    QmkExpr* item = FindAncestor(use, QmkOperPred(ACCEPT_SCREEN_ITEM));
+    if (!item) item = FindAncestor(use, QmkOperPred(DISPLAY_SCREEN_ITEM));
+    if (!item) return 0;
+    if (QmkExpr* line = FindDescendant(item, QmkOperPred(DSPL_LINE_NUMBER)))
+      IncrementScreenPosition(Filled(line, DSPL_LINE_NUMBER__VALUE), GetFscLine);
+    if (QmkExpr* column = FindDescendant(item, QmkOperPred(DSPL_COLUMN_NUMBER)))
+      IncrementScreenPosition(Filled(column, DSPL_COLUMN_NUMBER__VALUE), GetFscColumn);
+    return 0;
+  }
+};
+
+class ReplaceUseByScreenName : public QmkExprUpdater {
+public:
+  explicit ReplaceUseByScreenName(QmkExpr* screenDef) : screenDef_(screenDef) {}
+  int ApplyTo(QmkExpr* use) override {
+    ReplaceAndDestroyForever(use, QmkShortestUniqueQualNameExpr(screenDef_));
+    return 0;
+  }
+
+private:
+  QmkExpr* screenDef_;
+};
+
+}  // namespace
+
+int IsCompItemWithValue(QmkExpr* def) {
+  QmkExpr* entry = DataEntryOf(def);
+  if (!entry || !FindDescendant(entry, QmkOperPred(DU_COMP))) return 0;
+  QmkExpr* value = FindDescendant(entry, QmkOperPred(DX_VALUE));
+  QmkExpr* literal = value ? Filled(value, 0) : nullptr;
+  return literal && (literal->Oper() == INT_NUM_CONST || literal->Oper() == FIG_ZERO);
+}
+
+int GetItemIntValue(QmkExpr* def) {
+  if (!def || (def->Oper() != NAMED_OBJ_DEF && def->Oper() != EX_FILLER)) return 0;
+  QmkExpr* value = Filled(DataEntryOf(def), DD_VALUE);
+  QmkExpr* literal = value ? Filled(value, 0) : nullptr;
+  if (literal && literal->Oper() == FIG_ZERO) return 0;
+  QmkIntNumConst* n = PPQmkIntNumConst(literal);
+  QmkCheck(n != nullptr, "Error in: PPQmkIntNumConst");
+  return static_cast<int>(n->IntValue());
+}
+
+int IsCompressedScreenGroup(QmkExpr* def) {
+  CompressedScreenCounter counter;
+  IterateSubordinateDataItemsWithUpdate(def, counter);
+  return counter.flag && counter.count >= 3;
+}
+
+int IsCompressedScreenDescription(QmkExpr* def) {
+  QmkExpr* entry = def && def->Oper() == NAMED_OBJ_DEF ? DataEntryOf(def) : nullptr;
+  if (!entry || LevelOf(entry) != 1) return 0;
+  if (!FindUseThatIs(def, InDisplayPred())) return 0;
+  return IsCompressedScreenGroup(def);
+}
+
+QmkExpr* CreateSCRD(int level, const VString& name, QmkExpr* picture, QmkExpr* value, QmkExpr* subordinates) {
+  KelvoTrace("CreateSCRD \n");
+  QmkExpr* entry = new QmkExprOper(DECL_SCRD_ENTRY);
+  entry->SetArg(IX_ADIS_LEVEL, NewIntNumConst2(level));
+  entry->SetArg(IX_ADIS_DATA_NAME,
+                name.IsEmpty() ? new QmkExprOper(EX_FILLER)
+                               : static_cast<QmkExpr*>(QmkNewNamedObjDef(name, QMK_CAT_SCREEN_NAME, 1,
+                                                                         KelvoCurrentProgram("CreateSCRD"))));
+  if (picture) entry->SetArg(IX_SCRD_PICTURE, picture);
+  if (value) entry->SetArg(IX_SCRD_VALUE, value);
+  QmkExpr* holder = new QmkExprOper(DECL_SCRD);
+  holder->SetArg(SCRDH_ENTRY, entry);
+  if (subordinates) holder->SetArg(SCRDH_ARGS, subordinates);
+  return holder;
+}
+
+QmkExpr* CreateScreenEntriesForGroup(QmkExpr* def, int asFiller) {
+  QmkExpr* entry = DataEntryOf(def);
+  QmkCheck(entry != nullptr, "Error in: CreateScreenEntriesForGroup");
+  VString name;
+  if (def->Oper() != EX_FILLER && !asFiller) {
+    name = def->Image();
+    if (name.length >= 3 && std::strncmp(name.c_str(), "WS-", 3) == 0) name = name.SubStr(3);
+  }
+  const int level = LevelOf(entry);
+  QmkExpr* valueClause = Filled(entry, DD_VALUE);
+  QmkExpr* literal = valueClause && Filled(valueClause, 0) ? ResetFromSrcWalker(valueClause->Args(0)->Clone()) : nullptr;
+  QmkExpr* picture = nullptr;
+  QmkExpr* value = nullptr;
+  if (QmkExpr* pictureClause = Filled(entry, DD_PICTURE)) {
+    if (!literal) {
+      picture = new QmkExprOper(SCRD_PICTURE, ResetFromSrcWalker(pictureClause->Args(0)->Clone()));
+    } else if (literal->Oper() == STR_CONST && !IsPlainQuotedText(literal)) {
+      // A hexadecimal literal or one with doubled delimiters: as written.
+      value = new QmkExprOper(SCRD_VALUE, literal);
+    } else {
+      const VString text = literal->Oper() == FIG_SPACE   ? VString(" ")
+                           : literal->Oper() == STR_CONST ? StripQuotes(literal->Image())
+                                                          : VString();
+      delete literal;
+      const VString padded = VFormat("%-*s", GetDataItemLength(def), text.c_str());
+      value = new QmkExprOper(SCRD_VALUE, new QmkStrConst(QuoteString(padded)));
+    }
+  } else if (literal) {
+    value = new QmkExprOper(SCRD_VALUE, literal);
+  }
+  QmkExpr* holder = CreateSCRD(level, name, picture, value, nullptr);
+  QmkExpr* screenDef = holder->Args(SCRDH_ENTRY)->Args(IX_ADIS_DATA_NAME);
+  if (screenDef->Oper() == NAMED_OBJ_DEF) {
+    RemoveDisplayAdvancing advancing;
+    IterateUsesWithUpdate(def, advancing);
+    IncrementScreenPositions positions;
+    IterateUsesWithUpdate(def, positions);
+    ReplaceUseByScreenName rename(screenDef);
+    IterateUsesWithUpdate(def, rename);
+  }
+  return holder;
+}
+
+void IncrementScreenPosition(QmkExpr* position, QmkNamedObjDef* (*getter)()) {
+  if (!position || position->Oper() == NULL_NODE) return;
+  QmkOperPred inList(STMT_LIST);
+  QmkExpr* stmt = FindAncestor(position, QmkParentPred(inList));
+  if (!stmt) return;
+  if (position->Oper() == INT_NUM_CONST) {
+    ReplaceAndDestroyForever(position, new QmkIntNumConst(position->IntValue() + 1));
+    return;
+  }
+  QmkNamedObjDef* item = getter();
+  QmkExpr* sum = new QmkExprOper(AR_ADD);
+  sum->AddArg(ResetFromSrcWalker(position->Clone()));
+  sum->AddArg(new QmkIntNumConst(1));
+  InsertBefore(stmt, CreateComputeStmt(ShortestNameExpr(item), sum));
+  ReplaceAndDestroyForever(position, ShortestNameExpr(item));
+}

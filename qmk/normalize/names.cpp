@@ -1,0 +1,84 @@
+// Renaming names through the symbol table: renaming an element renames every
+// definition and use bound to it at once.
+
+#include <istream>
+#include <ostream>
+
+#include "qmk/keyword.h"
+#include "qmk/normalize/generic_internal.h"
+#include "qmk/normalize/normalize.h"
+#include "qmk/parser/dialects.h"
+#include "qmk/picture.h"
+#include "qmk/symtab.h"
+#include "qmk/token.h"
+
+namespace {
+
+constexpr int kNameLimit = 30;
+
+// Renames the element to the wanted name made unique (-1, -2, ... within 30
+// characters) and reports the old and the final name with the format.
+void RenameElement(QmkExpr* element, const VString& wanted, const char* format) {
+  const VString old = element->Image();
+  VString name = wanted;
+  QmkMakeUniqueName(element, name);
+  QmkGenericInfo(VFormat(format, old.c_str(), name.c_str()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// RenameKeyword
+
+RenameKeyword::RenameKeyword(const VString& instName_, const VString& description_, int dialTo,
+                             const VString& suffix_)
+    : QmkGenericTransform(instName_, description_), dial_to(dialTo), suffix(suffix_) {}
+
+void RenameKeyword::DefineOptions() {
+  QmkSetOwnOption(*this, QmkCommandLineFlag('l', "lang-to", &dial_to, QmkDialectKeywords, QmkDialectNames, nullptr,
+                                            0, "Dialect to which we are renaming", 7));
+}
+
+int RenameKeyword::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != SYMBOL_TABLE_ELT) return QMK_TRANS_NOT_APPLICABLE;
+  const VString& name = node->Image();
+  // A reserved word is not looked up among the special registers.
+  const QmkKeyword* word = QmkFindKeyword(name, QmkReservedWords);
+  const bool special = !word;
+  if (special) word = QmkFindKeyword(name, QmkSpecialRegisterWords);
+  if (!word || !QmkGetDialect(word->mask, dial_to)) return QMK_TRANS_NOT_APPLICABLE;
+  // The special registers the front end declares for every file stay.
+  if (special && QmkIsFileLevelItem(node)) return QMK_TRANS_NOT_APPLICABLE;
+  // A name the program only uses is not renamed.
+  if (!node->Links().FirstDef()) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  RenameElement(node, name + suffix, "Renamed all occurences of name '%s' to '%s'");
+  return 0;
+}
+
+void RenameKeyword::Write(std::ostream& os) const {
+  QmkTransform::Write(os);
+  QmkPutIntField(os, dial_to);
+  suffix.PutTicCounted(os);
+}
+
+int RenameKeyword::Read(std::istream& is, VString& error) {
+  if (int rc = QmkTransform::Read(is, error)) return rc;
+  if (int rc = QmkGetIntField(is, dial_to, error)) return rc;
+  return suffix.GetTicCounted(is, error);
+}
+
+// ---------------------------------------------------------------------------
+// ShortenLongNames
+
+int ShortenLongNames::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != SYMBOL_TABLE_ELT || node->Image().length <= kNameLimit) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  const VString& name = node->Image();
+  unsigned length = kNameLimit;
+  while (length > 0 && name.text[length - 1] == '-') length--;
+  RenameElement(node, name.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'");
+  return 0;
+}

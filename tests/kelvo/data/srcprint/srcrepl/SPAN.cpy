@@ -1,0 +1,3 @@
+           DISPLAY MSG-ONE
+      *    between the words
+               MSG-TWO.

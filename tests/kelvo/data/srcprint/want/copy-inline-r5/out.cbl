@@ -1,0 +1,15 @@
+000100 IDENTIFICATION DIVISION.
+000200 PROGRAM-ID. P.
+000300 DATA DIVISION.
+000400 WORKING-STORAGE SECTION.
+000500 01  X           PIC X(10).
+000500 01  Y           PIC X(10).
+000500 01  Z           PIC X(10).
+000600 PROCEDURE DIVISION.
+000700 MAIN-PARA.
+      * === Enter copylib ./R5.cpy ===
+000010     MOVE X TO Z
+000010              MOVE
+000010              Y TO Z.
+      * === Exit copylib ./R5.cpy ===
+000900     STOP RUN.

@@ -1,0 +1,15 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. F2.
+       ENVIRONMENT DIVISION.
+       CONFIGURATION SECTION.
+       SOURCE-COMPUTER. X WITH DEBUGGING MODE.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  A           PIC X(10).
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+       DISPLAY A.
+      D DISPLAY "DEBUG".
+      D MOVE A TO A.
+      *> not a comment in ICobol?
+       STOP RUN.

@@ -1,0 +1,2 @@
+       01  CPY-REC.
+           05  CPY-F1    PIC X(5).

@@ -1,0 +1,270 @@
+// The conversion fixtures (tests/kelvo/fixtures, see its README): each
+// fixture is a small ICobol program with the options of its run, the files
+// the run must write and the standard output it must print, compared whole;
+// every file written is read again as Fujitsu COBOL by the parse test tool.
+// KELVO_UPDATE_FIXTURES=1 rewrites the expected parts from the runs.
+//
+// Also here: the NIST corpus converted with the defaults and read again.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/kelvo/fsc_reparse.h"
+#include "tests/kelvo/kelvo_run.h"
+
+namespace kelvo_test {
+namespace {
+
+const fs::path kFixtureDir = fs::path(KELVO_TEST_DATA).parent_path() / "fixtures";
+
+// One section of a fixture: "=== kind argument" and the lines that follow.
+struct Section {
+  std::string kind;
+  std::string argument;
+  std::string body;  // every line ended by a line feed
+};
+
+struct Fixture {
+  std::string preamble;  // the comment lines in front of the first section
+  std::vector<Section> sections;
+
+  std::vector<const Section*> All(const std::string& kind) const {
+    std::vector<const Section*> found;
+    for (const Section& s : sections)
+      if (s.kind == kind) found.push_back(&s);
+    return found;
+  }
+  const Section* One(const std::string& kind, const std::string& argument = "") const {
+    for (const Section& s : sections)
+      if (s.kind == kind && s.argument == argument) return &s;
+    return nullptr;
+  }
+};
+
+const char* const kHeader = "=== ";
+
+// Reads a fixture; the problems found go to problems.
+Fixture ReadFixture(const fs::path& path, std::string& problems) {
+  Fixture f;
+  std::istringstream in(ReadFile(path));
+  Section* current = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(kHeader, 0) == 0) {
+      std::istringstream words(line.substr(4));
+      Section s;
+      words >> s.kind >> s.argument;
+      f.sections.push_back(s);
+      current = &f.sections.back();
+    } else if (current) {
+      current->body += line + "\n";
+    } else if (line.empty() || line[0] == '#') {
+      f.preamble += line + "\n";
+    } else {
+      problems += "text before the first section: " + line + "\n";
+    }
+  }
+  static const std::set<std::string> kinds = {"options", "input", "file", "output", "fsc-messages", "messages",
+                                              "exit"};
+  for (const Section& s : f.sections)
+    if (!kinds.count(s.kind)) problems += "unknown section " + s.kind + "\n";
+  if (f.All("options").size() != 1) problems += "one options section is needed\n";
+  if (f.All("input").empty()) problems += "no input section\n";
+  return f;
+}
+
+// The expected parts of a fixture rewritten from a run: the written files in
+// name order, the messages of their parse as Fujitsu COBOL where there are
+// any, the standard output and the exit code.
+std::string UpdatedFixture(const Fixture& f, const std::vector<Section>& written, const std::string& out,
+                           int code) {
+  std::string text = f.preamble;
+  auto put = [&text](const Section& s) {
+    text += kHeader + s.kind + (s.argument.empty() ? "" : " " + s.argument) + "\n" + s.body;
+  };
+  for (const Section& s : f.sections)
+    if (s.kind == "options" || s.kind == "input" || s.kind == "file") put(s);
+  for (const Section& s : written) put(s);
+  put(Section{"messages", "", out});
+  put(Section{"exit", std::to_string(code), ""});
+  return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::vector<fs::path> FixtureFiles() {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(kFixtureDir, ec))
+    if (e.path().extension() == ".fixture") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string FixtureTestName(const testing::TestParamInfo<fs::path>& info) {
+  std::string name = info.param.stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class KelvoFixture : public KelvoRunTest, public testing::WithParamInterface<fs::path> {};
+
+TEST_P(KelvoFixture, ConvertsAsExpected) {
+  const fs::path path = GetParam();
+  std::string problems;
+  const Fixture f = ReadFixture(path, problems);
+  ASSERT_EQ(problems, "") << path;
+
+  std::set<std::string> given;
+  std::vector<std::string> args = Words(f.One("options")->body);
+  for (const Section& s : f.sections) {
+    if (s.kind != "input" && s.kind != "file") continue;
+    Write(s.argument, s.body);
+    given.insert(s.argument);
+    if (s.kind == "input") args.push_back(s.argument);
+  }
+  const RunResult r = Run(args);
+  EXPECT_EQ(r.signal, 0) << path;
+  EXPECT_EQ(r.err, "") << path;
+
+  // Every file the run wrote, read again as Fujitsu COBOL.
+  std::vector<Section> written;
+  for (const std::string& name : Files()) {
+    if (given.count(name)) continue;
+    written.push_back(Section{"output", name, Read(name)});
+    std::vector<std::string> parse = FscReparseOptions();
+    parse.push_back(name);
+    const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
+    const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
+    ASSERT_EQ(messages.size(), 1u) << name << "\n" << p.out;
+    std::string text;
+    for (const std::string& m : messages[0]) text += m + "\n";
+    if (!text.empty()) written.push_back(Section{"fsc-messages", name, text});
+  }
+
+  if (std::getenv("KELVO_UPDATE_FIXTURES")) {
+    std::ofstream(path, std::ios::binary) << UpdatedFixture(f, written, r.out, r.code);
+    return;
+  }
+
+  EXPECT_EQ(r.out, f.One("messages") ? f.One("messages")->body : "<no messages section>") << path;
+  const Section* exit = f.All("exit").empty() ? nullptr : f.All("exit")[0];
+  EXPECT_EQ(exit ? exit->argument : "<no exit section>", std::to_string(r.code)) << path;
+  std::set<std::string> expectedNames;
+  for (const Section* s : f.All("output")) expectedNames.insert(s->argument);
+  std::set<std::string> writtenNames;
+  for (const Section& s : written) {
+    if (s.kind == "output") writtenNames.insert(s.argument);
+    const Section* expected = f.One(s.kind, s.argument);
+    EXPECT_EQ(s.body, expected ? expected->body : "<not expected>") << path << ": " << s.kind << " " << s.argument;
+  }
+  EXPECT_EQ(writtenNames, expectedNames) << path;
+  for (const Section* s : f.All("fsc-messages")) {
+    if (!f.One("output", s->argument)) continue;
+    if (!std::any_of(written.begin(), written.end(),
+                     [&](const Section& w) { return w.kind == "fsc-messages" && w.argument == s->argument; }))
+      ADD_FAILURE() << path << ": the parse of " << s->argument << " gives no messages";
+    // Only the words that the fsc table lacks may give messages.
+    for (const std::string& m : TextLines(s->body))
+      EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, KelvoFixture, testing::ValuesIn(FixtureFiles()), FixtureTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelvoFixture);
+
+// ---------------------------------------------------------------------------
+// The NIST corpus
+
+class KelvoCorpus : public KelvoRunTest, public testing::WithParamInterface<const char*> {};
+
+// A message without its "file:line:column: " position.
+std::string MessageText(const std::string& message) {
+  size_t at = 0;
+  for (int colons = 0; colons < 3; colons++) {
+    at = message.find(':', at);
+    if (at == std::string::npos) return message;
+    at++;
+  }
+  return message.substr(message[at] == ' ' ? at + 1 : at);
+}
+
+// Every program of the folder converts with the defaults in one run: no
+// internal check fails, nothing crashes, every file gets its summary. Each
+// program that was read with no error is written, and reads again as Fujitsu
+// COBOL with no message but those of the words the fsc table lacks and the
+// warnings its own reading gave (a copybook that the corpus lacks).
+TEST_P(KelvoCorpus, ConvertsAndReadsAgainAsFujitsuCobol) {
+  const fs::path folder = fs::path(KELVO_CORPUS_DIR) / GetParam();
+  if (!fs::exists(folder / "programs")) GTEST_SKIP() << "no corpus at " << folder;
+  std::vector<std::string> programs;
+  for (const auto& e : fs::directory_iterator(folder / "programs")) programs.push_back(e.path().string());
+  std::sort(programs.begin(), programs.end());
+  const std::string copybooks = "-copylib-dir=" + (folder / "copybooks").string();
+  std::vector<std::string> args = {"-line-format=fixed", copybooks, "-gen-main-dir=out"};
+  args.insert(args.end(), programs.begin(), programs.end());
+  const RunResult r = Run(args);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("Processing: "), std::string::npos) << r.out;
+
+  // The outputs of the programs read with no error.
+  std::vector<std::string> clean;
+  std::vector<std::set<std::string>> readWarnings;
+  std::set<std::string> warnings;
+  size_t next = 0;
+  std::string reading;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("*Reading* ", 0) == 0) {
+      reading = line.substr(10);
+      warnings.clear();
+      ASSERT_LT(next, programs.size());
+      EXPECT_EQ(reading, programs[next++]);
+    } else if (line.rfind(reading + ":", 0) == 0) {
+      warnings.insert(MessageText(line));
+    } else if (line.rfind("Errors: 0,", 0) == 0) {
+      clean.push_back("out/" + fs::path(reading).filename().string());
+      readWarnings.push_back(warnings);
+    }
+  }
+  EXPECT_EQ(next, programs.size()) << "the run stopped early";
+  ASSERT_FALSE(clean.empty());
+  for (const std::string& out : clean) EXPECT_TRUE(Exists(out)) << out;
+
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer build checks the conversion runs; what the outputs read as
+  // is the same in every build and is checked by the others.
+  return;
+#endif
+  std::vector<std::string> parse = FscReparseOptions();
+  parse.push_back(copybooks);
+  parse.insert(parse.end(), clean.begin(), clean.end());
+  const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
+  const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
+  ASSERT_EQ(messages.size(), clean.size()) << p.out;
+  for (size_t i = 0; i < clean.size(); i++)
+    for (const std::string& m : messages[i]) {
+      if (readWarnings[i].count(MessageText(m))) continue;
+      EXPECT_EQ(FscGapProblem(Read(clean[i]), m), "") << clean[i];
+    }
+  RecordProperty("converted", static_cast<int>(clean.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "nist85" ? "nist85" : "nist85_more";
+                         });
+
+}  // namespace
+}  // namespace kelvo_test

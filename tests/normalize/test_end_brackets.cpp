@@ -1,0 +1,107 @@
+// Scope terminators: in mode 0 only where a later statement of the sentence
+// follows (the period closes the rest), in mode 1 also every IF; statements
+// without a conditional phrase and closed statements get none.
+#include "qmk/picture.h"
+#include "tests/normalize/normalize_support.h"
+
+namespace {
+
+class EndBrackets : public NormalizeTest {};
+
+// The common part of the programs: a file, a table to search, and a paragraph
+// whose statements follow.
+Lines Program(std::initializer_list<const char*> statements, bool after) {
+  Lines lines = Src({
+      "IDENTIFICATION DIVISION.",
+      "PROGRAM-ID. P1.",
+      "ENVIRONMENT DIVISION.",
+      "INPUT-OUTPUT SECTION.",
+      "FILE-CONTROL.",
+      "    SELECT F1 ASSIGN TO \"F1.DAT\".",
+      "DATA DIVISION.",
+      "FILE SECTION.",
+      "FD F1.",
+      "01 R1 PIC X(80).",
+      "WORKING-STORAGE SECTION.",
+      "01 A PIC 9(4).",
+      "01 T.",
+      "   05 E PIC X OCCURS 10 ASCENDING KEY IS E INDEXED BY I.",
+      "PROCEDURE DIVISION.",
+      "MAIN.",
+  });
+  const ProgramDiff body = Diff(statements);
+  for (const std::string& line : after ? body.after : body.before) lines.push_back(line);
+  lines.push_back("           STOP RUN.");
+  return lines;
+}
+
+ProgramDiff Case(std::initializer_list<const char*> statements) {
+  return {Program(statements, false), Program(statements, true)};
+}
+
+TEST_F(EndBrackets, OnlyWhereTheSentenceGoesOn) {
+  AddEndBracketStatements required("AddEndStmtBrackets", "Add end-statement brackets", 0);
+  ExpectDiff("mode 0", required,
+             Case({
+                 // The period closes an IF that ends its sentence, also an IF
+                 // in the THEN branch of one.
+                 "    IF A = 1 MOVE 1 TO A.",
+                 "    IF A = 2 MOVE 2 TO A END-IF.",
+                 "    IF A = 3 IF A = 4 MOVE 4 TO A.",
+                 // The ELSE follows the ADD's size-error phrase.
+                 "    IF A = 5 ADD 1 TO A ON SIZE ERROR MOVE 0 TO A",
+                 "+      END-ADD                                    ",
+                 "    ELSE ADD 2 TO A.",
+                 // The last statement of an inline PERFORM is closed.
+                 "    PERFORM UNTIL A > 5",
+                 "        READ F1 AT END MOVE 9 TO A",
+                 "+      END-READ                    ",
+                 "    END-PERFORM.",
+                 // SEARCH ALL swallows the ADD and ends the WHEN of SEARCH.
+                 "    PERFORM 2 TIMES",
+                 "        SEARCH E AT END MOVE 1 TO A WHEN E (I) = \"X\" MOVE 2 TO A",
+                 "        SEARCH ALL E WHEN E (I) = \"Y\" MOVE 3 TO A",
+                 "        ADD 1 TO A",
+                 "+        END-SEARCH",
+                 "+      END-SEARCH  ",
+                 "    END-PERFORM.",
+                 "    READ F1 AT END MOVE 9 TO A.",
+             }));
+  AddEndBracketStatements all("AddEndStatementBrackets", "Add end-statement brackets", 1);
+  ExpectDiff("mode 1", all,
+             Case({
+                 "-    IF A = 1 MOVE 1 TO A.",
+                 "+    IF A = 1 MOVE 1 TO A",
+                 "+    END-IF              .",
+                 "    IF A = 2 MOVE 2 TO A END-IF.",
+                 "-    IF A = 3 IF A = 4 MOVE 4 TO A.",
+                 "+    IF A = 3 IF A = 4 MOVE 4 TO A",
+                 "+      END-IF",
+                 "+    END-IF                       .",
+                 "    IF A = 5 ADD 1 TO A ON SIZE ERROR MOVE 0 TO A",
+                 "+      END-ADD                                    ",
+                 "-    ELSE ADD 2 TO A.",
+                 "+    ELSE ADD 2 TO A",
+                 "+    END-IF         .",
+                 "    PERFORM UNTIL A > 5",
+                 "        READ F1 AT END MOVE 9 TO A",
+                 "+      END-READ                    ",
+                 "    END-PERFORM.",
+                 "    PERFORM 2 TIMES",
+                 "        SEARCH E AT END MOVE 1 TO A WHEN E (I) = \"X\" MOVE 2 TO A",
+                 "        SEARCH ALL E WHEN E (I) = \"Y\" MOVE 3 TO A",
+                 "        ADD 1 TO A",
+                 "+        END-SEARCH",
+                 "+      END-SEARCH  ",
+                 "    END-PERFORM.",
+                 "    READ F1 AT END MOVE 9 TO A.",
+             }));
+  // Each terminator in its statement's slot (find-only left none).
+  EXPECT_FALSE(QmkSlotFilled(First("STMT_SEARCH_ALL"), SEARCH_ALL_END_SEARCH));
+  Parse(Case({"    PERFORM 2 TIMES", "        SEARCH ALL E WHEN E (I) = \"Y\" MOVE 3 TO A", "    END-PERFORM."}).before);
+  EXPECT_EQ(Apply(required, 1), 0);
+  ASSERT_NE(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH), nullptr);
+  EXPECT_EQ(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH)->Oper(), EX_END_SEARCH);
+}
+
+}  // namespace

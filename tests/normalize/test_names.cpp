@@ -1,0 +1,205 @@
+// Renaming through the symbol table: names that are keywords of a target
+// dialect get a suffix, names longer than 30 characters are cut; every
+// definition and use prints the new name, everything else stays as written.
+#include "tests/normalize/normalize_support.h"
+
+namespace {
+
+class Names : public NormalizeTest {};
+
+// The instance of the normalisation block: Fujitsu keywords get "-RV".
+RenameKeyword FujitsuKeywords() {
+  return RenameKeyword("RenameNamesThatAreFujitsuKeywords", "Rename data names that are Fujitsu Cobol keywords",
+                       QMK_DIALECT_FSC, "-RV");
+}
+
+TEST_F(Names, KeywordsOfTheTargetDialectGetTheSuffix) {
+  RenameKeyword rename = FujitsuKeywords();
+  struct Case {
+    const char* what;
+    ProgramDiff diff;
+    std::vector<std::string> messages;  // with conv-info on
+    std::vector<std::string> options;
+  } cases[] = {
+      {"a data item named like a reserved word, and its uses",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 ACTUAL PIC 9(4).",
+           "+01 ACTUAL-RV",
+           "+          PIC 9(4).",
+           "01 B PIC 9(4).",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "-    MOVE ACTUAL TO B.",
+           "+    MOVE ACTUAL-RV",
+           "+                TO B.",
+           "    STOP RUN.",
+       }),
+       {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
+        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV'"}},
+      {"the suffixed name is taken: -1 is appended",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 ACTUAL PIC 9(4).",
+           "+01 ACTUAL-RV-1",
+           "+          PIC 9(4).",
+           "01 ACTUAL-RV PIC 9(4).",
+           "PROCEDURE DIVISION.",
+           "    STOP RUN.",
+       }),
+       {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
+        "I: Renamed all occurences of name 'ACTUAL' to 'ACTUAL-RV-1'"}},
+      {"a special register the program declares itself",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 TALLY PIC 9.",
+           "+01 TALLY-RV",
+           "+         PIC 9.",
+           "PROCEDURE DIVISION.",
+           "    STOP RUN.",
+       }),
+       {"I: Applied RenameNamesThatAreFujitsuKeywords (Rename data names that are Fujitsu Cobol keywords)",
+        "I: Renamed all occurences of name 'TALLY' to 'TALLY-RV'"}},
+      {"a special register the front end declares, which the program only uses",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "PROCEDURE DIVISION.",
+           "    MOVE 1 TO TALLY.",
+           "    STOP RUN.",
+       }),
+       {},
+       {"-lang=fsc"}},
+      {"ordinary names",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "01 ACTUALLY PIC 9.",
+           "PROCEDURE DIVISION.",
+           "    STOP RUN.",
+       }),
+       {}},
+  };
+  QmkConvInfo = 1;
+  for (Case& c : cases) ExpectDiff(c.what, rename, c.diff, c.options, c.messages);
+}
+
+TEST_F(Names, KeywordRenamingSettings) {
+  const ProgramDiff unchanged = Diff({
+      "IDENTIFICATION DIVISION.",
+      "PROGRAM-ID. P1.",
+      "DATA DIVISION.",
+      "WORKING-STORAGE SECTION.",
+      "01 ACTUAL PIC 9(4).",
+      "PROCEDURE DIVISION.",
+      "    STOP RUN.",
+  });
+  // No target dialect: nothing is a keyword.
+  RenameKeyword none;
+  ExpectDiff("dialect 0", none, unchanged);
+  // ACTUAL is no reserved word of ANSI-74.
+  RenameKeyword ansi74("R", "R", QMK_DIALECT_ANSI74, "-RV");
+  ExpectDiff("a dialect that lacks the word", ansi74, unchanged);
+  // An empty suffix asks for the name itself, which is taken.
+  RenameKeyword empty("R", "R", QMK_DIALECT_FSC, "");
+  ExpectDiff("an empty suffix", empty,
+             Diff({
+                 "IDENTIFICATION DIVISION.",
+                 "PROGRAM-ID. P1.",
+                 "DATA DIVISION.",
+                 "WORKING-STORAGE SECTION.",
+                 "-01 ACTUAL PIC 9(4).",
+                 "+01 ACTUAL-1",
+                 "+          PIC 9(4).",
+                 "PROCEDURE DIVISION.",
+                 "    STOP RUN.",
+             }));
+}
+
+TEST_F(Names, LongNamesAreCutToThirtyCharacters) {
+  ShortenLongNames shorten;
+  // The front end reports the long names and keeps them.
+  parseMustBeClean_ = false;
+  QmkConvInfo = 1;
+  ExpectDiff("names above 30 characters, made unique",
+             shorten,
+             Diff({
+                 "IDENTIFICATION DIVISION.",
+                 "PROGRAM-ID. P1.",
+                 "DATA DIVISION.",
+                 "WORKING-STORAGE SECTION.",
+                 "-01 CUSTOMER-BALANCE-AMOUNT-IN-CENTS-A PIC 9.",
+                 "+01 CUSTOMER-BALANCE-AMOUNT-IN-C-1     PIC 9.",
+                 "-01 CUSTOMER-BALANCE-AMOUNT-IN-CENTS-B PIC 9.",
+                 "+01 CUSTOMER-BALANCE-AMOUNT-IN-C-2     PIC 9.",
+                 "-01 CUSTOMER-BALANCE-AMOUNT-IN-CEN--C PIC 9.",
+                 "+01 CUSTOMER-BALANCE-AMOUNT-IN-CEN    PIC 9.",
+                 "01 CUSTOMER-BALANCE-AMOUNT-IN-DOL PIC 9.",
+                 "-01 CUSTOMER-BALANCE-AMOUNT-IN-DOLLA PIC 9.",
+                 "+01 CUSTOMER-BALANCE-AMOUNT-IN-D-1   PIC 9.",
+                 "PROCEDURE DIVISION.",
+                 "MAIN.",
+                 "-    MOVE 1 TO CUSTOMER-BALANCE-AMOUNT-IN-CENTS-B.",
+                 "+    MOVE 1 TO CUSTOMER-BALANCE-AMOUNT-IN-C-2    .",
+                 "    STOP RUN.",
+             }),
+             {},
+             {
+                 // The symbol table in name order: the name whose 30th
+                 // character is a hyphen comes first and loses its hyphens.
+                 "I: Applied ShortenLongNames (Rename names that are longer than 30 characters to shorter but still "
+                 "unique names.)",
+                 "I: Shorten all occurences of name 'CUSTOMER-BALANCE-AMOUNT-IN-CEN--C' to "
+                 "'CUSTOMER-BALANCE-AMOUNT-IN-CEN'",
+                 "I: Applied ShortenLongNames (Rename names that are longer than 30 characters to shorter but still "
+                 "unique names.)",
+                 "I: Shorten all occurences of name 'CUSTOMER-BALANCE-AMOUNT-IN-CENTS-A' to "
+                 "'CUSTOMER-BALANCE-AMOUNT-IN-C-1'",
+                 "I: Applied ShortenLongNames (Rename names that are longer than 30 characters to shorter but still "
+                 "unique names.)",
+                 "I: Shorten all occurences of name 'CUSTOMER-BALANCE-AMOUNT-IN-CENTS-B' to "
+                 "'CUSTOMER-BALANCE-AMOUNT-IN-C-2'",
+                 "I: Applied ShortenLongNames (Rename names that are longer than 30 characters to shorter but still "
+                 "unique names.)",
+                 "I: Shorten all occurences of name 'CUSTOMER-BALANCE-AMOUNT-IN-DOLLA' to "
+                 "'CUSTOMER-BALANCE-AMOUNT-IN-D-1'",
+             });
+}
+
+TEST_F(Names, FindOnlyReportsWithoutRenaming) {
+  RenameKeyword rename = FujitsuKeywords();
+  Parse(Src({
+      "IDENTIFICATION DIVISION.",
+      "PROGRAM-ID. P1.",
+      "DATA DIVISION.",
+      "WORKING-STORAGE SECTION.",
+      "01 ACTUAL PIC 9(4).",
+      "PROCEDURE DIVISION.",
+      "    STOP RUN.",
+  }));
+  QmkConvInfo = 1;
+  EXPECT_EQ(Apply(rename, 0), 0);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"I: Found RenameNamesThatAreFujitsuKeywords (Rename data names "
+                                                     "that are Fujitsu Cobol keywords)"});
+  EXPECT_NE(Def("ACTUAL"), nullptr);
+  // Without conv-info the match is counted and nothing is said.
+  QmkConvInfo = 0;
+  EXPECT_EQ(Apply(rename, 1), 0);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_EQ(Matches(rename), 2);
+  EXPECT_NE(Def("ACTUAL-RV"), nullptr);
+}
+
+}  // namespace

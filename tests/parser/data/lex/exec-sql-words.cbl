@@ -1,0 +1,3 @@
+       PROCEDURE DIVISION.
+           EXEC SQL SELECT A||B, C || D, E¬=F, G ¬< H
+               WHENEVER SQLERROR PERFORM P1 WITH HOLD END-EXEC.

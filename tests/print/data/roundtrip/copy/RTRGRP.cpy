@@ -1,0 +1,4 @@
+       01  TYPE PF LINE 59.
+           05  COLUMN 1 PIC X(4) VALUE "PAGE".
+           05  COLUMN 6 PIC ZZ9 SOURCE PAGE-COUNTER
+               BLANK WHEN ZERO.

@@ -1,0 +1,3 @@
+           05  KEY-LINE LINE 24.
+               10  COL 1 VALUE "F1=HELP" ERASE EOL BELL.
+               10  COL 20 VALUE ZERO OCCURS 3 TIMES.
