@@ -257,8 +257,7 @@ public:
 
   // --- Pending statement nodes, taken by the grammar's token supplier when
   // the marker unit arrives. Taking a node means clearing its field; a node
-  // not taken belongs to the lexer (Reset deletes it), except the
-  // end-of-copybook node, which the grammar reads without clearing the field.
+  // not taken belongs to the lexer (Reset deletes it).
   QmkExpr* pendingCopy = nullptr;
   QmkExpr* pendingInclude = nullptr;
   QmkExpr* pendingInc = nullptr;

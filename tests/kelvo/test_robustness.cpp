@@ -328,6 +328,22 @@ TEST_F(RobustnessTest, StackOverflowIsReportedAndLeavesNoFile) {
   EXPECT_GT(faultsWhilePrinting, 0);
 }
 
+// Found by fuzzing: a copybook that ends inside the body of an EXEC block of
+// a subsystem that is not parsed; the node of its end, which the grammar
+// never reads, goes with the parse (under the leak checker the run failed).
+TEST_F(RobustnessTest, CopybookEndingInsideAnExecBody) {
+  Write("CB2.cpy", "           MOVE 1 TO A.\n");
+  Write("exec.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       PROCEDURE DIVISION.",
+                          "           EXEC ABC", "           COPY CB2.", "           END-EXEC.",
+                          "           STOP RUN."}));
+  for (const char* print : {"-gen-file=tmpl.cbl", "-gen-src"}) {
+    RunResult r = Run({"-line-format=fixed", print, "exec.cbl"});
+    EXPECT_EQ(r.code, 0) << print << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out), "Errors: 0, Warnings: 1\n") << print << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << print;
+  }
+}
+
 // Inputs that are no source files: refused with a message, the run goes on.
 TEST_F(RobustnessTest, CopybooksAndInputsThatAreNoSourceFiles) {
   Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       DATA DIVISION.",
