@@ -13,6 +13,7 @@ int32_t QmkNodeCounter = 0;
 uint64_t QmkTreeEdits = 0;
 QmkTreeHookFn QmkTreeHook = nullptr;
 int QmkNullNodeMode = 0;
+QmkExpr** QmkDeletionWatch = nullptr;
 
 namespace {
 // Set while a "must not be called" report is being delivered.
@@ -31,6 +32,7 @@ QmkExpr::QmkExpr(const QmkExpr& other)
 QmkExpr::~QmkExpr() {
   DetachBeforeDelete();
   tokens_.Clear();
+  if (QmkDeletionWatch && *QmkDeletionWatch == this) *QmkDeletionWatch = nullptr;
 }
 
 void* QmkExpr::operator new(std::size_t size) { return QmkPoolTake(size); }

@@ -62,6 +62,17 @@ enum QmkTreeEvent {
 // pointers (never set by this program).
 extern int QmkNullNodeMode;
 
+// When set, the address of a node pointer that the deletion of its node sets
+// to null. The parser watches its current error node so, which the subtrees
+// it drops while it builds and recovers may hold.
+extern QmkExpr** QmkDeletionWatch;
+
+// The highest tree the parser builds: a construct nested deeper is refused
+// where it is read. Every walk of a tree may recurse once per level; at this
+// height the deepest of them, the printer, takes under half of an 8 MB stack
+// in the release build (about 3.6 MB, from the templates or the source).
+constexpr uint32_t kQmkMaxTreeHeight = 10000;
+
 // ---------------------------------------------------------------------------
 // Generated-output positions, written only by the printers
 
@@ -116,6 +127,10 @@ public:
   int PrintLength() const { return static_cast<int>(word_ >> kPrintLengthShift); }
   void SetPrintLength(int length);
   QmkExpr* Parent() const { return parent_; }
+  // The number of levels below the node (0 for a node without arguments),
+  // kept by every attach as an upper bound: it rises with the subtree and
+  // does not fall when parts are taken out.
+  uint32_t Height() const { return height_; }
   // Creation order, taken from QmkNodeCounter; a clone keeps it.
   int32_t NodeIndex() const { return index_; }
   // The node's own token list: for a node without arguments the tokens in
@@ -253,6 +268,7 @@ private:
   // Bits 0-10 operation, 20-21 origin state, 22-31 print length. Bits 11-19
   // are unused: the argument count is kept wider, in argCount_.
   uint32_t word_;
+  uint32_t height_ = 0;
   QmkExpr* parent_ = nullptr;  // always an operation node
   int32_t index_;
   QmkTokenList tokens_;
@@ -306,15 +322,15 @@ public:
 
   // Printer fields: written by the printers only; copied by Clone (except the
   // column register) and shown in the dump.
-  uint16_t subdivCount = 0;
+  uint32_t subdivCount = 0;
   uint8_t columnRegister = 0;
   int16_t* subdivLengths = nullptr;  // owned, from NewSubdivLengths(subdivCount)
   // Takes over an array of NewSubdivLengths(count), freeing the previous one.
-  void SetSubdivisions(int16_t* lengths, uint16_t count);
+  void SetSubdivisions(int16_t* lengths, uint32_t count);
   // The storage of the lengths arrays: an array taken with count is given
   // back with the same count.
-  static int16_t* NewSubdivLengths(uint16_t count);
-  static void FreeSubdivLengths(int16_t* lengths, uint16_t count);
+  static int16_t* NewSubdivLengths(uint32_t count);
+  static void FreeSubdivLengths(int16_t* lengths, uint32_t count);
 
 protected:
   struct CloneTag {};
@@ -334,6 +350,11 @@ private:
   // long lists.
   int IndexOfChild(const QmkExpr* child) const;
   void InitArgs(QmkExpr* const* args, int n, int check);
+  // Raises the height of this node to h and of its ancestors to what follows
+  // from it, as far as they are lower.
+  void RaiseHeight(uint32_t h) {
+    for (QmkExpr* n = this; n && n->height_ < h; n = n->parent_, h++) n->height_ = h;
+  }
   // Refuses (with a report) a node that still has a parent.
   bool RefuseAttached(const char* function, const QmkExpr* node) const;
   bool CheckIndex(const char* function, int i, int limit) const;

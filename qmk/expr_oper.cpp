@@ -1,6 +1,7 @@
 // Operation nodes: slot storage, constructors, copy, the editing operations
 // and the change of operation.
 #include <cstring>
+#include <vector>
 
 #include "qmk/expr.h"
 #include "qmk/block_pool.h"
@@ -188,38 +189,61 @@ QmkExpr* QmkExprOper::Clone() const {
   return copy;
 }
 
+namespace {
+// Detached arguments waiting to be deleted by the outermost deletion in
+// progress, the next one last: deleting a tree takes no stack per level, and
+// the nodes go in the order the recursive deletion took (a node, then the
+// subtrees of its arguments one by one), which the links between definitions
+// and symbol-table elements rely on. Never freed, so that deletions during
+// static destruction find it.
+std::vector<QmkExpr*>& DoomedNodes() {
+  static std::vector<QmkExpr*>* doomed = new std::vector<QmkExpr*>;
+  return *doomed;
+}
+bool gDeletingDoomed = false;
+}  // namespace
+
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
+  std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots and their arguments are scattered over the pools: ask for all
-  // slots at once, and for the next argument while this one is deleted.
+  // slots at once, and for the next argument while this one is handed on.
   const int n = ArgCount();
   for (int i = 0; i < n; i++) __builtin_prefetch(SlotAt(i));
-  for (int i = 0; i < ArgCount(); i++) {
+  for (int i = n - 1; i >= 0; i--) {
     QmkArgSlot* slot = SlotAt(i);
     if (!slot) continue;
-    if (i + 1 < ArgCount())
-      if (const QmkArgSlot* next = SlotAt(i + 1)) __builtin_prefetch(next->arg);
+    if (i > 0)
+      if (const QmkArgSlot* next = SlotAt(i - 1)) __builtin_prefetch(next->arg);
     if (QmkExpr* arg = slot->arg) {
       arg->parent_ = nullptr;
-      delete arg;
+      doomed.push_back(arg);
     }
     delete slot;
   }
   FreeSlotArray(slots_, argCount_ + gapLen_);
   slots_ = nullptr;
   argCount_ = 0;
+  if (gDeletingDoomed) return;
+  gDeletingDoomed = true;
+  while (!doomed.empty()) {
+    QmkExpr* next = doomed.back();
+    doomed.pop_back();
+    delete next;
+  }
+  gDeletingDoomed = false;
 }
 
 // Every printed node gets one of these arrays: they come from the block pools.
-int16_t* QmkExprOper::NewSubdivLengths(uint16_t count) {
+int16_t* QmkExprOper::NewSubdivLengths(uint32_t count) {
   return static_cast<int16_t*>(QmkPoolTake(count * sizeof(int16_t)));
 }
 
-void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint16_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
+void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint32_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
 
-void QmkExprOper::SetSubdivisions(int16_t* lengths, uint16_t count) {
+void QmkExprOper::SetSubdivisions(int16_t* lengths, uint32_t count) {
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = lengths;
   subdivCount = count;
@@ -303,6 +327,7 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
     QmkTreeEdits++;
     node->parent_ = this;
     node->slotHint_ = i;
+    RaiseHeight(node->height_ + 1);
   }
 }
 

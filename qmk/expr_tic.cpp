@@ -284,7 +284,7 @@ void QmkExprOper::Print(std::ostream& os) const {
   os << QmkOperName(Oper());
   if (QmkDumpDetailLevel > 0 && subdivCount != 0) {
     os << " SD[" << subdivCount << "]: ";
-    for (int i = 0; i < subdivCount && subdivLengths; i++) os << subdivLengths[i] << ' ';
+    for (uint32_t i = 0; i < subdivCount && subdivLengths; i++) os << subdivLengths[i] << ' ';
   }
   QmkExpr::Print(os);
   PrintArgs(os);

@@ -1,6 +1,8 @@
 #include "qmk/expr_walk.h"
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/process.h"
@@ -9,26 +11,66 @@ int QmkWalkerTrace = 0;
 
 // ---------------------------------------------------------------------------
 // The walks
+//
+// Both walks keep the path from the root to the node being visited in a list
+// of their own instead of recursing, so that no tree is too deep for them.
+// Each entry holds what one level of the recursive form would: its node, the
+// index of the next argument and the last result.
+
+namespace {
+
+struct WalkFrame {
+  QmkExpr* node;
+  int i;
+  int r;
+  bool looping;  // the children are being visited
+};
+
+void TraceEnter(const char* prefix, QmkExpr* node) {
+  *QmkTraceStream << prefix << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node) << '\n';
+}
+
+void TraceLeave(const char* prefix, QmkExpr* node, int r) {
+  *QmkTraceStream << prefix << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node) << " ret=" << r
+                  << '\n';
+}
+
+}  // namespace
 
 int WalkTheTree(QmkExpr* node, void* context, QmkWalkerCallback callback) {
   if (!node) return QMK_WALK_SKIP;
-  if (QmkWalkerTrace)
-    *QmkTraceStream << "+++WalkTheTree: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node)
-                    << '\n';
-  int r = callback(node, context);
-  if (r == QMK_WALK_CONTINUE) {
-    for (int i = 0; i < node->ArgCount(); i++) {
-      QmkExpr* arg = node->ArgInRange(i);
-      if (!arg) continue;
-      r = WalkTheTree(arg, context, callback);
-      if (r == QMK_WALK_STOP) break;
-      if (r == QMK_WALK_REVISIT) i--;
+  std::vector<WalkFrame> path;
+  auto enter = [&](QmkExpr* n) {
+    if (QmkWalkerTrace) TraceEnter("+++WalkTheTree: ", n);
+    const int r = callback(n, context);
+    path.push_back({n, 0, r, r == QMK_WALK_CONTINUE});
+  };
+  enter(node);
+  for (;;) {
+    WalkFrame& f = path.back();
+    if (f.looping) {
+      // The next present argument; the count is read anew, as the callback
+      // may have changed the node.
+      while (f.i < f.node->ArgCount() && !f.node->ArgInRange(f.i)) f.i++;
+      if (f.i < f.node->ArgCount()) {
+        enter(f.node->ArgInRange(f.i));
+        continue;
+      }
     }
+    // This node is done: its result goes to its parent.
+    const int r = f.r;
+    if (QmkWalkerTrace) TraceLeave("---WalkTheTree: ", f.node, r);
+    path.pop_back();
+    if (path.empty()) return r;
+    WalkFrame& parent = path.back();
+    parent.r = r;
+    if (r == QMK_WALK_STOP) {
+      parent.looping = false;
+      continue;
+    }
+    if (r == QMK_WALK_REVISIT) parent.i--;
+    parent.i++;
   }
-  if (QmkWalkerTrace)
-    *QmkTraceStream << "---WalkTheTree: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node)
-                    << " ret=" << r << '\n';
-  return r;
 }
 
 namespace {
@@ -41,40 +83,73 @@ struct NamedWalk {
   QmkNodeVisitor after;
   QmkTokenListVisitor tokens;
 
-  int Walk(QmkExpr* node) const {
+  void Enter(std::vector<WalkFrame>& path, QmkExpr* node) const {
     if (QmkWalkerTrace)
       *QmkTraceStream << name << "+++: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node) << '\n';
-    int r = Visit(node);
-    if (QmkWalkerTrace)
-      *QmkTraceStream << name << "---: " << QmkOperName(node->Oper()) << " e=" << static_cast<void*>(node)
-                      << " ret=" << r << '\n';
-    return r;
+    const int r = before ? before(node, root, context) : int(QMK_WALK_CONTINUE);
+    path.push_back({node, 0, r, r == QMK_WALK_CONTINUE});
   }
 
-  int Visit(QmkExpr* node) const {
-    int r = QMK_WALK_CONTINUE;
-    if (before) r = before(node, root, context);
-    if (r == QMK_WALK_CONTINUE) {
-      for (int i = 0; i < node->ArgCount(); i++) {
-        QmkArgSlot* slot = node->SlotInRange(i);
-        if (tokens && slot) {
-          r = tokens(slot->headTokens, node, root, context);
-          if (r == QMK_WALK_STOP) return r;
+  void Leave(const WalkFrame& f) const {
+    if (QmkWalkerTrace)
+      *QmkTraceStream << name << "---: " << QmkOperName(f.node->Oper()) << " e=" << static_cast<void*>(f.node)
+                      << " ret=" << f.r << '\n';
+  }
+
+  // Pre-order visit (before), the token list in front of each argument ahead
+  // of its subtree, the node's own list after its arguments, then post-order
+  // (after, also when before did not return 1). A stop ends every level at
+  // once, without its own list and its after.
+  int Walk(QmkExpr* start) const {
+    std::vector<WalkFrame> path;
+    Enter(path, start);
+    bool stopping = false;
+    for (;;) {
+      WalkFrame& f = path.back();
+      if (!stopping && f.looping) {
+        QmkExpr* node = f.node;
+        if (f.i < node->ArgCount()) {
+          QmkArgSlot* slot = node->SlotInRange(f.i);
+          if (tokens && slot) {
+            f.r = tokens(slot->headTokens, node, root, context);
+            if (f.r == QMK_WALK_STOP) {
+              stopping = true;
+              continue;
+            }
+          }
+          // The token visitor may have changed the node.
+          QmkExpr* arg = f.i < node->ArgCount() ? node->ArgInRange(f.i) : node->Args(f.i);
+          if (!arg) {
+            f.i++;
+            continue;
+          }
+          Enter(path, arg);
+          continue;
         }
-        // The token visitor may have changed the node.
-        QmkExpr* arg = i < node->ArgCount() ? node->ArgInRange(i) : node->Args(i);
-        if (!arg) continue;
-        r = Walk(arg);
-        if (r == QMK_WALK_STOP) return r;
-        if (r == QMK_WALK_REVISIT) i--;
+        f.looping = false;
+        if (tokens) {
+          f.r = tokens(node->OwnTokens(), node, root, context);
+          if (f.r == QMK_WALK_STOP) {
+            stopping = true;
+            continue;
+          }
+        }
       }
-      if (tokens) {
-        r = tokens(node->OwnTokens(), node, root, context);
-        if (r == QMK_WALK_STOP) return r;
+      if (!stopping && after) f.r = after(f.node, root, context);
+      Leave(f);
+      const int r = f.r;
+      path.pop_back();
+      if (path.empty()) return r;
+      WalkFrame& parent = path.back();
+      parent.r = r;
+      if (stopping) continue;
+      if (r == QMK_WALK_STOP) {
+        stopping = true;
+        continue;
       }
+      if (r == QMK_WALK_REVISIT) parent.i--;
+      parent.i++;
     }
-    if (after) r = after(node, root, context);
-    return r;
   }
 };
 
@@ -223,9 +298,9 @@ void QmkGatherCommentsWalker(QmkExpr* node, QmkTokenList& list) {
 
 int QmkIsInSubtree(const QmkExpr* node, const QmkExpr* target) {
   if (!node || !target) return 0;
-  if (node == target) return 1;
-  for (int i = 0; i < node->ArgCount(); i++)
-    if (QmkIsInSubtree(node->Args(i), target)) return 1;
+  // A node has one parent, and every node its parent holds names it as such.
+  for (const QmkExpr* n = target; n; n = n->Parent())
+    if (n == node) return 1;
   return 0;
 }
 
@@ -247,8 +322,19 @@ QmkExpr* QmkFindAncestorWithOper(QmkExpr* node, int op) {
 QmkExpr* QmkFindDescendantWithOper(QmkExpr* node, int op) {
   if (!node) return nullptr;
   if (node->Oper() == op) return node;
-  for (int i = 0; i < node->ArgCount(); i++)
-    if (QmkExpr* found = QmkFindDescendantWithOper(node->Args(i), op)) return found;
+  // Pre-order, the first match; the path is kept in a list of its own.
+  std::vector<std::pair<QmkExpr*, int>> path{{node, 0}};
+  while (!path.empty()) {
+    auto& [n, i] = path.back();
+    if (i >= n->ArgCount()) {
+      path.pop_back();
+      continue;
+    }
+    QmkExpr* arg = n->Args(i++);
+    if (!arg) continue;
+    if (arg->Oper() == op) return arg;
+    path.emplace_back(arg, 0);
+  }
   return nullptr;
 }
 

@@ -58,12 +58,14 @@ QmkExpr* QmkEnclosingSection(QmkExpr* node);
 int QmkIsLastInSentence(const QmkExpr* node);
 
 // The chain of nodes from below the top of a tree to a node (not owning).
+// It holds every node of the highest tree the parser builds, with room for
+// the nested walks of transformations that start inside a tree.
 struct QmkExprPath {
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = static_cast<int>(kQmkMaxTreeHeight) + 1024;
 
   int32_t first = 0;
   int32_t end = 0;
-  QmkExpr* entries[kSize] = {};
+  QmkExpr* entries[kSize];  // read only from first to end
 
   // 0, or 67 with a MSG_SEVERE record in messages. Inline: the walkers call
   // them at every node.

@@ -35,11 +35,12 @@ void QmkExit(int code) {
 bool QmkDebugTraces() { return std::getenv("QMK_DEBUG") != nullptr; }
 
 namespace {
-// Whether a name may be opened for reading: it exists and is no directory (a
-// directory opens as a stream on POSIX; it is not a readable file here).
+// Whether a name may be opened for reading: it is a regular file. A directory
+// opens as a stream on POSIX, a pipe or a terminal waits for its writer and a
+// device may never end: none of them is a source file.
 bool IsReadableName(const char* name) {
   struct stat st;
-  return name && stat(name, &st) == 0 && !S_ISDIR(st.st_mode);
+  return name && stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void TraceOpenIn(const char* name, int binary, int ret) {
@@ -61,28 +62,41 @@ int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace) {
   return ret;
 }
 
-int QmkReadInFile(std::string& data, const char* name, int trace) {
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) {
   data.clear();
+  if (refusal) *refusal = QMK_IN_FILE_MISSING;
   int ret = 11;
-  if (IsReadableName(name)) {
-    const int fd = open(name, O_RDONLY);
-    if (fd >= 0) {
+  // Opened without waiting (a pipe would wait for its writer), then looked at.
+  const int fd = name ? open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd >= 0) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (refusal) *refusal = QMK_IN_FILE_NOT_REGULAR;
+    } else if (st.st_size > static_cast<off_t>(kQmkMaxInputFileSize)) {
+      if (refusal) *refusal = QMK_IN_FILE_TOO_LARGE;
+    } else {
       ret = 0;
       // One read for a regular file (its size and one byte more, to see the
-      // end); a read error ends the text where a stream would end it.
-      struct stat st;
-      const size_t hint = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+      // end); a read error ends the text where a stream would end it. A file
+      // that grows past the limit while it is read is refused all the same.
+      const size_t hint = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
       size_t used = 0;
       for (;;) {
-        if (used == data.size()) data.resize(std::max(hint, 2 * data.size()));
+        if (used == data.size()) data.resize(std::min(std::max(hint, 2 * data.size()), kQmkMaxInputFileSize + 1));
         const ssize_t n = read(fd, &data[used], data.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         used += static_cast<size_t>(n);
+        if (used > kQmkMaxInputFileSize) break;
       }
       data.resize(used);
-      close(fd);
+      if (used > kQmkMaxInputFileSize) {
+        std::string().swap(data);
+        if (refusal) *refusal = QMK_IN_FILE_TOO_LARGE;
+        ret = 11;
+      }
     }
+    close(fd);
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, 1, ret);
   return ret;
@@ -315,10 +329,15 @@ extern "C" void OnBadSignal(int sig) {
   _exit(30);
 }
 
-bool Install(int sig, void (*handler)(int)) {
+// The stack the fault handler runs on: a fault from a stack overflow leaves
+// no room on the program's own stack for the handler's report and clean-up.
+alignas(16) char faultStack[65536];
+
+bool Install(int sig, void (*handler)(int), int flags = 0) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
+  sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   return sigaction(sig, &sa, nullptr) == 0;
 }
@@ -444,7 +463,12 @@ void QmkSetSignalHandlers() {
     QmkWriteRaw(1, "\nCannot set SIGINT handler.\n");
     QmkExit(31);
   }
-  Install(SIGFPE, OnBadSignal);
-  Install(SIGILL, OnBadSignal);
-  Install(SIGSEGV, OnBadSignal);
+  stack_t alt;
+  std::memset(&alt, 0, sizeof alt);
+  alt.ss_sp = faultStack;
+  alt.ss_size = sizeof faultStack;
+  const int onStack = sigaltstack(&alt, nullptr) == 0 ? SA_ONSTACK : 0;
+  Install(SIGFPE, OnBadSignal, onStack);
+  Install(SIGILL, OnBadSignal, onStack);
+  Install(SIGSEGV, OnBadSignal, onStack);
 }

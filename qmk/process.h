@@ -2,6 +2,7 @@
 // directory creation, file-name lookup and the signal handlers.
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <iosfwd>
 #include <string>
@@ -19,11 +20,22 @@ extern void (*QmkExitHook)(int code);
 // True when the environment variable QMK_DEBUG is set (to any value).
 bool QmkDebugTraces();
 
-// 0, or 11 when the file cannot be opened for reading.
+// 0, or 11 when the file cannot be opened for reading or is no regular file.
 int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
-// Reads the whole file (bytes as stored) into data, with the checks and the
-// trace of QmkOpenInFile in binary mode: 0, or 11 (data empty).
-int QmkReadInFile(std::string& data, const char* name, int trace);
+// The largest source file read (a copybook or a main file): far above any
+// real program (400,000 lines of 80 characters), and within what one parse
+// holds in memory (between 30 and 70 bytes per byte of source).
+constexpr size_t kQmkMaxInputFileSize = size_t{32} << 20;
+// Why QmkReadInFile refused a file.
+enum QmkInFileRefusal {
+  QMK_IN_FILE_MISSING = 0,      // it cannot be opened
+  QMK_IN_FILE_NOT_REGULAR = 1,  // a directory, a pipe, a device
+  QMK_IN_FILE_TOO_LARGE = 2,    // more than kQmkMaxInputFileSize bytes
+};
+// Reads the whole regular file (bytes as stored) into data, with the trace of
+// QmkOpenInFile in binary mode: 0, or 11 (data empty) with the reason in
+// *refusal when given.
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr);
 // Opens the name with "dir/../" steps collapsed; 0, or 10 when it cannot be opened.
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
 // Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.

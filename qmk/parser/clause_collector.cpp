@@ -69,7 +69,7 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
 
 void QmkClauseCollector::Refuse(QmkExpr* clause) {
   QmkGatherTokensWalker(clause, tokens_);
-  if (QmkActiveParser && QmkActiveParser->errNode == clause) {
+  if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
     // What the recovery still discards joins the clause's tokens.
     QmkActiveParser->errNode = nullptr;
     QmkActiveParser->errTokenSink = &tokens_;

@@ -213,6 +213,7 @@ void Driver::Reduce(int rule) {
   }
   Pop(m);
   Push(Goto(t_.r1[rule], *ps_->stateTop), ps_->redValue, ps_->redPosn);
+  if (!trial && !client_.AcceptReduced(ps_->redValue)) Abort();
 }
 
 // Copies the stacks of from, up to its top, into to (which must hold them).

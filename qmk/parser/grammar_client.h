@@ -52,4 +52,12 @@ public:
 
   // The current error node, for the actions of error rules.
   virtual QmkExpr* GenErrNode() = 0;
+
+  // The value of each reduction outside trials, once its tokens are placed:
+  // false stops the parse as if the grammar had given up (the client has
+  // reported why). The driver then discards the value with the rest.
+  virtual bool AcceptReduced(QmkGrammarValue value) {
+    (void)value;
+    return true;
+  }
 };

@@ -257,8 +257,7 @@ public:
 
   // --- Pending statement nodes, taken by the grammar's token supplier when
   // the marker unit arrives. Taking a node means clearing its field; a node
-  // not taken belongs to the lexer (Reset deletes it), except the
-  // end-of-copybook node, which the grammar reads without clearing the field.
+  // not taken belongs to the lexer (Reset deletes it).
   QmkExpr* pendingCopy = nullptr;
   QmkExpr* pendingInclude = nullptr;
   QmkExpr* pendingInc = nullptr;
@@ -295,7 +294,7 @@ private:
 
   // Lines (the line-kind steps of GetLine after the line is read).
   int ClassifyLine(QmkInputFile* f);
-  int ReadLine(QmkInputFile* f, int* nulCount);
+  int ReadLine(QmkInputFile* f, int* nulCount, bool* lostText);
   void MakeCommentLine(QmkInputFile* f);
   void ApplyProgIdComments(QmkInputFile* f, int wordPos);
   bool IsDivisionHeader(const QmkInputFile* f, int wordEnd) const;
@@ -333,7 +332,8 @@ private:
 
   // Copybook search.
   int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset, const QmkTxtPosn& at);
-  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset);
+  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal);
+  bool ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at);
 
   // -INC statements.
   QmkExpr* NewIncNode(QmkToken* inc, QmkTokenHolder* name);

@@ -107,10 +107,10 @@ void QmkLexer::DeletePendingNodes() {
   delete pendingInclude;
   delete pendingInc;
   delete pendingReplace;
-  pendingCopy = pendingInclude = pendingInc = pendingReplace = nullptr;
-  // The grammar reads the end-of-copybook node without clearing the field:
-  // it is not the lexer's.
-  pendingCopyEnd = nullptr;
+  // An end-of-copybook node that the grammar did not take (the parse ended
+  // first, or its token went into an EXEC body).
+  delete pendingCopyEnd;
+  pendingCopy = pendingInclude = pendingInc = pendingReplace = pendingCopyEnd = nullptr;
 }
 
 void QmkLexer::DumpReplacingText(const char* label, QmkTokenHolder* const* text, std::ostream& os) const {
@@ -637,10 +637,10 @@ QmkTokenHolder* QmkLexer::IncStatement(QmkTokenHolder* marker) {
 QmkTokenHolder* QmkLexer::EndOfFile(QmkTokenHolder* eof) {
   VString name;
   const int kind = PopInput(0, &name);
-  if (kind == 1) {
-    pendingCopyEnd = nullptr;
-    return eof;
-  }
+  // The node of an end whose token the grammar did not read goes.
+  delete pendingCopyEnd;
+  pendingCopyEnd = nullptr;
+  if (kind == 1) return eof;
   QmkExpr* end = new QmkExprOper(kind);
   end->SetArg(AX_EOF_REAL_FILE, new QmkCharString(name));
   end->SetArg(AX_EOF_LEVEL, new QmkIntNumConst(inputLevel_));

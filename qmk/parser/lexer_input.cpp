@@ -22,16 +22,36 @@ void ChangeCase(VString& s, int from, int upper) {
 }
 }  // namespace
 
-int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset) {
-  if (QmkReadInFile(rec->data, path.c_str(), 1) == 0) return 1;
-  if (copyNameCase == QMK_COPYCASE_EXACT) return 0;
-  ChangeCase(path, nameOffset, copyNameCase == QMK_COPYCASE_UPPER);
-  return QmkReadInFile(rec->data, path.c_str(), 1) == 0;
+// The refusal of a file that exists but is not read (QmkReadInFile); false
+// for any other failure.
+bool QmkLexer::ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at) {
+  if (refusal == QMK_IN_FILE_NOT_REGULAR) {
+    Message(MSG_ERR, &at, VFormat("Cannot read file '%s': it is not a regular file", path));
+    return true;
+  }
+  if (refusal == QMK_IN_FILE_TOO_LARGE) {
+    Message(MSG_ERR, &at,
+            VFormat("Cannot read file '%s': it is larger than %d MB", path, int(kQmkMaxInputFileSize >> 20)));
+    return true;
+  }
+  return false;
 }
 
-// 1 found, 0 not found, -1 a path too long (reported).
+// 1 read, 0 not; *refusal as QmkReadInFile gives it for the path that was
+// tried last.
+int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal) {
+  if (QmkReadInFile(rec->data, path.c_str(), 1, refusal) == 0) return 1;
+  if (copyNameCase == QMK_COPYCASE_EXACT || *refusal != QMK_IN_FILE_MISSING) return 0;
+  ChangeCase(path, nameOffset, copyNameCase == QMK_COPYCASE_UPPER);
+  return QmkReadInFile(rec->data, path.c_str(), 1, refusal) == 0;
+}
+
+// 1 found, 0 not found, -1 a path too long or a file refused (reported). A
+// path that names no regular file (a directory of that name, say) does not
+// end the search; when nothing else is found, the first is reported.
 int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset,
                             const QmkTxtPosn& at) {
+  VString notRegular;
   const size_t nameLen = std::strlen(name);
   const bool hasDot = std::strchr(name, '.') != nullptr;
   for (int d = 0; d < copyDirs->count; d++) {
@@ -51,14 +71,22 @@ int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, i
         full.append(sfx.text, sfx.length);
       }
       VString candidate(full.c_str(), static_cast<unsigned>(full.size()));
-      if (TryOpen(rec, candidate, offset)) {
+      int refusal = QMK_IN_FILE_MISSING;
+      if (TryOpen(rec, candidate, offset, &refusal)) {
         *path = candidate;
         *nameOffset = offset;
         return 1;
       }
+      if (refusal == QMK_IN_FILE_TOO_LARGE) {
+        ReportRefusal(refusal, candidate.c_str(), at);
+        return -1;
+      }
+      if (refusal == QMK_IN_FILE_NOT_REGULAR && notRegular.IsEmpty()) notRegular = candidate;
     }
   }
-  return 0;
+  if (notRegular.IsEmpty()) return 0;
+  ReportRefusal(QMK_IN_FILE_NOT_REGULAR, notRegular.c_str(), at);
+  return -1;
 }
 
 int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const QmkTxtPosn* at) {
@@ -82,10 +110,12 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   VString path;
   int nameOffset = 0;
   int ok = 0;
+  int refusal = QMK_IN_FILE_MISSING;
   if (endKind == 1) {
-    if (QmkReadInFile(rec->data, fileName, 1) != 0) {
+    if (QmkReadInFile(rec->data, fileName, 1, &refusal) != 0) {
       QmkTxtPosn none;
-      Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input", fileName));
+      if (!ReportRefusal(refusal, fileName, none))
+        Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input", fileName));
       drop();
       return 0;
     }
@@ -95,7 +125,11 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   } else if (HasPathSeparator(fileName)) {
     path = fileName;
     nameOffset = FileNameOffset(path);
-    ok = QmkReadInFile(rec->data, fileName, 1) == 0;
+    ok = QmkReadInFile(rec->data, fileName, 1, &refusal) == 0;
+    if (!ok && ReportRefusal(refusal, fileName, where)) {
+      drop();
+      return 0;
+    }
   } else {
     ok = OpenCopybook(rec, fileName, &path, &nameOffset, where);
     if (ok < 0) {

@@ -36,8 +36,9 @@ void QmkLexer::AppendLineChar(QmkInputFile* file, int c, int& length) {
 
 // Reads bytes up to a line feed. Every carriage return is skipped, as the
 // source-copy reader does, so that columns agree between the two readers.
-// Returns 1 when the read ended at the end of the file.
-int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
+// Returns 1 when the read ended at the end of the file. *lostText is set when
+// a character other than a blank did not fit into the line.
+int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount, bool* lostText) {
   const int limit = lineFormat == QMK_LINE_FIXED ? kFixedLineLength : QmkInputFile::kLineCapacity;
   const char* const data = f->data.data();
   const size_t size = f->data.size();
@@ -48,16 +49,19 @@ int QmkLexer::ReadLine(QmkInputFile* f, int* nulCount) {
   f->offset = feed ? static_cast<size_t>(feed - data) + 1 : size;
   int len = 0;
   *nulCount = 0;
+  *lostText = false;
   const size_t n = static_cast<size_t>(stop - p);
   if (!std::memchr(p, '\r', n) && !std::memchr(p, 0, n) && !std::memchr(p, '\t', n)) {
     // No byte that the loop below treats apart: the line is its first bytes.
     len = n < static_cast<size_t>(limit) ? static_cast<int>(n) : limit;
     std::memcpy(f->line, p, static_cast<size_t>(len));
+    for (const char* q = p + len; q < stop && !*lostText; q++) *lostText = *q != ' ';
     p = stop;
   }
   for (; p < stop; p++) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '\r') continue;
+    if (len >= limit && c != ' ' && c != '\t' && c != 0) *lostText = true;
     if (c == 0) {
       (*nulCount)++;
       AppendLineChar(f, ' ', len);
@@ -89,8 +93,17 @@ int QmkLexer::GetLine() {
   }
 
   int nuls = 0;
-  const int atEof = ReadLine(f, &nuls);
+  bool lostText = false;
+  const int atEof = ReadLine(f, &nuls, &lostText);
   if (nuls) Message(MSG_WARN, &f->posn, VFormat("Line has %d NULL (0x00) characters, we replace them with spaces", nuls));
+  // Text past the end of a line of the fixed format is its identification
+  // area and what follows; in the other formats it would be lost unseen.
+  if (lostText && lineFormat != QMK_LINE_FIXED) {
+    const QmkTxtPosn at = QmkTxtPosn::Make(f->posn.line, f->posn.file, QmkInputFile::kLineCapacity);
+    Message(MSG_WARN, &at,
+            VFormat("Line is longer than %d characters: the characters after column %d are ignored",
+                    QmkInputFile::kLineCapacity, QmkInputFile::kLineCapacity));
+  }
   while (f->length > 0 && f->line[f->length - 1] == 0x1A) f->line[--f->length] = 0;
   if (traceFlags & TRACE_TOKENS)
     *QmkTraceStream << "=GetLine: lev=" << inputLevel_ << " no=" << f->posn.line << '|'

@@ -427,9 +427,15 @@ QmkTokenHolder* QmkLexer::GetToken() {
     if (execState) {
       if (k == SEP_EOF) {
         Message(MSG_ERR, &t->range.begin, "Unexpected end-of-file within EXEC ... END-EXEC statement");
-        t->kind = RW_END_EXEC;
         execState = inExecSql = inExecCics = 0;
-        return Counted(h, pending, 0);
+        // The end of the file ends the block and is read again after it, at
+        // its own place (the reader would put a second end a line further).
+        const QmkTxtPosn at = t->range.begin;
+        auto* end = new QmkTokenHolder(new QmkToken(RW_END_EXEC, VString(), QmkTxtPosnRange(at, at)));
+        end->list.AppendList(h->list);
+        tokenPushback_ = h;
+        tokensRead++;  // the end of the file, as it is read again
+        return Counted(end, pending, 0);
       }
       if (k == TK_CHAR_STRING && t->text == "END-EXEC") {
         t->kind = RW_END_EXEC;

@@ -165,7 +165,14 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     QmkGrammarFinalValue = QmkGrammarValue();
     QmkGrammarFinalPosn = nullptr;
     StartSource();
+    QmkDeletionWatch = &errNode;
     const int r = QmkGrammarParse(*grammarTables, *this);
+    // An error node that no error rule placed (the parse gave up first) is
+    // deleted; one that was placed belongs to its parent, which may be an
+    // entry of a collector cleared below, so it is forgotten first.
+    if (errNode && !errNode->Parent()) delete errNode;
+    errNode = nullptr;
+    QmkDeletionWatch = nullptr;
     // Entries left half-built by a parse that stopped early refer to names of
     // this tree: they go before the tree does.
     QmkClearClauseCollectors();
@@ -177,9 +184,6 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     QmkGrammarFinalValue = QmkGrammarValue();
     delete pendingHolder;
     pendingHolder = nullptr;
-    // An error node that no error rule placed (the parse gave up first).
-    if (errNode && !errNode->Parent()) delete errNode;
-    errNode = nullptr;
 
     if (r != 0) {
       FinishSource(1);

@@ -72,6 +72,8 @@ public:
   void QmkDiscardValue(QmkGrammarValue value, int reason) override;
   void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
   QmkExpr* GenErrNode() override;
+  // Refuses a construct nested deeper than the tree may be (kQmkMaxTreeHeight).
+  bool AcceptReduced(QmkGrammarValue value) override;
 
   // The value of a level-number node; reports values other than 1-49, 66, 77, 78, 88.
   int QmkCheckLevelNumber(QmkExpr* node);

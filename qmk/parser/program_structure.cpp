@@ -317,7 +317,7 @@ void QmkParserImpl::ProcessNewProc(QmkExpr* node) {
   const bool sentence = op == SENTENCE || op == SENTENCE_EMPTY || op == STMT__SYNTAX_ERROR ||
                         op == STMT_UNINLINED_COPY || op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_COPY_END ||
                         op == STMT_REPLACE || op == STMT_REPLACE_OFF || op == STMT_INLINED_INCLUDE_BEG ||
-                        op == STMT_INLINED_INCLUDE_END;
+                        op == STMT_INLINED_INCLUDE_END || op == STMT_UNINLINED_INCLUDE;
   if (!section && !paragraph && !sentence) {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "QmkParserImpl::ProcessNewProc: bad proc type");
     return;

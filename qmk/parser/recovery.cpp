@@ -81,6 +81,26 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
 }
 
+bool QmkParserImpl::AcceptReduced(QmkGrammarValue value) {
+  const QmkExpr* node = value.Node();
+  if (!node || node->Height() <= kQmkMaxTreeHeight) return true;
+  // The message goes to the smallest construct that passes the limit: down
+  // the highest branch, as long as it is too high.
+  const QmkExpr* at = node;
+  for (;;) {
+    const QmkExpr* next = nullptr;
+    for (int i = 0; i < at->ArgCount(); i++) {
+      const QmkExpr* arg = at->ArgInRange(i);
+      if (arg && arg->Height() > kQmkMaxTreeHeight && (!next || arg->Height() > next->Height())) next = arg;
+    }
+    if (!next) break;
+    at = next;
+  }
+  ParserError(MSG_ERR, QmkSrcPosnBegWalker(at),
+              VFormat("Constructs nested more than %u levels deep: parsing stops", kQmkMaxTreeHeight));
+  return false;
+}
+
 QmkExpr* QmkParserImpl::GenErrNode() {
   const char* trace;
   QmkExpr* result;

@@ -181,7 +181,7 @@ std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tok
 
 }  // namespace
 
-int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, VString* error) {
+[[gnu::noinline]] int SourcePrintOrderArgs(QmkExpr* node, QmkSlotOrderEntry** order, int* count, VString* error) {
   std::vector<QmkSlotOrderEntry> entries;
   const int result = BuildOrder<false>(node, entries, error);
   *count = static_cast<int>(entries.size());

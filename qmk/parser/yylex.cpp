@@ -216,7 +216,10 @@ int QmkParserImpl::yylex() {
         }
         break;
       }
-      case SEP_COPY_EOF: value = lexer.pendingCopyEnd; break;
+      case SEP_COPY_EOF:
+        value = lexer.pendingCopyEnd;
+        lexer.pendingCopyEnd = nullptr;
+        break;
       case SEP_REPLACE:
         value = lexer.pendingReplace;
         lexer.pendingReplace = nullptr;
@@ -229,7 +232,6 @@ int QmkParserImpl::yylex() {
     if (IsCopyKind(k) && value && irrevInline) {
       // Folded away: the statement's comments go in front of the next token.
       QmkGatherCommentsWalker(value, before);
-      if (value == lexer.pendingCopyEnd) lexer.pendingCopyEnd = nullptr;
       delete value;
       delete h;
       continue;

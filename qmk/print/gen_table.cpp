@@ -132,7 +132,7 @@ int FindCGentry(const QmkCGentry*& entry, QmkExpr* node) {
       }
     }
   }
-  QmkExpr::AddError(MSG_ERR, VFormat("PrettyPrint: cannot find operation %s in the table", QmkOperName(op)));
+  node->AddPError(MSG_ERR, VFormat("PrettyPrint: cannot find operation %s in the table", QmkOperName(op)));
   return 42;
 }
 

@@ -32,6 +32,7 @@ QmkCopyOutput g_copy_stack[kCopyStackSize];
 QmkSrcFile* g_src_readers = nullptr;
 int g_src_reader_count = 0;
 QmkSrcFile* g_src_reader = nullptr;
+QmkExpr* g_print_node = nullptr;
 
 namespace {
 
@@ -44,6 +45,13 @@ const char kHyphenContinuation[] = "      -    ";
 
 // ---------------------------------------------------------------------------
 // Messages
+
+void AddPrintError(int kind, const VString& text) {
+  if (g_print_node)
+    g_print_node->AddPError(kind, text);
+  else
+    QmkExpr::AddError(kind, text);
+}
 
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text) {
   QmkTxtPosn posn;

@@ -231,8 +231,10 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   return SrcPrintText(rest, 0, nullptr);
 }
 
-// The printing pass of a copybook begin or end node.
-int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
+// The printing pass of a copybook begin or end node. Kept out of the print of
+// every other node: that print recurses once per tree level, and its frame
+// would otherwise carry this one's texts.
+[[gnu::noinline]] int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
   const bool begin = IsCopyBegin(node->Oper());
   const VString name = ArgImage(node, begin ? 2 : 0);
   const int level = ArgInt(node, begin ? 3 : 1);
@@ -315,7 +317,17 @@ bool SrcCopybookFileHolds(uint32_t file) {
 // ---------------------------------------------------------------------------
 // Node bodies
 
+// Makes the node the one whose print is running, for as long as it lives.
+struct PrintNodeScope {
+  explicit PrintNodeScope(QmkExpr* node) : saved(g_print_node) { g_print_node = node; }
+  ~PrintNodeScope() { g_print_node = saved; }
+  PrintNodeScope(const PrintNodeScope&) = delete;
+  PrintNodeScope& operator=(const PrintNodeScope&) = delete;
+  QmkExpr* const saved;
+};
+
 int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
+  const PrintNodeScope scope(node);
   if (measure) {
     if (node->HasImage()) {
       const VString& image = node->Image();
@@ -336,6 +348,7 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
 
 int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   if (measure) return QmkPrintLeafNode(node, measure, breakRequested);
+  const PrintNodeScope scope(node);
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
@@ -369,9 +382,21 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   return 0;
 }
 
+namespace {
+// 56: the print of node left the indentation level elsewhere than it found it.
+[[gnu::noinline, gnu::cold]] int ReportLevelChange(QmkExprOper* node, int entryLevel) {
+  if (g_xs != entryLevel)
+    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: enter gen_xstart %d != exit gen_xstart %d", entryLevel, g_xs));
+  else
+    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative gen_xtart: %d", g_xs));
+  return 56;
+}
+}  // namespace
+
 int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   const int op = node->Oper();
   if (op == SYMBOL_TABLE_ELT_LIST || op == SYMBOL_TABLE_ELT) return 0;
+  const PrintNodeScope scope(node);
   bool fromSource = false;
   bool subtree = false;
   if (!measure) {
@@ -395,14 +420,7 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   if (!measure) MarkOutputEnd(node);
   // A template error leaves the level where it stood; only a clean print
   // must come back to the level it started at.
-  if (rc == 0 && g_xs != entryLevel) {
-    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: enter gen_xstart %d != exit gen_xstart %d", entryLevel, g_xs));
-    rc = 56;
-  }
-  if (rc == 0 && g_xs < 0) {
-    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative gen_xtart: %d", g_xs));
-    rc = 56;
-  }
+  if (rc == 0 && (g_xs != entryLevel || g_xs < 0)) rc = ReportLevelChange(node, entryLevel);
   return rc;
 }
 
@@ -441,6 +459,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_printer = this;
   g_print_busy = 1;
   QmkNodePrinter = &kNodeBodies;
+  g_print_node = nullptr;
   g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
   g_copybook_files.clear();
   SrcPrintableForget();

@@ -55,6 +55,7 @@ extern QmkCopyOutput g_copy_stack[kCopyStackSize];
 extern QmkSrcFile* g_src_readers;    // source-print mode: one reader per source-file table entry
 extern int g_src_reader_count;
 extern QmkSrcFile* g_src_reader;     // the reader used last (none: nothing copied yet)
+extern QmkExpr* g_print_node;        // the innermost node being printed (none outside a node)
 
 // ---------------------------------------------------------------------------
 // Output line writer
@@ -85,6 +86,9 @@ void PrintComment(const VString& text);
 // Generated-output positions of the node (nothing while mark-output is off).
 void MarkOutputBegin(QmkExpr* node);
 void MarkOutputEnd(QmkExpr* node);
+// A failure of the print of g_print_node, reported with that node's position
+// (QmkExpr::AddPError); without a node, as QmkExpr::AddError.
+void AddPrintError(int kind, const VString& text);
 // Appends a message to the list: the node's position and operation name in
 // front of the text (as QmkExpr::AddPError forms it).
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text);

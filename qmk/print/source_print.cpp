@@ -41,10 +41,18 @@ bool IsSpreadList(QmkExpr* node) {
   return fixed >= 0 && node->FindMe() >= fixed;
 }
 
-int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target) {
+// Moves the reader to target: 0, or the code of the failure (reported). With
+// atEnd given, a file that ends before target sets it instead: a literal or
+// an EXEC block that the end of the file cut off, the end of a last line
+// without its line feed; what there is has been copied.
+int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target, bool* atEnd = nullptr) {
   VString error;
   const int rc = reader->SetPosn(target, error);
-  if (rc) QmkExpr::AddError(MSG_SEVERE, error);
+  if (rc && atEnd && reader->IsOpen()) {
+    *atEnd = true;
+    return 0;
+  }
+  if (rc) AddPrintError(MSG_SEVERE, error);
   return rc;
 }
 
@@ -101,7 +109,7 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
 
 // The piece of root's template that belongs to the entry's slot; 0, or the
 // code of the template lookup or of an argument number.
-int ComputeCGexcerpt(std::string& excerpt, const QmkSlotOrderEntry& entry) {
+[[gnu::noinline]] int ComputeCGexcerpt(std::string& excerpt, const QmkSlotOrderEntry& entry) {
   excerpt.clear();
   QmkExpr* root = entry.root;
   const QmkCGentry* cg = nullptr;
@@ -285,7 +293,7 @@ namespace {
 // index is beyond the readers.
 QmkSrcFile* ReaderOf(const QmkTxtPosn& b) {
   if (b.file >= g_src_reader_count) {
-    QmkExpr::AddError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
+    AddPrintError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
     return nullptr;
   }
   return &g_src_readers[b.file];
@@ -391,17 +399,14 @@ private:
   int ends_ = 0;
 };
 
-// Copies the source characters from the reader's position up to e through
-// the writer. 0, or 47 at the end of the file.
+// Copies the source characters from the reader's position up to e, or to
+// the end of the file, through the writer.
 int CopyMapped(QmkSrcFile* reader, const QmkTxtPosn& e, MappedWriter& w, int* endsLine) {
   w.Line(reader->Posn());
   while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
     const QmkTxtPosn at = reader->Posn();
     const int c = reader->Getc();
-    if (c < 0) {
-      QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: EOF where text is expected");
-      return 47;
-    }
+    if (c < 0) break;  // the file ends inside the token: its text is what there is
     w.Put(c, at.column, reader->Posn().column);
     if (c == '\n') w.Line(reader->Posn());
     *endsLine = w.Ends();
@@ -450,13 +455,19 @@ void PadToOutColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
 }
 
 // The six sequence-number columns of b's line, copied (a tab as blanks with
-// tabsAsBlanks).
-int CopySequenceArea(QmkSrcFile* reader, const QmkTxtPosn& b, bool tabsAsBlanks, int* endsLine) {
-  if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0))) return rc;
+// tabsAsBlanks). A file that ends first sets atEnd: there is nothing more to
+// copy.
+int CopySequenceArea(QmkSrcFile* reader, const QmkTxtPosn& b, bool tabsAsBlanks, int* endsLine, bool* atEnd) {
+  if (int rc = MoveReader(reader, QmkTxtPosn::Make(b.line, b.file, 0), atEnd)) return rc;
+  if (*atEnd) return 0;
   while (reader->Posn().column < kIndicatorColumn) {
     const int c = reader->Getc();
-    if (c < 0 || c == '\n') {
-      QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
+    if (c < 0) {
+      *atEnd = true;
+      return 0;
+    }
+    if (c == '\n') {
+      AddPrintError(MSG_SEVERE, "SrcPrintText: NewLine or EOF at line number area");
       return 47;
     }
     LinePutc(c == '\t' && tabsAsBlanks ? ' ' : c);
@@ -471,14 +482,19 @@ int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn&
                     int* endsLine) {
   // 8. The sequence area of b's line, where both formats have one.
   if (g_xpos == 0 && g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() &&
-      QmkLayoutOutputHasSequenceArea() && b.column >= kIndicatorColumn)
-    if (int rc = CopySequenceArea(reader, b, true, endsLine)) return rc;
+      QmkLayoutOutputHasSequenceArea() && b.column >= kIndicatorColumn) {
+    bool atEnd = false;
+    if (int rc = CopySequenceArea(reader, b, true, endsLine, &atEnd)) return rc;
+    if (atEnd) return 0;
+  }
   // 9. Up to b's output column (none at or beyond the right margin: what
   // stood there in the source is printed from the templates).
   // An empty token (the end of a file) takes no place.
   if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin && b != e) PadToOutColumn(reader, b);
   // 10. The token's text.
-  if (int rc = MoveReader(reader, b)) return rc;
+  bool atEnd = false;
+  if (int rc = MoveReader(reader, b, &atEnd)) return rc;
+  if (atEnd) return 0;
   g_last_src_posn.Clear();
   if (!e.IsSet()) return 0;
   const bool space = token->kind == SEP_SPACE;
@@ -502,15 +518,19 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   }
   // 8. The sequence area of b's line (the free formats have none).
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
-  if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn)
-    if (int rc = CopySequenceArea(reader, b, false, endsLine)) return rc;
+  bool atEnd = false;
+  if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
+    if (int rc = CopySequenceArea(reader, b, false, endsLine, &atEnd)) return rc;
+    if (atEnd) return 0;
+  }
   // 9. Up to b's column (in a fixed-format line also to the identification
   // area; in the longer lines of the other formats not to text beyond the
   // right margin, which is printed from the templates).
   if (g_xpos < b.column && (b.column < g_right_margin || g_printer->sourceLineFormat == QMK_LINE_FIXED))
     PadToColumn(reader, b);
   // 10. The token's text.
-  if (int rc = MoveReader(reader, b)) return rc;
+  if (int rc = MoveReader(reader, b, &atEnd)) return rc;
+  if (atEnd) return 0;
   // 11. The characters up to e. No last copied position while they are
   // written: a line end inside the text is followed by the rest of the text
   // itself (columns 73-80 included), not by a copy of the identification area.
@@ -529,10 +549,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
       const int column = reader->Posn().column;
       int c = reader->Getc();
-      if (c < 0) {
-        QmkExpr::AddError(MSG_SEVERE, "SrcPrintText: EOF where text is expected");
-        return 47;
-      }
+      if (c < 0) break;  // the file ends inside the token: its text is what there is
       if (dropLineIds && c != '\n') {
         if (column >= g_right_margin) continue;
         if (column < kIndicatorColumn) c = ' ';

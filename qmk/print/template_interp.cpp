@@ -9,18 +9,19 @@
 // level deeper / shallower; \xff drop the next empty line; ^x remember the
 // column; $x back to it; $pN tab stop N; [text] tail; @S list template with
 // separator S; \\c the character c as text.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
 
 namespace {
 
-constexpr int kMaxPieces = 700;
 // Argument slots fetched ahead when a run starts.
 constexpr int kPrefetchSlots = 16;
 
@@ -78,6 +79,13 @@ void ExpandListTemplate(std::string& out, const char* separator, int n) {
 std::deque<std::string> g_list_templates;
 size_t g_run_depth = 0;
 
+// The piece lengths of the measuring runs in progress, one run's pieces above
+// those of the run that printed it: a run adds its pieces at the top and
+// takes them off when it ends, before the enclosing run adds any more. Kept
+// from print to print, so that its storage is reused; a template has as
+// many pieces as its text has break points, however long its list.
+std::vector<int16_t> g_piece_lengths;
+
 // Counts a run in progress for as long as it lives.
 struct RunDepth {
   RunDepth() { g_run_depth++; }
@@ -94,7 +102,11 @@ public:
         measure_(measure),
         breakRequested_(breakRequested),
         wholeTemplate_(printHeadTokens),
-        origin_(node->OriginState()) {}
+        origin_(node->OriginState()),
+        pieceBase_(g_piece_lengths.size()) {}
+  ~TemplateRun() { g_piece_lengths.resize(pieceBase_); }
+  TemplateRun(const TemplateRun&) = delete;
+  TemplateRun& operator=(const TemplateRun&) = delete;
 
   int Run(const char* tmpl);
   // The argument that a reference to argument index stands for (an excerpt
@@ -115,7 +127,7 @@ private:
   int ArgCount() const { return node_->ArgCount(); }
   int NextPieceLength() const {
     int next = pieces_ + 1;
-    return next < node_->subdivCount ? node_->subdivLengths[next] : 0;
+    return static_cast<uint32_t>(next) < node_->subdivCount ? node_->subdivLengths[next] : 0;
   }
   // The slot records and argument nodes of the first slots, fetched ahead
   // (PrefetchNode).
@@ -133,7 +145,7 @@ private:
     }
   }
   // Closes the current piece in the measuring pass.
-  int ClosePiece();
+  void ClosePiece();
   void SetMeasuredLength() { node_->SetPrintLength((g_xpos - startCol_) % 1024); }
   void Decide();
   int PrintHeadTokens();
@@ -167,17 +179,15 @@ private:
   int lastPresentArg_ = -1;
   int pieces_ = 0;
   int lastBreakCol_ = 0;
-  int16_t lengths_[kMaxPieces];
+  const size_t pieceBase_;  // where this run's pieces start in g_piece_lengths
   const char* tmplStart_ = nullptr;
   int overrideIx_ = -1;
   QmkExpr* overrideArg_ = nullptr;
 };
 
-int TemplateRun::ClosePiece() {
-  if (pieces_ >= kMaxPieces) return Fail(50, "QmkExprOper::print: too many subdivisions");
-  lengths_[pieces_] = static_cast<int16_t>(g_xpos - (pieces_ == 0 ? startCol_ : lastBreakCol_));
+void TemplateRun::ClosePiece() {
+  g_piece_lengths.push_back(static_cast<int16_t>(g_xpos - (pieces_ == 0 ? startCol_ : lastBreakCol_)));
   pieces_++;
-  return 0;
 }
 
 // Break mode and ask-below, decided before any output of the printing pass.
@@ -297,9 +307,11 @@ int TemplateRun::DoDollar(const char*& p) {
   if (c == 'x') {
     p++;
     if (Printing()) {
+      // A column remembered at or past the margin (an element that started
+      // on a continuation line, deep in a nested construct) is taken back to
+      // the deepest indentation, as the indentation levels are.
       int column = node_->columnRegister;
-      if (column >= g_right_margin)
-        return Fail(42, VFormat("PrettyPrint: command $x: cannot position to column %d", column));
+      if (column >= g_right_margin) column = std::max(0, std::min(g_printer->maxIndent, g_right_margin - 1));
       GenPadTo(column, origin_);
     }
     return 0;
@@ -328,7 +340,7 @@ int TemplateRun::DoBreak(char c) {
       if (c != '!') g_xpos++;
       return 0;
     }
-    if (int rc = ClosePiece()) return rc;
+    ClosePiece();
     if (c != '!') g_xpos++;  // the space it prints when it does not break
     lastBreakCol_ = g_xpos;
     return 0;
@@ -461,7 +473,7 @@ int TemplateRun::Run(const char* tmpl) {
           // Only the first line break closes a piece: the rest of the
           // template is not measured against the line.
           if (!lineBreakSeen) {
-            if ((rc = ClosePiece())) return rc;
+            ClosePiece();
             SetMeasuredLength();
           }
           afterLineBreak_ = true;
@@ -499,19 +511,21 @@ int TemplateRun::Run(const char* tmpl) {
   }
   if (measure_) {
     if (!lineBreakSeen) {
-      if (int rc = ClosePiece()) return rc;
+      ClosePiece();
       SetMeasuredLength();
     }
-    if (pieces_ > 0 && node_->subdivLengths && node_->subdivCount == pieces_) {
+    const int16_t* measured = g_piece_lengths.data() + pieceBase_;
+    const uint32_t count = static_cast<uint32_t>(pieces_);
+    if (count > 0 && node_->subdivLengths && node_->subdivCount == count) {
       // A node measured again keeps its array: only the lengths change.
-      std::memcpy(node_->subdivLengths, lengths_, pieces_ * sizeof(int16_t));
+      std::memcpy(node_->subdivLengths, measured, count * sizeof(int16_t));
     } else {
       int16_t* lengths = nullptr;
-      if (pieces_ > 0) {
-        lengths = QmkExprOper::NewSubdivLengths(static_cast<uint16_t>(pieces_));
-        std::memcpy(lengths, lengths_, pieces_ * sizeof(int16_t));
+      if (count > 0) {
+        lengths = QmkExprOper::NewSubdivLengths(count);
+        std::memcpy(lengths, measured, count * sizeof(int16_t));
       }
-      node_->SetSubdivisions(lengths, static_cast<uint16_t>(pieces_));
+      node_->SetSubdivisions(lengths, count);
     }
   }
   if (int rc = PrintOwnComments()) return rc;
@@ -556,7 +570,9 @@ int PrettyProcess(QmkExprOper* node, const char* tmpl, int measure, int breakReq
   return run.Run(tmpl);
 }
 
-int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg) {
+// Not inlined into the source printer, whose print of a node recurses once
+// per tree level: the run's state stays off its frame.
+[[gnu::noinline]] int PrettyProcessExcerpt(QmkExprOper* node, const char* excerpt, int argIx, QmkExpr* arg) {
   TemplateRun run(node, 0, 0, 0);
   run.OverrideArg(argIx, arg);
   return run.Run(excerpt);

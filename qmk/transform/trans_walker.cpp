@@ -36,7 +36,8 @@ public:
     if (!result_) return 0;
     *result_ = nullptr;
     if (!tracked_) return 0;
-    path_ = std::make_unique<QmkExprPath>();
+    // Set fills what is read: the entries need no clearing first.
+    path_ = std::make_unique_for_overwrite<QmkExprPath>();
     return path_->Set(node_, messages);
   }
   void Finish() {

@@ -10,6 +10,7 @@ target_link_libraries(kelvo_stub_parser PRIVATE kelvo_entry)
 add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_units.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_robustness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
 )
 kelvo_target_defaults(kelvo_tests)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,14 @@ protected:
       if (chdir(dir_.c_str()) != 0) _exit(127);
       unsetenv("QMK_TOOL_OPTIONS");
       unsetenv("QMK_DEBUG");
+      if (stackLimit_ > 0) {
+        // The program's stack is the size of this limit when it starts.
+        struct rlimit limit;
+        getrlimit(RLIMIT_STACK, &limit);
+        limit.rlim_cur = stackLimit_;
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur) limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
+      }
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -142,6 +151,8 @@ protected:
 
   fs::path root_;
   fs::path dir_;
+  // The stack size of the programs started, in bytes; 0 leaves it as it is.
+  rlim_t stackLimit_ = 0;
 };
 
 // The options that switch off every conversion, for runs that check the

@@ -5,8 +5,13 @@
 //   *>WARN text    a warning at that line        *>ERROR text  an error there
 //   *>FAIL         the parse fails (result 3, no tree)
 //   *>COPY name    a copybook of that real name inlined into the tree
+//   *>WAIT name    the parse waits until a file of that name exists (at
+//                  most a minute), so that a test can signal it mid-run
 // It reports progress like the real parser and counts lines (those that are
 // neither blank nor begin with "*" are lines of code).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -59,6 +64,9 @@ public:
         if (result < 2) result = 2;
       } else if (line == "*>FAIL") {
         failed = true;
+      } else if (line.rfind("*>WAIT ", 0) == 0) {
+        struct stat st;
+        for (int i = 0; i < 6000 && stat(line.substr(7).c_str(), &st) != 0; i++) usleep(10000);
       } else if (line.rfind("*>COPY ", 0) == 0) {
         const std::string name = line.substr(7);
         auto* names = new QmkExprOper(OF_IN_LIST);

@@ -99,12 +99,15 @@ TEST_F(KelvoTest, EveryInputFileOpensBeforeAnyIsRead) {
   RunResult r = Run({"a.cbl", "missing.cbl"});
   EXPECT_EQ(r.code, 11);
   EXPECT_EQ(r.out, "ERROR: Cannot open file 'missing.cbl' for input\n");
-  // A directory is no input file.
+  // A directory, a pipe or a device is no input file (a pipe is not waited on).
   fs::create_directories(dir_ / "sub.cbl");
-  r = Run({"sub.cbl"});
-  EXPECT_EQ(r.code, 11);
-  EXPECT_EQ(r.out, "ERROR: Cannot open file 'sub.cbl' for input\n");
-  EXPECT_EQ(Files(), Lines{"a.cbl"});
+  ASSERT_EQ(mkfifo((dir_ / "pipe.cbl").c_str(), 0600), 0);
+  for (const char* name : {"sub.cbl", "pipe.cbl", "/dev/zero"}) {
+    r = Run({name});
+    EXPECT_EQ(r.code, 11);
+    EXPECT_EQ(r.out, "ERROR: Cannot open file '" + std::string(name) + "' for input\n");
+  }
+  EXPECT_EQ(Files(), (Lines{"a.cbl", "pipe.cbl"}));
 }
 
 TEST_F(KelvoTest, OneOutputFileForSeveralInputsIsRefused) {
@@ -559,27 +562,22 @@ TEST_F(KelvoParserTest, CopybooksComeOutAsWrittenWithTheSourcePrinter) {
 
 TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
   Write("first.cbl", kProgram);
-  ASSERT_EQ(mkfifo((dir_ / "pipe.cbl").c_str(), 0600), 0);
-  pid_t pid = Start(DriverOnly({"first.cbl", "pipe.cbl"}));
-  // Opening the pipe for writing waits for kelvo's test-open: its signal
-  // handlers are in place from then on.
-  int fd = open((dir_ / "pipe.cbl").c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  // The first file is written (under its name only when complete), then
-  // kelvo waits on the pipe.
+  Write("second.cbl", "*>WAIT never\n");
+  // The first file is written (under its name only when complete), then the
+  // parse of the second waits: the signal handlers are in place by then.
+  pid_t pid = Start({"first.cbl", "second.cbl"}, {}, StubBin());
   const fs::path out = root_ / "stdout";
-  for (int i = 0; i < 1000 && ReadFile(out).find("*Reading* pipe.cbl\n") == std::string::npos; i++)
+  for (int i = 0; i < 1000 && ReadFile(out).find("*Reading* second.cbl\n") == std::string::npos; i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(Exists("first.fsc"));
   kill(pid, SIGINT);
   RunResult r = Wait(pid);
-  close(fd);
   EXPECT_EQ(r.code, 32);
-  EXPECT_EQ(r.out.rfind("*Reading* first.cbl\n Writing  first.fsc\nErrors: 0, Warnings: 0\n\n*Reading* pipe.cbl\n", 0),
+  EXPECT_EQ(r.out.rfind("*Reading* first.cbl\n Writing  first.fsc\nErrors: 0, Warnings: 0\n\n*Reading* second.cbl\n", 0),
             0u)
       << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 34), "\n\n--- Interrupted. Stopping. ---\n\n");
-  EXPECT_EQ(Files(), (Lines{"first.cbl", "first.fsc", "pipe.cbl"}));
+  EXPECT_EQ(Files(), (Lines{"first.cbl", "first.fsc", "second.cbl"}));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(GenTableTest, NoApplicableAlternative) {
   int rc = 0;
   EXPECT_EQ(Print(Op(STMT_EXIT), &rc), "");
   EXPECT_EQ(rc, 42);
-  EXPECT_EQ(Texts(), Lines{"PrettyPrint: cannot find operation STMT_EXIT in the table"});
+  EXPECT_EQ(Texts(), Lines{"(null): STMT_EXIT: PrettyPrint: cannot find operation STMT_EXIT in the table"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
   P().primaryTable = nullptr;
 }

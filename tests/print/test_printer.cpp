@@ -101,10 +101,9 @@ TEST_F(PrinterTest, PrintingTwiceGivesTheSameText) {
 
 TEST_F(PrinterTest, PrintToStringHandsBackTheTextOfAFailedPrint) {
   QmkExprOper* node = Op(STMT_IF, {W("A")});
-  node->columnRegister = 99;
   int rc = 0;
-  EXPECT_EQ(PrintWith("TEXT$x", node, &rc), "       TEXT");
-  EXPECT_EQ(rc, 42);
+  EXPECT_EQ(PrintWith("TEXT^y", node, &rc), "       TEXT");
+  EXPECT_EQ(rc, 45);
 }
 
 TEST_F(PrinterTest, IndentationStepMustBeAboveZero) {

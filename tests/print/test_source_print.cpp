@@ -346,10 +346,10 @@ TEST_F(SourcePrintTest, CopyingErrors) {
     int rc;
     std::string text;
   } cases[] = {
-      {{at(1, 11, 999), at(1, 19, 999)}, 48, "SrcPrintText: bad file_ix 999"},
-      {{at(2, 8, file), at(2, 10, file)}, 47, "SrcPrintText: NewLine or EOF at line number area"},
-      {{at(2, 0, file), at(4, 0, file)}, 47, "SrcPrintText: EOF where text is expected"},
-      {{at(9, 11, file), at(9, 12, file)}, 53, "EOF encountered while reading source file: " + path + ":3:1"},
+      // Reported with the position of the node being printed.
+      {{at(1, 11, 999), at(1, 19, 999)}, 48, "-(bad)-:1:12: STMT_CONTINUE: SrcPrintText: bad file_ix 999"},
+      {{at(2, 8, file), at(2, 10, file)}, 47,
+       path + ":2:9: STMT_CONTINUE: SrcPrintText: NewLine or EOF at line number area"},
   };
   for (const Case& c : cases) {
     QmkExprOper* stmt = Op(STMT_CONTINUE);
@@ -360,13 +360,30 @@ TEST_F(SourcePrintTest, CopyingErrors) {
     EXPECT_EQ(Texts(), std::vector<std::string>{c.text});
     EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
   }
+  // A token that the end of the file cuts off (an unterminated literal or
+  // EXEC block at the end) copies what there is; one past the end, nothing.
+  struct CutOff {
+    QmkTxtPosnRange range;
+    std::string text;
+  } cutOff[] = {
+      {{at(2, 0, file), at(4, 0, file)}, "abc\n"},
+      {{at(9, 11, file), at(9, 12, file)}, ""},
+  };
+  for (const CutOff& c : cutOff) {
+    QmkExprOper* stmt = Op(STMT_CONTINUE);
+    stmt->OwnTokens().Append(new QmkToken(TK_USER_DEFD_WORD, "CONTINUE", c.range));
+    int rc = -1;
+    EXPECT_EQ(Print(Parsed(stmt), &rc), c.text);
+    EXPECT_EQ(rc, 0) << c.text;
+    EXPECT_EQ(Texts(), std::vector<std::string>{}) << c.text;
+  }
   // A source file that is gone.
   std::filesystem::remove(path);
   int rc = -1;
   QmkExprOper* stmt = Own(Op(STMT_CONTINUE), {new QmkToken(TK_USER_DEFD_WORD, "CONTINUE", {at(1, 11, file), at(1, 19, file)})});
   Print(Parsed(stmt), &rc);
   EXPECT_EQ(rc, 53);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"SrcPrintText: cannot open file '" + path + "'"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + ":1:12: STMT_CONTINUE: SrcPrintText: cannot open file '" + path + "'"});
 }
 
 // Parsed programs in a directory of their own, changed and printed.

@@ -1,6 +1,9 @@
 // The print-template language on hand-built nodes: argument references,
 // conditionals, list templates, break characters, tab stops, indentation,
 // the two passes, and the errors and warnings with their texts.
+#include <algorithm>
+#include <sstream>
+
 #include "tests/print/print_support.h"
 
 namespace {
@@ -232,11 +235,19 @@ TEST_F(TemplateTest, PrintingPassErrors) {
   EXPECT_EQ(PrintWith("AB^y", Four(W("A")), &rc), "       AB");
   EXPECT_EQ(rc, 45);
   EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: command ^: unknown register 'y'"});
-  QmkExprOper* node = Four(W("A"));
-  node->columnRegister = 100;
-  EXPECT_EQ(PrintWith("AB$x", node, &rc), "       AB");
-  EXPECT_EQ(rc, 42);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: command $x: cannot position to column 100"});
+}
+
+TEST_F(TemplateTest, ColumnPastTheMarginIsTakenToTheDeepestIndentation) {
+  // A remembered column at or past the margin positions to gen-max-indent.
+  for (int maxIndent : {40, 30}) {
+    P().maxIndent = maxIndent;
+    QmkExprOper* node = Four(W("A"));
+    node->columnRegister = 100;
+    int rc = -1;
+    EXPECT_EQ(PrintWith("AB$xC", node, &rc), "       AB" + Rep(' ', maxIndent - 9) + "C\n");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Texts(), Lines{});
+  }
 }
 
 TEST_F(TemplateTest, WarningsAndErrorsThatDoNotStopThePrint) {
@@ -250,18 +261,20 @@ TEST_F(TemplateTest, WarningsAndErrorsThatDoNotStopThePrint) {
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
 }
 
-TEST_F(TemplateTest, AtMost700Pieces) {
-  auto listOf = [](int n) {
+TEST_F(TemplateTest, PiecesGrowWithTheList) {
+  // Every element after the first brings a break point: a long list is
+  // measured piece by piece, past the 16-bit count too.
+  for (int n : {701, 70000}) {
     QmkExprOper* list = Op(EX_LIST);
     for (int i = 0; i < n; i++) list->AddArg(W("X"));
-    return list;
-  };
-  int rc = 0;
-  Print(listOf(700), &rc);
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(Print(listOf(701), &rc), "");
-  EXPECT_EQ(rc, 50);
-  EXPECT_EQ(Texts(), Lines{"(null): EX_LIST: QmkExprOper::print: too many subdivisions"});
+    std::ostringstream os;
+    EXPECT_EQ(P().PrettyPrint(os, list, &messages_), 0) << n;
+    const std::string out = os.str();
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'X'), n);
+    EXPECT_EQ(list->subdivCount, static_cast<uint32_t>(n));
+    delete list;
+    EXPECT_EQ(Texts(), Lines{}) << n;
+  }
 }
 
 TEST_F(TemplateTest, FirstArgumentAskedToBreakWhenItsFirstPieceDoesNotFit) {

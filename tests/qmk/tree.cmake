@@ -4,6 +4,7 @@ add_executable(qmk_tree_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_expr_list_walk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_name_nodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_expr_tic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_deep_trees.cpp
 )
 kelvo_target_defaults(qmk_tree_tests)
 target_link_libraries(qmk_tree_tests PRIVATE qmk kelvo_test_support GTest::gtest_main)

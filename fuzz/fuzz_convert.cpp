@@ -1,0 +1,100 @@
+// The conversion: the bytes are an ICobol program in the fixed format,
+// converted as the kelvo command converts it, in this process. Nothing may
+// crash; a program that parses without a message converts to one that the
+// Fujitsu COBOL parse reads without a message, but on the lines that hold
+// the three words its word table lacks (RETURNING, ADDRESS, SWITCH-n).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "fuzz/fuzz_support.h"
+#include "kelvo/kelvo_block.h"
+#include "qmk/cmdline.h"
+#include "qmk/normalize/normalize.h"
+#include "qmk/parser/dialects.h"
+#include "qmk/parser/parser_impl.h"
+#include "qmk/transform/tool.h"
+#include "tests/parser/parsedump.h"
+
+namespace {
+QmkParserImpl theParser;
+}  // namespace
+
+QmkTool QmkTheTool(theParser);
+
+namespace {
+
+QmkvKelvo* Conversion() {
+  static QmkvKelvo* conversion = [] {
+    QmkRegisterGenericTransforms();
+    QmkTheTool.canParseSql = QmkCanParseSql;
+    QmkTheTool.canParseCics = QmkCanParseCics;
+    QmkTheTool.canParseDialects = QmkParserCanParseDialects;
+    QmkTheTool.optionCheck = KelvoCheckParserOptions;
+    return new QmkvKelvo;
+  }();
+  return conversion;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The line number of a message "file:line:col: ...", 0 when it has none.
+int LineOf(const std::string& message) {
+  const size_t colon = message.find(':');
+  return colon == std::string::npos ? 0 : std::atoi(message.c_str() + colon + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string file = FuzzWriteFile("program.cbl", data, size);
+  std::string errors;
+  bool clean = false;
+  {
+    QmkParseRun first;
+    if (first.SetOptions(FuzzParseOptions("fixed"), &errors)) FuzzFail("options: " + errors);
+    first.Parse(file.c_str(), false);
+    clean = first.result == 0 && first.printed.empty();
+  }
+
+  const std::string out = FuzzScratchDir() + "/program.fsc";
+  std::remove(out.c_str());
+  const std::string copyDir = "-copylib-dir=" + FuzzScratchDir();
+  const std::string genFile = "-gen-file=" + out;
+  const char* argv[] = {"kelvo", "-silent", "-line-format=fixed", copyDir.c_str(), genFile.c_str(), file.c_str()};
+  // The tool keeps the names of the last run.
+  QmkTheTool.inputFiles.Clear();
+  QmkTheTool.genFile.Clear();
+  // The option records of the parse above go; the tool adds its own.
+  QmkFlagRegistry.Reset();
+  QmkDialects allowed = QmkDefaultDialects();
+  QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
+  const int r = QmkTheTool.Run(6, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",
+                               Conversion(), 1, 1, 1);
+  if (!clean) return 0;
+  if (r != 0) FuzzFail("a program without a message does not convert: exit " + std::to_string(r));
+
+  // Read under another name: the tool refuses to write over a file that
+  // the process has read.
+  const std::vector<std::string> lines = Lines(out);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  const std::string converted = FuzzWriteFile("converted.cob", text);
+  QmkParseRun again;
+  if (again.SetOptions({"-lang=fsc", "-line-format=fixed", copyDir}, &errors)) FuzzFail("options: " + errors);
+  again.Parse(converted.c_str(), false);
+  for (const std::string& m : again.printed) {
+    const int n = LineOf(m);
+    const std::string line = n > 0 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : "";
+    if (line.find("RETURNING") != std::string::npos || line.find("ADDRESS") != std::string::npos ||
+        line.find("SWITCH-") != std::string::npos)
+      continue;
+    FuzzFail("the converted program does not read as Fujitsu COBOL: " + m);
+  }
+  return 0;
+}

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. P.
+       PROCEDURE DIVISION.
+       P1.
+           EXEC SQL INCLUDE NOTHERE END-EXEC.
+           STOP RUN.

@@ -1,0 +1,372 @@
+// The kelvo command on broken and extreme sources, as fuzzing met them: a
+// program that ends inside an entry, nesting far deeper than programs have,
+// a copybook that is a device, templates with more pieces than before, text
+// cut off by the end of the file, a fault signal. Each run ends with its
+// summary line (or a reported failure), never with a crash, and leaves no
+// partial output. Small programs are fixtures; deep ones are generated.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "tests/kelvo/kelvo_run.h"
+
+namespace kelvo_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The stack of the runs that print deep trees: the usual 8 MB, four times
+// that in the sanitizer builds, whose frames are several times larger.
+constexpr rlim_t kDeepStack = (kSanitized ? 4 : 1) * (rlim_t{8} << 20);
+
+const std::string kData = std::string(KELVO_TEST_DATA) + "/robustness/";
+
+// A fixed-format program with the data item X and the paragraph P1 (line 7),
+// whose body lines follow from line 8.
+std::string Program(const Lines& body) {
+  Lines lines = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. DEEP.", "       DATA DIVISION.",
+                 "       WORKING-STORAGE SECTION.", "       01  X PIC S9(18).", "       PROCEDURE DIVISION.",
+                 "       P1."};
+  lines.insert(lines.end(), body.begin(), body.end());
+  lines.push_back("           STOP RUN.");
+  return Join(lines);
+}
+
+// Text in lines of area B, 60 characters each.
+Lines AreaB(const std::string& text) {
+  Lines lines;
+  for (size_t at = 0; at < text.size(); at += 60) lines.push_back("           " + text.substr(at, 60));
+  return lines;
+}
+
+// COMPUTE X = ((...(1)...)) with n pairs of parentheses; the first "(" on
+// line 9, 60 to a line from column 12.
+std::string NestedParentheses(int n) {
+  Lines body = {"           COMPUTE X ="};
+  const Lines parens = AreaB(std::string(static_cast<size_t>(n), '(') + "1" + std::string(static_cast<size_t>(n), ')') + ".");
+  body.insert(body.end(), parens.begin(), parens.end());
+  return Program(body);
+}
+
+// n IF statements, each inside the one before, one to a line.
+std::string NestedIfs(int n) {
+  Lines body(static_cast<size_t>(n), "           IF X = 1");
+  body.push_back("           DISPLAY X");
+  body.insert(body.end(), static_cast<size_t>(n), "           END-IF");
+  body.push_back("           .");
+  return Program(body);
+}
+
+std::string Summary(const std::string& out) {
+  const size_t at = out.rfind("Errors: ");
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+class RobustnessTest : public KelvoRunTest {
+protected:
+  void SetUp() override {
+    if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+    KelvoRunTest::SetUp();
+  }
+  // These runs check the front end and the printers: the conversions are off
+  // unless asked for.
+  RunResult Run(const std::vector<std::string>& args, bool convert = false) {
+    std::vector<std::string> all = convert ? std::vector<std::string>{} : NoConversionOptions();
+    all.insert(all.end(), args.begin(), args.end());
+    return KelvoRunTest::Run(all);
+  }
+  // The program as read, with the line feed that a printed copy adds to a
+  // last line that has none.
+  static std::string AsPrinted(const std::string& text) {
+    return text.empty() || text.back() == '\n' ? text : text + "\n";
+  }
+  // Runs kelvo on the program from the templates and with the source
+  // printer: both end with a clean summary; the source print is the input,
+  // and the template print parses again without an error.
+  void ExpectPrintsBothWays(const std::string& name, const std::string& program) {
+    Write(name, program);
+    RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-file=src.cbl", name});
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out), "Errors: 0, Warnings: 0\n") << name;
+    EXPECT_TRUE(Read("src.cbl") == AsPrinted(program)) << name << ": the source print differs from the input";
+    r = Run({"-line-format=fixed", "-gen-file=tmpl.cbl", name});
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
+    r = Run({"-line-format=fixed", "-gen-file=again.cbl", "tmpl.cbl"});
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
+    // And converted, every transformation walking the tree.
+    r = Run({"-line-format=fixed", "-gen-file=cvt.cbl", name}, true);
+    EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
+  }
+};
+
+// The fixtures, each printed from the templates and by the source printer.
+// "WRITE" stands for the line " Writing  <output>".
+TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
+  struct Case {
+    std::string name;
+    int code;
+    Lines out;           // with the templates
+    Lines sourceOut;     // with the source printer, when it differs
+    bool sourceIsInput;  // the source print is the input as read
+  } cases[] = {
+      // The parse ends inside an entry: the half-built entry goes, and the
+      // error node in it, before the error node is looked at.
+      {"ends-in-clause.cbl",
+       3,
+       {"ends-in-clause.cbl:1:8: ERROR: There is no line to be continued",
+        "ends-in-clause.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "ends-in-clause.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "ends-in-clause.cbl:1:24: ERROR: syntax error. at token: LEX_EOF",
+        "ERROR: ends-in-clause.cbl: Parsing errors have caused bailout. This file will not be processed.",
+        "Errors: 3, Warnings: 2"},
+       {},
+       false},
+      // Found by fuzzing: the second SPECIAL-NAMES paragraph, dropped as a
+      // repeated clause, holds the error node of the syntax error after it.
+      {"repeated-paragraph.cbl",
+       3,
+       {"repeated-paragraph.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "repeated-paragraph.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "repeated-paragraph.cbl:1:23: Warning: This token should appear in Area A, not in Area B: keyword SPECIAL-NAMES",
+        "repeated-paragraph.cbl:1:38: ERROR: syntax error. at token: num-literal 7",
+        "repeated-paragraph.cbl:1:23: ERROR: Clause Special Names is set more than once. Ignoring second instance.",
+        "ERROR: repeated-paragraph.cbl: Parsing errors have caused bailout. This file will not be processed.",
+        "Errors: 3, Warnings: 3"},
+       {},
+       false},
+      {"ends-in-entry.cbl",
+       3,
+       {"ends-in-entry.cbl:5:21: ERROR: syntax error. at token: LEX_EOF",
+        "ERROR: ends-in-entry.cbl: Parsing errors have caused bailout. This file will not be processed.",
+        "Errors: 2, Warnings: 0"},
+       {},
+       false},
+      // A copybook that is a device is refused where the COPY names it.
+      {"copy-device.cbl",
+       0,
+       {"copy-device.cbl:5:13: ERROR: Cannot read file '/dev/zero': it is not a regular file", "WRITE",
+        "Errors: 1, Warnings: 0"},
+       {},
+       true},
+      // Found by fuzzing: an EXEC SQL INCLUDE whose copybook is missing is a
+      // sentence of its paragraph (it ended the run with a terminal error).
+      {"missing-sql-include.cbl",
+       0,
+       {"missing-sql-include.cbl:3:8: Warning: DATA DIVISION header is missing",
+        "missing-sql-include.cbl:5:29: Warning: Cannot find/open file 'NOTHERE' in directories on Copylib path", "WRITE",
+        "Errors: 0, Warnings: 2"},
+       {},
+       true},
+      // A literal and an EXEC block that the end of the file cuts off.
+      {"eof-literal.cbl",
+       0,
+       {"eof-literal.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "eof-literal.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "eof-literal.cbl:1:8: Warning: DATA DIVISION header is missing",
+        "eof-literal.cbl:2:19: ERROR: End-of-file in non-numeric literal",
+        "eof-literal.cbl:3:1: ERROR: syntax error. at token: .", "WRITE", "Errors: 2, Warnings: 3"},
+       {},
+       true},
+      {"eof-exec-sql.cbl",
+       0,
+       {"eof-exec-sql.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "eof-exec-sql.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "eof-exec-sql.cbl:1:8: Warning: DATA DIVISION header is missing",
+        "eof-exec-sql.cbl:3:1: ERROR: Unexpected end-of-file within EXEC ... END-EXEC statement",
+        "eof-exec-sql.cbl:1:33: ERROR: Object named 'DN2' is not defined (1 error per name)",
+        "eof-exec-sql.cbl:1:38: ERROR: Object named 'DN3' is not defined (1 error per name)",
+        "eof-exec-sql.cbl:2:35: ERROR: Object named 'B' is not defined (1 error per name)", "WRITE",
+        "Errors: 4, Warnings: 3"},
+       {},
+       true},
+      // More than 700 tokens kept by error recovery: as many pieces.
+      {"many-error-tokens.cbl",
+       0,
+       {"many-error-tokens.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "many-error-tokens.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "many-error-tokens.cbl:1:8: Warning: DATA DIVISION header is missing",
+        "many-error-tokens.cbl:2:12: ERROR: syntax error. at token: )",
+        "many-error-tokens.cbl:1:33: ERROR: Object named 'DN1' is not defined (1 error per name)", "WRITE",
+        "Errors: 2, Warnings: 3"},
+       {},
+       true},
+      // A COMPUTE nested 58 levels deep: its operands reach the margin.
+      {"nested-compute.cbl",
+       0,
+       {"WRITE", "Warning: Out line 63: Attempting to print char '+' beyond right margin",
+        "Warning: Out line 64: Attempting to print char ' ' beyond right margin",
+        "Warning: Out line 65: Attempting to print char '1' beyond right margin",
+        "Warning: Out line 66: Attempting to print char ')' beyond right margin", "Errors: 0, Warnings: 4"},
+       {"WRITE", "Errors: 0, Warnings: 0"},
+       true},
+      {"no-id-division.cbl",
+       0,
+       {"no-id-division.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "no-id-division.cbl:1:8: Warning: PROGRAM-ID paragraph is missing", "WRITE", "Errors: 0, Warnings: 2"},
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    const std::string program = ReadFile(kData + c.name);
+    ASSERT_FALSE(program.empty()) << c.name;
+    Write(c.name, program);
+    for (bool source : {false, true}) {
+      const std::string output = source ? "src.cbl" : "tmpl.cbl";
+      Lines expected = {"*Reading* " + c.name};
+      for (const std::string& line : source && !c.sourceOut.empty() ? c.sourceOut : c.out)
+        expected.push_back(line == "WRITE" ? " Writing  " + output : line);
+      std::vector<std::string> args = {"-line-format=fixed", "-gen-file=" + output, c.name};
+      if (source) args.insert(args.begin(), "-gen-src");
+      RunResult r = Run(args);
+      EXPECT_EQ(r.code, c.code) << c.name << (source ? " -gen-src" : "");
+      EXPECT_EQ(r.out, Join(expected)) << c.name << (source ? " -gen-src" : "");
+      if (source && c.sourceIsInput) {
+        EXPECT_TRUE(Read(output) == AsPrinted(program)) << c.name << " differs";
+      }
+    }
+  }
+}
+
+// The COMPUTE nested 58 levels deep: the elements of the deepest levels
+// start at the deepest indentation instead of stopping the print; the
+// printed program parses again.
+TEST_F(RobustnessTest, ElementsPastTheMarginStartAtTheDeepestIndentation) {
+  Write("nested.cbl", ReadFile(kData + "nested-compute.cbl"));
+  RunResult r = Run({"-line-format=fixed", "-gen-file=printed.cbl", "nested.cbl"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  ExpectFixture("robustness/nested-compute.fsc", Read("printed.cbl"));
+  r = Run({"-line-format=fixed", "-gen-file=again.cbl", "printed.cbl"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << r.out;
+}
+
+// An 88 level with 701 values: one piece per value, all printed.
+TEST_F(RobustnessTest, ConditionWithSevenHundredAndOneValues) {
+  Lines lines = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. OPS.", "       DATA DIVISION.",
+                 "       WORKING-STORAGE SECTION.", "       01  V PIC 9(4).", "           88 VV VALUES"};
+  for (int i = 0; i < 701; i++) lines.push_back("               " + std::to_string(i));
+  lines.insert(lines.end(), {"               .", "       PROCEDURE DIVISION.", "           STOP RUN."});
+  ExpectPrintsBothWays("values.cbl", Join(lines));
+  const std::string printed = Read("tmpl.cbl");
+  EXPECT_NE(printed.find(" 699 700"), std::string::npos) << printed;
+}
+
+// Nesting that cobc accepts parses and prints, from the templates and from
+// the source, within the usual stack; up to the limit of 10000 levels.
+TEST_F(RobustnessTest, DeepNestingWithinTheLimitPrints) {
+  stackLimit_ = kDeepStack;
+  ExpectPrintsBothWays("parens.cbl", NestedParentheses(5001));
+  ExpectPrintsBothWays("ifs.cbl", NestedIfs(2000));
+  ExpectPrintsBothWays("limit.cbl", NestedParentheses(9900));
+}
+
+// Deeper nesting ends the parse at the smallest construct that passes the
+// limit: the COMPUTE over 10000 parentheses, the parenthesis 10001 levels
+// above the innermost one.
+TEST_F(RobustnessTest, NestingPastTheLimitIsRefusedWhereItPassesIt) {
+  const std::string text = "ERROR: Constructs nested more than 10000 levels deep: parsing stops";
+  struct Case {
+    std::string name;
+    std::string program;
+    std::string at;
+  } cases[] = {
+      {"compute.cbl", NestedParentheses(10000), "compute.cbl:8:12: "},
+      // Paren 10000 (from 0) of 20001: line 9 + 10000 / 60, column 12 + 10000 % 60.
+      {"parens.cbl", NestedParentheses(20001), "parens.cbl:175:52: "},
+      {"more.cbl", NestedParentheses(36001), "more.cbl:"},
+      {"ifs.cbl", NestedIfs(10000), "ifs.cbl:"},
+  };
+  for (const Case& c : cases) {
+    Write(c.name, c.program);
+    RunResult r = Run({"-line-format=fixed", c.name});
+    EXPECT_EQ(r.code, 3) << c.name;
+    EXPECT_EQ(r.out.rfind("*Reading* " + c.name + "\n" + c.at, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(text + "\nERROR: " + c.name +
+                         ": Parsing errors have caused bailout. This file will not be processed.\nErrors: 2, "
+                         "Warnings: 0\n"),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_EQ(Files(), (Lines{"compute.cbl", "ifs.cbl", "more.cbl", "parens.cbl"}));
+}
+
+// A stack too small for the print of a deep tree: the fault is reported from
+// the handler's own stack, and the temporary output goes. The stack grows
+// run by run until the print fits; the print takes nearly twice the stack of
+// the parse, so a fault while printing is among them.
+TEST_F(RobustnessTest, StackOverflowIsReportedAndLeavesNoFile) {
+  Write("deep.cbl", NestedParentheses(5001));
+  int faultsWhilePrinting = 0;
+  bool printed = false;
+  // Sizes in whole 64 KB steps: the sanitizer's start-up wants page multiples.
+  for (rlim_t stack = (kSanitized ? 1024 : 256) << 10; stack <= kDeepStack && !printed; stack = (stack + stack / 5 + 0xFFFF) & ~rlim_t{0xFFFF}) {
+    stackLimit_ = stack;
+    RunResult r = Run({"-line-format=fixed", "deep.cbl"});
+    if (r.code == 0) {
+      printed = true;
+      break;
+    }
+    EXPECT_EQ(r.code, 30) << stack << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find("\n\n*** Caught a bad signal 11. ***\n\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "\n\n*** Caught a bad signal 11. ***\n\n");
+    if (r.out.find(" Writing  deep.fsc\n") != std::string::npos) faultsWhilePrinting++;
+    EXPECT_EQ(Files(), Lines{"deep.cbl"}) << stack;
+  }
+  EXPECT_TRUE(printed);
+  EXPECT_GT(faultsWhilePrinting, 0);
+}
+
+// Found by fuzzing: a copybook that ends inside the body of an EXEC block of
+// a subsystem that is not parsed; the node of its end, which the grammar
+// never reads, goes with the parse (under the leak checker the run failed).
+TEST_F(RobustnessTest, CopybookEndingInsideAnExecBody) {
+  Write("CB2.cpy", "           MOVE 1 TO A.\n");
+  Write("exec.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       PROCEDURE DIVISION.",
+                          "           EXEC ABC", "           COPY CB2.", "           END-EXEC.",
+                          "           STOP RUN."}));
+  for (const char* print : {"-gen-file=tmpl.cbl", "-gen-src"}) {
+    RunResult r = Run({"-line-format=fixed", print, "exec.cbl"});
+    EXPECT_EQ(r.code, 0) << print << "\n" << r.out << r.err;
+    EXPECT_EQ(Summary(r.out), "Errors: 0, Warnings: 1\n") << print << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << print;
+  }
+}
+
+// Inputs that are no source files: refused with a message, the run goes on.
+TEST_F(RobustnessTest, CopybooksAndInputsThatAreNoSourceFiles) {
+  Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       DATA DIVISION.",
+                          "       WORKING-STORAGE SECTION.", "       COPY PIPE.", "       COPY SUBDIR.",
+                          "       COPY LARGE.", "       PROCEDURE DIVISION.",
+                          "           STOP RUN."}));
+  ASSERT_EQ(mkfifo((dir_ / "PIPE.cpy").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "SUBDIR");
+  // Sparse: no space taken, only the size the reader looks at.
+  for (const char* name : {"LARGE.cpy", "large.cbl"}) {
+    Write(name, "");
+    fs::resize_file(dir_ / name, (32u << 20) + 1);
+  }
+  RunResult r = Run({"-line-format=fixed", "prog.cbl", "large.cbl"});
+  EXPECT_EQ(r.code, 11);
+  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", "prog.cbl:5:13: ERROR: Cannot read file './PIPE.cpy': it is not a regular file",
+                         "prog.cbl:6:13: ERROR: Cannot read file './SUBDIR': it is not a regular file",
+                         "prog.cbl:7:13: ERROR: Cannot read file './LARGE.cpy': it is larger than 32 MB",
+                         " Writing  prog.fsc", "Errors: 3, Warnings: 0", "", "*Reading* large.cbl",
+                         "ERROR: Cannot read file 'large.cbl': it is larger than 32 MB",
+                         "ERROR: large.cbl: Parsing errors have caused bailout. This file will not be processed.",
+                         "Errors: 2, Warnings: 0", ""}));
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang's libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs them side by side, one core each, for
+# a bounded time. A crash, a sanitizer report, a broken check, a leak or an
+# input that takes longer than the timeout stops its target: the input that
+# shows it is kept under the work directory and the script fails. Every such
+# input becomes a regression test (a small fixture) before it is mended.
+#
+#   tools/fuzz.sh [seconds per target] [target...]
+#
+# Defaults: 15 seconds, the five targets lexer, parser, roundtrip, copy and convert
+# (fuzz/). Seeds: the NIST programs of the shared corpus read in place, the
+# test fixtures and fuzz/seeds; a dictionary of the COBOL words of
+# qmk/tokens.list. Environment: KELVO_FUZZ_BUILD (the build directory,
+# default build-fuzz), KELVO_FUZZ_WORK (the corpora the runs grow, kept from
+# run to run, the logs and the inputs of failures; default
+# KELVO_FUZZ_BUILD/work), KELVO_CORPUS (default ../shared/corpus).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-15}
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(lexer parser roundtrip copy convert)
+build=${KELVO_FUZZ_BUILD:-build-fuzz}
+work=${KELVO_FUZZ_WORK:-$build/work}
+corpus=${KELVO_CORPUS:-../shared/corpus}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_FUZZ=ON \
+  -DKELVO_TESTS=OFF >/dev/null
+cmake --build "$build" -j4 --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
+
+mkdir -p "$work"
+# The reserved words of the token list and the punctuation of COBOL source.
+dict="$work/cobol.dict"
+awk '/^\[/ { section = $1 }
+     section == "[reserved-words]" && NF && $1 !~ /^[#[]/ { print "\"" $1 "\"" }' qmk/tokens.list | sort -u >"$dict"
+printf '"%s"\n' '==' '.' '(' ')' ':' ',' ';' "'" '\"' '      *' '      -' '      D' '       ' 'EXEC SQL' >>"$dict"
+
+seeds=()
+for dir in "$corpus/nist85/programs" "$corpus/nist85-more/programs" tests/kelvo/data/robustness fuzz/seeds/copy; do
+  [ -d "$dir" ] && seeds+=("$dir")
+done
+
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$work/corpus-$t" "$work/failures-$t"
+  (
+    # Frames of the sanitizer builds are several times those of the release
+    # build, whose deepest trees fit an 8 MB stack.
+    ulimit -s 65536
+    exec "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=4096 -close_fd_mask=1 \
+      -print_final_stats=1 -dict="$dict" -artifact_prefix="$work/failures-$t/" "$work/corpus-$t" "${seeds[@]}"
+  ) >"$work/fuzz-$t.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!pids[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then result=clean; else result="FAILED (see $work/fuzz-$t.log and $work/failures-$t)"; status=1; fi
+  last=$(grep -E '^#[0-9]+' "$work/fuzz-$t.log" | tail -1 || true)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/fuzz-$t.log" | tail -1)
+  echo "fuzz_$t: $result; ${rate:-?} executions/s; ${last:-no progress line}"
+done
+exit $status
