@@ -7,20 +7,3 @@
 
 #define KELVO_NOT_BUILT(Name) \
   int Name::Transform(QmkExpr*, int, QmkTokenList&, QmkExpr**) { return QMK_TRANS_NOT_APPLICABLE; }
-
-// EXCEPTION STATUS, CALL PROGRAM emulation and called-program names.
-KELVO_NOT_BUILT(FurnishCallStatementsWithCodeUpdatingExceptionStatus)
-KELVO_NOT_BUILT(FurnishIOStatementsWithCodeUpdatingExceptionStatus)
-KELVO_NOT_BUILT(ConvertCallProgram_P_PrinterControl)
-KELVO_NOT_BUILT(ConvertCallProgram_S_StopRuntime)
-KELVO_NOT_BUILT(ConvertCallProgram_D_FreeDiskSpace)
-KELVO_NOT_BUILT(ConvertCallProgram_F_ResolveFileName)
-KELVO_NOT_BUILT(ConvertCallProgram_F_CountFiles)
-KELVO_NOT_BUILT(ConvertCallProgram_G_SystemMessageLookup)
-KELVO_NOT_BUILT(ConvertCallProgram_M_MoveFileData)
-KELVO_NOT_BUILT(ConvertCallProgramLiteralToCallProgramVar)
-KELVO_NOT_BUILT(WarnOnConvertCallProgram)
-KELVO_NOT_BUILT(ProcessCallTopmost)
-KELVO_NOT_BUILT(CallVBarToCall)
-KELVO_NOT_BUILT(PasswordProgramNameToFpasswrdProgramName)
-

@@ -55,6 +55,9 @@ void SetCallExceptionPhrases(QmkExpr* call, QmkExpr* onException, QmkExpr* notOn
 }
 
 void EmulateCallExceptionPhrases(QmkExpr* stmt, int value, QmkExpr* onException, QmkExpr* notOnException) {
+  // Fujitsu COBOL wants a statement in the THEN part: CONTINUE stands for an
+  // absent ON EXCEPTION list.
+  if (notOnException && !onException) onException = CreateStmtList(new QmkExprOper(STMT_CONTINUE));
   if (onException || notOnException)
     InsertAfter(stmt, CreateIfStmt(CreateNotZeroCond(ShortestNameExpr(GetFscExceptionStatus())), onException,
                                    notOnException));

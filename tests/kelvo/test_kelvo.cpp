@@ -652,4 +652,26 @@ TEST_F(KelvoTest, MovedStatementCopybookTakesNoSourceCopybookName) {
   EXPECT_EQ(Read("out/IOPARA-1.cpy"), "\n           OPEN INPUT F.\n");
 }
 
+// ---------------------------------------------------------------------------
+// CALL PROGRAM services
+
+// A "##F" argument that names no data item has no file-name buffer to be
+// prepared in: it is passed as written, and the name's length is that of the
+// name. (No fixture: the output keeps the undefined name.)
+TEST_F(KelvoTest, FileLookupOfAnUndefinedNameIsPassedAsWritten) {
+  Write("f.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. F.", "       DATA DIVISION.",
+                       "       WORKING-STORAGE SECTION.", "       01  W-COUNT PIC 9(4).", "       PROCEDURE DIVISION.",
+                       "       MAIN-PARA.", "           CALL PROGRAM \"##F\" USING W-UNDEFINED.",
+                       "           CALL PROGRAM \"##F\" USING W-UNDEFINED W-COUNT.", "           STOP RUN."}));
+  RunResult r = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings", "f.cbl"});
+  EXPECT_EQ(r.code, 0);
+  const std::string out = Read("f.fsc");
+  EXPECT_NE(out.find("CALL \"FSC-CHECK-FILE-EXIST\" USING W-UNDEFINED\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("= FUNCTION LENGTH (W-UNDEFINED)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("USING FSC-FIND-FILES-INFO\n                                       W-UNDEFINED\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("LOWER-CASE"), std::string::npos) << out;
+}
+
 }  // namespace kelvo_test

@@ -143,6 +143,7 @@ TEST_F(Builders, ExceptionPhrases) {
             "           MOVE 501 TO FSC-EXCEPTION-STATUS\n"
             "       END-IF\n"
             "       IF FSC-EXCEPTION-STATUS NOT = 0\n"
+            "           CONTINUE\n"
             "       ELSE\n"
             "           MOVE 3 TO A\n"
             "       END-IF\n");

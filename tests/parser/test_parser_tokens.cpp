@@ -60,6 +60,18 @@ TEST_F(Yylex, AreaAKeywordInAreaB) {
   EXPECT_EQ(messages.Count(), 1);
 }
 
+// LINKAGE heads its section in Area A; in the procedure division it is the
+// word of a CALL's WITH ... LINKAGE phrase, anywhere in Area B.
+TEST_F(Yylex, LinkageInAreaBOnlyInCallLinkagePhrase) {
+  parser.lineFormat = QMK_LINE_FIXED;
+  script.Add(RW_LINKAGE, "LINKAGE", 1, 12).Add(RW_LINKAGE, "LINKAGE", 2, 30);
+  EXPECT_EQ(Lex().kind, RW_LINKAGE);
+  EXPECT_EQ(Messages(), "1:12 1 This token should appear in Area A, not in Area B: keyword LINKAGE");
+  parser.inProcedureDivision = 1;
+  EXPECT_EQ(Lex().kind, RW_LINKAGE);
+  EXPECT_EQ(messages.Count(), 1);
+}
+
 TEST_F(Yylex, NamesInAreaA) {
   parser.lineFormat = QMK_LINE_FIXED;
   parser.inProcedureDivision = 1;
