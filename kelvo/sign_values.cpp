@@ -150,6 +150,10 @@ KelvoSignValueStatus KelvoScaledSignValue(QmkExpr* literal, const KelvoDigitScal
 
 namespace {
 
+// The capacity of the collections that hold one entry per item or use of the
+// program (a program has far fewer nodes).
+constexpr int kProgramSized = 1 << 30;
+
 // ---------------------------------------------------------------------------
 // Per-file and per-program records
 
@@ -157,7 +161,7 @@ namespace {
 // in front of an item makes the walker meet the item's holder again.
 class SignConvertedItemSet : public KelvoRecordBase {
 public:
-  Bag<QmkExpr*> items;
+  Bag<QmkExpr*, kProgramSized> items;
   void Clear() override { items.Clear(); }
 };
 SignConvertedItemSet& KelvoSignConvertedItems() {
@@ -624,14 +628,16 @@ private:
   QmkExpr* picture_;
   int signPosition_;
   const VString& name_;
-  BagMap<NodePair, NodePair> uses_;
-  BagMap<VString, NodePair> workItems_;
-  Bag<Mark> marks_;
+  // The uses of one item and their marks grow with the program: a capacity
+  // of the program's size, not the toolkit's default of 1000.
+  BagMap<NodePair, NodePair, kProgramSized> uses_;
+  BagMap<VString, NodePair, kProgramSized> workItems_;
+  Bag<Mark, kProgramSized> marks_;
   // Working sets of finishing.
-  Bag<Mark> classified_;
-  Bag<Mark> other_;
-  Bag<Mark> done_;
-  Bag<QmkExpr*> replaced_;
+  Bag<Mark, kProgramSized> classified_;
+  Bag<Mark, kProgramSized> other_;
+  Bag<Mark, kProgramSized> done_;
+  Bag<QmkExpr*, kProgramSized> replaced_;
 };
 
 // ---------------------------------------------------------------------------
@@ -704,7 +710,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (!KelvoEbcdicSignValues || node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
   SignedItem item;
   if (!IsSignedDisplayItem(node, &item)) return QMK_TRANS_NOT_APPLICABLE;
-  Bag<QmkExpr*>& converted = KelvoSignConvertedItems().items;
+  Bag<QmkExpr*, kProgramSized>& converted = KelvoSignConvertedItems().items;
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
   const KelvoDigitScale scale = ItemDigitScale(item);

@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
@@ -84,28 +85,34 @@ protected:
   ~BagBase() = default;
 };
 
-// At most 1000 elements of T, each at most once, in the order of first
-// registration. Elements compare with ==: pointers by identity, pairs and
-// triples component-wise, VString by text. Copying copies every slot.
-template <class T>
+// At most Capacity (1000) elements of T, each at most once, in the order of
+// first registration. Elements compare with ==: pointers by identity, pairs
+// and triples component-wise, VString by text. Copying copies every slot.
+// The slots are taken as elements come, so a bag of a large capacity (a
+// collection whose size is that of the program) costs only what it holds.
+template <class T, int Capacity = 1000>
 class Bag : public BagBase {
 public:
-  static constexpr int kCapacity = 1000;
+  static constexpr int kCapacity = Capacity;
 
   int count = 0;
-  T elements[kCapacity];
+  std::vector<T> elements;
 
   Bag() = default;
   void Clear() override { count = 0; }
 
   // Appends the element unless an equal one is present; its index. A bag
-  // holding 1000 elements fails "Error in: Bag::Register" first, even for an
-  // element that is present.
+  // holding Capacity elements fails "Error in: Bag::Register" first, even for
+  // an element that is present.
   int Register(const T& element) {
     QmkCheck(count < kCapacity, "Error in: Bag::Register");
     const int i = Find(element);
     if (i >= 0) return i;
-    elements[count] = element;
+    if (count == static_cast<int>(elements.size())) {
+      elements.push_back(element);
+    } else {
+      elements[count] = element;
+    }
     return count++;
   }
   // The index of the equal element (searched from 0), -1 when absent.
@@ -135,16 +142,20 @@ public:
 
 // A Bag of keys and a parallel array of values: the value of the key at
 // index i is values[i].
-template <class K, class V>
+template <class K, class V, int Capacity = 1000>
 class BagMap : public BagBase {
 public:
-  Bag<K> keys;
-  V values[Bag<K>::kCapacity];
+  Bag<K, Capacity> keys;
+  std::vector<V> values;
 
   void Clear() override { keys.Clear(); }
-  // Registers the key (fatal at 1000 keys, as Bag::Register) and stores the
-  // value at its index.
-  void Set(const K& key, const V& value) { values[keys.Register(key)] = value; }
+  // Registers the key (fatal at Capacity keys, as Bag::Register) and stores
+  // the value at its index.
+  void Set(const K& key, const V& value) {
+    const int i = keys.Register(key);
+    if (i >= static_cast<int>(values.size())) values.resize(static_cast<size_t>(i) + 1);
+    values[static_cast<size_t>(i)] = value;
+  }
   // The value of a present key; a default value for an absent one (callers
   // ask Has first).
   V Get(const K& key) const {
