@@ -44,7 +44,7 @@ timed() {
 }
 
 # The switches that turn every conversion off.
-off=($("$kelvo" -pf 2>/dev/null | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }') -no-initialize-tally-item)
+off=($( ("$kelvo" -pf 2>/dev/null || true) | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }') -no-initialize-tally-item)
 
 declare -A wall user peak
 names=(full off cobc)
@@ -66,7 +66,7 @@ for round in $(seq "$rounds"); do
   record off $(timed "$scratch/off.log" "$kelvo" -silent -line-format=fixed "${off[@]}" \
     -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/off" "${programs[@]}")
   record cobc $(timed "$scratch/cobc.log" cobc -fsyntax-only -I "$corpus/copybooks" "${programs[@]}")
-  echo "round $round: kelvo${wall[full]##* } s, all conversions off${wall[off]##* } s, cobc -fsyntax-only${wall[cobc]##* } s"
+  echo "round $round: kelvo ${wall[full]##* } s, all conversions off ${wall[off]##* } s, cobc -fsyntax-only ${wall[cobc]##* } s"
 done
 
 median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
