@@ -4,10 +4,14 @@
 #   bench/nist_bench.sh [kelvo binary] [corpus directory]
 #
 # Converts every program of the corpus with one kelvo run (fixed line format,
-# the corpus's copybook directory, output into a scratch directory), then runs
-# "cobc -fsyntax-only" once over the same files; the two alternate three times.
-# Prints the median wall-clock time of each, kelvo's lines per second (lines
-# of the program files over kelvo's median time) and kelvo's peak memory.
+# the corpus's copybook directory, output into a scratch directory) with the
+# default options (the whole conversion), then with every conversion switched
+# off (parse and print only: every -cvt switch that "kelvo -pf" lists turned
+# off, and -no-initialize-tally-item), then runs "cobc -fsyntax-only" once
+# over the same files; the three alternate three times. Prints for each the
+# median wall-clock and user CPU times, lines per second (lines of the program
+# files over the median wall-clock time) and the peak memory, and the cost of
+# the conversion over parse and print alone.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,40 +30,56 @@ trap 'rm -rf "$scratch"' EXIT
 programs=("$corpus"/programs/*.cbl)
 lines=$(cat "${programs[@]}" | wc -l)
 
-# One timed run: "seconds peak-kilobytes" (wall clock in milliseconds'
-# resolution, peak resident memory from /usr/bin/time).
+# One timed run: "seconds user-seconds peak-kilobytes" (wall clock in
+# milliseconds' resolution; user CPU time and peak resident memory from
+# /usr/bin/time).
 timed() {
   local out="$1"
   shift
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$scratch/time" "$@" >"$out" 2>&1 || true
+  /usr/bin/time -f "%U %M" -o "$scratch/time" "$@" >"$out" 2>&1 || true
   end=$(date +%s%N)
   echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(tail -n 1 "$scratch/time")"
 }
 
-kelvo_times=()
-cobc_times=()
-peak=0
+# The switches that turn every conversion off.
+off=($( ("$kelvo" -pf 2>/dev/null || true) | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }') -no-initialize-tally-item)
+
+declare -A wall user peak
+names=(full off cobc)
+for n in "${names[@]}"; do
+  wall[$n]=""
+  user[$n]=""
+  peak[$n]=0
+done
+record() {
+  wall[$1]+=" $2"
+  user[$1]+=" $3"
+  [ "$4" -gt "${peak[$1]}" ] && peak[$1]="$4"
+  return 0
+}
 for round in $(seq "$rounds"); do
-  rm -rf "$scratch/out"
-  read -r secs kb < <(timed "$scratch/kelvo.log" "$kelvo" -silent -line-format=fixed \
-    -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/out" "${programs[@]}")
-  kelvo_times+=("$secs")
-  [ "$kb" -gt "$peak" ] && peak="$kb"
-  read -r secs kb < <(timed "$scratch/cobc.log" cobc -fsyntax-only -I "$corpus/copybooks" "${programs[@]}")
-  cobc_times+=("$secs")
-  echo "round $round: kelvo ${kelvo_times[-1]} s, cobc -fsyntax-only $secs s"
+  rm -rf "$scratch/full" "$scratch/off"
+  record full $(timed "$scratch/full.log" "$kelvo" -silent -line-format=fixed \
+    -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/full" "${programs[@]}")
+  record off $(timed "$scratch/off.log" "$kelvo" -silent -line-format=fixed "${off[@]}" \
+    -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/off" "${programs[@]}")
+  record cobc $(timed "$scratch/cobc.log" cobc -fsyntax-only -I "$corpus/copybooks" "${programs[@]}")
+  echo "round $round: kelvo ${wall[full]##* } s, all conversions off ${wall[off]##* } s, cobc -fsyntax-only ${wall[cobc]##* } s"
 done
 
 median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
-km=$(median "${kelvo_times[@]}")
-cm=$(median "${cobc_times[@]}")
 written=0
-[ -d "$scratch/out" ] && written=$(find "$scratch/out" -type f | wc -l)
-
-echo "files:               ${#programs[@]} programs, $lines lines ($written written by kelvo)"
-echo "kelvo median:        $km s"
-echo "cobc median:         $cm s"
-awk -v l="$lines" -v t="$km" 'BEGIN { if (t > 0) printf "kelvo lines/second:  %.0f\n", l / t; else print "kelvo lines/second:  (too fast to time)" }'
-echo "kelvo peak memory:   $peak KB"
+[ -d "$scratch/full" ] && written=$(find "$scratch/full" -type f | wc -l)
+echo "files: ${#programs[@]} programs, $lines lines ($written written by kelvo)"
+printf '%-28s %9s %9s %12s %10s\n' "run" "wall s" "user s" "lines/s" "peak KB"
+declare -A label=([full]="kelvo, default options" [off]="kelvo, conversions off" [cobc]="cobc -fsyntax-only")
+for n in "${names[@]}"; do
+  w=$(median ${wall[$n]})
+  u=$(median ${user[$n]})
+  printf '%-28s %9s %9s %12s %10s\n' "${label[$n]}" "$w" "$u" \
+    "$(awk -v l="$lines" -v t="$w" 'BEGIN { if (t > 0) printf "%.0f", l / t; else print "-" }')" "${peak[$n]}"
+done
+awk -v a="$(median ${user[full]})" -v b="$(median ${user[off]})" \
+  'BEGIN { if (b > 0) printf "conversion cost (user time, default over off): %.2f\n", a / b }'

@@ -2,14 +2,23 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
 namespace {
 
-// The rows of kelvo/conversion_triggers.def by class name.
+std::unordered_set<std::string>& NotBuilt() {
+  static std::unordered_set<std::string> names;
+  return names;
+}
+
+// The rows of kelvo/conversion_triggers.def by class name; no operation for a
+// conversion not built yet.
 const QmkOperSet* TriggersOf(const char* className) {
+  static const QmkOperSet none;
+  if (KelvoIsNotBuilt(className)) return &none;
   static const std::unordered_map<std::string, QmkOperSet> table = {
 #define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
 #include "kelvo/conversion_triggers.def"
@@ -20,6 +29,9 @@ const QmkOperSet* TriggersOf(const char* className) {
 }
 
 }  // namespace
+
+bool KelvoMarkNotBuilt(const char* className) { return NotBuilt().insert(className).second; }
+bool KelvoIsNotBuilt(const char* className) { return NotBuilt().count(className) > 0; }
 
 // The common operations of every class of the catalogue. The description is
 // stored and answered without one enclosing "(" and ")" (none of the

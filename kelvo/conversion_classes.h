@@ -31,6 +31,11 @@
 // Registers the 49 classes (once; also run during static initialisation).
 void KelvoRegisterConversionClasses();
 
+// Records a conversion that is not built yet (kelvo/conversion_stubs.cpp): it
+// matches no node, so its walks are passed over. True when it was recorded.
+bool KelvoMarkNotBuilt(const char* className);
+bool KelvoIsNotBuilt(const char* className);
+
 // The warning of a conversion: a MSG_WARN message at the first significant
 // token of the node into QmkCurrentMessages, only while conv-warn is on.
 void KelvoWarning(QmkExpr* node, const VString& text);

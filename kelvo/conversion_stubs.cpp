@@ -5,5 +5,6 @@
 // is built defines its Transform in its own file and leaves this list.
 #include "kelvo/conversion_classes.h"
 
-#define KELVO_NOT_BUILT(Name) \
-  int Name::Transform(QmkExpr*, int, QmkTokenList&, QmkExpr**) { return QMK_TRANS_NOT_APPLICABLE; }
+#define KELVO_NOT_BUILT(Name)                                                                     \
+  int Name::Transform(QmkExpr*, int, QmkTokenList&, QmkExpr**) { return QMK_TRANS_NOT_APPLICABLE; } \
+  [[maybe_unused]] static const bool kelvoNotBuilt##Name = KelvoMarkNotBuilt(#Name);

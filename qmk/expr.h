@@ -38,9 +38,9 @@ class QmkExprOper;
 // Index given to the next node built; the driver resets it before each parse.
 extern int32_t QmkNodeCounter;
 
-// Counts the edits that can add an operation to a tree: a node linked under
-// another, a node's operation changed. Never reset; a reader that saw a count
-// knows the trees it looked at hold no new operation while the count is the same.
+// Counts the edits of trees: a node linked under another or taken out of its
+// parent, a node's operation changed. Never reset; a reader that saw a count
+// knows the trees it looked at are unchanged while the count is the same.
 extern uint64_t QmkTreeEdits;
 
 // Tree-change notification, called before each change when set (never set by

@@ -398,6 +398,7 @@ void QmkExprOper::InsSibAfter(QmkExpr* node) { InsSibling("QmkExprOper::InsSibAf
 QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
   if (!CheckIndex("QmkExprOper::DelArg", i, ArgCount())) return nullptr;
   if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
+  QmkTreeEdits++;
   QmkArgSlot* slot = SlotAt(i);
   QmkExpr* arg = slot ? slot->arg : nullptr;
   Notify(QMK_TREE_DEL_ARG, this, arg, i);
@@ -417,6 +418,7 @@ QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
 QmkArgSlot* QmkExprOper::DelArgSlot(int i, int removeSlot, int putNullNode) {
   if (!CheckIndex("QmkExprOper::DelArgSlot", i, ArgCount())) return nullptr;
   if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
+  QmkTreeEdits++;
   QmkArgSlot* slot = SlotAt(i);
   if (removeSlot) {
     CloseSlot(i);

@@ -115,3 +115,17 @@ int AddEndProgramBracket::Transform(QmkExpr* node, int apply, QmkTokenList&, Qmk
   node->SetArg(PROG_END_PROGRAM, ResetFromSrcWalker(end));
   return 0;
 }
+
+const QmkOperSet* AddEndProgramBracket::Triggers() const {
+  static const QmkOperSet triggers{COBOL_PROGRAM};
+  return &triggers;
+}
+
+const QmkOperSet* AddEndBracketStatements::Triggers() const {
+  static const QmkOperSet triggers = [] {
+    QmkOperSet set;
+    for (const EndBracket& row : kEndBrackets) set.Add(row.statement);
+    return set;
+  }();
+  return &triggers;
+}

@@ -114,3 +114,8 @@ int AddCompilerSettingsLineAtTheTop::Read(std::istream& is, VString& error) {
   if (int rc = QmkTransform::Read(is, error)) return rc;
   return settings.GetTicCounted(is, error);
 }
+
+const QmkOperSet* AddCompilerSettingsLineAtTheTop::Triggers() const {
+  static const QmkOperSet triggers{COBOL_FILE};
+  return &triggers;
+}

@@ -95,3 +95,13 @@ int RenameNamesWithDigitsOnly::Transform(QmkExpr* node, int apply, QmkTokenList&
   QmkMakeUniqueName(node, name);
   return 0;
 }
+
+const QmkOperSet* RenameKeyword::Triggers() const {
+  static const QmkOperSet triggers{SYMBOL_TABLE_ELT};
+  return &triggers;
+}
+
+const QmkOperSet* ShortenLongNames::Triggers() const {
+  static const QmkOperSet triggers{SYMBOL_TABLE_ELT};
+  return &triggers;
+}

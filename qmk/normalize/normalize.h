@@ -69,6 +69,8 @@ public:
 
   void DefineOptions() override;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
   // The base record, then dial_to ":" and suffix in the counted form.
   void Write(std::ostream& os) const override;
   int Read(std::istream& is, VString& error) override;
@@ -85,6 +87,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // Puts "Q-" in front of names made of digits (and hyphens) only.
@@ -229,6 +233,8 @@ public:
 
   void DefineOptions() override;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
   // The base record, then settings in the counted form.
   void Write(std::ostream& os) const override;
   int Read(std::istream& is, VString& error) override;
@@ -317,6 +323,8 @@ public:
   AddEndBracketStatements(const VString& instName, const VString& description, int allEndBrackets);
 
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
   // The base record, then allEndBrackets ":".
   void Write(std::ostream& os) const override;
   int Read(std::istream& is, VString& error) override;
@@ -330,6 +338,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // ===========================================================================
@@ -343,6 +353,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // Replaces a split-key declaration by an unnamed key of the same components
@@ -354,6 +366,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // Completes LOCK MODE clauses with their lock qualifier and turns the LOCKING
@@ -366,6 +380,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // ===========================================================================
@@ -388,6 +404,8 @@ public:
   SplitStatementsWithItemList(const VString& instName, const VString& description, int splitOper, int itemListSlot);
 
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // Splits a DISPLAY of two or more items of which one is a screen item (or
@@ -400,6 +418,8 @@ public:
 
   using QmkGenericTransform::QmkGenericTransform;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
+  // The operations at which Transform can match.
+  const QmkOperSet* Triggers() const override;
 };
 
 // ===========================================================================

@@ -49,3 +49,21 @@ int SplitMultiitemDisplayStatements::Transform(QmkExpr* node, int apply, QmkToke
   SplitStatementWithItemListToListOfStatements(node, DISPLAY_ITEMS);
   return 0;
 }
+
+const QmkOperSet* SplitMultiitemDisplayStatements::Triggers() const {
+  static const QmkOperSet triggers{STMT_DISPLAY};
+  return &triggers;
+}
+
+const QmkOperSet* SplitStatementsWithItemList::Triggers() const {
+  // One set per operation, made on first use; operations out of range match
+  // nothing and are offered every node.
+  static QmkOperSet sets[QMK_OPER_COUNT];
+  static bool made[QMK_OPER_COUNT] = {};
+  if (splitOper < 0 || splitOper >= QMK_OPER_COUNT) return nullptr;
+  if (!made[splitOper]) {
+    sets[splitOper].Add(splitOper);
+    made[splitOper] = true;
+  }
+  return &sets[splitOper];
+}

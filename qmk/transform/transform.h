@@ -143,6 +143,14 @@ struct QmkTransWalkContext {
   // Index of the node about to be walked in its parent (-1 unknown); lets the
   // walker check its links in constant time.
   int childIndex = -1;
+  // Set by ApplyAll for a transformation with Triggers: the walker offers
+  // only the nodes of those operations and, while the tree is as its
+  // operation census saw it, passes over the subtrees that hold none of them.
+  const QmkOperSet* filter = nullptr;
+  const uint16_t* filterOps = nullptr;  // the operations of filter that the tree holds
+  int filterOpCount = 0;
+  uint64_t census = 0;    // the census the positions belong to; 0 none
+  int64_t position = -1;  // pre-order position of the node about to be walked; -1 unknown
 };
 
 typedef int (*QmkTransWalkerFn)(QmkExpr* node, QmkTransWalkContext& context);
