@@ -153,6 +153,18 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
         "Errors: 2, Warnings: 0"},
        {},
        false},
+      // Found by fuzzing: a CONFIGURATION SECTION header after the first
+      // paragraph replaces the absent header, whose empty value the parse
+      // stack still held when the syntax error at the end discarded it.
+      {"late-configuration-header.cbl",
+       3,
+       {"late-configuration-header.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "late-configuration-header.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "late-configuration-header.cbl:4:23: ERROR: syntax error. at token: LEX_EOF",
+        "ERROR: late-configuration-header.cbl: Parsing errors have caused bailout. This file will not be processed.",
+        "Errors: 2, Warnings: 2"},
+       {},
+       false},
       // A copybook that is a device is refused where the COPY names it.
       {"copy-device.cbl",
        0,

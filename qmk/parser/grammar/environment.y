@@ -24,7 +24,13 @@ environment-division-header: %empty { $$ = new QmkNullExpr; }
    makes the parser shift it). */
 configuration-section: configuration-section-header configuration-section-start configuration-paragraph-list
                        %prec QMK_PREC_NO_COPY_MARKER
-    { $$ = QmkConfigurationSection(yyact); }
+    {
+      // An absent header stays on the stack only: the section holds a copy.
+      QmkExpr* header = N($1);
+      const bool unowned = header && !header->Parent();
+      $$ = QmkConfigurationSection(yyact);
+      if (unowned) delete header;
+    }
   ;
 
 /* The header may also follow a COPY marker (the marker then stands in front
@@ -38,7 +44,11 @@ configuration-section-start: %empty
     {
       QmkConfigSectionCollector.SetNode(new QmkExprOper(SECTION_CONFIGURATION));
       QmkTakeLeadingMarkers(QmkConfigSectionCollector, CS_UNINLINED_COPY);
-      QmkConfigSectionCollector.SetClause(CS_HEADER, N($0));
+      // A header that is absent goes in as a node of its own: a header found
+      // later (after a COPY marker) replaces it, and the parser stack still
+      // holds the value of the empty rule.
+      QmkExpr* header = N($0);
+      QmkConfigSectionCollector.SetClause(CS_HEADER, header && header->IsNull() ? new QmkNullExpr : header);
     }
   ;
 
