@@ -217,7 +217,7 @@ TEST_F(RoundTrip, CommunicationReportAndScreenFixtures) {
 }
 
 TEST_F(RoundTrip, CopyAndReplaceMarkersFixture) {
-  // COPY and REPLACE where no slot of the Parts' trees holds them: behind
+  // COPY and REPLACE where the tree has no slot of their own for them: behind
   // the PROGRAM-ID paragraph, in front of the configuration section's
   // header, as a paragraph's whole body, among the I-O-CONTROL clauses.
   bool clean = false;
