@@ -110,7 +110,9 @@ int WarnAboutAdvancingClauseUsedWithSequentialFile::Transform(QmkExpr* node, int
   QmkExpr* assign = QmkSlot(node, FC_ASSIGN);
   if (HasOperBelow(assign, DEV_DISPLAY) || HasOperBelow(assign, DEV_PRINTER)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* file = GetDefForUse(node->Args(FC_FILE_NAME));
-  if (!file) return QMK_TRANS_NOT_APPLICABLE;
+  // In a program with syntax errors the name may have found another kind of
+  // definition (a paragraph of the same name): only a file's records are read.
+  if (!file || !FindAncestor(file, QmkOperPred(DECL_FD))) return QMK_TRANS_NOT_APPLICABLE;
   RecordUseVisitor visitor(node);
   IterateSubordinateDataItemsWithUpdate(file, visitor);
   return QMK_TRANS_NOT_APPLICABLE;

@@ -251,6 +251,18 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
   }
 }
 
+// Found by fuzzing: in a program with syntax errors the file name of a
+// SELECT found a paragraph's definition, and the conversion that reads the
+// file's records met an internal check. Converted, it ends with its summary.
+TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
+  Write("garbled.cbl", ReadFile(kData + "file-name-finds-paragraph.cbl"));
+  RunResult r = Run({"-line-format=fixed", "-gen-file=cvt.cbl", "garbled.cbl"}, true);
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("ERROR: Error in:"), std::string::npos) << r.out;
+  EXPECT_EQ(Summary(r.out), "Errors: 18, Warnings: 3\n") << r.out;
+  EXPECT_FALSE(Read("cvt.cbl").empty());
+}
+
 // The COMPUTE nested 58 levels deep: the elements of the deepest levels
 // start at the deepest indentation instead of stopping the print; the
 // printed program parses again.
