@@ -31,6 +31,14 @@ QmkvKelvo* Conversion() {
     QmkTheTool.canParseCics = QmkCanParseCics;
     QmkTheTool.canParseDialects = QmkParserCanParseDialects;
     QmkTheTool.optionCheck = KelvoCheckParserOptions;
+    // A failed internal check ends the process with a plain exit, which the
+    // fuzzer would not keep as a finding: the check's text aborts here.
+    QmkErrorHook = [](const VString& text) {
+      const std::string t = text.c_str();
+      if (t.rfind("Error in: ", 0) != 0 && t.rfind("Assertion failed", 0) != 0 && t.rfind("Null list", 0) != 0) return;
+      const QmkTransform* top = QmkTransformStack.Top();
+      FuzzFail("failed internal check: " + t + " in " + (top ? top->instName.c_str() : "no transformation"));
+    };
     return new QmkvKelvo;
   }();
   return conversion;
