@@ -30,6 +30,10 @@ struct CopybookFile {
 };
 std::string g_main_output;
 std::vector<CopybookFile> g_copybook_files;
+// The copybook files written with their texts: the run's record, or, for a
+// printer without one, this print's own.
+QmkCopybookRecord g_print_record;
+QmkCopybookRecord* g_record = nullptr;
 // The source files whose text this print has copied (by index), and the
 // copybooks whose files were finished when text of an enclosing file came:
 // their end marks, met later, are passed over.
@@ -140,6 +144,9 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
     node->AddPError(MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
     return rc;
   }
+  // The text is kept until the copybook's end: only then is it known whether
+  // the file is to be written at all.
+  auto* text = new std::ostringstream;
   const std::string normal = NormalPath(path);
   bool known = false;
   for (const CopybookFile& f : g_copybook_files) known = known || f.path == normal;
@@ -158,7 +165,9 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   QmkCopyOutput& next = g_copy_stack[g_copy_level];
   next.fileName = realName;
   next.file = out;
-  next.stream = &out->stream;
+  next.text = text;
+  next.stream = text;
+  next.copyNode = node;
   next.sourceFile = SourceFileIndex(realName);
   g_last_src_posn.Clear();
   g_xpos = 0;
@@ -168,25 +177,99 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   return 0;
 }
 
-// Closes the copybook file of the top output level: complete, it takes its
-// name (0, or 10 when it cannot); otherwise it is removed.
+QmkExpr* ArgOrNull(QmkExpr* node, int i) { return node && i < node->ArgCount() ? node->Args(i) : nullptr; }
+
+// The PROGRAM-ID of the program that holds the node; empty when none.
+VString ProgramOf(const QmkExpr* node) {
+  QmkExpr* program = node ? QmkFindAncestorWithOper(const_cast<QmkExpr*>(node), COBOL_PROGRAM) : nullptr;
+  QmkExpr* name = ArgOrNull(ArgOrNull(ArgOrNull(program, PROG_IDENT_DIV), DI_PROGRAM_ID), PPID_NAME);
+  return name && name->HasImage() ? name->Image() : VString();
+}
+
+VString ProgramLabel(const VString& program) { return program.IsEmpty() ? VString("(unnamed)") : program; }
+
+// Whether two texts of a copybook are the same program text: equal but for
+// blanks at the ends of lines. Copied source lines keep their trailing
+// blanks in some surroundings of the COPY statement and not in others, so one
+// copybook copied in two places may come out with and without them.
+bool SameCopybookText(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  auto blanksToLineEnd = [](const std::string& s, size_t k) {
+    while (k < s.size() && (s[k] == ' ' || s[k] == '\t')) k++;
+    return k == s.size() || s[k] == '\n' ? k : std::string::npos;
+  };
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      i++;
+      j++;
+      continue;
+    }
+    const size_t ei = blanksToLineEnd(a, i), ej = blanksToLineEnd(b, j);
+    if (ei == std::string::npos || ej == std::string::npos) return false;
+    if (ei == i && ej == j) return false;
+    i = ei;
+    j = ej;
+  }
+  return true;
+}
+
+// Writes the text of a finished copybook into its file, once for the run: a
+// file that the run has written already keeps its text; when this text
+// differs, the copybook is reported at its COPY statement and not written.
+// 0, or 10 when the file cannot take its name.
+int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
+  std::string text = top.text->str();
+  const std::string key = NormalPath(top.file->FinalName());
+  auto known = g_record->byPath.find(key);
+  if (known != g_record->byPath.end()) {
+    top.file->Discard();
+    if (SameCopybookText(known->second.text, text)) return 0;
+    g_record->refused++;
+    const QmkCopybookRecord::Written& first = known->second;
+    QmkTxtPosn at;
+    if (top.copyNode) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(top.copyNode), at);
+    if (!g_messages) return 0;
+    const VString where = first.inputFile.IsEmpty() ? VString() : VFormat(" in '%s'", first.inputFile.c_str());
+    QmkAddMessage(*g_messages, MSG_ERR, at,
+                  VFormat("Copybook '%s' of program %s is converted differently than for program %s%s: '%s' keeps "
+                          "the text written for %s",
+                          NormalPath(top.fileName).c_str(), ProgramLabel(ProgramOf(top.copyNode)).c_str(),
+                          ProgramLabel(first.program).c_str(), where.c_str(), key.c_str(),
+                          ProgramLabel(first.program).c_str()));
+    return 0;
+  }
+  top.file->stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+  VString reason;
+  if (top.file->Commit(reason)) {
+    VString message =
+        VFormat("Finishing Copybook: cannot write file '%s': %s", top.file->FinalName().c_str(), reason.c_str());
+    if (node)
+      node->AddPError(MSG_SEVERE, message);
+    else
+      QmkExpr::AddError(MSG_SEVERE, message);
+    return 10;
+  }
+  g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
+                                                           g_record->inputFile});
+  return 0;
+}
+
+// Closes the copybook file of the top output level: complete, its text is
+// written (0, or 10 when the file cannot take its name); otherwise the file
+// is removed.
 int FinishCopybookFile(bool complete, QmkExpr* node) {
   if (complete && g_xpos > 0) LinePutc('\n');
   QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
   int rc = 0;
-  VString reason;
-  if (!complete) {
+  if (!complete)
     top.file->Discard();
-  } else if (top.file->Commit(reason)) {
-    VString text = VFormat("Finishing Copybook: cannot write file '%s': %s", top.file->FinalName().c_str(), reason.c_str());
-    if (node)
-      node->AddPError(MSG_SEVERE, text);
-    else
-      QmkExpr::AddError(MSG_SEVERE, text);
-    rc = 10;
-  }
+  else
+    rc = WriteCopybookFile(top, node);
   delete top.file;
   top.file = nullptr;
+  delete top.text;
+  top.text = nullptr;
+  top.copyNode = nullptr;
   top.stream = nullptr;
   top.fileName = VString();
   top.sourceFile = -1;
@@ -462,6 +545,8 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_print_node = nullptr;
   g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
   g_copybook_files.clear();
+  g_print_record.Clear();
+  g_record = copybookRecord ? copybookRecord : &g_print_record;
   SrcPrintableForget();
 
   int rc = 0;
@@ -551,6 +636,8 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_src_reader = nullptr;
   g_copy_level = 0;
   g_copybook_files.clear();
+  g_print_record.Clear();
+  g_record = nullptr;
   g_main_output.clear();
   QmkNodePrinter = nullptr;
   g_print_busy = 0;

@@ -24,6 +24,10 @@ struct QmkCopyOutput {
   VString fileName;                // the copybook's real file name; empty for the main output
   std::ostream* stream = nullptr;  // not owned for the main output
   QmkTempOutFile* file = nullptr;  // a copybook file (owned), renamed into place at its end
+  // The text of a copybook file (owned; stream points to it): written into
+  // the file at its end, unless the run has written that file already.
+  std::ostringstream* text = nullptr;
+  const QmkExpr* copyNode = nullptr;  // the COPY statement that started the copybook file
   int savedColumn = 0;
   QmkTxtPosn savedSrcPosn;
   int savedLineNo = 1;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <unordered_map>
 
 #include "qmk/cmdline.h"
 #include "qmk/parser/parser_options.h"
@@ -49,6 +51,29 @@ struct QmkCGentry {
 // grammar is not written yet have no row, so printing them fails with 42.
 extern const QmkCGentry QmkDefaultGenTable[];
 extern const int QmkDefaultGenTableSize;
+
+// The copybook files that the prints of one run have written (a tool run
+// converts many programs, and several of them copy the same copybooks): by
+// normalised output path, the text written there and the program that wrote
+// it. A later print that would write a copybook file again leaves it alone
+// when its text is the same, and refuses to write over it when it differs.
+struct QmkCopybookRecord {
+  struct Written {
+    std::string text;
+    VString realName;   // the copybook's real file name
+    VString program;    // the program whose COPY statement wrote it
+    VString inputFile;  // the input file of that program
+  };
+  std::unordered_map<std::string, Written> byPath;
+  VString inputFile;  // the input file of the print under way (set by the run)
+  int refused = 0;    // copybook files the prints refused to write over
+
+  void Clear() {
+    byPath.clear();
+    inputFile = VString();
+    refused = 0;
+  }
+};
 
 class QmkPrinter {
 public:
@@ -95,6 +120,9 @@ public:
   int step73to80 = 1;             // gen-73to80-step
   VString markConv;               // gen-mark-conv
   int debugFlags = 0;             // trace selection only; no option sets it
+  // The copybook files of the run, kept across prints (not owned); none: each
+  // print knows only its own copybook files.
+  QmkCopybookRecord* copybookRecord = nullptr;
   // The line format of the source files the printed tree was read from (a
   // QmkLineFormat; not an option: the caller sets it from the parser's). The
   // source printer lays the copied lines out from it in gen-line-format.

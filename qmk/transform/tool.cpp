@@ -216,6 +216,8 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
 
   // 2. Signals and messages.
   QmkSetSignalHandlers();
+  copybooks_.Clear();
+  printer.copybookRecord = &copybooks_;
   parser.messageCallback = QmkToolMessageHook;
   QmkMessageHook = QmkToolMessageHook;
 
@@ -416,12 +418,17 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       }
       if (progress) std::cout << "*PrettyPrinting* " << genFile << '\n';
       printer.markOutput = 0;
+      copybooks_.inputFile = fileName;
+      const int refused = copybooks_.refused;
       result = printer.PrintToFile(genFile.c_str(), tree_, &messages);
       PrintAndClear(messages);
       if (result) {
         endRun = true;
         return result;
       }
+      // A copybook that the run has written with another text is not
+      // written over: the program is written, the file fails.
+      if (copybooks_.refused != refused) result = 10;
     }
   }
 

@@ -101,6 +101,8 @@ private:
   VString defaultSuffix_;
   QmkExpr* tree_ = nullptr;
   std::unique_ptr<struct QmkToolInputIndex> inputIndex_;
+  // The copybook files written by the run, so that each is written once.
+  QmkCopybookRecord copybooks_;
 };
 
 // The tool object of the program, defined by its entry point.

@@ -167,3 +167,82 @@ TEST_F(KelvoRunTest, FreeFormatProgramInFreeFormatIsUnchanged) {
 
 }  // namespace
 }  // namespace kelvo_test
+
+namespace kelvo_test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// A converted program and its copybook files
+
+// The lines of a text, each without its line feed (a last line without one
+// is a line too).
+Lines TextLinesOf(const std::string& text) {
+  Lines lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The input lines (1-based) that a line diff of in against out does not
+// keep: the lines left out of a longest common subsequence of the two.
+std::vector<int> LinesNotKept(const Lines& in, const Lines& out) {
+  const size_t n = in.size(), m = out.size();
+  std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      common[i][j] = in[i] == out[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+  std::vector<int> dropped;
+  for (size_t i = 0, j = 0; i < n;) {
+    if (j < m && in[i] == out[j]) {
+      i++;
+      j++;
+    } else if (j < m && common[i][j + 1] >= common[i + 1][j]) {
+      j++;
+    } else {
+      dropped.push_back(static_cast<int>(i + 1));
+      i++;
+    }
+  }
+  return dropped;
+}
+
+// With the default conversions, the source printer and the copybooks in
+// files of their own, every line that no conversion changes comes out byte
+// for byte, in the program and in each copybook file; the lines changed are
+// just those the conversions touch.
+TEST_F(KelvoRunTest, ConvertedProgramKeepsEveryUntouchedLine) {
+  if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+  fs::copy(fs::path(KELVO_TEST_DATA) / "copyonce-lines", dir_, fs::copy_options::recursive);
+  RunResult r = Run({"-line-format=fixed", "-gen-src", "-gen-copy-dir=cpy", "-gen-main-dir=out", "prog.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.err, "");
+  struct Pair {
+    const char* input;
+    const char* output;
+    std::vector<int> changed;  // the input lines the conversions change
+  };
+  const Pair pairs[] = {
+      // PROGRAM-ID (INITIAL), SELECT (OPTIONAL, mapped name), FILE STATUS
+      // (LOCK MODE), IX-STAT (VALUE), COUNTER (sign value), OPEN (name
+      // mapping, status), ADD and DISPLAY (sign byte), CLOSE (status).
+      {"prog.cbl", "out/prog.cbl", {2, 7, 11, 19, 21, 24, 26, 27, 28}},
+      // The items without VALUE of an INITIAL program.
+      {"WSREC.cpy", "cpy/WSREC.cpy", {2, 3, 5}},
+      // READ: its status after AT END.
+      {"PROC.cpy", "cpy/PROC.cpy", {4}},
+  };
+  for (const Pair& p : pairs) {
+    ASSERT_TRUE(Exists(p.output)) << p.output << "\n" << r.out;
+    EXPECT_EQ(LinesNotKept(TextLinesOf(Read(p.input)), TextLinesOf(Read(p.output))), p.changed)
+        << p.output << ":\n" << Read(p.output);
+  }
+  EXPECT_EQ(Files(), (Lines{"PROC.cpy", "WSREC.cpy", "cpy/PROC.cpy", "cpy/WSREC.cpy", "out/prog.cbl", "prog.cbl"}));
+}
+
+}  // namespace
+}  // namespace kelvo_test

@@ -143,11 +143,49 @@ TEST_F(CopybookTest, TwoCopybooksForOneFileIsAnError) {
                            target + "': that file already receives copybook '/one/X.cpy'"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
   EXPECT_EQ(ReadFile(target), Join({"", "           MOVE C TO D"}));
-  // The same copybook copied twice is written again.
+  // The same copybook copied twice is written once; a second text for it
+  // is reported and not written.
   Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), CopyEnd("/one/X.cpy", 1), CopyBegin("X", "/one/X.cpy", 1),
                   Move("K", {"L"}), CopyEnd("/one/X.cpy", 1)}),
         &rc);
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Texts(), Lines{"Copybook '/one/X.cpy' of program (unnamed) is converted differently than for program "
+                           "(unnamed): '" + target + "' keeps the text written for (unnamed)"});
+  EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
+  EXPECT_EQ(ReadFile(target), "\n");
+}
+
+// With the record of a run, a copybook file is written once: a later print
+// with the same text leaves the file alone, one with another text is
+// reported and leaves it as the first print wrote it.
+TEST_F(CopybookTest, RunWritesEachCopybookFileOnce) {
+  QmkCopybookRecord record;
+  P().copybookRecord = &record;
+  CopyDir("out");
+  const fs::path target = dir_ / "out" / "CB.cpy";
+  record.inputFile = "one.cbl";
+  Print(Program("CB.cpy"));
+  EXPECT_TRUE(messages_.IsEmpty());
+  EXPECT_EQ(ReadFile(target), Join({"", "           MOVE C TO D"}));
+  std::ofstream(target) << "as written";
+  record.inputFile = "two.cbl";
+  int rc = -1;
+  Print(Program("CB.cpy"), &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(messages_.IsEmpty());
+  EXPECT_EQ(ReadFile(target), "as written");
+  EXPECT_EQ(record.refused, 0);
+  Print(Sentence({CopyBegin("CB", "CB.cpy", 1), Move("X", {"Y"}), CopyEnd("CB.cpy", 1)}), &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Texts(), Lines{"Copybook 'CB.cpy' of program (unnamed) is converted differently than for program "
+                           "(unnamed) in 'one.cbl': '" + target.lexically_normal().string() +
+                           "' keeps the text written for (unnamed)"});
+  EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
+  EXPECT_EQ(ReadFile(target), "as written");
+  EXPECT_EQ(record.refused, 1);
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+  P().copybookRecord = nullptr;
 }
 
 TEST_F(CopybookTest, InputFileIsNeverWrittenOver) {
