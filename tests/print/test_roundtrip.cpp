@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,8 +41,20 @@ std::vector<std::string> CobolFiles(const std::string& dir) {
 
 std::string TestName(const testing::TestParamInfo<std::string>& i) { return i.param.substr(0, i.param.find('.')); }
 
+// The scratch directory of this process, made new by mkdtemp: a name of its
+// own, so that a directory that another run or another user left behind
+// under the temporary directory is never taken over.
+const fs::path& ScratchRoot() {
+  static const fs::path root = [] {
+    std::string name = (fs::temp_directory_path() / "kelvo_roundtrip_XXXXXX").string();
+    if (!mkdtemp(name.data())) ADD_FAILURE() << "mkdtemp " << name << ": " << std::strerror(errno);
+    return fs::path(name);
+  }();
+  return root;
+}
+
 std::string OutDir(const std::string& program, const char* variant) {
-  return (fs::temp_directory_path() / ("kelvo_roundtrip_" + std::to_string(getpid())) / program / variant).string();
+  return (ScratchRoot() / program / variant).string();
 }
 
 // Lines of the file longer than 72 columns, as "file:line".
@@ -98,6 +112,7 @@ protected:
     if (std::getenv("KELVO_KEEP_ROUNDTRIP")) return;
     std::error_code ec;
     fs::remove_all(fs::path(OutDir(GetParam(), "x")).parent_path(), ec);
+    fs::remove(ScratchRoot(), ec);  // once empty: nothing is left behind
   }
 
   // The round trip of one variant, with copybooks inline or in files of
