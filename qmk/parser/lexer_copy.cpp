@@ -247,6 +247,16 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
       unit->list.AppendList(gathered);
       queue_.push_back(unit);
     }
+    // An empty to-text: a blank marked as replacement text spans the text
+    // replaced, so that the source printer still copies it where the
+    // statement is written (the words vanish only from the tree).
+    if (n == 0) {
+      QmkToken* blank = new QmkToken(SEP_SPACE, VString(" "), QmkTxtPosnRange(begin, end));
+      blank->replaced = phrasesFrom_;
+      QmkTokenHolder* unit = new QmkTokenHolder(blank);
+      unit->list.AppendList(gathered);
+      queue_.push_back(unit);
+    }
     for (int j = 0; j < count; j++) delete pendingWords_[j];
     // Comments left (an empty to-text) go in front of the next unit.
     carried_.AppendList(gathered);

@@ -57,6 +57,19 @@ int CondIoControlEndsWithMarker(QmkExpr* node) {
          op == STMT_REPLACE_OFF;
 }
 
+// Pseudo-text whose first word begins or whose last word ends with "=": next
+// to its delimiters it would read as a longer run of equal signs.
+int CondEqeqsTouchEquals(QmkExpr* node) {
+  QmkExpr* list = node->ArgCount() > 0 ? node->Args(COPY_EQEQS__TOKENS) : nullptr;
+  if (!list || list->Oper() != COPY_TOKEN_LIST || list->ArgCount() == 0) return 0;
+  const QmkExpr* first = list->Args(0);
+  const QmkExpr* last = list->Args(list->ArgCount() - 1);
+  const bool opens = first && first->HasImage() && first->Image().length > 0 && first->Image().text[0] == '=';
+  const bool closes = last && last->HasImage() && last->Image().length > 0 &&
+                      last->Image().text[last->Image().length - 1] == '=';
+  return opens || closes;
+}
+
 // A list of at least two elements of the operation in slot 0.
 int ListOfTwoOrMore(QmkExpr* node, int listOp) {
   if (node->ArgCount() < 1) return 0;

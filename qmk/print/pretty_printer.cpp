@@ -1,6 +1,7 @@
 // The pretty printer: the print driver with its two passes, the print
 // operations of leaves, string literals and operation nodes, and copybook
 // output (inline between comment lines, or into files of their own).
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -409,6 +410,47 @@ struct PrintNodeScope {
   QmkExpr* const saved;
 };
 
+namespace {
+
+// The quote of a nonnumeric literal's image ("..." or '...', or behind the
+// prefix letter of X"..." and the like); 0 for any other image.
+char LiteralQuote(const VString& image) {
+  const int n = image.length;
+  if (n > 0 && (image.text[0] == '\'' || image.text[0] == '"')) return image.text[0];
+  if (n > 2 && (image.text[1] == '\'' || image.text[1] == '"') && std::isalpha(static_cast<unsigned char>(image.text[0])))
+    return image.text[1];
+  return 0;
+}
+
+// Writes a literal's image from the templates. A literal that would overflow
+// from its indentation starts in area B, or in area A when it does not fit
+// from area B either; at the margin it goes on in a continuation line (the
+// hyphen in the line format's indicator column) after its opening quote.
+void WriteLiteral(const VString& image, int origin) {
+  const int n = image.length;
+  const int start = g_xpos;
+  char quote = LiteralQuote(image);
+  if (!quote && n > 1) quote = image.text[1];
+  if (start == 0 && GetIndentColumn(g_xs) + n >= g_right_margin) {
+    int column = n <= g_right_margin - g_area_b ? g_area_b : n <= g_right_margin - g_area_a ? g_area_a : -1;
+    for (int i = 0; i < column; i++) MarginPutc(' ', 0);
+  }
+  // The free format has its indicator in the first column.
+  const char* continuation = g_printer->lineFormat == QMK_LINE_FREE ? "-    " : "      -    ";
+  for (int i = 0; i < n; i++) {
+    if (g_xpos >= g_right_margin) {
+      GenPutc('\n', origin, 0);
+      MarginPuts(continuation, 0);
+      if (start < 40)
+        while (g_xpos < start) MarginPutc(' ', 0);
+      if (quote) GenPutc(static_cast<unsigned char>(quote), origin, 0);
+    }
+    GenPutc(static_cast<unsigned char>(image.text[i]), origin, 0);
+  }
+}
+
+}  // namespace
+
 int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   const PrintNodeScope scope(node);
   if (measure) {
@@ -424,7 +466,14 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
-  if (!fromSource && node->HasImage()) GenPuts(node->Image(), node->OriginState(), 0);
+  if (!fromSource && node->HasImage()) {
+    // A nonnumeric literal of pseudo-text is written as a literal constant
+    // is: continued over lines where it reaches the margin.
+    if (node->Oper() == CHAR_STRING && LiteralQuote(node->Image()))
+      WriteLiteral(node->Image(), node->OriginState());
+    else
+      GenPuts(node->Image(), node->OriginState(), 0);
+  }
   MarkOutputEnd(node);
   return 0;
 }
@@ -435,32 +484,7 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
-  if (!fromSource) {
-    const VString& image = node->Image();
-    const int origin = node->OriginState();
-    const int n = image.length;
-    int start = g_xpos;
-    char quote = 0;
-    if (n > 0) quote = (image.text[0] == '\'' || image.text[0] == '"') ? image.text[0] : (n > 1 ? image.text[1] : 0);
-    // A literal that would overflow from its indentation starts in area B,
-    // or in area A when it does not fit from area B either.
-    if (start == 0 && GetIndentColumn(g_xs) + n >= g_right_margin) {
-      int column = n <= g_right_margin - g_area_b ? g_area_b : n <= g_right_margin - g_area_a ? g_area_a : -1;
-      for (int i = 0; i < column; i++) MarginPutc(' ', 0);
-    }
-    for (int i = 0; i < n; i++) {
-      if (g_xpos >= g_right_margin) {
-        // Continuation line: hyphen in the indicator column, the literal
-        // goes on after its opening quote.
-        GenPutc('\n', origin, 0);
-        MarginPuts("      -    ", 0);
-        if (start < 40)
-          while (g_xpos < start) MarginPutc(' ', 0);
-        if (quote) GenPutc(static_cast<unsigned char>(quote), origin, 0);
-      }
-      GenPutc(static_cast<unsigned char>(image.text[i]), origin, 0);
-    }
-  }
+  if (!fromSource) WriteLiteral(node->Image(), node->OriginState());
   MarkOutputEnd(node);
   return 0;
 }
@@ -612,6 +636,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       g_src_reader_count = QmkSrcFileTable.count;
       g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
       QmkLayoutBegin(tree);
+      SrcReplacementBegin(tree);
     }
     g_src_reader = nullptr;
     rc = tree->PrettyPrintOper(0, 0);
@@ -626,6 +651,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   }
   // 8. The printer is free again.
   QmkLayoutEnd();
+  SrcReplacementEnd();
   g_copied_files.clear();
   g_finished_early.clear();
   g_omitted_copies.clear();

@@ -153,6 +153,11 @@ struct QmkLineMap {
 // must start in area A or away from it (from the first token of each line).
 void QmkLayoutBegin(QmkExpr* tree);
 void QmkLayoutEnd();
+// Replacement text in source-print mode: SrcReplacementBegin finds the
+// phrase texts that hold a node printed from its template (they are written
+// with their words, not copied as written); SrcReplacementEnd forgets them.
+void SrcReplacementBegin(const QmkExpr* tree);
+void SrcReplacementEnd();
 // Whether source lines are copied as they stand (no layout, or the output
 // format is the source's).
 bool QmkLayoutIsIdentity();

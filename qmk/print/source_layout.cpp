@@ -362,7 +362,7 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   if (!g_layout.active) return true;
   // Fixed format to fixed format: the source text never passes the margin.
   if (g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED) return true;
-  if (IsSpace(t->kind) || QmkIsFullLineComment(t)) return true;
+  if ((IsSpace(t->kind) && !t->replaced) || QmkIsFullLineComment(t)) return true;
   const QmkTxtPosn& b = t->range.begin;
   const QmkTxtPosn& e = t->range.end;
   if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;

@@ -497,7 +497,7 @@ int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn&
   if (atEnd) return 0;
   g_last_src_posn.Clear();
   if (!e.IsSet()) return 0;
-  const bool space = token->kind == SEP_SPACE;
+  const bool space = token->kind == SEP_SPACE && !token->replaced;
   MappedWriter w(space || token->kind == CM_COMMENT, space);
   if (int rc = CopyMapped(reader, e, w, endsLine)) return rc;
   w.Flush();
@@ -536,7 +536,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // itself (columns 73-80 included), not by a copy of the identification area.
   g_last_src_posn.Clear();
   if (e.IsSet()) {
-    const bool space = token->kind == SEP_SPACE;
+    const bool space = token->kind == SEP_SPACE && !token->replaced;
     // Without the line identification, text that runs over a line end
     // leaves out the source's sequence area (blanks instead) and its
     // columns 73 and up, as every other output line does.

@@ -4,6 +4,7 @@
 // the output to its source column, and tokens printed from the source have
 // their text copied from the source files (SrcCopyTokenText).
 #include <sstream>
+#include <unordered_set>
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
@@ -48,9 +49,51 @@ bool PassedOrLeft(const QmkTxtPosn& b) {
 bool g_replacement_as_text = false;
 QmkTxtPosn g_replacement_end;
 
+// Phrase texts that hold a node a transformation built or marked for
+// regeneration, by the begin of their first token: copied as written they
+// would lose the change (the first token copies the whole text replaced,
+// and the regenerated node writes only its template's own words), so they
+// are written with their words.
+std::unordered_set<uint64_t> g_regenerated_phrases;
+
+uint64_t PhraseKey(const QmkTxtPosn& p) {
+  return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
+}
+
+// One walk of the tree in slot order, which is the order of the source
+// within a phrase's text: the tokens of a phrase's text follow its first
+// token (the one with a begin).
+struct PhraseWalk {
+  uint64_t phrase = 0;
+  bool inPhrase = false;
+
+  void Note(const QmkTokenList& list, bool regenerated) {
+    for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
+      if (!t->replaced || t->kind == CM_COMMENT) continue;
+      if (t->range.begin.IsSet()) {
+        phrase = PhraseKey(t->range.begin);
+        inPhrase = true;
+      }
+      if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
+    }
+  }
+  void Walk(const QmkExpr* node, bool regenerated) {
+    if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
+    regenerated = regenerated || node->OriginState() == 0;
+    for (int i = 0; i < node->ArgCount(); i++) {
+      const QmkArgSlot* slot = node->SlotInRange(i);
+      if (!slot) continue;
+      Note(slot->headTokens, regenerated);
+      Walk(slot->arg, regenerated);
+    }
+    Note(node->OwnTokens(), regenerated);
+  }
+};
+
 bool ReplacementAsText(const QmkToken* t) {
   if (t->range.begin.IsSet()) {
-    g_replacement_as_text = t->replaced == QmkToken::kByCopyReplacing && !SrcCopybookFileHolds(t->range.begin.file);
+    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !SrcCopybookFileHolds(t->range.begin.file)) ||
+                            (!g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(t->range.begin)));
     g_replacement_end = t->range.end;
   }
   return g_replacement_as_text;
@@ -85,6 +128,14 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
 }
 
 }  // namespace
+
+void SrcReplacementBegin(const QmkExpr* tree) {
+  g_regenerated_phrases.clear();
+  PhraseWalk walk;
+  walk.Walk(tree, false);
+}
+
+void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
 
 int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
   int ends = 0;
@@ -143,21 +194,32 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     } else if (!fromSource && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING) {
       continue;
     }
+    // A blank that stands for replaced text (a phrase with an empty to-text)
+    // is copied as text.
+    const bool layout = IsSpaceKind(t->kind) && !t->replaced;
     // 3. Where the copy begins (in the output that receives the text of
     // its file).
     // A space token that runs from one file into another is written as the
     // layout of the file it runs into.
-    if (g_src_readers && tb.IsSet()) SrcRouteToFile(IsSpaceKind(t->kind) && te.IsSet() ? te.file : tb.file);
+    if (g_src_readers && tb.IsSet()) SrcRouteToFile(layout && te.IsSet() ? te.file : tb.file);
     QmkTxtPosn b = tb;
     QmkTxtPosn e = te;
+    // Layout that the last copy has passed was copied with it: a node that
+    // begins inside replacement text (a sentence that the phrase's period
+    // started) has the same layout in front of it as the node before it.
+    if (layout && g_last_src_posn.IsSet() && b.file == e.file && g_last_src_posn.file == b.file &&
+        CompareInFile(g_last_src_posn, b) > 0) {
+      if (CompareInFile(e, g_last_src_posn) <= 0) continue;
+      b = g_last_src_posn;
+    }
     // Layout in front of a COPY statement that is not written: up to the end
     // of the line before it.
-    if (IsSpaceKind(t->kind) && SrcCopyStatementOmittedAt(e)) {
+    if (layout && SrcCopyStatementOmittedAt(e)) {
       e = LineStart(e, e.line);
       if (b.file == e.file && CompareInFile(e, b) <= 0) continue;
     }
     if (b.file != e.file) {
-      if (!IsSpaceKind(t->kind)) {
+      if (!layout) {
         std::ostringstream os;
         os << "SrcPrintText: at ";
         QmkTxtPosn::Print(os, b);
@@ -169,7 +231,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
       }
       b = (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file) ? g_last_src_posn : LineStart(e, e.line);
       if (b == e) continue;
-    } else if (IsSpaceKind(t->kind) && fromSource && !SrcIsLayoutOnly(b, e)) {
+    } else if (layout && fromSource && !SrcIsLayoutOnly(b, e)) {
       // Layout that runs over text: that text belongs to other tokens
       // (which copy it themselves); only a separator is written.
       if (b.line != e.line) {
@@ -179,7 +241,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
       }
       g_last_src_posn = e;
       continue;
-    } else if (IsSpaceKind(t->kind) && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
+    } else if (layout && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
       if (b.line == e.line) {
         // Only the last blank of the run is copied.
         b = g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));

@@ -35,7 +35,6 @@
 #include "qmk/normalize/normalize.h"
 #include "qmk/transform/block.h"
 #include "tests/print/srcprint_run.h"
-#include "tests/support/nist85_more.h"
 
 namespace {
 
@@ -315,7 +314,6 @@ TEST_P(NormalizeCorpus, EachClassLeavesAProgramThatReadsAgain) {
   const Folder folder = FolderOf(GetParam().folder);
   const std::string program = folder.dir + "/programs/" + GetParam().file;
   if (!fs::exists(program)) GTEST_SKIP() << "corpus not found at " << folder.dir;
-  if (NistMoreSourcePrintGap(GetParam().file)) GTEST_SKIP() << "pseudo-text the printers do not reproduce yet";
   ASSERT_FALSE(scratch_.path.empty());
   const std::vector<std::string> options = ParserOptions(folder);
 

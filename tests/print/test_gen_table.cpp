@@ -39,7 +39,7 @@ TEST(DefaultGenTable, AtMostOneUnconditionalRowPerOperationAfterItsConditionalRo
   EXPECT_FALSE(pending);
   EXPECT_EQ(conditional, (std::set<int>{FCX_DEVICE, PARA_I_O_CONTROL, DECL_FD_ENTRY, DECL_DD_ENTRY, EX_COND_VALUE, SECTION_PROC, PARA_PROC,
                                         STMT_CALL, EX_ELSE, STMT_MOVE,
-                                        SQL_ROW_CONSTRUCTOR}));
+                                        SQL_ROW_CONSTRUCTOR, COPY_EQEQS}));
 }
 
 // Every template of the table is well formed: a node of each operation with
@@ -213,6 +213,32 @@ TEST_F(GenTableTest, RowsReadBackAsTheirTree) {
       {Op(EX_VALUE_WHEN_FALSE, {W("'N'")}), "       WHEN SET TO FALSE 'N'\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Print(c.node), c.text);
+  EXPECT_TRUE(messages_.IsEmpty()) << Texts()[0];
+}
+
+// Pseudo-text reads back as written: an operand that begins or ends with an
+// equal sign keeps a blank from its delimiters, a phrase too long for its
+// line puts BY on a line of its own and breaks its text between words, and a
+// literal longer than the line goes on in continuation lines.
+TEST_F(GenTableTest, PseudoTextReadsBackAsItsTree) {
+  auto text = [](std::initializer_list<const char*> words) {
+    QmkExprOper* list = Op(COPY_TOKEN_LIST);
+    for (const char* w : words) list->AddArg(W(w));
+    return Op(COPY_EQEQS, {list});
+  };
+  EXPECT_EQ(Print(text({"="})), "       == = ==\n");
+  EXPECT_EQ(Print(text({"A", ">="})), "       == A >= ==\n");
+  EXPECT_EQ(Print(text({"A", "B"})), "       ==A B==\n");
+  EXPECT_EQ(Print(Op(COPY_REPLACING_BY, {text({"A"}), text({"B"})})), "       ==A== BY ==B==\n");
+  EXPECT_EQ(Print(Op(COPY_REPLACING_BY,
+                     {text({"MOVE", "WS-ALPHA-FIELD", "TO", "WS-BETA-FIELD"}),
+                      text({"MOVE", "WS-GAMMA-FIELD", "TO", "WS-BETA-FIELD", "DISPLAY", "WS-DELTA-FIELD-NAME"})})),
+            Join({"       ==MOVE WS-ALPHA-FIELD TO WS-BETA-FIELD==", "           BY ==MOVE WS-GAMMA-FIELD TO WS-BETA-FIELD DISPLAY",
+                  "                WS-DELTA-FIELD-NAME=="}));
+  const std::string quotes(80, 'Q');
+  const std::string literal = "\"" + quotes + "\"";
+  EXPECT_EQ(Print(Op(COPY_REPLACING_BY, {text({"X"}), text({literal.c_str()})})),
+            Join({"       ==X==", "           BY ==\"" + quotes.substr(0, 55), "      -         \"" + quotes.substr(55) + "\"=="}));
   EXPECT_TRUE(messages_.IsEmpty()) << Texts()[0];
 }
 

@@ -240,6 +240,25 @@ TEST(MarkerRoundTrip, CopybooksInline) {
   EXPECT_EQ(r.difference, "");
 }
 
+// REPLACE phrases (a to-text that holds a sentence's period, an empty
+// to-text, literals longer than a line in pseudo-text, pseudo-text of equal
+// signs), printed with copybooks inline and in files of their own.
+class ReplaceRoundTrip : public RoundTripTest {};
+
+TEST_P(ReplaceRoundTrip, TreesAgreeAfterPrintingAndParsingAgain) {
+  const std::string file = std::string(kFixtures) + "/../replace/" + GetParam();
+  RoundTripResult inlined, files;
+  EXPECT_TRUE(Check(file, "-lang=ansi85 -line-format=fixed", false, &inlined)) << inlined.firstMessages;
+  EXPECT_TRUE(Check(file, "-lang=ansi85 -line-format=fixed", true, &files)) << files.firstMessages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReplaceRoundTrip,
+                         testing::Values(std::string("replace-period.cbl"), std::string("replace-empty.cbl"),
+                                         std::string("replace-continued.cbl"), std::string("replace-equals.cbl")),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                           return i.param.substr(8, i.param.find('.') - 8);
+                         });
+
 // The programs of nist85-more that the corpus tests read: the same round
 // trip, each with the messages its parse gives.
 class NistMoreRoundTrip : public RoundTripTest {};

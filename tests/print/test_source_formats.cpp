@@ -23,7 +23,6 @@
 #include <regex>
 
 #include "tests/print/srcprint_run.h"
-#include "tests/support/nist85_more.h"
 #include "tests/support/program_text.h"
 
 namespace {
@@ -106,8 +105,57 @@ protected:
     return QMK_LINE_FIXED;
   }
 
+  // The program (fixed format, copybooks from copybooks) written in the
+  // format by the source printer, copybooks into files of their own, is the
+  // same program: it parses with the same messages and its template print is
+  // the original's; printed from there in the default format it still is;
+  // printed in its own format it comes out byte for byte. False (nothing
+  // checked) when the original's parse has errors.
+  bool InFormat(const std::string& path, const std::string& copybooks, const char* format) {
+    const std::string name = fs::path(path).filename().string();
+    const fs::path dir = scratch_.path / name;
+    QmkSrcPrintRun original;
+    Parse(original, path, "fixed", copybooks);
+    if (!original.parse.tree || original.parse.result >= 2) return false;
+    const std::string program = Print(original, nullptr);
+    // Written in the format, with its copybooks.
+    const fs::path written = dir / format;
+    WriteFile(written / name, Print(original, format, (written / "copy").string()));
+    QmkSrcPrintRun rewritten;
+    Parse(rewritten, (written / name).string(), format, (written / "copy").string());
+    EXPECT_TRUE(rewritten.parse.tree);
+    if (!rewritten.parse.tree) return true;
+    EXPECT_EQ(Texts(rewritten.parse.printed), Texts(original.parse.printed));
+    EXPECT_EQ(QmkFirstDifference(program, Print(rewritten, nullptr)), "");
+    // From there in the default format.
+    const fs::path fixed = dir / "fixed";
+    WriteFile(fixed / name, Print(rewritten, "fixed", (fixed / "copy").string()));
+    QmkSrcPrintRun back;
+    Parse(back, (fixed / name).string(), "fixed", (fixed / "copy").string());
+    EXPECT_TRUE(back.parse.tree);
+    if (!back.parse.tree) return true;
+    EXPECT_EQ(Texts(back.parse.printed), Texts(original.parse.printed));
+    EXPECT_EQ(QmkFirstDifference(program, Print(back, nullptr)), "");
+    // In its own format: as it stands.
+    Print(rewritten, format, (dir / "same").string());
+    EXPECT_EQ(Lines(rewritten.Differences((written / name).string().c_str())), "");
+    return true;
+  }
+
   QmkScratchDir scratch_;
 };
+
+// The REPLACE fixtures (a to-text that ends a sentence, an empty to-text,
+// literals longer than a free-format line, in pseudo-text and out of it,
+// pseudo-text of equal signs) in free and var format.
+TEST_F(LineFormats, ReplaceFixturesInFreeAndVar) {
+  const std::string data = std::string(KELVO_ROUNDTRIP_DATA) + "/../replace";
+  for (const char* name : {"replace-period.cbl", "replace-empty.cbl", "replace-continued.cbl", "replace-equals.cbl"})
+    for (const char* format : {"free", "var"}) {
+      SCOPED_TRACE(std::string(name) + " in " + format);
+      EXPECT_TRUE(InFormat(data + "/" + name, data, format));
+    }
+}
 
 // One corpus folder in one line format (the four run side by side).
 struct FormatCase {
@@ -125,34 +173,10 @@ TEST_P(CorpusInFormat, SameProgramAndAsWrittenInItsOwnFormat) {
   for (const std::string& path : Programs(folder)) {
     const std::string name = fs::path(path).filename().string();
     SCOPED_TRACE(std::string(folder.name) + "/" + name + " in " + format);
-    const fs::path dir = scratch_.path / name;
-    QmkSrcPrintRun original;
-    Parse(original, path, "fixed", copybooks);
-    if (!original.parse.tree || original.parse.result >= 2 || (GetParam().folder == 1 && NistMoreSourcePrintGap(name))) {
+    if (InFormat(path, copybooks, format))
+      compared++;
+    else
       leftOut.push_back(name);
-      continue;
-    }
-    const std::string program = Print(original, nullptr);
-    // Written in the format, with its copybooks.
-    const fs::path written = dir / format;
-    WriteFile(written / name, Print(original, format, (written / "copy").string()));
-    QmkSrcPrintRun rewritten;
-    Parse(rewritten, (written / name).string(), format, (written / "copy").string());
-    ASSERT_TRUE(rewritten.parse.tree);
-    EXPECT_EQ(Texts(rewritten.parse.printed), Texts(original.parse.printed));
-    EXPECT_EQ(QmkFirstDifference(program, Print(rewritten, nullptr)), "");
-    // From there in the default format.
-    const fs::path fixed = dir / "fixed";
-    WriteFile(fixed / name, Print(rewritten, "fixed", (fixed / "copy").string()));
-    QmkSrcPrintRun back;
-    Parse(back, (fixed / name).string(), "fixed", (fixed / "copy").string());
-    ASSERT_TRUE(back.parse.tree);
-    EXPECT_EQ(Texts(back.parse.printed), Texts(original.parse.printed));
-    EXPECT_EQ(QmkFirstDifference(program, Print(back, nullptr)), "");
-    // In its own format: as it stands.
-    Print(rewritten, format, (dir / "same").string());
-    EXPECT_EQ(Lines(rewritten.Differences((written / name).string().c_str())), "");
-    compared++;
   }
   if (compared == 0) GTEST_SKIP() << "corpus not found at " << FolderPath(folder);
   RecordProperty("compared", compared);

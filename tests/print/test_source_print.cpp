@@ -573,6 +573,34 @@ TEST_F(ParsedProgram, FileEntryPrintedFromItsTemplate) {
   EXPECT_EQ(run.printMessages, std::vector<std::string>{});
 }
 
+TEST_F(ParsedProgram, RegeneratedNodeInReplacedTextIsWrittenWithTheWords) {
+  // The phrase's text is copied as written where no node of it changed; a
+  // relation of it printed from its template makes the phrase's text written
+  // with its words (the copy would lose the change, and the relation would
+  // write its operator alone).
+  const std::string main = (dir_ / "MAIN.cbl").string();
+  std::ofstream(main) << Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. RREGEN.", "       DATA DIVISION.",
+                               "       WORKING-STORAGE SECTION.", "       01  W PIC X.", "       PROCEDURE DIVISION.",
+                               "       P-1.", "       REPLACE ==TEST-W== BY ==IF W = \"*\"==.",
+                               "           TEST-W DISPLAY \"STAR\".", "       REPLACE OFF.", "           EXIT."});
+  QmkSrcPrintRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=ansi85", "-line-format=fixed", "-gen-src"}, &errors), 0) << errors;
+  ASSERT_EQ(run.Parse(main.c_str()), 0);
+  EXPECT_TRUE(run.parse.printed.empty());
+  EXPECT_EQ(run.Print(), 0);
+  EXPECT_NE(run.output.find("\n           TEST-W DISPLAY \"STAR\".\n"), std::string::npos) << run.output;
+  QmkExpr* relation = QmkFindDescendantWithOper(run.parse.tree, CMP_EQ);
+  ASSERT_NE(relation, nullptr);
+  relation->SetOriginState(0);
+  EXPECT_EQ(run.Print(), 0);
+  // The text after it is longer than the text replaced: the next copied
+  // token goes on a new line at its own column.
+  EXPECT_NE(run.output.find("\n           IF W = \"*\"\n                  DISPLAY \"STAR\".\n"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.printMessages, std::vector<std::string>{});
+}
+
 TEST_F(ParsedProgram, WithoutLineIdsNoLineKeepsItsSequenceNumberOrColumns73To80) {
   // Also where the copied text runs over line ends (layout, a comment line,
   // a continued literal, whose blanks up to column 72 stay).

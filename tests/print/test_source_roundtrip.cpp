@@ -196,7 +196,6 @@ TEST_F(RoundTrip, Nist85MorePrograms) {
   const std::string dir = NistMoreDir(corpus);
   if (!fs::exists(dir)) GTEST_SKIP() << "corpus not found at " << dir;
   for (const NistMoreProgram& p : NistMorePrograms()) {
-    if (NistMoreSourcePrintGap(p.file)) continue;
     bool clean = false;
     const std::string path = dir + "/programs/" + p.file;
     EXPECT_EQ(Lines(CheckWith(path, Words(NistMoreOptions(corpus)), p.messages, &clean)), "") << p.file;
@@ -226,6 +225,18 @@ TEST_F(RoundTrip, CopyAndReplaceMarkersFixture) {
   const std::string copy = "-copylib-dir=" + data + "/copy";
   EXPECT_EQ(Lines(CheckWith(path, {"-lang=ansi85", "-line-format=fixed", copy}, "", &clean)), "");
   EXPECT_TRUE(clean);
+}
+
+TEST_F(RoundTrip, ReplaceFixtures) {
+  // REPLACE phrases whose text the tree does not hold as written: a to-text
+  // that holds a sentence's period, an empty to-text, literals continued over
+  // lines, pseudo-text of equal signs.
+  const std::string data = std::string(KELVO_ROUNDTRIP_DATA) + "/../replace";
+  for (const char* name : {"replace-period.cbl", "replace-empty.cbl", "replace-continued.cbl", "replace-equals.cbl"}) {
+    bool clean = false;
+    EXPECT_EQ(Lines(CheckWith(data + "/" + name, {"-lang=ansi85", "-line-format=fixed"}, "", &clean)), "") << name;
+    EXPECT_TRUE(clean) << name;
+  }
 }
 
 TEST_F(RoundTrip, CicsFixtures) {

@@ -57,18 +57,13 @@ inline const std::vector<NistMoreProgram>& NistMorePrograms() {
   return programs;
 }
 
-// Programs that parse cleanly but that the printers do not yet write back as
-// the print tests require; each such test leaves them out.
-// - SM208A: REPLACE pseudo-text that the source printer does not reproduce
-//   (a to-text that ends a sentence inside the replaced text, an empty
-//   to-text, pseudo-text literals continued over lines).
-inline bool NistMoreSourcePrintGap(const std::string& file) { return file == "SM208A.cbl"; }
-// - the above, and for the template print: text past the right margin
-//   (NC220M, SM201A, SQ201M, ST112M) and C01 printed where cobc takes no
-//   mnemonic (SQ207M).
+// Programs that parse cleanly but whose template print does not yet read
+// back as the print tests require; each such test leaves them out: text past
+// the right margin (NC220M, SM201A, SQ201M, ST112M) and C01 printed where cobc
+// takes no mnemonic (SQ207M). The source printer writes every program back.
 inline bool NistMoreTemplatePrintGap(const std::string& file) {
-  return NistMoreSourcePrintGap(file) || file == "NC220M.cbl" || file == "SM201A.cbl" || file == "SQ201M.cbl" ||
-         file == "ST112M.cbl" || file == "SQ207M.cbl";
+  return file == "NC220M.cbl" || file == "SM201A.cbl" || file == "SQ201M.cbl" || file == "ST112M.cbl" ||
+         file == "SQ207M.cbl";
 }
 
 // The folder and the parser options its programs are read with.
