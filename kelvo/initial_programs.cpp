@@ -66,23 +66,6 @@ int EntryLength(QmkExpr* entry) {
   return static_cast<int>(length->IntValue());
 }
 
-// An entry may redefine only the entry that first described the storage:
-// when an item gets REDEFINES FSC-RED-<name>, the entries that redefined the
-// item name FSC-RED-<name> instead (the same storage).
-class RedefinesRetarget : public QmkExprUpdater {
-public:
-  explicit RedefinesRetarget(QmkExpr* original) : original_(original) {}
-  int ApplyTo(QmkExpr* use) override {
-    QmkExpr* clause = use->Parent();
-    if (clause && clause->Oper() == DX_REDEFINES && QmkSlot(clause, DX_REDEFINES__REDEFINED) == use)
-      ReplaceAndDestroyForever(use, ShortestNameExpr(original_));
-    return 0;
-  }
-
-private:
-  QmkExpr* original_;
-};
-
 int HasRedefinesRenamesOrValueFn(QmkExpr* node) { return HasRedefinesRenamesOrValue(node); }
 int IsNonDisplayUsageFn(QmkExpr* node) { return IsNonDisplayUsage(node); }
 
@@ -214,8 +197,7 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
     redEntry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", GetDataItemLength(name))));
     redEntry->SetArg(DD_VALUE, ValueAllLowBytes());
     InsertBefore(node, holder);
-    RedefinesRetarget retarget(redEntry->Args(DD_DATA_NAME));
-    IterateUsesWithUpdate(name, retarget);
+    RedefineOriginalInstead(name, redEntry->Args(DD_DATA_NAME));
     entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(redEntry->Args(DD_DATA_NAME))));
   } else {
     // For an entry that keeps its OCCURS clause the picture is that of one
