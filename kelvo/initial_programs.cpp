@@ -197,6 +197,7 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
     redEntry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", GetDataItemLength(name))));
     redEntry->SetArg(DD_VALUE, ValueAllLowBytes());
     InsertBefore(node, holder);
+    RedefineOriginalInstead(name, redEntry->Args(DD_DATA_NAME));
     entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(redEntry->Args(DD_DATA_NAME))));
   } else {
     // For an entry that keeps its OCCURS clause the picture is that of one

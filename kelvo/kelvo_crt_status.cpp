@@ -1,5 +1,5 @@
 // The generated CRT status group and its correction after ACCEPT statements,
-// and small queries of data items.
+// and small queries of data items; REDEFINES clauses moved to an original.
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
@@ -65,4 +65,27 @@ QmkExpr* GetRevisionCode(QmkExpr* node) {
 int IsCreateByKELVO(QmkExpr* entry) {
   QmkCheck(entry && entry->Oper() == DECL_DD_ENTRY, "Error in: IsCreateByKELVO");
   return !QmkSlotFilled(entry, DD_OFFSET_LOCAL);
+}
+
+namespace {
+
+class RedefinesRetarget : public QmkExprUpdater {
+public:
+  explicit RedefinesRetarget(QmkExpr* original) : original_(original) {}
+  int ApplyTo(QmkExpr* use) override {
+    QmkExpr* clause = use->Parent();
+    if (clause && clause->Oper() == DX_REDEFINES && QmkSlot(clause, DX_REDEFINES__REDEFINED) == use)
+      ReplaceAndDestroyForever(use, ShortestNameExpr(original_));
+    return 0;
+  }
+
+private:
+  QmkExpr* original_;
+};
+
+}  // namespace
+
+void RedefineOriginalInstead(QmkExpr* itemDef, QmkExpr* originalDef) {
+  RedefinesRetarget retarget(originalDef);
+  IterateUsesWithUpdate(itemDef, retarget);
 }

@@ -160,3 +160,12 @@ QmkExpr* GetRevisionCode(QmkExpr* node);
 // "Error in: IsCreateByKELVO" fails) has no computed offset: the conversion
 // made it.
 int IsCreateByKELVO(QmkExpr* entry);
+
+// ---------------------------------------------------------------------------
+// Redefinitions
+
+// An entry may redefine only the entry that first described its storage. So
+// when the item's entry is about to get a REDEFINES clause naming the
+// original, every REDEFINES clause that names the item is made to name the
+// original instead (the same storage).
+void RedefineOriginalInstead(QmkExpr* itemDef, QmkExpr* originalDef);

@@ -748,6 +748,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   } else {
     // An empty subordinate list would print as an empty line.
     if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
+    RedefineOriginalInstead(item.def, fscxEntry->Args(DD_DATA_NAME));
     item.entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(fscxEntry->Args(DD_DATA_NAME))));
     if (!QmkSlotFilled(fscxEntry, DD_VALUE))
       fscxEntry->SetArg(DD_VALUE,

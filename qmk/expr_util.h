@@ -557,9 +557,10 @@ QmkExpr* CreateFdEntry(const VString& name);
 // IS the mnemonic-name definition (adopted).
 QmkExpr* CreateSwitchClause(int switchOp, QmkExpr* mnemonicDef);
 // The definition of FSC-<first 20 characters of the name>-X, level of the
-// item, PIC X(<item length>), REDEFINES the item, inserted right after the
-// item's holder; made once per item and program (the record is emptied for
-// every input file). None for a node that is no definition or whose entry is
+// item, PIC X(<item length>), REDEFINES the item (or, for an item that
+// redefines another, the first description of that storage), inserted right
+// after the item's holder; made once per item and program (the record is
+// emptied for every input file). None for a node that is no definition or whose entry is
 // no DECL_DD_ENTRY. At most 1000 items ("Error in: Bag::Register").
 QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def);
 

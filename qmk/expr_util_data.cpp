@@ -124,10 +124,15 @@ QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def) {
   Trace("CreateRedefPeerForDataItem \n");
   if (!def || def->Oper() != NAMED_OBJ_DEF) return nullptr;
   QmkAddPerFileRecord(ClearRedefPeers);
+  // An entry may redefine only the first description of its storage: the
+  // peer of an item that redefines another redefines that one (the same
+  // storage, from the same start).
+  QmkExpr* original = def;
+  for (int steps = 0; steps < 1000 && GetRedefinedDef(original); steps++) original = GetRedefinedDef(original);
   const ProgramItem key(QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM), def);
   if (g_redef_peers.Has(key)) {
     QmkExpr* peer = g_redef_peers.Get(key);
-    if (IsPeerOf(peer, def)) return peer;
+    if (IsPeerOf(peer, original)) return peer;
   }
   QmkExpr* entry = def->Parent();
   if (!entry || entry->Oper() != DECL_DD_ENTRY || !entry->Parent()) return nullptr;
@@ -139,7 +144,7 @@ QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def) {
                                        CreatePictureClause(VFormat("X(%d)", length)), nullptr, nullptr);
   InsertAfter(entry->Parent(), holder);
   QmkExpr* peerEntry = holder->Args(DDH_ENTRY);
-  peerEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(def)));
+  peerEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(original)));
   QmkExpr* peer = peerEntry->Args(DD_DATA_NAME);
   g_redef_peers.Set(key, peer);
   return peer;
