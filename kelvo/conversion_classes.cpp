@@ -14,11 +14,26 @@ std::unordered_set<std::string>& NotBuilt() {
   return names;
 }
 
+// The operations of ZrpUncommentFSCSpecificCode, which can match at any node
+// that has comments in front of it: every operation while the program may
+// hold its marker, else none.
+QmkOperSet EveryOperation() {
+  QmkOperSet all;
+  for (int op = 0; op < QMK_OPER_COUNT; op++) all.Add(op);
+  return all;
+}
+
+QmkOperSet& FujitsuCodeTriggers() {
+  static QmkOperSet triggers = EveryOperation();
+  return triggers;
+}
+
 // The rows of kelvo/conversion_triggers.def by class name; no operation for a
 // conversion not built yet.
 const QmkOperSet* TriggersOf(const char* className) {
   static const QmkOperSet none;
   if (KelvoIsNotBuilt(className)) return &none;
+  if (std::string(className) == "ZrpUncommentFSCSpecificCode") return &FujitsuCodeTriggers();
   static const std::unordered_map<std::string, QmkOperSet> table = {
 #define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
 #include "kelvo/conversion_triggers.def"
@@ -28,7 +43,22 @@ const QmkOperSet* TriggersOf(const char* className) {
   return it == table.end() ? nullptr : &it->second;
 }
 
+// The rows of kelvo/conversion_requires.def by class name.
+const QmkOperSet* RequiresOf(const char* className) {
+  static const std::unordered_map<std::string, QmkOperSet> table = {
+#define KELVO_REQUIRES(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
+#include "kelvo/conversion_requires.def"
+#undef KELVO_REQUIRES
+  };
+  auto it = table.find(className);
+  return it == table.end() ? nullptr : &it->second;
+}
+
 }  // namespace
+
+void KelvoSetFujitsuCodeMarked(bool marked) {
+  FujitsuCodeTriggers() = marked ? EveryOperation() : QmkOperSet();
+}
 
 bool KelvoMarkNotBuilt(const char* className) { return NotBuilt().insert(className).second; }
 bool KelvoIsNotBuilt(const char* className) { return NotBuilt().count(className) > 0; }
@@ -45,6 +75,10 @@ bool KelvoIsNotBuilt(const char* className) { return NotBuilt().count(className)
   const QmkOperSet* Name::Triggers() const {                                                    \
     static const QmkOperSet* const triggers = TriggersOf(#Name);                                \
     return triggers;                                                                            \
+  }                                                                                             \
+  const QmkOperSet* Name::Requires() const {                                                    \
+    static const QmkOperSet* const required = RequiresOf(#Name);                                \
+    return required;                                                                            \
   }
 #include "kelvo/conversion_classes.def"
 #undef KELVO_CONVERSION_CLASS

@@ -21,6 +21,8 @@
     int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override; \
     /* The row of the class in kelvo/conversion_triggers.def, if any. */            \
     const QmkOperSet* Triggers() const override;                                    \
+    /* The row of the class in kelvo/conversion_requires.def, if any. */            \
+    const QmkOperSet* Requires() const override;                                    \
                                                                                     \
   protected:                                                                        \
     Name(const Name& other) = default;                                              \
@@ -35,6 +37,15 @@ void KelvoRegisterConversionClasses();
 // matches no node, so its walks are passed over. True when it was recorded.
 bool KelvoMarkNotBuilt(const char* className);
 bool KelvoIsNotBuilt(const char* className);
+
+// The comment text that opens the lines ZrpUncommentFSCSpecificCode
+// uncomments.
+extern const char* const KelvoFujitsuCodeStart;
+// Whether the files of the program to be converted may hold that text (the
+// parser looks for it in every file it reads): when they do not, the class's
+// walk is passed over, since it would only read the comments of every node.
+// Until it is set the text is taken to be there.
+void KelvoSetFujitsuCodeMarked(bool marked);
 
 // The warning of a conversion: a MSG_WARN message at the first significant
 // token of the node into QmkCurrentMessages, only while conv-warn is on.

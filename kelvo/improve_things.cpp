@@ -1,6 +1,8 @@
 // The site fix-ups: small rewrites of constructs that Fujitsu COBOL rejects
 // or reads differently (ImproveThings), and USAGE INDEX items made PICTURE
 // 9(9) COMP-5 once the first pass has seen them (ImproveThingsPass2).
+#include <initializer_list>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
@@ -54,22 +56,39 @@ bool IsQuotedImage(const VString& image) {
 
 }  // namespace
 
-// The rewrites of the first pass, in the order in which they are tried.
+// The rewrites of the first pass, numbered in the order in which they are
+// tried.
 class KelvoImprover {
 public:
   KelvoImprover(QmkTransform* t, QmkExpr* node, int apply) : t_(t), node_(node), apply_(apply) {}
 
+  // Tries the rewrites that can match a node of its operation (each begins
+  // by testing the operation), in their order, so that the others cost
+  // nothing.
   int Run() {
-    typedef int (KelvoImprover::*Rewrite)();
-    static const Rewrite rewrites[] = {
-        &KelvoImprover::SectionNames,    &KelvoImprover::SecureUsing,     &KelvoImprover::Undelete,
-        &KelvoImprover::BinaryPosition,  &KelvoImprover::EqualRange,      &KelvoImprover::UnequalRange,
-        &KelvoImprover::ConditionPicture, &KelvoImprover::QuestionMarks,  &KelvoImprover::CurrencySign,
-        &KelvoImprover::LowValueComp5,   &KelvoImprover::BinaryCompared,  &KelvoImprover::TextToNumeric,
-        &KelvoImprover::ZeroToText,      &KelvoImprover::SetIndexItem,    &KelvoImprover::InsertString,
-        &KelvoImprover::MorkTulvex,      &KelvoImprover::StopAfterExit,   &KelvoImprover::PartnerMove,
-        &KelvoImprover::LiteralOne,
-    };
+    typedef KelvoImprover K;
+    if (IsComparison(node_)) return Try({&K::BinaryCompared});
+    switch (node_->Oper()) {
+      case SECTION_PROC: return Try({&K::SectionNames});
+      case ACCP_SECURE: return Try({&K::SecureUsing});
+      case STMT_UNDELETE: return Try({&K::Undelete});
+      case NAMED_OBJ_USE: return Try({&K::BinaryPosition});
+      case EX_VALUE_RANGE: return Try({&K::EqualRange, &K::UnequalRange, &K::ConditionPicture});
+      case NAMED_OBJ_DEF: return Try({&K::QuestionMarks});
+      case COBOL_PROGRAM: return Try({&K::CurrencySign});
+      case DX_VALUE: return Try({&K::LowValueComp5});
+      case STMT_MOVE: return Try({&K::TextToNumeric, &K::ZeroToText, &K::PartnerMove});
+      case STMT_SET_TO: return Try({&K::SetIndexItem});
+      case STMT_CALL: return Try({&K::InsertString, &K::MorkTulvex});
+      case STMT_STOP: return Try({&K::StopAfterExit});
+      case INT_NUM_CONST: return Try({&K::LiteralOne});
+      default: return QMK_TRANS_NOT_APPLICABLE;
+    }
+  }
+
+private:
+  typedef int (KelvoImprover::*Rewrite)();
+  int Try(std::initializer_list<Rewrite> rewrites) {
     for (Rewrite r : rewrites) {
       const int result = (this->*r)();
       if (result != kNoMatch) return result;
@@ -77,7 +96,6 @@ public:
     return QMK_TRANS_NOT_APPLICABLE;
   }
 
-private:
   // Counts the application; whether the tree is to be changed.
   bool Apply() {
     t_->WillTransform(0);

@@ -187,6 +187,14 @@ int QmkvKelvo::SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter*
     refs[addEndStatementBracketsPos].active = addEndStmts;
   }
   KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues);
+  KelvoSetFujitsuCodeMarked(!(parser->watchText == KelvoFujitsuCodeStart) || parser->watchTextFound);
+  return 0;
+}
+
+int QmkvKelvo::PreProcess(const VString&, QmkParser* parser, QmkPrinter*, QmkTokenList&) {
+  // The parse tells whether the program's files hold the marker of the code
+  // that ZrpUncommentFSCSpecificCode uncomments.
+  parser->watchText = KelvoFujitsuCodeStart;
   return 0;
 }
 

@@ -57,6 +57,9 @@ public:
   // govern, and publishes "ebcdic-sign-values". Answers 0.
   using QmkvBlock::SetConfig;
   int SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages) override;
+  // Before each input file: asks the parser to look for the marker of
+  // ZrpUncommentFSCSpecificCode in the files it reads. Answers 0.
+  int PreProcess(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages) override;
 
 protected:
   QmkvKelvo(const QmkvKelvo& other) = default;

@@ -73,8 +73,10 @@ int AlphabeticSwitchToNumericSwitch::Transform(QmkExpr* node, int apply, QmkToke
 // ---------------------------------------------------------------------------
 // Comment lines between START-FUJITSU-CODE and END-FUJITSU-CODE
 
+const char* const KelvoFujitsuCodeStart = "START-FUJITSU-CODE";
+
 namespace {
-const char* const kFujitsuCodeStart = "START-FUJITSU-CODE";
+const char* const kFujitsuCodeStart = KelvoFujitsuCodeStart;
 const char* const kFujitsuCodeEnd = "END-FUJITSU-CODE";
 
 bool IsLineToken(const QmkToken* t) { return t->kind == CM_COMMENT || t->kind == CM_PERSISTENT; }

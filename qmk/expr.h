@@ -73,6 +73,37 @@ extern QmkExpr** QmkDeletionWatch;
 // in the release build (about 3.6 MB, from the templates or the source).
 constexpr uint32_t kQmkMaxTreeHeight = 10000;
 
+// The bit of an operation in a node's summary of the operations below it
+// (QmkExpr::OpsBelow). The operations that nearly every program holds in
+// large numbers (names, literals, lists, data entries, the common
+// statements) have a bit each, so that they do not hide a rarer operation
+// from a walk that looks for it; the others share the remaining bits.
+namespace qmk_oper_bits {
+inline constexpr int kOwnBits[] = {
+    NULL_NODE,       INT_NUM_CONST,  OF_IN_LIST,    NAME_USE,          NAMED_OBJ_USE, STMT_LIST,
+    SENTENCE,        SYMBOL_TABLE_ELT, NAMED_OBJ_DEF, IDENT_LIST,       STMT_MOVE,     DECL_DD,
+    DECL_DD_ENTRY,   CHAR_STRING,    DX_PICTURE,    TOKEN_STRING,      PIC_ALPHA_NUM, EX_PROC_RANGE,
+    STMT_PERFORM_PROC, DX_VALUE,     PARA_PROC,     SENTENCE_LIST,     STR_CONST,     EX_LIST,
+    EX_FILLER,       FIG_SPACE,      STMT_GOTO,     DECL_DD_LIST,      STMT_IF,       FIG_ZERO,
+    DCAT_GROUP,      PIC_NUM,        CMP_EQ,        EX_ELSE,           STMT_ADD,      EX_ARITH_ADD_TO,
+};
+inline constexpr int kOwnCount = static_cast<int>(sizeof(kOwnBits) / sizeof(kOwnBits[0]));
+inline constexpr int kSharedCount = 64 - kOwnCount;
+struct Table {
+  uint8_t bit[QMK_OPER_COUNT];
+};
+inline constexpr Table kTable = [] {
+  Table t{};
+  for (int op = 0; op < QMK_OPER_COUNT; op++) t.bit[op] = static_cast<uint8_t>(kOwnCount + op % kSharedCount);
+  for (int i = 0; i < kOwnCount; i++) t.bit[kOwnBits[i]] = static_cast<uint8_t>(i);
+  return t;
+}();
+}  // namespace qmk_oper_bits
+
+constexpr uint64_t QmkOperBit(int op) {
+  return uint64_t{1} << qmk_oper_bits::kTable.bit[static_cast<unsigned>(op) < QMK_OPER_COUNT ? op : 0];
+}
+
 // ---------------------------------------------------------------------------
 // Generated-output positions, written only by the printers
 
@@ -131,6 +162,11 @@ public:
   // kept by every attach as an upper bound: it rises with the subtree and
   // does not fall when parts are taken out.
   uint32_t Height() const { return height_; }
+  // The QmkOperBit of every operation in the subtree (the node included), kept
+  // by every attach and change of operation: a bit that is clear means no
+  // node of those operations is below. Like the height it does not fall when
+  // parts are taken out, so a set bit only says "may be".
+  uint64_t OpsBelow() const { return opsBelow_; }
   // Creation order, taken from QmkNodeCounter; a clone keeps it.
   int32_t NodeIndex() const { return index_; }
   // The node's own token list: for a node without arguments the tokens in
@@ -269,6 +305,7 @@ private:
   // are unused: the argument count is kept wider, in argCount_.
   uint32_t word_;
   uint32_t height_ = 0;
+  uint64_t opsBelow_;
   QmkExpr* parent_ = nullptr;  // always an operation node
   int32_t index_;
   QmkTokenList tokens_;
@@ -354,6 +391,11 @@ private:
   // from it, as far as they are lower.
   void RaiseHeight(uint32_t h) {
     for (QmkExpr* n = this; n && n->height_ < h; n = n->parent_, h++) n->height_ = h;
+  }
+  // Adds the operation bits to this node's summary and its ancestors', as far
+  // as they lack them (an ancestor's summary holds its descendants').
+  void AddOpsBelow(uint64_t bits) {
+    for (QmkExpr* n = this; n && (n->opsBelow_ & bits) != bits; n = n->parent_) n->opsBelow_ |= bits;
   }
   // Refuses (with a report) a node that still has a parent.
   bool RefuseAttached(const char* function, const QmkExpr* node) const;

@@ -328,6 +328,7 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
     node->parent_ = this;
     node->slotHint_ = i;
     RaiseHeight(node->height_ + 1);
+    AddOpsBelow(node->opsBelow_);
   }
 }
 
@@ -461,6 +462,7 @@ void QmkExprOper::SetOper(int op, int resetFromSrc, int allowShrink) {
     }
   }
   word_ = (word_ & ~kOperMask) | (static_cast<uint32_t>(op) & kOperMask);
+  AddOpsBelow(QmkOperBit(Oper()));
   QmkTreeEdits++;
   if (resetFromSrc) ResetFromSrcWalker(this);
 }

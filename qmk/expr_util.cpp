@@ -154,13 +154,17 @@ QmkExpr* FindAncestor(QmkExpr* node, const QmkExprPred& pred) {
   return nullptr;
 }
 
-QmkExpr* FindDescendant(QmkExpr* node, const QmkExprPred& pred) {
-  if (!node) return nullptr;
+namespace {
+QmkExpr* FindDescendantWith(QmkExpr* node, const QmkExprPred& pred, uint64_t bits) {
+  if (!node || (node->OpsBelow() & bits) == 0) return nullptr;
   if (pred(node)) return node;
   for (int i = 0; i < node->ArgCount(); i++)
-    if (QmkExpr* found = FindDescendant(node->ArgInRange(i), pred)) return found;
+    if (QmkExpr* found = FindDescendantWith(node->ArgInRange(i), pred, bits)) return found;
   return nullptr;
 }
+}  // namespace
+
+QmkExpr* FindDescendant(QmkExpr* node, const QmkExprPred& pred) { return FindDescendantWith(node, pred, pred.OperBits()); }
 
 QmkExpr* FindUseThatIs(QmkExpr* def, const QmkExprPred& pred) {
   Trace("FindUseThatIs -- begin\n");

@@ -173,6 +173,10 @@ public:
 class QmkExprPred {
 public:
   virtual int operator()(QmkExpr* node) const = 0;
+  // The operation bits (QmkOperBit) of the nodes the predicate can accept:
+  // FindDescendant passes over the subtrees whose summary (QmkExpr::OpsBelow)
+  // has none of them. Every bit by default.
+  virtual uint64_t OperBits() const { return ~uint64_t{0}; }
   virtual ~QmkExprPred() = default;
 };
 
@@ -181,6 +185,7 @@ class QmkOperPred : public QmkExprPred {
 public:
   explicit QmkOperPred(int op) : op_(op) {}
   int operator()(QmkExpr* node) const override;
+  uint64_t OperBits() const override { return QmkOperBit(op_); }
 
 private:
   int op_;

@@ -4,6 +4,8 @@
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "qmk/block_pool.h"
 #include "qmk/tic.h"
@@ -392,7 +394,16 @@ void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
 }
 
 const QmkKeyword* QmkFindKeyword(const VString& text, const QmkKeyword* table) {
-  for (const QmkKeyword* k = table; k->word; k++)
-    if (text == k->word) return k;
-  return nullptr;
+  // Each table is indexed by its words once (the words of the rows never
+  // change; the first row of a word is the one found), so that a look-up
+  // costs one hash instead of a pass over hundreds of rows.
+  using Index = std::unordered_map<std::string_view, const QmkKeyword*>;
+  static std::unordered_map<const QmkKeyword*, Index> indexes;
+  auto [it, added] = indexes.try_emplace(table);
+  Index& index = it->second;
+  if (added)
+    for (const QmkKeyword* k = table; k->word; k++) index.try_emplace(std::string_view(k->word), k);
+  if (text.length == 0) return nullptr;
+  auto found = index.find(std::string_view(text.c_str(), text.length));
+  return found == index.end() ? nullptr : found->second;
 }

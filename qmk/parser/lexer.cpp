@@ -69,6 +69,7 @@ QmkLexer::~QmkLexer() {
 }
 
 void QmkLexer::TakeOptions(const QmkParser& o) {
+  watchText = o.watchText;
   dialects = o.dialects;
   lineFormat = o.lineFormat;
   progIdComments = o.progIdComments;

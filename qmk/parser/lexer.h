@@ -250,6 +250,10 @@ public:
   int decimalPoint;
   int tokensRead;
   int linesRead;
+  // QmkParser::watchText, and whether a file read since the main file was
+  // opened holds it.
+  VString watchText;
+  int watchTextFound = 0;
   int codeLinesRead;
   int execState;  // 0 none, 1 after EXEC, 2 in the body
   int noteState;

@@ -2,6 +2,7 @@
 // search of a copybook in the copybook directories with the suffixes.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "qmk/parser/lexer.h"
 #include "qmk/process.h"
@@ -143,6 +144,9 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
     return 0;
   }
 
+  if (endKind == 1) watchTextFound = 0;
+  if (watchText.length && rec->data.find(std::string_view(watchText.c_str(), watchText.length)) != std::string::npos)
+    watchTextFound = 1;
   QmkGetDiskFileName(path, nameOffset);
   const int index = QmkSrcFileTable.Lookup(path, 0, 1);
   rec->posn = QmkTxtPosn::Make(0, static_cast<uint16_t>(index), 0);

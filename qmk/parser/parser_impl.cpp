@@ -237,6 +237,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   statTokens = lexer.tokensRead;
   statLines = lexer.linesRead;
   statCodeLines = lexer.codeLinesRead;
+  watchTextFound = lexer.watchTextFound;
   QmkActiveParser = nullptr;
   return result;
 }

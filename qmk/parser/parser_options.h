@@ -106,4 +106,8 @@ public:
   int statTokens;
   int statLines;
   int statCodeLines;
+  // A text looked for in the stored text of every file a parse reads (the
+  // main file and its copybooks); empty: none. Whether the last parse met it.
+  VString watchText;
+  int watchTextFound = 0;
 };

@@ -1,9 +1,7 @@
 // Applying transformations: one offer (SearchTransform), the report of a
 // match (WillTransform), one walk of a tree (ApplyAll) and the walker.
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/transform/transform.h"
@@ -53,77 +51,6 @@ private:
   bool tracked_;
   std::unique_ptr<QmkExprPath> path_;
 };
-
-// The operations of the tree last asked about by QmkTreeMayHold, with the
-// tree's nodes in pre-order: for each position the end of the node's subtree
-// (the position after its last descendant) and, for each operation, the
-// positions of its nodes in ascending order. While the tree is not edited, a
-// walk with a transformation's Triggers passes over every subtree that holds
-// none of them.
-struct TreeOpers {
-  const QmkExpr* root = nullptr;
-  uint64_t edits = 0;
-  uint64_t generation = 0;  // counts the censuses taken
-  QmkOperSet opers;
-  std::vector<uint32_t> subtreeEnd;     // by position
-  std::vector<uint16_t> operAt;         // by position
-  std::vector<uint32_t> operStart;      // by operation: first index into positions
-  std::vector<uint32_t> positions;      // grouped by operation, ascending in each group
-  std::vector<std::pair<const QmkExpr*, uint32_t>> stack;  // node, depth
-
-  void Take(const QmkExpr* tree) {
-    root = tree;
-    edits = QmkTreeEdits;
-    generation++;
-    opers = QmkOperSet();
-    subtreeEnd.clear();
-    operAt.clear();
-    // Pre-order numbering with an explicit stack; a node's subtree ends where
-    // the next node that is not its descendant begins, which is known when
-    // that node (or the end of the walk) is reached: the stack keeps the open
-    // ancestors in the order they were entered.
-    std::vector<uint32_t>& open = openNodes;
-    open.clear();
-    stack.clear();
-    stack.push_back({tree, 0});
-    uint32_t next = 0;
-    while (!stack.empty()) {
-      const QmkExpr* node = stack.back().first;
-      const uint32_t depth = stack.back().second;
-      stack.pop_back();
-      while (open.size() > depth) {
-        subtreeEnd[open.back()] = next;
-        open.pop_back();
-      }
-      const int op = node->Oper();
-      opers.Add(op);
-      subtreeEnd.push_back(0);
-      operAt.push_back(static_cast<uint16_t>(op));
-      open.push_back(next);
-      next++;
-      for (int i = node->ArgCount() - 1; i >= 0; i--) {
-        const QmkArgSlot* slot = node->SlotInRange(i);
-        if (slot && slot->arg) stack.push_back({slot->arg, depth + 1});
-      }
-    }
-    while (!open.empty()) {
-      subtreeEnd[open.back()] = next;
-      open.pop_back();
-    }
-    // Positions grouped by operation (a counting sort keeps them ascending).
-    operStart.assign(QMK_OPER_COUNT + 1, 0);
-    for (uint16_t op : operAt) operStart[op + 1]++;
-    for (int op = 0; op < QMK_OPER_COUNT; op++) operStart[op + 1] += operStart[op];
-    positions.resize(operAt.size());
-    fill.assign(operStart.begin(), operStart.end() - 1);
-    for (uint32_t pos = 0; pos < operAt.size(); pos++) positions[fill[operAt[pos]]++] = pos;
-  }
-
-private:
-  std::vector<uint32_t> openNodes;
-  std::vector<uint32_t> fill;
-};
-TreeOpers gTreeOpers;
 
 // The text before the first line feed.
 VString FirstLine(const VString& text) { return text.Before('\n'); }
@@ -175,9 +102,7 @@ void QmkTransform::WillTransform(int quiet) {
 int QmkSkipUntriggeredWalks = 1;
 
 bool QmkTreeMayHold(const QmkExpr* root, const QmkOperSet& opers) {
-  if (!root) return false;
-  if (gTreeOpers.root != root || gTreeOpers.edits != QmkTreeEdits) gTreeOpers.Take(root);
-  return gTreeOpers.opers.Intersects(opers);
+  return root && (root->OpsBelow() & opers.Mask()) != 0;
 }
 
 int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) {
@@ -185,7 +110,10 @@ int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, Qmk
   // transformation can match would change nothing.
   if (QmkSkipUntriggeredWalks && walker == QmkTransWalker && tree) {
     const QmkOperSet* triggers = Triggers();
-    if (triggers && !QmkTreeMayHold(tree, *triggers)) {
+    const QmkOperSet* required = Requires();
+    const QmkExpr* top = tree;
+    while (required && top->Parent()) top = top->Parent();
+    if ((triggers && !QmkTreeMayHold(tree, *triggers)) || (required && !QmkTreeMayHold(top, *required))) {
       if (result) *result = tree;
       return 0;
     }
@@ -209,19 +137,7 @@ int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, Qmk
   context.apply = apply;
   context.root = tree;
   context.messages = &messages;
-  std::vector<uint16_t> filterOps;
-  if (QmkSkipUntriggeredWalks && walker == QmkTransWalker && tree) {
-    if (const QmkOperSet* triggers = Triggers()) {
-      // The census is the tree's: QmkTreeMayHold took it above.
-      for (int op = 0; op < QMK_OPER_COUNT; op++)
-        if (triggers->Has(op) && gTreeOpers.opers.Has(op)) filterOps.push_back(static_cast<uint16_t>(op));
-      context.filter = triggers;
-      context.filterOps = filterOps.data();
-      context.filterOpCount = static_cast<int>(filterOps.size());
-      context.census = gTreeOpers.generation;
-      context.position = 0;
-    }
-  }
+  if (QmkSkipUntriggeredWalks && walker == QmkTransWalker && tree) context.filter = Triggers();
   int rc = walker(tree, context);
   if (rc == QMK_TRANS_NOT_APPLICABLE) rc = 0;
   resultNode.Finish();
@@ -230,34 +146,9 @@ int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, Qmk
   return rc;
 }
 
-namespace {
-
-// True while the positions of the walk's census still describe the tree.
-bool CensusHolds(const QmkTransWalkContext& context) {
-  return context.census == gTreeOpers.generation && gTreeOpers.edits == QmkTreeEdits;
-}
-
-// True when the subtree at the census position holds a node the walk's
-// transformation can match.
-bool SubtreeMayMatch(const QmkTransWalkContext& context, uint32_t position) {
-  const uint32_t end = gTreeOpers.subtreeEnd[position];
-  for (int k = 0; k < context.filterOpCount; k++) {
-    const uint16_t op = context.filterOps[k];
-    const uint32_t* first = gTreeOpers.positions.data() + gTreeOpers.operStart[op];
-    const uint32_t* last = gTreeOpers.positions.data() + gTreeOpers.operStart[op + 1];
-    const uint32_t* at = std::lower_bound(first, last, position);
-    if (at != last && *at < end) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
   const int slotInParent = context.childIndex;
   context.childIndex = -1;
-  const int64_t position = context.position;
-  context.position = -1;
   if (!node || node->Oper() == NULL_NODE) return QMK_TRANS_NOT_APPLICABLE;
   QmkTransform* transform = context.transform;
   if (transform->cutOff && transform->cutOff(node, context.root)) return QMK_TRANS_NOT_APPLICABLE;
@@ -289,25 +180,16 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
   }
 
   if (walkArgs) {
-    // The census position of the next argument while the census holds.
-    bool tracked = position >= 0 && CensusHolds(context);
-    uint32_t childPosition = static_cast<uint32_t>(position + 1);
+    // Subtrees without a node of the filter's operations are passed over, and
+    // so are the nodes without arguments that the filter would not offer.
+    const QmkOperSet* filter = context.filter;
+    const uint64_t filterMask = filter ? filter->Mask() : ~uint64_t{0};
     int i = 0;
     while (i < node->ArgCount()) {
       QmkExpr* a = node->ArgInRange(i);
-      if (!a) {
+      if (!a || (a->OpsBelow() & filterMask) == 0 || (filter && a->ArgCount() == 0 && !filter->Has(a->Oper()))) {
         i++;
         continue;
-      }
-      if (tracked && !CensusHolds(context)) tracked = false;
-      if (tracked) {
-        const uint32_t at = childPosition;
-        childPosition = gTreeOpers.subtreeEnd[at];
-        if (!SubtreeMayMatch(context, at)) {
-          i++;
-          continue;
-        }
-        context.position = at;
       }
       QmkExpr* next = i + 1 < node->ArgCount() ? node->ArgInRange(i + 1) : nullptr;
       context.childIndex = i;

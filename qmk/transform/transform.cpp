@@ -231,6 +231,7 @@ QmkTransform::~QmkTransform() {
 int QmkTransform::Kind() const { return 0; }
 int QmkTransform::ChangesTree() const { return 1; }
 const QmkOperSet* QmkTransform::Triggers() const { return nullptr; }
+const QmkOperSet* QmkTransform::Requires() const { return nullptr; }
 int QmkTransform::ReservedFlag() const { return 1; }
 VString QmkTransform::GetName() const { return "QmkTransform: this abstract class must NOT be allocated"; }
 VString QmkTransform::GetDescription() const { return QmkTransform::GetName(); }

@@ -113,19 +113,24 @@ public:
   QmkOperSet(std::initializer_list<int> opers) {
     for (int op : opers) Add(op);
   }
-  void Add(int op) { bits_.set(static_cast<size_t>(op)); }
+  void Add(int op) {
+    bits_.set(static_cast<size_t>(op));
+    mask_ |= QmkOperBit(op);
+  }
   bool Has(int op) const { return bits_.test(static_cast<size_t>(op)); }
   bool Intersects(const QmkOperSet& other) const { return (bits_ & other.bits_).any(); }
   bool IsEmpty() const { return bits_.none(); }
+  // The QmkOperBit of every operation of the set (see QmkExpr::OpsBelow).
+  uint64_t Mask() const { return mask_; }
 
 private:
   std::bitset<QMK_OPER_COUNT> bits_;
+  uint64_t mask_ = 0;
 };
 
 // True when the tree may hold a node of one of the operations: false only
-// when no node below the root (the root included) has one. The operations of
-// the tree last asked about are kept until QmkTreeEdits changes, so that the
-// transformations of a block that match nothing cost one walk between them.
+// when no node below the root (the root included) has one. Answered from the
+// root's summary of operations (QmkExpr::OpsBelow), without a walk.
 bool QmkTreeMayHold(const QmkExpr* root, const QmkOperSet& opers);
 // 1 (the default): ApplyAll passes over the trees that hold none of a
 // transformation's Triggers; 0: every tree is walked (the tests compare both).
@@ -144,13 +149,9 @@ struct QmkTransWalkContext {
   // walker check its links in constant time.
   int childIndex = -1;
   // Set by ApplyAll for a transformation with Triggers: the walker offers
-  // only the nodes of those operations and, while the tree is as its
-  // operation census saw it, passes over the subtrees that hold none of them.
+  // only the nodes of those operations and passes over the subtrees whose
+  // summary of operations (QmkExpr::OpsBelow) has none of their bits.
   const QmkOperSet* filter = nullptr;
-  const uint16_t* filterOps = nullptr;  // the operations of filter that the tree holds
-  int filterOpCount = 0;
-  uint64_t census = 0;    // the census the positions belong to; 0 none
-  int64_t position = -1;  // pre-order position of the node about to be walked; -1 unknown
 };
 
 typedef int (*QmkTransWalkerFn)(QmkExpr* node, QmkTransWalkContext& context);
@@ -228,6 +229,11 @@ public:
   // (any node). ApplyAll does not walk a tree that holds none of them: the
   // walk would offer nodes that all answer 65.
   virtual const QmkOperSet* Triggers() const;
+  // Operations of which the whole tree (from the topmost ancestor of the
+  // walk's root down) must hold one for Transform to match anywhere in it
+  // (e.g. the parent a matching node must have), or null. ApplyAll does not
+  // walk a tree whose whole tree holds none of them.
+  virtual const QmkOperSet* Requires() const;
   virtual int ReservedFlag() const;
   // The class name, the registry key.
   virtual VString GetName() const;

@@ -92,6 +92,19 @@ struct Collector : QmkExprUpdater {
   }
 };
 
+TEST_F(Search, AnOperationIsFoundWhereAnEditPutItAfterTheParse) {
+  QmkExpr* tree = Parse(kProgram);
+  QmkExpr* dests = NthMove(tree, 1)->Args(MOVE_DESTS);
+  EXPECT_EQ(FindDescendant(tree, QmkOperPred(FIG_LOW_VALUE)), nullptr);
+  // The search passes over subtrees by their summaries of operations, which
+  // every attach keeps up to date.
+  auto* low = new QmkExprOper(FIG_LOW_VALUE);
+  dests->AddArg(low);
+  EXPECT_EQ(FindDescendant(tree, QmkOperPred(FIG_LOW_VALUE)), low);
+  delete dests->DelArg(dests->ArgCount() - 1);
+  EXPECT_EQ(FindDescendant(tree, QmkOperPred(FIG_LOW_VALUE)), nullptr);
+}
+
 TEST_F(Search, PredicatesAndAncestors) {
   QmkExpr* tree = Parse(kProgram);
   QmkExpr* move = NthMove(tree, 1);

@@ -1,6 +1,7 @@
 // The walker and the offers: pre-order, replacements of the current node and
 // of a parent, deletion of the next node, errors, result nodes, limits, the
-// map of applied transformations and its information messages.
+// map of applied transformations and its information messages, the walks of
+// transformations with operation lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -333,4 +334,62 @@ TEST_F(WalkerTest, FullAppliedMapReportsTheNewNameAndStillRuns) {
   EXPECT_EQ(ErrorTexts(), Strings{"SEVERE ERROR: QmkTransform::WillTransform: too many transformations in a map"});
   EXPECT_EQ(QmkAppliedTransformations.count, QmkAppliedTransformationsType::kSize);
   delete leaf;
+}
+
+namespace {
+
+// A script transformation with operation lists.
+class ListedTrans : public ScriptTrans {
+public:
+  using ScriptTrans::ScriptTrans;
+  QmkOperSet triggers;
+  QmkOperSet required;
+  bool hasRequired = false;
+  const QmkOperSet* Triggers() const override { return &triggers; }
+  const QmkOperSet* Requires() const override { return hasRequired ? &required : nullptr; }
+  QmkTransform* Clone() const override { return new ListedTrans(*this); }
+};
+
+QmkExpr* Literal(const char* text) { return new QmkStrConst(VFormat("\"%s\"", text)); }
+
+}  // namespace
+
+TEST_F(WalkerTest, ListedOperationsAreOfferedAlsoWhereAnEarlierMatchOfTheWalkAddedThem) {
+  QmkExprOper* later = List({Leaf("c"), Leaf("d")});
+  QmkExprOper* root = List({Leaf("a"), List({Leaf("b"), Literal("x")}), later});
+  // The summaries: the list without a literal lacks its bit until one is
+  // attached below it, and the root holds every bit of its subtree.
+  EXPECT_EQ(later->OpsBelow() & QmkOperBit(STR_CONST), 0u);
+  EXPECT_NE(root->OpsBelow() & QmkOperBit(STR_CONST), 0u);
+  ListedTrans t("T", MatchThen([](QmkExpr* n) { return n->Oper() == STR_CONST && n->Image() == "\"x\""; },
+                               [later](QmkExpr*) { later->AddArg(List({Literal("y")})); }));
+  t.triggers = QmkOperSet{STR_CONST};
+  QmkTokenList messages;
+  EXPECT_EQ(t.ApplyAll(root, 1, messages, nullptr), 0);
+  // Only literals are offered; the one added to a list that held none is
+  // found by the same walk.
+  EXPECT_EQ(OffersOf("T"), (Strings{"\"x\"", "\"y\""}));
+  EXPECT_NE(later->OpsBelow() & QmkOperBit(STR_CONST), 0u);
+  EXPECT_TRUE(QmkTreeMayHold(later, t.triggers));
+  delete root;
+}
+
+TEST_F(WalkerTest, ATreeWithoutARequiredOperationAboveOrBelowIsNotWalked) {
+  QmkExprOper* inner = List({Leaf("b"), Literal("x")});
+  QmkExprOper* root = List({Leaf("a"), inner});
+  ListedTrans t("T");
+  t.triggers = QmkOperSet{STR_CONST};
+  t.hasRequired = true;
+  t.required = QmkOperSet{STMT_MOVE};
+  QmkTokenList messages;
+  EXPECT_EQ(t.ApplyAll(root, 1, messages, nullptr), 0);
+  EXPECT_EQ(t.ApplyAll(inner, 1, messages, nullptr), 0);
+  EXPECT_EQ(OffersOf("T"), Strings{});
+  // The operation a match needs may stand above the walk's root.
+  auto* move = new QmkExprOper(STMT_MOVE);
+  root->AddArg(move);
+  move->SetArg(0, List({Literal("y")}));
+  EXPECT_EQ(t.ApplyAll(inner, 1, messages, nullptr), 0);
+  EXPECT_EQ(OffersOf("T"), Strings{"\"x\""});
+  delete root;
 }
