@@ -225,6 +225,21 @@ TEST(MarkerRoundTrip, CopybooksInline) {
   EXPECT_EQ(r.difference, "");
 }
 
+// COPY and REPLACE in the middle of statements and entries (kept as text in
+// front of the next token), printed with the copybooks inline.
+TEST(MarkerRoundTrip, CopyAnywhereInline) {
+  const std::string data = std::string(kFixtures) + "/../markers";
+  const std::string out = testing::TempDir() + "kelvo_copyany_" + std::to_string(getpid());
+  const RoundTripResult r =
+      RoundTrip(data + "/copyany-markers.cbl", "-lang=ansi85 -line-format=fixed -copylib-dir=" + data + "/copy", out, "");
+  std::error_code ec;
+  fs::remove_all(out, ec);
+  EXPECT_EQ(r.firstMessages, "");
+  EXPECT_EQ(r.printMessages, "");
+  EXPECT_EQ(r.secondMessages, "");
+  EXPECT_EQ(r.difference, "");
+}
+
 // The programs of nist85-more that the corpus tests read: the same round
 // trip, each with the messages its parse gives.
 class NistMoreRoundTrip : public RoundTripTest {};

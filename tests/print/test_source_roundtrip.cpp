@@ -228,6 +228,19 @@ TEST_F(RoundTrip, CopyAndReplaceMarkersFixture) {
   EXPECT_TRUE(clean);
 }
 
+TEST_F(RoundTrip, CopyAnywhereFixture) {
+  // COPY and REPLACE where the grammar has no place of its own for them:
+  // copybooks holding half a statement, the rest of one, a subscript, an
+  // operand of a condition or an expression, a clause of a SELECT entry, the
+  // count of an OCCURS, the parameter of the procedure division's USING.
+  bool clean = false;
+  const std::string data = std::string(KELVO_ROUNDTRIP_DATA) + "/../markers";
+  const std::string copy = "-copylib-dir=" + data + "/copy";
+  EXPECT_EQ(Lines(CheckWith(data + "/copyany-markers.cbl", {"-lang=ansi85", "-line-format=fixed", copy}, "", &clean)),
+            "");
+  EXPECT_TRUE(clean);
+}
+
 TEST_F(RoundTrip, CicsFixtures) {
   // The CICS commands with EXEC SQL beside them, and a command that does not
   // parse, kept as it was written.
