@@ -264,61 +264,51 @@ TEST_F(CopyMarkers, WhereTheGrammarHasNoPlace) {
   Book("AA", "A\n");
   const std::string ws = kHead + "DATA DIVISION. WORKING-STORAGE SECTION. 01 A PIC X. 01 B PIC X. 01 C PIC X.\n"
                                  "01 T. 05 E PIC X OCCURS 2.\nPROCEDURE DIVISION.\n";
+  // Statements go behind ws, entries behind kHead alone.
   const struct {
+    bool statement;
     const char* source;
     const char* focus;
     const char* dump;
   } cases[] = {
       // A copybook with half a statement, and one with the rest.
-      {"COPY MA.\nCOPY TB.\n.\n", "SENTENCE_LIST",
+      {true, "COPY MA.\nCOPY TB.\n.\n", "SENTENCE_LIST",
        "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), "
        "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))), "
        "STMT_INLINED_COPY_END(CHAR_STRING @/TB.cpy, 1))))"},
       // The rest of a statement; inside the receivers (the marker is taken
       // between statements only when the next word starts one).
-      {"MOVE A TO COPY BB.\n.\n", "STMT_MOVE",
+      {true, "MOVE A TO COPY BB.\n.\n", "STMT_MOVE",
        "STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST("
        "NAME_USE B))))"},
-      {"MOVE A TO C COPY BB.\nC.\n", "IDENT_LIST",
+      {true, "MOVE A TO C COPY BB.\nC.\n", "IDENT_LIST",
        "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)), "
        "NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)))"},
-      {"MOVE A TO C COPY NONE.\nB.\n", "IDENT_LIST",
+      {true, "MOVE A TO C COPY NONE.\nB.\n", "IDENT_LIST",
        "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))"},
       // A condition; a subscript (read in a trial parse: the marker is met
       // in the trial and again when the parse follows the path found).
-      {"IF COPY CND.\nDISPLAY A END-IF.\n", "CMP_EQ",
+      {true, "IF COPY CND.\nDISPLAY A END-IF.\n", "CMP_EQ",
        "CMP_EQ(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))"},
-      {"MOVE E (\nCOPY ONE.\n) TO A.\n", "TABLE_ELT",
+      {true, "MOVE E (\nCOPY ONE.\n) TO A.\n", "TABLE_ELT",
        "TABLE_ELT(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE E)), SUBSCRIPT_LIST(1))"},
       // REPLACE between the words of a statement.
-      {"MOVE A TO\nREPLACE ==X== BY ==C==.\nX.\n", "STMT_MOVE",
+      {true, "MOVE A TO\nREPLACE ==X== BY ==C==.\nX.\n", "STMT_MOVE",
        "STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST("
        "NAME_USE C))))"},
-  };
-  for (const auto& c : cases) {
-    const ParsedText r = Parse(ws + c.source, c.focus);
-    EXPECT_EQ(r.dump, At(c.dump)) << c.source;
-    EXPECT_EQ(r.messages, "") << c.source;
-    EXPECT_EQ(r.tokenCensus, "") << c.source;
-  }
-  // Entries: the count of an OCCURS, a SELECT's clause, the parameter of
-  // the procedure division's USING.
-  const struct {
-    const char* source;
-    const char* focus;
-    const char* dump;
-  } entries[] = {
-      {"DATA DIVISION. WORKING-STORAGE SECTION. 01 T. 05 E OCCURS COPY ONE.\nPIC X.\nPROCEDURE DIVISION.\n",
+      // Entries: the count of an OCCURS, a SELECT's clause, the parameter of
+      // the procedure division's USING.
+      {false, "DATA DIVISION. WORKING-STORAGE SECTION. 01 T. 05 E OCCURS COPY ONE.\nPIC X.\nPROCEDURE DIVISION.\n",
        "DX_OCCURS", "DX_OCCURS(EX_INT_CONST_RANGE(1, -), NULL_NODE, NULL_NODE, NULL_NODE, 1)"},
-      {"ENVIRONMENT DIVISION. FILE-CONTROL. SELECT F COPY AS.\n.\nDATA DIVISION. FILE SECTION. FD F.\n"
+      {false, "ENVIRONMENT DIVISION. FILE-CONTROL. SELECT F COPY AS.\n.\nDATA DIVISION. FILE SECTION. FD F.\n"
        "PROCEDURE DIVISION.\n",
        "FCX_ASSIGN", "FCX_ASSIGN(FCX_DEVICE(NULL_NODE, DEV_DISK_FILE, EX_LIST('f')))"},
-      {"DATA DIVISION. LINKAGE SECTION. 01 A PIC X.\nPROCEDURE DIVISION USING COPY AA.\n.\n", "EX_PROC_USING",
+      {false, "DATA DIVISION. LINKAGE SECTION. 01 A PIC X.\nPROCEDURE DIVISION USING COPY AA.\n.\n", "EX_PROC_USING",
        "EX_PROC_USING(EX_PROC_PARAM_LIST(EX_PROC_PARAM(NULL_NODE, NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), "
        "EX_PT_BY_REFERENCE)))"},
   };
-  for (const auto& c : entries) {
-    const ParsedText r = Parse(kHead + c.source, c.focus);
+  for (const auto& c : cases) {
+    const ParsedText r = Parse((c.statement ? ws : kHead) + c.source, c.focus);
     EXPECT_EQ(r.dump, At(c.dump)) << c.source;
     EXPECT_EQ(r.messages, "") << c.source;
     EXPECT_EQ(r.tokenCensus, "") << c.source;
