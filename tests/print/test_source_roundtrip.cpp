@@ -239,6 +239,23 @@ TEST_F(RoundTrip, CopyAnywhereFixture) {
   EXPECT_EQ(Lines(CheckWith(data + "/copyany-markers.cbl", {"-lang=ansi85", "-line-format=fixed", copy}, "", &clean)),
             "");
   EXPECT_TRUE(clean);
+  // With the copybooks inline: the statements are left out and each
+  // copybook's text comes once, in a program that reads again as cleanly.
+  QmkSrcPrintRun expanded;
+  std::string errors;
+  ASSERT_EQ(expanded.SetOptions({"-lang=ansi85", "-line-format=fixed", copy, "-gen-src"}, &errors), 0) << errors;
+  expanded.Run((data + "/copyany-markers.cbl").c_str());
+  EXPECT_EQ(expanded.parse.printed.size(), 0u);
+  EXPECT_EQ(expanded.printMessages.size(), 0u);
+  EXPECT_EQ(expanded.output.find("COPY "), std::string::npos) << expanded.output;
+  for (const char* text : {"MOVE WS-A\n", "THE REST OF A MOVE STATEMENT", "\"HELLO\"", "ASSIGN TO \"CAFILE\""}) {
+    const size_t at = expanded.output.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(expanded.output.find(text, at + 1), std::string::npos) << text;
+  }
+  EXPECT_EQ(Lines(CheckWith(Write("EXPANDED.cbl", expanded.output), {"-lang=ansi85", "-line-format=fixed"}, "", &clean)),
+            "");
+  EXPECT_TRUE(clean);
 }
 
 TEST_F(RoundTrip, CicsFixtures) {
