@@ -75,6 +75,11 @@ private:
 
   // Steps.
   void Step();
+  bool CanShift(const int* symbols, int count) const;
+  bool CanShiftFrom(std::vector<int>& stack, const int* symbols, int count, int& budget) const;
+  int PeekPastMarkers();
+  bool TakesMarker();
+  void PassMarker();
   void Shift(int target);
   void Reduce(int rule);
   void Conflict(int state, int idx);
@@ -142,6 +147,10 @@ void Driver::Step() {
     return;
   }
   if (yychar_ < 0) yychar_ = yyNextToken();
+  if (client_.IsTransparentMarker(yychar_) && !TakesMarker()) {
+    PassMarker();
+    return;
+  }
   const int idx = ActionIndex(state, Translate(yychar_));
   if (idx >= 0) {
     if (HasConflict(idx)) {
@@ -159,6 +168,121 @@ void Driver::Step() {
     }
   }
   SyntaxError();
+}
+
+// Whether the parser, from the current configuration, shifts the symbols one
+// after the other, each after the reductions it calls for (every alternative
+// of a conflict is followed); only state numbers move, no action runs.
+bool Driver::CanShift(const int* symbols, int count) const {
+  std::vector<int> stack(ps_->states, ps_->stateTop + 1);
+  int budget = 100000;
+  return CanShiftFrom(stack, symbols, count, budget);
+}
+
+bool Driver::CanShiftFrom(std::vector<int>& stack, const int* symbols, int count, int& budget) const {
+  while (count > 0 && --budget > 0) {
+    const int state = stack.back();
+    const int symbol = symbols[0];
+    int rule = 0;
+    if (t_.pact[state] == t_.pactNinf && t_.defact[state] != 0) {
+      rule = t_.defact[state];
+    } else {
+      const int idx = ActionIndex(state, symbol);
+      if (idx < 0) return false;
+      if (HasConflict(idx)) {
+        for (int alt = FirstAlternative(idx); alt != kNoAlternative; alt = NextAlternative(alt)) {
+          const int action = AlternativeAction(alt);
+          std::vector<int> copy = stack;
+          if (action > 0) {
+            if (action == t_.acceptState) return true;
+            copy.push_back(action);
+            if (CanShiftFrom(copy, symbols + 1, count - 1, budget)) return true;
+            continue;
+          }
+          copy.resize(copy.size() - t_.r2[-action]);
+          copy.push_back(Goto(t_.r1[-action], copy.back()));
+          if (CanShiftFrom(copy, symbols, count, budget)) return true;
+        }
+        return false;
+      }
+      const int action = t_.table[idx];
+      if (action > 0) {
+        if (action == t_.acceptState) return true;
+        stack.push_back(action);
+        symbols++;
+        count--;
+        continue;
+      }
+      if (action == 0 || action == t_.tableNinf) return false;
+      rule = -action;
+    }
+    const int m = t_.r2[rule];
+    if (static_cast<int>(stack.size()) <= m) return false;
+    stack.resize(stack.size() - m);
+    stack.push_back(Goto(t_.r1[rule], stack.back()));
+  }
+  return count == 0;
+}
+
+// The kind of the first token after the lookahead that is not a marker,
+// read into the queue (the lookahead with it), where the parse reads it next.
+int Driver::PeekPastMarkers() {
+  QmkLookaheadQueue& q = yyLookahead;
+  q.Create();
+  if (!ps_->saved && q.readIx >= q.fillEnd) {
+    // The lookahead came from the token function: it goes into the queue as
+    // the token read last.
+    q.kinds[0] = yychar_;
+    q.values[0] = yylval;
+    q.posns[0] = yyposn;
+    q.readIx = q.fillEnd = 1;
+  }
+  const QmkGrammarValue value = yylval;
+  QmkTokenList* posn = yyposn;
+  int kind = 0;
+  for (int j = q.readIx;; ++j) {
+    if (j >= q.fillEnd) {
+      if (q.fillEnd >= q.capacity) {
+        const int fill = q.fillEnd;
+        yyGrowLookahead();
+        q.fillEnd = fill;
+      }
+      int k = client_.yylex();
+      if (k < 0) k = 0;
+      q.kinds[q.fillEnd] = k;
+      q.values[q.fillEnd] = yylval;
+      q.posns[q.fillEnd] = yyposn;
+      ++q.fillEnd;
+    }
+    kind = q.kinds[j];
+    if (!client_.IsTransparentMarker(kind)) break;
+  }
+  yylval = value;
+  yyposn = posn;
+  return kind;
+}
+
+// Whether the grammar takes the marker that is the lookahead: it can shift
+// it, and the next token after it, or the next token cannot follow without it
+// either (then the marker keeps its place and the error comes where it
+// stands).
+bool Driver::TakesMarker() {
+  const int marker = Translate(yychar_);
+  if (!CanShift(&marker, 1)) return false;
+  const int next = Translate(PeekPastMarkers());
+  const int both[2] = {marker, next};
+  return CanShift(both, 2) || !CanShift(&next, 1);
+}
+
+// A marker the configuration cannot take: the next token is read in its
+// place, and outside trials the client keeps the marker in front of it (in a
+// trial the marker stays in the queue, so that the replay meets it again).
+void Driver::PassMarker() {
+  const QmkGrammarValue value = yylval;
+  QmkTokenList* posn = yyposn;
+  const bool trial = ps_->saved != nullptr;
+  yychar_ = yyNextToken();
+  if (!trial) client_.AbsorbMarker(value, posn, yyposn);
 }
 
 void Driver::Push(int state, QmkGrammarValue value, QmkTokenList* posn) {

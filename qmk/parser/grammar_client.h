@@ -53,6 +53,22 @@ public:
   // The current error node, for the actions of error rules.
   virtual QmkExpr* GenErrNode() = 0;
 
+  // Marker tokens (COPY and REPLACE statements) may stand between any two
+  // tokens: one that the parser state cannot take is no syntax error but is
+  // kept in front of the next token. IsTransparentMarker tells such kinds;
+  // AbsorbMarker (outside trials) takes over the marker's value and position
+  // list and puts what it keeps of them in front of next, the position list
+  // of the token that follows.
+  virtual bool IsTransparentMarker(int kind) const {
+    (void)kind;
+    return false;
+  }
+  virtual void AbsorbMarker(QmkGrammarValue value, QmkTokenList* posn, QmkTokenList* next) {
+    (void)next;
+    if (value.IsNode()) QmkDiscardValue(value, QMK_DISCARD_LOOKAHEAD);
+    if (posn) QmkDiscardPosn(posn, QMK_DISCARD_POPPED);
+  }
+
   // The value of each reduction outside trials, once its tokens are placed:
   // false stops the parse as if the grammar had given up (the client has
   // reported why). The driver then discards the value with the rest.

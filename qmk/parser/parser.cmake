@@ -50,6 +50,7 @@ qmk_add_grammar(qmk_parser
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/marker_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/yylex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rdc_posn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_structure.cpp

@@ -74,6 +74,10 @@ public:
   QmkExpr* GenErrNode() override;
   // Refuses a construct nested deeper than the tree may be (kQmkMaxTreeHeight).
   bool AcceptReduced(QmkGrammarValue value) override;
+  // COPY and REPLACE markers where the grammar has no place for them
+  // (marker_text.cpp).
+  bool IsTransparentMarker(int kind) const override;
+  void AbsorbMarker(QmkGrammarValue value, QmkTokenList* posn, QmkTokenList* next) override;
 
   // The value of a level-number node; reports values other than 1-49, 66, 77, 78, 88.
   int QmkCheckLevelNumber(QmkExpr* node);
@@ -226,6 +230,10 @@ VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* valu
 // interface block: rows for the hierarchy builder, ended by a row without a name.
 std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects);
 const QmkDataItemRow* QmkCicsEibItems();
+
+// Makes a statement's tokens preserved text (comments stay comments): the
+// printers copy it from the source or write it as it was.
+void QmkPreserveText(QmkTokenList& text);
 
 // Frees the empty position lists that RdcPosn keeps for later reductions.
 void QmkFreeSpareReductionLists();

@@ -106,6 +106,15 @@ int ArgInt(QmkExpr* node, int i) {
   return a && a->Oper() == INT_NUM_CONST ? static_cast<int>(a->IntValue()) : 0;
 }
 
+// A failure about a copybook boundary: at its node, or (a boundary kept as a
+// token) at the node being printed.
+void ReportOn(QmkExpr* node, int kind, const VString& text) {
+  if (node)
+    node->AddPError(kind, text);
+  else
+    AddPrintError(kind, text);
+}
+
 VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_copy_dir, realName); }
 
 // Refuses an output path that another copybook, the main output or an input
@@ -126,15 +135,15 @@ int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& pat
   if (!why) return 0;
   VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
   if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
-  node->AddPError(MSG_SEVERE, text);
+  ReportOn(node, MSG_SEVERE, text);
   return 10;
 }
 
-int StartCopybookFile(QmkExpr* node, const VString& realName) {
+int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
   VString path = CopybookPath(realName);
   int err = 0;
   if (QmkMkDir(path.c_str(), &err)) {
-    node->AddPError(MSG_SEVERE, VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
+    ReportOn(node, MSG_SEVERE, VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
     return 54;
   }
   if (int rc = CheckCopybookPath(node, realName, path)) return rc;
@@ -142,7 +151,7 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   VString reason;
   if (int rc = out->Open(path, 0, reason)) {
     delete out;
-    node->AddPError(MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
+    ReportOn(node, MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
     return rc;
   }
   // The text is kept until the copybook's end: only then is it known whether
@@ -156,7 +165,7 @@ int StartCopybookFile(QmkExpr* node, const VString& realName) {
   QmkCopyOutput& current = g_copy_stack[g_copy_level - 1];
   // The COPY statement stands in the text of the file being written.
   if (current.sourceFile < 0) {
-    const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+    const QmkTxtPosn at = statementAt ? *statementAt : QmkSrcPosnBegWalker(node);
     if (at.IsSet()) current.sourceFile = at.file;
   }
   current.savedColumn = g_xpos;
@@ -375,6 +384,34 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
 }
 
 }  // namespace
+
+int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
+  const bool begin = t->kind == SEP_INLINED_COPY;
+  const VString& name = t->text;
+  if (!g_copy_dir.IsEmpty()) {
+    if (begin) {
+      if (!statementWritten) return 0;
+      // A copybook whose text has already been written stays inline.
+      const int copybook = SourceFileIndex(name);
+      if (copybook >= 0 && copybook < static_cast<int>(g_copied_files.size()) && g_copied_files[copybook]) {
+        g_copied_files[copybook] = 0;
+        return 0;
+      }
+      return g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, name, &t->range.begin) : 0;
+    }
+    if (g_copy_level > 1 && name == g_copy_stack[g_copy_level - 1].fileName) return FinishCopybookFile(true, nullptr);
+    for (size_t i = 0; i < g_finished_early.size(); i++)
+      if (g_finished_early[i] == name) {
+        g_finished_early.erase(g_finished_early.begin() + static_cast<long>(i));
+        break;
+      }
+    return 0;
+  }
+  if (g_printer->enterExitCopyComments)
+    PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
+  g_skip_empty_line = 1;
+  return 0;
+}
 
 void SrcRouteToFile(uint32_t file) {
   if (g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile != static_cast<int>(file)) {

@@ -206,6 +206,14 @@ void SrcRouteToFile(uint32_t file);
 // inline) begins at p: the layout in front of it is not copied, so that no
 // line is left with nothing but a sequence number.
 bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p);
+// A copybook's begin or end kept as a token among others, where the tree has
+// no node for it: the begin token (SEP_INLINED_COPY, its text the copybook's
+// file, its range the COPY statement, whose words follow it as preserved
+// text) and the end token (SEP_COPY_EOF, its text the file). With copybook
+// files the begin starts the copybook's file once the statement has been
+// written (statementWritten) and the end finishes it; inline they are the
+// Enter and Exit comment lines. 0 or an error code.
+int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten);
 // Whether the output being written is the copybook file of that source file.
 bool SrcCopybookFileHolds(uint32_t file);
 // Whether the source text from b to e is layout only: blanks, tabs, line

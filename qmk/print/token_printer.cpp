@@ -142,9 +142,38 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;
   const bool mapped = !QmkLayoutIsIdentity();
+  // A copybook begin kept as a token, and its COPY statement behind it:
+  // written (then the copybook's file starts after it) or left out.
+  const QmkToken* startAfter = nullptr;
+  const QmkToken* omitUntil = nullptr;
+  const auto inStatement = [](const QmkToken* t, const QmkToken* begin) {
+    const QmkTxtPosn& e = t->range.end;
+    const QmkTxtPosn& end = begin->range.end;
+    return e.IsSet() && e.file == end.file && CompareInFile(e, end) <= 0;
+  };
   for (const QmkToken* t : list) {
     const QmkTxtPosn& tb = t->range.begin;
     const QmkTxtPosn& te = t->range.end;
+    if (startAfter && !inStatement(t, startAfter)) {
+      if ((rc = SrcCopyBoundaryToken(startAfter, true))) break;
+      startAfter = nullptr;
+    }
+    if (omitUntil && inStatement(t, omitUntil)) continue;
+    omitUntil = nullptr;
+    if (startAfter && !fromSource && t->kind == PRESERVED_STRING) {
+      // Printed from the templates: the COPY statement's words as written.
+      if (g_xpos > 0 && g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
+      for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
+      continue;
+    }
+    // (The end of file of a copybook's end node has no text; kept as a
+    // token, the end names its copybook.)
+    if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
+      const bool files = !g_copy_dir.IsEmpty();
+      if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
+      if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
+      continue;
+    }
     // Replacement text.
     if (t->replaced && printer->sourcePrint) {
       if (t->kind == CM_COMMENT) {
@@ -268,6 +297,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
     // 7-12. Copying from the source file.
     if ((rc = SrcCopyTokenText(t, b, e, &ends))) break;
   }
+  if (!rc && startAfter) rc = SrcCopyBoundaryToken(startAfter, true);
   if (endsLine) *endsLine = ends;
   return rc;
 }

@@ -26,8 +26,10 @@ std::map<RangeKey, int> gDelivered;
 // Blanks are left out: the token function drops them in front of most
 // tokens, and the slot-position pass adds its own.
 void CountList(const QmkTokenList& list, std::map<RangeKey, int>& census, int step) {
+  // The begin of a copybook kept as a token stands for its COPY statement,
+  // whose tokens are counted themselves.
   for (const QmkToken* t : list)
-    if (t->kind != SEP_SPACE) census[KeyOf(t)] += step;
+    if (t->kind != SEP_SPACE && t->kind != SEP_INLINED_COPY) census[KeyOf(t)] += step;
 }
 
 void CountSubtree(QmkExpr* node) {

@@ -247,6 +247,92 @@ TEST_F(CopyMarkers, AmongIoControlClauses) {
   EXPECT_EQ(r.tokenCensus, "");
 }
 
+// A marker where the grammar has no place for it (a COPY wherever a
+// separator may stand, a REPLACE between the words of a statement) is no
+// syntax error: the tree is the one of the text with the statement taken
+// out, and the statement's tokens stand in front of the next token. Where the
+// grammar takes a marker (between statements) it keeps its node, unless the
+// token after it continues what stands in front of it.
+TEST_F(CopyMarkers, WhereTheGrammarHasNoPlace) {
+  Book("MA", "MOVE A\n");
+  Book("TB", "TO B\n");
+  Book("BB", "B\n");
+  Book("NONE", "");
+  Book("ONE", "1\n");
+  Book("CND", "A = B\n");
+  Book("AS", "ASSIGN TO 'f'\n");
+  Book("AA", "A\n");
+  const std::string ws = kHead + "DATA DIVISION. WORKING-STORAGE SECTION. 01 A PIC X. 01 B PIC X. 01 C PIC X.\n"
+                                 "01 T. 05 E PIC X OCCURS 2.\nPROCEDURE DIVISION.\n";
+  // Statements go behind ws, entries behind kHead alone.
+  const struct {
+    bool statement;
+    const char* source;
+    const char* focus;
+    const char* dump;
+  } cases[] = {
+      // A copybook with half a statement, and one with the rest.
+      {true, "COPY MA.\nCOPY TB.\n.\n", "SENTENCE_LIST",
+       "SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), "
+       "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))), "
+       "STMT_INLINED_COPY_END(CHAR_STRING @/TB.cpy, 1))))"},
+      // The rest of a statement; inside the receivers (the marker is taken
+      // between statements only when the next word starts one).
+      {true, "MOVE A TO COPY BB.\n.\n", "STMT_MOVE",
+       "STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST("
+       "NAME_USE B))))"},
+      {true, "MOVE A TO C COPY BB.\nC.\n", "IDENT_LIST",
+       "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)), "
+       "NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)))"},
+      {true, "MOVE A TO C COPY NONE.\nB.\n", "IDENT_LIST",
+       "IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE C)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))"},
+      // A condition; a subscript (read in a trial parse: the marker is met
+      // in the trial and again when the parse follows the path found).
+      {true, "IF COPY CND.\nDISPLAY A END-IF.\n", "CMP_EQ",
+       "CMP_EQ(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE B)))"},
+      {true, "MOVE E (\nCOPY ONE.\n) TO A.\n", "TABLE_ELT",
+       "TABLE_ELT(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE E)), SUBSCRIPT_LIST(1))"},
+      // REPLACE between the words of a statement.
+      {true, "MOVE A TO\nREPLACE ==X== BY ==C==.\nX.\n", "STMT_MOVE",
+       "STMT_MOVE(NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), IDENT_LIST(NAMED_OBJ_USE[data-name](OF_IN_LIST("
+       "NAME_USE C))))"},
+      // Entries: the count of an OCCURS, a SELECT's clause, the parameter of
+      // the procedure division's USING.
+      {false, "DATA DIVISION. WORKING-STORAGE SECTION. 01 T. 05 E OCCURS COPY ONE.\nPIC X.\nPROCEDURE DIVISION.\n",
+       "DX_OCCURS", "DX_OCCURS(EX_INT_CONST_RANGE(1, -), NULL_NODE, NULL_NODE, NULL_NODE, 1)"},
+      {false, "ENVIRONMENT DIVISION. FILE-CONTROL. SELECT F COPY AS.\n.\nDATA DIVISION. FILE SECTION. FD F.\n"
+       "PROCEDURE DIVISION.\n",
+       "FCX_ASSIGN", "FCX_ASSIGN(FCX_DEVICE(NULL_NODE, DEV_DISK_FILE, EX_LIST('f')))"},
+      {false, "DATA DIVISION. LINKAGE SECTION. 01 A PIC X.\nPROCEDURE DIVISION USING COPY AA.\n.\n", "EX_PROC_USING",
+       "EX_PROC_USING(EX_PROC_PARAM_LIST(EX_PROC_PARAM(NULL_NODE, NAMED_OBJ_USE[data-name](OF_IN_LIST(NAME_USE A)), "
+       "EX_PT_BY_REFERENCE)))"},
+  };
+  for (const auto& c : cases) {
+    const ParsedText r = Parse((c.statement ? ws : kHead) + c.source, c.focus);
+    EXPECT_EQ(r.dump, At(c.dump)) << c.source;
+    EXPECT_EQ(r.messages, "") << c.source;
+    EXPECT_EQ(r.tokenCensus, "") << c.source;
+  }
+}
+
+// Where the statement's tokens go: the begin of the copybook (its file, the
+// range of the COPY statement) and the statement as preserved text, in front
+// of the copybook's first word; the end of file, with the copybook's name,
+// in front of the word after it.
+TEST_F(CopyMarkers, PassedMarkerTokens) {
+  Book("BB", "B\n");
+  const ParsedText r = ParseText(kHead + "DATA DIVISION. WORKING-STORAGE SECTION. 01 A PIC X. 01 B PIC X.\n"
+                                         "PROCEDURE DIVISION.\nMOVE A TO COPY BB.\n.\n",
+                                 "-copylib-dir=" + dir_, "IDENT_LIST", true);
+  // In front of B: the begin token, then COPY BB and its period.
+  const std::string begin = At("NAME_USE B{SEP_INLINED_COPY @/BB.cpy posn=[beg:");
+  EXPECT_NE(r.dump.find(begin), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find(":4:11, end:", begin.size()), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find(":4:19] COPY BB  B})"), std::string::npos) << r.dump;
+  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.tokenCensus, "");
+}
+
 // The currency symbol of a program's CURRENCY SIGN clause edits as "$"
 // does; the next program has "$" again.
 TEST(PictureCategories, CurrencySignOfTheProgram) {

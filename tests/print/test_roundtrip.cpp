@@ -222,23 +222,31 @@ INSTANTIATE_TEST_SUITE_P(WithMessages, MessageFixtureRoundTrip, testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(Nist85, NistRoundTrip, testing::ValuesIn(CobolFiles(kCorpus + "/programs")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NistRoundTrip);
 
+// The template round trip of a fixture of the markers folder, copybooks
+// inline: no message, equal trees.
+void ExpectMarkerFixtureRoundTrip(const char* file) {
+  const std::string data = std::string(kFixtures) + "/../markers";
+  const std::string out = testing::TempDir() + "kelvo_markers_" + std::to_string(getpid());
+  const RoundTripResult r =
+      RoundTrip(data + "/" + file, "-lang=ansi85 -line-format=fixed -copylib-dir=" + data + "/copy", out, "");
+  std::error_code ec;
+  fs::remove_all(out, ec);
+  EXPECT_EQ(r.firstMessages, "") << file;
+  EXPECT_EQ(r.printMessages, "") << file;
+  EXPECT_EQ(r.secondMessages, "") << file;
+  EXPECT_EQ(r.difference, "") << file;
+}
+
 // COPY and REPLACE where no slot of the trees holds them (behind PROGRAM-ID,
 // in front of the configuration section's header, as a paragraph's body,
 // among the I-O-CONTROL clauses), printed with the copybooks inline. With
 // copybook files the configuration section's template writes its markers
 // behind its paragraphs, away from the text they bracket.
-TEST(MarkerRoundTrip, CopybooksInline) {
-  const std::string data = std::string(kFixtures) + "/../markers";
-  const std::string out = testing::TempDir() + "kelvo_markers_" + std::to_string(getpid());
-  const RoundTripResult r =
-      RoundTrip(data + "/copy_markers.cbl", "-lang=ansi85 -line-format=fixed -copylib-dir=" + data + "/copy", out, "");
-  std::error_code ec;
-  fs::remove_all(out, ec);
-  EXPECT_EQ(r.firstMessages, "");
-  EXPECT_EQ(r.printMessages, "");
-  EXPECT_EQ(r.secondMessages, "");
-  EXPECT_EQ(r.difference, "");
-}
+TEST(MarkerRoundTrip, CopybooksInline) { ExpectMarkerFixtureRoundTrip("copy_markers.cbl"); }
+
+// COPY and REPLACE in the middle of statements and entries (kept as text in
+// front of the next token), printed with the copybooks inline.
+TEST(MarkerRoundTrip, CopyAnywhereInline) { ExpectMarkerFixtureRoundTrip("copyany-markers.cbl"); }
 
 // REPLACE phrases (a to-text that holds a sentence's period, an empty
 // to-text, literals longer than a line in pseudo-text, pseudo-text of equal

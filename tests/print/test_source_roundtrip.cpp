@@ -239,6 +239,36 @@ TEST_F(RoundTrip, ReplaceFixtures) {
   }
 }
 
+TEST_F(RoundTrip, CopyAnywhereFixture) {
+  // COPY and REPLACE where the grammar has no place of its own for them:
+  // copybooks holding half a statement, the rest of one, a subscript, an
+  // operand of a condition or an expression, a clause of a SELECT entry, the
+  // count of an OCCURS, the parameter of the procedure division's USING.
+  bool clean = false;
+  const std::string data = std::string(KELVO_ROUNDTRIP_DATA) + "/../markers";
+  const std::string copy = "-copylib-dir=" + data + "/copy";
+  EXPECT_EQ(Lines(CheckWith(data + "/copyany-markers.cbl", {"-lang=ansi85", "-line-format=fixed", copy}, "", &clean)),
+            "");
+  EXPECT_TRUE(clean);
+  // With the copybooks inline: the statements are left out and each
+  // copybook's text comes once, in a program that reads again as cleanly.
+  QmkSrcPrintRun expanded;
+  std::string errors;
+  ASSERT_EQ(expanded.SetOptions({"-lang=ansi85", "-line-format=fixed", copy, "-gen-src"}, &errors), 0) << errors;
+  expanded.Run((data + "/copyany-markers.cbl").c_str());
+  EXPECT_EQ(expanded.parse.printed.size(), 0u);
+  EXPECT_EQ(expanded.printMessages.size(), 0u);
+  EXPECT_EQ(expanded.output.find("COPY "), std::string::npos) << expanded.output;
+  for (const char* text : {"MOVE WS-A\n", "THE REST OF A MOVE STATEMENT", "\"HELLO\"", "ASSIGN TO \"CAFILE\""}) {
+    const size_t at = expanded.output.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(expanded.output.find(text, at + 1), std::string::npos) << text;
+  }
+  EXPECT_EQ(Lines(CheckWith(Write("EXPANDED.cbl", expanded.output), {"-lang=ansi85", "-line-format=fixed"}, "", &clean)),
+            "");
+  EXPECT_TRUE(clean);
+}
+
 TEST_F(RoundTrip, CicsFixtures) {
   // The CICS commands with EXEC SQL beside them, and a command that does not
   // parse, kept as it was written.

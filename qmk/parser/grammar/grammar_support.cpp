@@ -134,9 +134,7 @@ void QmkIdentificationMarker(QmkGrammarAction& yyact, QmkExpr* marker) {
   }
   QmkTokenList text;
   QmkGatherTokensWalker(marker, text);
-  for (QmkToken* t : text)
-    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT)
-      t->kind = static_cast<int16_t>(t->IsSeparator() ? PRESERVED_SPACE : PRESERVED_STRING);
+  QmkPreserveText(text);
   delete marker;
   QmkTokenList*& own = yyact.ps->posnTop[0];
   if (!own) own = new QmkTokenList;

@@ -1,0 +1,1 @@
+           ASSIGN TO "CAFILE"

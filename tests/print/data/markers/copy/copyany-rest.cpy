@@ -1,0 +1,2 @@
+      * THE REST OF A MOVE STATEMENT
+               WS-C.
