@@ -1,5 +1,6 @@
 #include "qmk/symtab.h"
 
+#include <cstring>
 #include <ostream>
 #include <unordered_set>
 #include <vector>
@@ -139,11 +140,48 @@ QmkSymTabElt* QmkSymTabFindOrAdd(QmkExpr* table, const VString& name) {
   return element;
 }
 
+// The table holds `name` at index `at`. The smallest counter n such that no
+// element named "<name>-n" follows it: the names "<name>-1" .. "<name>-(n-1)"
+// are all taken. In byte order every "<name>-..." comes right after the name
+// itself, so only those elements are read, not one search per counter.
+static int FirstCounterNotTaken(const QmkExpr* table, const VString& name, int at) {
+  const int n = table->ArgCount();
+  int end = at + 1;
+  for (; end < n; end++) {
+    const VString& other = EltName(table, end);
+    if (other.length <= name.length + 1 || std::memcmp(other.c_str(), name.c_str(), name.length) != 0 ||
+        other.c_str()[name.length] != '-')
+      break;
+  }
+  // With k such names the answer is at most k + 1: larger counters do not matter.
+  const long limit = end - at;
+  std::vector<unsigned char> taken(static_cast<size_t>(limit) + 1, 0);
+  for (int i = at + 1; i < end; i++) {
+    const VString& other = EltName(table, i);
+    const char* digits = other.c_str() + name.length + 1;
+    const unsigned count = other.length - name.length - 1;
+    if (digits[0] == '0' || count > 9) continue;
+    long value = 0;
+    unsigned k = 0;
+    for (; k < count && digits[k] >= '0' && digits[k] <= '9'; k++) value = value * 10 + (digits[k] - '0');
+    if (k == count && value < limit) taken[static_cast<size_t>(value)] = 1;
+  }
+  int counter = 1;
+  while (counter < limit && taken[static_cast<size_t>(counter)]) counter++;
+  return counter;
+}
+
 QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* table) {
   VString tried = name;
   int index = 0;
-  for (int counter = 1; QmkSymTabFind(table, tried, &index); counter++)
-    tried = VFormat("%s-%d", name.c_str(), counter);
+  // The first of name, name-1, name-2, ... that is free. The counters below
+  // the one the table's order shows free are taken; from there each is tried.
+  if (QmkSymTabFind(table, tried, &index)) {
+    for (int counter = FirstCounterNotTaken(table, name, index);; counter++) {
+      tried = VFormat("%s-%d", name.c_str(), counter);
+      if (!QmkSymTabFind(table, tried, &index)) break;
+    }
+  }
   QmkSymTabElt* element = new QmkSymTabElt(tried, category);
   QmkSymTabInsertElt(table, element, index);
   return element;

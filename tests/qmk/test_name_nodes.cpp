@@ -243,6 +243,23 @@ TEST_F(NameTest, SearchAgreesWithAnOrderedSetOnLargeTables) {
   delete table;
 }
 
+// A unique name takes the first free counter, whatever other names share
+// its prefix; a program with thousands of generated items of one name does
+// not try every counter below the free one.
+TEST_F(NameTest, UniqueElementTakesTheFirstFreeCounter) {
+  auto* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
+  for (const char* name : {"X", "X-", "X-1", "X-2", "X-4", "X-01", "X-0", "X-A", "X-10", "X-2B", "X-1-1", "X-3Z", "XA-3"})
+    QmkSymTabFindOrAdd(table, name);
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-3");
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-5");
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X-1", 0, table)->name, "X-1-2");
+  for (int i = 6; i <= 1500; i++)
+    if (i != 1234) QmkSymTabFindOrAdd(table, ("X-" + std::to_string(i)).c_str());
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1234");
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1501");
+  delete table;
+}
+
 TEST_F(NameTest, UniqueElementsAndUniqueNames) {
   auto* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
   QmkSymTabFindOrAdd(table, "X");
