@@ -11,6 +11,7 @@
 
 int32_t QmkNodeCounter = 0;
 uint64_t QmkTreeEdits = 0;
+uint64_t QmkSymTabRemovals = 0;
 QmkTreeHookFn QmkTreeHook = nullptr;
 int QmkNullNodeMode = 0;
 QmkExpr** QmkDeletionWatch = nullptr;

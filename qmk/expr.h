@@ -42,6 +42,10 @@ extern int32_t QmkNodeCounter;
 // parent, a node's operation changed. Never reset; a reader that saw a count
 // knows the trees it looked at are unchanged while the count is the same.
 extern uint64_t QmkTreeEdits;
+// Counts the times an element left a symbol table or was renamed (the removal
+// operations and the element's SetImage): a remark of which names a table
+// holds stays true while the count is the same. Never reset.
+extern uint64_t QmkSymTabRemovals;
 
 // Tree-change notification, called before each change when set (never set by
 // this program): (event, node changed, second node, argument index, text).
@@ -352,6 +356,9 @@ public:
   QmkExpr* DelArg(int i, int removeSlot = -1, int putNullNode = 0) override;
   QmkArgSlot* DelArgSlot(int i, int removeSlot, int putNullNode) override;
   int FindArg(const QmkExpr* node) const override;
+  // FindArg searching outwards from index near: cheap for a node known to
+  // have stood near there. Pointers are compared only (the node may be gone).
+  int FindArgNear(const QmkExpr* node, int near) const;
   int PrettyPrintOper(int measure, int breakRequested) override;
   void PutTic(std::ostream& os) const override;
   int GetTic(std::istream& is, VString& error) override;

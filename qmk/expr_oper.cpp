@@ -284,23 +284,41 @@ int QmkExprOper::FindArg(const QmkExpr* node) const {
   return -1;
 }
 
-int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
-  int n = ArgCount();
-  // Where the child was last seen, or one place off (after an insertion or
-  // removal in front of it).
-  for (int h : {child->slotHint_, child->slotHint_ - 1, child->slotHint_ + 1}) {
-    if (h >= 0 && h < n && SlotAt(h) && SlotAt(h)->arg == child) {
-      child->slotHint_ = h;
-      return h;
-    }
+int QmkExprOper::FindArgNear(const QmkExpr* node, int near) const {
+  // Compares pointers only, as FindArg; looks at near, then one place to
+  // each side of it, two places, ..., so a node that moved d places is found
+  // after about 2d comparisons.
+  const int n = ArgCount();
+  if (near < 0) near = 0;
+  if (near >= n) near = n - 1;
+  auto at = [&](int i) {
+    const QmkArgSlot* slot = SlotAt(i);
+    return (slot ? slot->arg : nullptr) == node;
+  };
+  for (int d = 0; near - d >= 0 || near + d < n; d++) {
+    if (near + d < n && at(near + d)) return near + d;
+    if (d > 0 && near - d >= 0 && at(near - d)) return near - d;
   }
-  // Scan the whole list and bring every argument's hint up to date.
-  int found = -1;
-  for (int i = 0; i < n; i++) {
+  return -1;
+}
+
+int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
+  const int n = ArgCount();
+  const int hint = child->slotHint_;
+  if (hint >= 0 && hint < n && SlotAt(hint) && SlotAt(hint)->arg == child) return hint;
+  // Search outwards from where the child was last seen: after d insertions or
+  // removals in front of it that costs about 2d steps. Its neighbours have most
+  // likely moved by as much, so the hints of a window of that width around it
+  // are brought up to date too: the next lookups among them are exact.
+  const int found = FindArgNear(child, hint);
+  if (found < 0) return -1;
+  const int distance = hint < 0 ? n : (found > hint ? found - hint : hint - found);
+  const int width = distance + 16;
+  const int from = found > width ? found - width : 0;
+  const int to = found + width < n ? found + width : n;
+  for (int i = from; i < to; i++) {
     QmkArgSlot* slot = SlotAt(i);
-    if (!slot || !slot->arg) continue;
-    slot->arg->slotHint_ = i;
-    if (found < 0 && slot->arg == child) found = i;
+    if (slot && slot->arg) slot->arg->slotHint_ = i;
   }
   return found;
 }
@@ -400,6 +418,7 @@ QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
   if (!CheckIndex("QmkExprOper::DelArg", i, ArgCount())) return nullptr;
   if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
   QmkTreeEdits++;
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabRemovals++;
   QmkArgSlot* slot = SlotAt(i);
   QmkExpr* arg = slot ? slot->arg : nullptr;
   Notify(QMK_TREE_DEL_ARG, this, arg, i);
@@ -420,6 +439,7 @@ QmkArgSlot* QmkExprOper::DelArgSlot(int i, int removeSlot, int putNullNode) {
   if (!CheckIndex("QmkExprOper::DelArgSlot", i, ArgCount())) return nullptr;
   if (removeSlot < 0) removeSlot = QmkOperIsList(Oper());
   QmkTreeEdits++;
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabRemovals++;
   QmkArgSlot* slot = SlotAt(i);
   if (removeSlot) {
     CloseSlot(i);

@@ -89,6 +89,7 @@ VString QmkSymTabElt::Value() const { return name; }
 int QmkSymTabElt::SetImage(const VString& image, VString&) {
   if (QmkTreeHook) QmkTreeHook(QMK_TREE_SET_IMAGE, this, nullptr, 0, image);
   name = image;
+  QmkSymTabRemovals++;  // the old name is free again
   ResetFromSrcWalker(this);
   return 0;
 }

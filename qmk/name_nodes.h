@@ -62,6 +62,12 @@ public:
   int category;
   // Set by name resolution once it has reported the name as not defined.
   int undefinedReported = 0;
+  // For QmkSymTabAddUniqueElt: the counters 1 .. uniqueCounterFree - 1 of
+  // this name (name-1, name-2, ...) were all taken when the table had lost
+  // uniqueRemovalsSeen elements (QmkSymTabRemovals); an element that leaves
+  // any table makes the remark stale. Not copied by Clone.
+  int uniqueCounterFree = 0;
+  uint64_t uniqueRemovalsSeen = 0;
 
   // New element, name and category copied, link list empty, same index.
   QmkExpr* Clone() const override;

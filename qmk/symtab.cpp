@@ -176,11 +176,20 @@ QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* 
   int index = 0;
   // The first of name, name-1, name-2, ... that is free. The counters below
   // the one the table's order shows free are taken; from there each is tried.
-  if (QmkSymTabFind(table, tried, &index)) {
-    for (int counter = FirstCounterNotTaken(table, name, index);; counter++) {
+  // The element of the plain name remembers where the last search ended:
+  // while no element has left a table since, the counters below it are still
+  // taken (insertions only take more), so many unique names of one stem cost
+  // a search each rather than a scan of all the stem's names each.
+  if (QmkSymTabElt* stem = QmkSymTabFind(table, tried, &index)) {
+    int counter = stem->uniqueCounterFree > 0 && stem->uniqueRemovalsSeen == QmkSymTabRemovals
+                      ? stem->uniqueCounterFree
+                      : FirstCounterNotTaken(table, name, index);
+    for (;; counter++) {
       tried = VFormat("%s-%d", name.c_str(), counter);
       if (!QmkSymTabFind(table, tried, &index)) break;
     }
+    stem->uniqueCounterFree = counter + 1;
+    stem->uniqueRemovalsSeen = QmkSymTabRemovals;
   }
   QmkSymTabElt* element = new QmkSymTabElt(tried, category);
   QmkSymTabInsertElt(table, element, index);

@@ -17,7 +17,8 @@ int32_t PathSlotHint[QmkExprPath::kSize];
 
 bool StillArgOf(QmkExpr* parent, const QmkExpr* child, int hint) {
   if (hint >= 0 && hint < parent->ArgCount() && parent->Args(hint) == child) return true;
-  return parent->FindArg(child) >= 0;
+  // Only an operation node has arguments.
+  return parent->ArgCount() > 0 && static_cast<QmkExprOper*>(parent)->FindArgNear(child, hint) >= 0;
 }
 
 // The result node of an offer or a walk that asks for one: what the
@@ -210,7 +211,8 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
           i = i + 1;
         } else if (i < n && node->Args(i) == next) {
           // i stays: the walked argument is gone
-        } else if (int k = node->FindArg(next); k >= 0) {
+        } else if (int k = static_cast<QmkExprOper*>(node)->FindArgNear(next, i + 1); k >= 0) {
+          // Code inserted in front of the follower moved it a few places on.
           i = k;
         } else {
           // The follower is gone too: go on after the walked argument when it
