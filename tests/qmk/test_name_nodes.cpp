@@ -257,6 +257,17 @@ TEST_F(NameTest, UniqueElementTakesTheFirstFreeCounter) {
     if (i != 1234) QmkSymTabFindOrAdd(table, ("X-" + std::to_string(i)).c_str());
   EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1234");
   EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1501");
+  // A counter freed after the stem remembered where its search ended is found
+  // again: by a removal from the table, or by a rename.
+  int at = -1;
+  QmkSymTabFind(table, "X-700", &at);
+  delete table->DelArg(at, 1, 0);
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-700");
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1502");
+  VString other = "Q";
+  QmkMakeUniqueName(QmkSymTabFind(table, "X-9"), other);
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-9");
+  EXPECT_EQ(QmkSymTabAddUniqueElt("X", 0, table)->name, "X-1503");
   delete table;
 }
 
