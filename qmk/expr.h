@@ -411,8 +411,9 @@ private:
   void InsSibling(const char* function, QmkExpr* node, int offset);
   QmkArgSlot*& SlotAt(int i) const { return slots_[static_cast<uint32_t>(i) < gapPos_ ? i : i + gapLen_]; }
   // Slot storage is a gap buffer: positions [gapPos_, gapPos_ + gapLen_) of
-  // slots_ are free. Appending, prepending and editing near the previous edit
-  // are constant time (amortised); the count lives in argCount_.
+  // slots_ are free, and so are the tailRoom_ positions behind the last slot.
+  // Appending, prepending and editing near the previous edit are constant
+  // time (amortised); the count lives in argCount_.
   void MoveGap(uint32_t pos);
   void OpenSlot(int i);   // count + 1; position i holds a null record
   void CloseSlot(int i);  // count - 1; the record at i is dropped, not freed
@@ -421,6 +422,9 @@ private:
   QmkArgSlot** slots_ = nullptr;
   uint32_t gapPos_ = 0;
   uint32_t gapLen_ = 0;
+  // Free positions behind the last slot, [argCount_ + gapLen_, + tailRoom_):
+  // appending uses them while the gap stands in the middle.
+  uint32_t tailRoom_ = 0;
 };
 
 // Only operation nodes have arguments, so a node with an index in range is one.

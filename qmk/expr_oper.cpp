@@ -46,12 +46,38 @@ void QmkExprOper::MoveGap(uint32_t pos) {
 }
 
 void QmkExprOper::OpenSlot(int i) {
-  uint32_t count = argCount_;
+  const uint32_t count = argCount_;
+  const uint32_t pos = static_cast<uint32_t>(i);
+  const bool gapAtEnd = gapLen_ > 0 && gapPos_ == count;
+  if (pos == count && !gapAtEnd) {
+    // Appending while the gap serves edits in the middle: the room behind
+    // the last slot takes it, so that a list edited in one place and grown
+    // at its end does not move the slots between the two for every slot.
+    if (tailRoom_ == 0) {
+      // Grow by doubling; the gap keeps its place, the new room goes behind.
+      const uint32_t used = count + gapLen_;
+      const uint32_t capacity = used < 2 ? 4 : used * 2;
+      QmkArgSlot** grown = NewSlotArray(capacity);
+      if (used) std::memcpy(grown, slots_, used * sizeof(QmkArgSlot*));
+      FreeSlotArray(slots_, used);
+      slots_ = grown;
+      tailRoom_ = capacity - used;
+    }
+    slots_[count + gapLen_] = nullptr;
+    tailRoom_--;
+    argCount_ = count + 1;
+    return;
+  }
+  if (gapLen_ == 0 && tailRoom_ > 0) {
+    // The room behind the last slot becomes the gap.
+    gapPos_ = count;
+    gapLen_ = tailRoom_;
+    tailRoom_ = 0;
+  }
   if (gapLen_ == 0) {
     // Grow by doubling; the new room becomes the gap, at position i.
     uint32_t capacity = count < 2 ? 4 : count * 2;
     QmkArgSlot** grown = NewSlotArray(capacity);
-    uint32_t pos = static_cast<uint32_t>(i);
     uint32_t room = capacity - count;
     if (pos) std::memcpy(grown, slots_, pos * sizeof(QmkArgSlot*));
     if (count > pos) std::memcpy(grown + pos + room, slots_ + pos, (count - pos) * sizeof(QmkArgSlot*));
@@ -60,7 +86,7 @@ void QmkExprOper::OpenSlot(int i) {
     gapPos_ = pos;
     gapLen_ = room;
   } else {
-    MoveGap(static_cast<uint32_t>(i));
+    MoveGap(pos);
   }
   slots_[gapPos_] = nullptr;
   gapPos_++;
@@ -69,7 +95,14 @@ void QmkExprOper::OpenSlot(int i) {
 }
 
 void QmkExprOper::CloseSlot(int i) {
-  MoveGap(static_cast<uint32_t>(i));
+  const uint32_t pos = static_cast<uint32_t>(i);
+  if (pos + 1 == argCount_ && gapLen_ > 0 && gapPos_ <= pos) {
+    // The last slot stands behind the gap: it becomes room behind the list.
+    tailRoom_++;
+    argCount_--;
+    return;
+  }
+  MoveGap(pos);
   gapLen_++;
   argCount_--;
 }
@@ -77,7 +110,8 @@ void QmkExprOper::CloseSlot(int i) {
 void QmkExprOper::Truncate(int n) {
   MoveGap(argCount_);
   uint32_t keep = static_cast<uint32_t>(n);
-  gapLen_ += argCount_ - keep;
+  gapLen_ += argCount_ - keep + tailRoom_;
+  tailRoom_ = 0;
   gapPos_ = keep;
   argCount_ = keep;
 }
@@ -223,7 +257,7 @@ QmkExprOper::~QmkExprOper() {
     }
     delete slot;
   }
-  FreeSlotArray(slots_, argCount_ + gapLen_);
+  FreeSlotArray(slots_, argCount_ + gapLen_ + tailRoom_);
   slots_ = nullptr;
   argCount_ = 0;
   if (gDeletingDoomed) return;

@@ -542,6 +542,53 @@ TEST_F(NodeTest, FindMeStaysRightInLongListsUnderEditing) {
   delete list;
 }
 
+TEST_F(NodeTest, ListKeepsItsOrderUnderMixedEditsAtTheEndAndInTheMiddle) {
+  // Appends while the free room stands in the middle, edits in the middle
+  // while there is room behind the last slot, removals of the last slot and
+  // lookups, against a plain vector of the same nodes.
+  QmkExprOper* list = MakeList(3);
+  std::vector<QmkExpr*> model;
+  for (int i = 0; i < list->ArgCount(); i++) model.push_back(list->Args(i));
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int step = 0; step < 4000; step++) {
+    const uint32_t kind = next(10);
+    const uint32_t n = static_cast<uint32_t>(model.size());
+    if (kind < 4 || n == 0) {
+      QmkExpr* node = new QmkIntNumConst(step);
+      list->AddArg(node);
+      model.push_back(node);
+    } else if (kind < 7) {
+      QmkExpr* node = new QmkIntNumConst(step);
+      const int at = static_cast<int>(next(n / 4 + 1) + n / 2);
+      list->InsArg(node, at);
+      model.insert(model.begin() + at, node);
+    } else if (kind < 9) {
+      delete list->DelArg(static_cast<int>(n - 1));
+      model.pop_back();
+    } else {
+      const int at = static_cast<int>(next(n));
+      delete list->DelArg(at);
+      model.erase(model.begin() + at);
+    }
+    if (step % 97 == 0 || step == 3999) {
+      ASSERT_EQ(list->ArgCount(), static_cast<int>(model.size())) << "step " << step;
+      for (int i = 0; i < list->ArgCount(); i++) {
+        ASSERT_EQ(list->Args(i), model[static_cast<size_t>(i)]) << "step " << step << " arg " << i;
+        ASSERT_EQ(model[static_cast<size_t>(i)]->FindMe(), i);
+      }
+    }
+  }
+  QmkExpr* copy = list->Clone();
+  ASSERT_EQ(copy->ArgCount(), list->ArgCount());
+  EXPECT_TRUE(Messages().empty());
+  delete copy;
+  delete list;
+}
+
 TEST_F(NodeTest, HeadTokensAreInFrontOfTheNodesText) {
   QmkExprOper* move = MakeMove();
   move->ArgSlots(0)->headTokens.Append(Tok(RW_MOVE, "MOVE"));
