@@ -616,16 +616,16 @@ private:
     for (int i = 0; i < uses_.keys.count; i++) references_.Register(uses_.keys[i].second);
     // The uses whose reference lies inside each reference, in use order: one
     // walk up from each reference instead of a test of every pair.
-    std::vector<std::vector<int>> inside(static_cast<size_t>(references_.count));
+    inside_.assign(static_cast<size_t>(references_.count), std::vector<int>());
     for (int j = 0; j < uses_.keys.count; j++)
       for (QmkExpr* n = uses_.keys[j].second->Parent(); n; n = n->Parent()) {
         const int k = references_.Find(n);
-        if (k >= 0) inside[static_cast<size_t>(k)].push_back(j);
+        if (k >= 0) inside_[static_cast<size_t>(k)].push_back(j);
       }
     for (int i = 0; i < uses_.keys.count; i++) {
       QmkExpr* r = uses_.keys[i].second;
       if (replaced_.Contains(r)) continue;
-      for (int j : inside[static_cast<size_t>(references_.Find(r))]) {
+      for (int j : inside_[static_cast<size_t>(references_.Find(r))]) {
         QmkExpr* inner = uses_.keys[j].second;
         if (!replaced_.Contains(inner)) Replace(inner, uses_.values[j].first);
       }
@@ -633,8 +633,12 @@ private:
     }
   }
 
+  // The references inside the replaced one go with it (a table element in
+  // the subscripts of one in the subscripts of another): none of them is
+  // replaced later.
   void Replace(QmkExpr* reference, QmkExpr* workItem) {
     replaced_.Register(reference);
+    for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
     ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
   }
 
@@ -654,6 +658,7 @@ private:
   Bag<Mark, kProgramSized> done_;
   Bag<QmkExpr*, kProgramSized> replaced_;
   Bag<QmkExpr*, kProgramSized> references_;
+  std::vector<std::vector<int>> inside_;
 };
 
 // ---------------------------------------------------------------------------
