@@ -111,7 +111,9 @@ template <class T>
 size_t BagHash(T value) {
   return BagHashMix(static_cast<uint64_t>(value));
 }
-inline size_t BagHash(const VString& s) { return std::hash<std::string_view>()(std::string_view(s.text ? s.text : "", s.length)); }
+inline size_t BagHash(const VString& s) {
+  return std::hash<std::string_view>()(std::string_view(s.text ? s.text : "", s.length));
+}
 template <class A, class B>
 size_t BagHash(const std::pair<A, B>& p) {
   return BagHashCombine(BagHash(p.first), BagHash(p.second));
