@@ -31,3 +31,8 @@ template <class A, class B, class C>
 bool operator==(const KelvoTriple<A, B, C>& x, const KelvoTriple<A, B, C>& y) {
   return TriplesEqual(x, y);
 }
+
+template <class A, class B, class C>
+size_t BagHash(const KelvoTriple<A, B, C>& x) {
+  return BagHashCombine(BagHashCombine(BagHash(x.first), BagHash(x.second)), BagHash(x.third));
+}

@@ -181,6 +181,10 @@ struct IntermediateSectionKey {
     return range == o.range && workItem == o.workItem && flags == o.flags && element == o.element;
   }
 };
+size_t BagHash(const IntermediateSectionKey& k) {
+  return BagHashCombine(BagHashCombine(::BagHash(k.range), ::BagHash(k.workItem)),
+                        BagHashCombine(::BagHash(k.flags), ::BagHash(k.element)));
+}
 KelvoProgramRecord<IntermediateSectionKey, QmkExpr*>& KelvoIntermediateSections() {
   static KelvoProgramRecord<IntermediateSectionKey, QmkExpr*> sections;
   return sections;
@@ -604,22 +608,37 @@ private:
 
   // Each reference once (a screen clause serves several statements); a
   // reference nested in another one (a table element in the subscripts of
-  // another element of the same table) is replaced before the one around it.
+  // another element of the same table) is replaced before the one around it,
+  // the nested ones in the order of the uses.
   void ReplaceReferences() {
     replaced_.Clear();
+    references_.Clear();
+    for (int i = 0; i < uses_.keys.count; i++) references_.Register(uses_.keys[i].second);
+    // The uses whose reference lies inside each reference, in use order: one
+    // walk up from each reference instead of a test of every pair.
+    inside_.assign(static_cast<size_t>(references_.count), std::vector<int>());
+    for (int j = 0; j < uses_.keys.count; j++)
+      for (QmkExpr* n = uses_.keys[j].second->Parent(); n; n = n->Parent()) {
+        const int k = references_.Find(n);
+        if (k >= 0) inside_[static_cast<size_t>(k)].push_back(j);
+      }
     for (int i = 0; i < uses_.keys.count; i++) {
       QmkExpr* r = uses_.keys[i].second;
       if (replaced_.Contains(r)) continue;
-      for (int j = 0; j < uses_.keys.count; j++) {
+      for (int j : inside_[static_cast<size_t>(references_.Find(r))]) {
         QmkExpr* inner = uses_.keys[j].second;
-        if (!replaced_.Contains(inner) && IsAncestor(r, inner)) Replace(inner, uses_.values[j].first);
+        if (!replaced_.Contains(inner)) Replace(inner, uses_.values[j].first);
       }
       Replace(r, uses_.values[i].first);
     }
   }
 
+  // The references inside the replaced one go with it (a table element in
+  // the subscripts of one in the subscripts of another): none of them is
+  // replaced later.
   void Replace(QmkExpr* reference, QmkExpr* workItem) {
     replaced_.Register(reference);
+    for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
     ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
   }
 
@@ -638,6 +657,8 @@ private:
   Bag<Mark, kProgramSized> other_;
   Bag<Mark, kProgramSized> done_;
   Bag<QmkExpr*, kProgramSized> replaced_;
+  Bag<QmkExpr*, kProgramSized> references_;
+  std::vector<std::vector<int>> inside_;
 };
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 //
 //   Checks        QmkCheck, the fatal internal check, and the checked
 //                 accessors PPQmkIntNumConst and GetDefForUse.
-//   Containers    Bag and BagMap: at most 1000 elements in fixed arrays.
+//   Containers    Bag and BagMap: at most 1000 elements, hash-indexed.
 //   Predicates    QmkExprPred and its subclasses, and the update functors
 //                 QmkExprUpdater, handed to the searches and iterations.
 //   Search        FindAncestor, FindDescendant, FindUseThatIs, FindInProgram,
@@ -38,6 +38,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "qmk/expr.h"
@@ -85,11 +89,45 @@ protected:
   ~BagBase() = default;
 };
 
+// Hashes of the elements a Bag indexes: equal elements (as == compares them)
+// hash equally. An element type of a Bag needs a BagHash found beside it or
+// here: words (pointers by identity, integers), VString by its bytes and
+// pairs from their components.
+inline size_t BagHashMix(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  x ^= x >> 31;
+  return static_cast<size_t>(x);
+}
+inline size_t BagHashCombine(size_t a, size_t b) { return BagHashMix(a * 0x9E3779B97F4A7C15u + b); }
+template <class P>
+size_t BagHash(P* p) {
+  return BagHashMix(reinterpret_cast<uintptr_t>(p));
+}
+template <class T>
+  requires std::is_integral_v<T> || std::is_enum_v<T>
+size_t BagHash(T value) {
+  return BagHashMix(static_cast<uint64_t>(value));
+}
+inline size_t BagHash(const VString& s) {
+  return std::hash<std::string_view>()(std::string_view(s.text ? s.text : "", s.length));
+}
+template <class A, class B>
+size_t BagHash(const std::pair<A, B>& p) {
+  return BagHashCombine(BagHash(p.first), BagHash(p.second));
+}
+
 // At most Capacity (1000) elements of T, each at most once, in the order of
 // first registration. Elements compare with ==: pointers by identity, pairs
 // and triples component-wise, VString by text. Copying copies every slot.
 // The slots are taken as elements come, so a bag of a large capacity (a
 // collection whose size is that of the program) costs only what it holds.
+// A bag of more than a few elements finds them through a hash index of their
+// positions (BagHash), so that registering n elements costs time linear in n;
+// callers read count and elements but never write them (Register, Remove and
+// Clear keep the index).
 template <class T, int Capacity = 1000>
 class Bag : public BagBase {
 public:
@@ -99,7 +137,10 @@ public:
   std::vector<T> elements;
 
   Bag() = default;
-  void Clear() override { count = 0; }
+  void Clear() override {
+    count = 0;
+    slots_.clear();
+  }
 
   // Appends the element unless an equal one is present; its index. A bag
   // holding Capacity elements fails "Error in: Bag::Register" first, even for
@@ -108,18 +149,30 @@ public:
     QmkCheck(count < kCapacity, "Error in: Bag::Register");
     const int i = Find(element);
     if (i >= 0) return i;
+    const bool indexed = Indexed();
     if (count == static_cast<int>(elements.size())) {
       elements.push_back(element);
     } else {
       elements[count] = element;
     }
-    return count++;
+    const int added = count++;
+    if (indexed) AddToIndex(added);
+    return added;
   }
   // The index of the equal element (searched from 0), -1 when absent.
   int Find(const T& element) const {
-    for (int i = 0; i < count; i++)
+    if (count <= kScanned) {
+      for (int i = 0; i < count; i++)
+        if (elements[i] == element) return i;
+      return -1;
+    }
+    if (!Indexed()) BuildIndex();
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = BagHash(element) & mask;; s = (s + 1) & mask) {
+      const int i = slots_[s];
+      if (i < 0) return -1;
       if (elements[i] == element) return i;
-    return -1;
+    }
   }
   int Contains(const T& element) const { return Find(element) >= 0; }
   // Takes the equal element out, when there is one: the last element moves
@@ -127,17 +180,71 @@ public:
   void Remove(const T& element) {
     const int i = Find(element);
     if (i < 0) return;
-    elements[i] = elements[--count];
+    const int last = count - 1;
+    if (Indexed()) {
+      EraseSlot(SlotOf(i));
+      if (i != last) slots_[SlotOf(last)] = i;
+      indexed_ = last;
+    }
+    elements[i] = elements[last];
+    count = last;
   }
   // Element i; fails "Error in: Bag::operator[]" outside 0 .. count - 1.
-  T& operator[](int i) {
-    QmkCheck(i >= 0 && i < count, "Error in: Bag::operator[]");
-    return elements[i];
-  }
   const T& operator[](int i) const {
     QmkCheck(i >= 0 && i < count, "Error in: Bag::operator[]");
     return elements[i];
   }
+
+private:
+  // Up to this many elements a search reads them all.
+  static constexpr int kScanned = 8;
+
+  // Whether the index holds the positions of all elements.
+  bool Indexed() const { return !slots_.empty() && indexed_ == count; }
+  // An open-addressing table of positions (-1 free), at most half full.
+  void BuildIndex() const {
+    size_t size = 32;
+    while (size < 2 * static_cast<size_t>(count) + 2) size *= 2;
+    slots_.assign(size, -1);
+    for (int i = 0; i < count; i++) slots_[FreeSlotFor(elements[i])] = i;
+    indexed_ = count;
+  }
+  size_t FreeSlotFor(const T& element) const {
+    const size_t mask = slots_.size() - 1;
+    size_t s = BagHash(element) & mask;
+    while (slots_[s] >= 0) s = (s + 1) & mask;
+    return s;
+  }
+  void AddToIndex(int i) {
+    if (2 * static_cast<size_t>(count) + 2 > slots_.size()) {
+      BuildIndex();
+      return;
+    }
+    slots_[FreeSlotFor(elements[i])] = i;
+    indexed_ = count;
+  }
+  size_t SlotOf(int i) const {
+    const size_t mask = slots_.size() - 1;
+    size_t s = BagHash(elements[i]) & mask;
+    while (slots_[s] != i) s = (s + 1) & mask;
+    return s;
+  }
+  // Frees the slot, moving back the later positions of its run that would
+  // no longer be reached from their hash.
+  void EraseSlot(size_t hole) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = (hole + 1) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
+      const size_t home = BagHash(elements[slots_[s]]) & mask;
+      const bool reached = hole <= s ? hole < home && home <= s : hole < home || home <= s;
+      if (reached) continue;
+      slots_[hole] = slots_[s];
+      hole = s;
+    }
+    slots_[hole] = -1;
+  }
+
+  mutable std::vector<int> slots_;
+  mutable int indexed_ = 0;
 };
 
 // A Bag of keys and a parallel array of values: the value of the key at

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "qmk/cmdline.h"
 #include "qmk/expr_walk.h"
@@ -332,6 +333,51 @@ TEST(Bags, RegisterFindAndMap) {
   EXPECT_FALSE(byPair.Has({&b, &a}));
   byPair.Clear();
   EXPECT_FALSE(byPair.Has({&a, &b}));
+}
+
+// A bag large enough to be searched through its index keeps the order, the
+// removal rule and the copies of a plain list: every element is found at its
+// place after each removal (runs of the hash table closed up), absent ones are
+// not, a copy is searched on its own and a cleared bag indexes afresh.
+TEST(Bags, IndexedBagBehavesAsAList) {
+  std::vector<int> model;
+  Bag<int, 5000> bag;
+  auto agrees = [&](const Bag<int, 5000>& b, const std::vector<int>& m) {
+    if (b.count != static_cast<int>(m.size())) return false;
+    for (int i = 0; i < b.count; i++)
+      if (b[i] != m[static_cast<size_t>(i)] || b.Find(m[static_cast<size_t>(i)]) != i) return false;
+    return true;
+  };
+  for (int i = 0; i < 3000; i++) {
+    const int e = (i * 7919) % 3001;  // distinct values in a scattered order
+    EXPECT_EQ(bag.Register(e), static_cast<int>(model.size()));
+    model.push_back(e);
+  }
+  EXPECT_EQ(bag.Register(model[1234]), 1234);
+  for (int k = 0; k < 2990; k += 3) {
+    const int e = (k * 7919) % 3001;
+    bag.Remove(e);
+    const size_t at = static_cast<size_t>(std::find(model.begin(), model.end(), e) - model.begin());
+    model[at] = model.back();
+    model.pop_back();
+    EXPECT_FALSE(bag.Contains(e));
+  }
+  bag.Remove(-5);
+  EXPECT_TRUE(agrees(bag, model));
+  Bag<int, 5000> copy = bag;
+  copy.Remove(model[0]);
+  copy.Register(-1);
+  EXPECT_TRUE(agrees(bag, model));
+  EXPECT_EQ(copy.Find(-1), copy.count - 1);
+  EXPECT_FALSE(bag.Contains(-1));
+  bag.Clear();
+  model.clear();
+  for (int i = 0; i < 50; i++) {
+    bag.Register(100 - i);
+    model.push_back(100 - i);
+  }
+  EXPECT_TRUE(agrees(bag, model));
+  EXPECT_EQ(bag.Find(1000), -1);
 }
 
 // ---------------------------------------------------------------------------
