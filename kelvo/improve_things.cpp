@@ -1,6 +1,7 @@
 // The site fix-ups: small rewrites of constructs that Fujitsu COBOL rejects
 // or reads differently (ImproveThings), and USAGE INDEX items made PICTURE
 // 9(9) COMP-5 once the first pass has seen them (ImproveThingsPass2).
+#include <cstring>
 #include <initializer_list>
 
 #include "kelvo/conversion_classes.h"
@@ -312,7 +313,11 @@ private:
   // The called program's literal when it is exactly the name in double quotes.
   bool Calls(const char* name) {
     QmkExpr* program = Is(node_, STMT_CALL) ? Slot(node_, CALL_PROGRAM) : nullptr;
-    return Is(program, STR_CONST) && program->Image() == QuoteString(name);
+    if (!Is(program, STR_CONST)) return false;
+    const VString& image = program->Image();
+    const size_t length = strlen(name);
+    return image.length == length + 2 && image.text[0] == '"' && image.text[length + 1] == '"' &&
+           memcmp(image.text + 1, name, length) == 0;
   }
 
   // 15. CALL "ic_insert_string" USING a b c d becomes MOVE a TO b (c : d).
