@@ -102,14 +102,21 @@ int OnlyInDataDivision(QmkExpr* node, QmkExpr* root) {
   return StopsAt(node, root,
                  {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST});
 }
+int NotInIdentificationOrEnvironmentDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, SYMBOL_TABLE_ELT_LIST});
+}
+int NotInIdentificationOrDataDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST});
+}
 int OnlyAtPrograms(QmkExpr* node, QmkExpr* root) {
   return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE,
                               SYMBOL_TABLE_ELT_LIST});
 }
 
-// The conversion of each class whose matches are statements (or, for
-// ImproveThingsPass2, USAGE INDEX clauses; for the INITIAL program,
-// programs) gets its stop.
+// The conversions whose matches are statements, paragraph names, called
+// program names (literals in the data and procedure divisions), locking
+// clauses (of file control and OPEN), USAGE INDEX clauses or programs get
+// their stops.
 void SetWalkStops(QmkTransform* block) {
   static const std::pair<const char*, QmkTransCutOffFn> kStops[] = {
       {"SplitOpenStatements1", OnlyInProcedureDivision},
@@ -137,6 +144,9 @@ void SetWalkStops(QmkTransform* block) {
       {"AddEndStatementBrackets", OnlyInProcedureDivision},
       {"InitializeTallyItem", OnlyInProcedureDivision},
       {"DeleteCancelStatementsForInitialPrograms", OnlyInProcedureDivision},
+      {"RenameParagraphsWithNonUniqueNames", OnlyInProcedureDivision},
+      {"PasswordProgramNameToFpasswrdProgramName", NotInIdentificationOrEnvironmentDivision},
+      {"MSStyleLockingClauseToTheCorrespondingFSCLockModeClause", NotInIdentificationOrDataDivision},
       {"ImproveThingsPass2", OnlyInDataDivision},
       {"SetInitialInAccordanceWithNotInitialFile", OnlyAtPrograms},
   };
