@@ -86,7 +86,8 @@ int CallVBarToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**
 }
 
 int PasswordProgramNameToFpasswrdProgramName::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (node->Oper() != STR_CONST || node->Image() != QuoteString("PASSWORD")) return QMK_TRANS_NOT_APPLICABLE;
+  static const VString password = QuoteString("PASSWORD");
+  if (node->Oper() != STR_CONST || node->Image() != password) return QMK_TRANS_NOT_APPLICABLE;
   if (!IsUsedAsCallProgramName(node)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;

@@ -43,7 +43,8 @@ QmkExpr* NameReferenceOfFile(QmkExpr* fileDef, int literalToo) {
 
 // A ".NX" or ".XD" literal (in double quotes, any case).
 int IsNxXdLiteral(QmkExpr* node) {
-  if (!node || node->Oper() != STR_CONST) return 0;
+  // Both texts have five characters: other literals are not made upper case.
+  if (!node || node->Oper() != STR_CONST || node->Image().length != 5) return 0;
   const VString text = VToUpper(node->Image());
   return text == "\".NX\"" || text == "\".XD\"";
 }

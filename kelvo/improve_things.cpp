@@ -1,6 +1,7 @@
 // The site fix-ups: small rewrites of constructs that Fujitsu COBOL rejects
 // or reads differently (ImproveThings), and USAGE INDEX items made PICTURE
 // 9(9) COMP-5 once the first pass has seen them (ImproveThingsPass2).
+#include <cstring>
 #include <initializer_list>
 
 #include "kelvo/conversion_classes.h"
@@ -72,7 +73,8 @@ public:
       case SECTION_PROC: return Try({&K::SectionNames});
       case ACCP_SECURE: return Try({&K::SecureUsing});
       case STMT_UNDELETE: return Try({&K::Undelete});
-      case NAMED_OBJ_USE: return Try({&K::BinaryPosition});
+      case DSPL_LINE_NUMBER:
+      case DSPL_COLUMN_NUMBER: return OnArgs(node_, &K::BinaryPosition);
       case EX_VALUE_RANGE: return Try({&K::EqualRange, &K::UnequalRange, &K::ConditionPicture});
       case NAMED_OBJ_DEF: return Try({&K::QuestionMarks});
       case COBOL_PROGRAM: return Try({&K::CurrencySign});
@@ -81,7 +83,8 @@ public:
       case STMT_SET_TO: return Try({&K::SetIndexItem});
       case STMT_CALL: return Try({&K::InsertString, &K::MorkTulvex});
       case STMT_STOP: return Try({&K::StopAfterExit});
-      case INT_NUM_CONST: return Try({&K::LiteralOne});
+      case AR_ADD: return OnArgs(node_, &K::LiteralOne, 1);
+      case EX_ARITH_ADD_TO: return OnArgs(Slot(node_, ADD_ATO_FROM), &K::LiteralOne);
       default: return QMK_TRANS_NOT_APPLICABLE;
     }
   }
@@ -94,6 +97,27 @@ private:
       if (result != kNoMatch) return result;
     }
     return QMK_TRANS_NOT_APPLICABLE;
+  }
+
+  // Rule 4 matches names and rule 19 literals, which nearly every statement
+  // holds, but only as the argument of a rare node: the offer of that node
+  // tries the rewrite at its arguments (from index `first` on) in their
+  // order, as the walk would offer them right after it (what stands before
+  // them there is nothing either rewrite changes). The offered node stays
+  // the current one for each (messages, the program of the new items).
+  int OnArgs(QmkExpr* parent, Rewrite rewrite, int first = 0) {
+    if (!parent) return QMK_TRANS_NOT_APPLICABLE;
+    QmkExpr* const offered = node_;
+    int result = QMK_TRANS_NOT_APPLICABLE;
+    for (int i = first; i < parent->ArgCount(); i++) {
+      node_ = Slot(parent, i);
+      if (!node_) continue;
+      QmkCurrentExpr = node_;
+      if ((this->*rewrite)() == 0) result = 0;
+    }
+    node_ = offered;
+    QmkCurrentExpr = offered;
+    return result;
   }
 
   // Counts the application; whether the tree is to be changed.
@@ -289,7 +313,11 @@ private:
   // The called program's literal when it is exactly the name in double quotes.
   bool Calls(const char* name) {
     QmkExpr* program = Is(node_, STMT_CALL) ? Slot(node_, CALL_PROGRAM) : nullptr;
-    return Is(program, STR_CONST) && program->Image() == QuoteString(name);
+    if (!Is(program, STR_CONST)) return false;
+    const VString& image = program->Image();
+    const size_t length = strlen(name);
+    return image.length == length + 2 && image.text[0] == '"' && image.text[length + 1] == '"' &&
+           memcmp(image.text + 1, name, length) == 0;
   }
 
   // 15. CALL "ic_insert_string" USING a b c d becomes MOVE a TO b (c : d).

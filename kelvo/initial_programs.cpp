@@ -66,8 +66,27 @@ int EntryLength(QmkExpr* entry) {
   return static_cast<int>(length->IntValue());
 }
 
-int HasRedefinesRenamesOrValueFn(QmkExpr* node) { return HasRedefinesRenamesOrValue(node); }
 int IsNonDisplayUsageFn(QmkExpr* node) { return IsNonDisplayUsage(node); }
+
+// Whether a program's PROGRAM-ID paragraph says INITIAL.
+bool SaysInitial(QmkExpr* program) {
+  QmkExpr* paragraph = ProgramIdParagraph(program);
+  QmkExpr* attribute = paragraph && QmkSlotFilled(paragraph, PPID_ATTR) ? paragraph->Args(PPID_ATTR) : nullptr;
+  return attribute && attribute->Oper() == EX_PROG_INITIAL;
+}
+
+// The tests of a data description above it, in one pass up the tree: it
+// stands in the WORKING-STORAGE SECTION of an INITIAL program and neither it
+// nor an item it belongs to has REDEFINES, RENAMES or VALUE.
+bool InitialWorkingStorageWithoutValues(QmkExpr* node) {
+  bool inWorkingStorage = false;
+  for (QmkExpr* n = node; n; n = n->Parent()) {
+    if (HasRedefinesRenamesOrValue(n)) return false;
+    if (n->Oper() == SECTION_WORKING_STORAGE) inWorkingStorage = true;
+    if (n->Oper() == COBOL_PROGRAM) return inWorkingStorage && SaysInitial(n);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -117,9 +136,7 @@ int IsProgramListedInNotInitialFile(const VString& name) {
 }
 
 int IsProgramInitial() {
-  QmkExpr* paragraph = ProgramIdParagraph(QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM));
-  QmkExpr* attribute = paragraph && QmkSlotFilled(paragraph, PPID_ATTR) ? paragraph->Args(PPID_ATTR) : nullptr;
-  return attribute && attribute->Oper() == EX_PROG_INITIAL;
+  return SaysInitial(QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM));
 }
 
 void MakeProgramInitial(VString baseName) {
@@ -163,9 +180,7 @@ int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply
 }
 
 int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (node->Oper() != DECL_DD || !IsProgramInitial()) return QMK_TRANS_NOT_APPLICABLE;
-  if (!FindAncestor(node, QmkOperPred(SECTION_WORKING_STORAGE))) return QMK_TRANS_NOT_APPLICABLE;
-  if (FindAncestor(node, QmkFnPred(HasRedefinesRenamesOrValueFn))) return QMK_TRANS_NOT_APPLICABLE;
+  if (node->Oper() != DECL_DD || !InitialWorkingStorageWithoutValues(node)) return QMK_TRANS_NOT_APPLICABLE;
   if (FindDescendant(node, QmkOperPred(DX_VALUE))) return QMK_TRANS_NOT_APPLICABLE;
   if (FindDescendant(node->Args(DDH_ARGS), QmkFnPred(IsNonDisplayUsageFn))) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* entry = node->Args(DDH_ENTRY);

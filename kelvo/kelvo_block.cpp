@@ -1,6 +1,8 @@
 #include "kelvo/kelvo_block.h"
 
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_options.h"
@@ -82,6 +84,81 @@ void AddGeneralConversions(QmkTransform* general) {
   Add(general, new AddEndBracketStatements("AddEndStmtBrackets", kEndStatementBracketsDescription, 0));
 }
 
+// Walk stops: conversions whose matches stand only in some divisions of a
+// program pass over the others (and over the symbol table), which the
+// summaries of operations of their walks cannot tell from the divisions
+// that hold them. Not while every walk is walked in full
+// (QmkSkipUntriggeredWalks 0), so that such runs prove the stops.
+bool StopsAt(const QmkExpr* node, const QmkExpr* root, std::initializer_list<int> opers) {
+  if (!QmkSkipUntriggeredWalks || node == root) return false;
+  for (int op : opers)
+    if (node->Oper() == op) return true;
+  return false;
+}
+int OnlyInProcedureDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST});
+}
+int OnlyInDataDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root,
+                 {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST});
+}
+int NotInIdentificationOrEnvironmentDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, SYMBOL_TABLE_ELT_LIST});
+}
+int NotInIdentificationOrDataDivision(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST});
+}
+int OnlyAtPrograms(QmkExpr* node, QmkExpr* root) {
+  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE,
+                              SYMBOL_TABLE_ELT_LIST});
+}
+
+// The conversions whose matches are statements, paragraph names, called
+// program names (literals in the data and procedure divisions), locking
+// clauses (of file control and OPEN), USAGE INDEX clauses or programs get
+// their stops.
+void SetWalkStops(QmkTransform* block) {
+  static const std::pair<const char*, QmkTransCutOffFn> kStops[] = {
+      {"SplitOpenStatements1", OnlyInProcedureDivision},
+      {"SplitOpenStatements2", OnlyInProcedureDivision},
+      {"AcceptFromIOFToCallOrMove", OnlyInProcedureDivision},
+      {"FurnishAcceptStatementsWithCodeUpdatingCrtStatus", OnlyInProcedureDivision},
+      {"SplitMultiitemDisplayStatements", OnlyInProcedureDivision},
+      {"FurnishIOStatementsWithCodeUpdatingExceptionStatus", OnlyInProcedureDivision},
+      {"FurnishCallStatementsWithCodeUpdatingExceptionStatus", OnlyInProcedureDivision},
+      {"DeleteFileToCall", OnlyInProcedureDivision},
+      {"ProcessCallTopmost", OnlyInProcedureDivision},
+      {"CallVBarToCall", OnlyInProcedureDivision},
+      {"ConvertCallProgram_P_PrinterControl", OnlyInProcedureDivision},
+      {"ConvertCallProgram_S_StopRuntime", OnlyInProcedureDivision},
+      {"ConvertCallProgram_D_FreeDiskSpace", OnlyInProcedureDivision},
+      {"ConvertCallProgram_F_ResolveFileName", OnlyInProcedureDivision},
+      {"ConvertCallProgram_F_CountFiles", OnlyInProcedureDivision},
+      {"ConvertCallProgram_G_SystemMessageLookup", OnlyInProcedureDivision},
+      {"ConvertCallProgram_M_MoveFileData", OnlyInProcedureDivision},
+      {"ConvertCallProgramLiteralToCallProgramVar", OnlyInProcedureDivision},
+      {"WarnOnConvertCallProgram", OnlyInProcedureDivision},
+      {"AcceptWSItemToAcceptSSItem", OnlyInProcedureDivision},
+      {"ConvertAcceptsAndDisplaysWithCheck", OnlyInProcedureDivision},
+      {"AddEndStmtBrackets", OnlyInProcedureDivision},
+      {"AddEndStatementBrackets", OnlyInProcedureDivision},
+      {"InitializeTallyItem", OnlyInProcedureDivision},
+      {"DeleteCancelStatementsForInitialPrograms", OnlyInProcedureDivision},
+      {"RenameParagraphsWithNonUniqueNames", OnlyInProcedureDivision},
+      {"PasswordProgramNameToFpasswrdProgramName", NotInIdentificationOrEnvironmentDivision},
+      {"MSStyleLockingClauseToTheCorrespondingFSCLockModeClause", NotInIdentificationOrDataDivision},
+      {"ImproveThingsPass2", OnlyInDataDivision},
+      {"SetInitialInAccordanceWithNotInitialFile", OnlyAtPrograms},
+  };
+  for (int i = 0; i < block->refCount; i++) {
+    QmkTransform* target = block->refs[i].Get();
+    if (!target) continue;
+    for (const auto& [name, stop] : kStops)
+      if (target->instName == name) target->cutOff = stop;
+    SetWalkStops(target);
+  }
+}
+
 // The texts of the per-conversion options: the option records point into
 // them, so they live until the run ends.
 constexpr int kPerConversionTexts = 1000;
@@ -113,6 +190,7 @@ QmkvKelvo::QmkvKelvo() : QmkvBlock(kKelvoName, kKelvoDescription, 1) {
   Add(performance, new DeleteCancelStatementsForInitialPrograms());
 
   Add(this, new ShortenLongNames());
+  SetWalkStops(this);
 }
 
 QmkTransform* QmkvKelvo::Create() { return new QmkvKelvo(); }

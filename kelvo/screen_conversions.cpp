@@ -428,13 +428,9 @@ private:
   QmkExpr* stmt_;
 };
 
-}  // namespace
-
-int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (node->Oper() != NAMED_OBJ_USE) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* parent = node->Parent();
-  if (!parent || (parent->Oper() != ACCEPT_SCREEN_ITEM && parent->Oper() != DISPLAY_SCREEN_ITEM))
-    return QMK_TRANS_NOT_APPLICABLE;
+// The conversion of one name of a screen item of an ACCEPT or DISPLAY
+// statement (QmkCurrentExpr).
+int ConvertScreenItemName(QmkTransform* t, QmkExpr* node, int apply) {
   QmkExpr* stmt = HoldingStatement(node);
   QmkExpr* shown = node->Link().node;
   QmkExpr* holder = ScreenHolderOf(shown);
@@ -442,12 +438,32 @@ int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkT
   if (!stmt || !group || EntryLevel(group->Args(SCRDH_ENTRY)) != 1) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* program = KelvoCurrentProgram("ConvertAcceptsAndDisplaysWithCheck");
   if (ConvertedScreenStatements().Has(program, stmt)) return QMK_TRANS_NOT_APPLICABLE;
-  WillTransform(0);
+  t->WillTransform(0);
   if (!apply) return 0;
   ScreenSiblingWalker walker(shown, stmt);
   IterateSubordinateDataItemsWithUpdate(group->Args(SCRDH_ENTRY)->Args(IX_ADIS_DATA_NAME), walker);
   ConvertedScreenStatements().Set(program, stmt, 1);
   return 0;
+}
+
+}  // namespace
+
+// The class converts names, of which every statement holds many, but only
+// those that are arguments of a screen item: the offer of the item converts
+// its names in their order, as the walk would offer them right after it
+// (nothing before them in the item is converted). Each name is the current
+// node while it is converted.
+int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != ACCEPT_SCREEN_ITEM && node->Oper() != DISPLAY_SCREEN_ITEM) return QMK_TRANS_NOT_APPLICABLE;
+  int result = QMK_TRANS_NOT_APPLICABLE;
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkExpr* name = QmkSlotFilled(node, i) ? node->Args(i) : nullptr;
+    if (!name || name->Oper() != NAMED_OBJ_USE) continue;
+    QmkCurrentExpr = name;
+    if (ConvertScreenItemName(this, name, apply) == 0) result = 0;
+  }
+  QmkCurrentExpr = node;
+  return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -75,6 +75,27 @@ int UsageOfUse(QmkExpr* use) {
   return entry ? QmkGetDataItemUsage(entry) : 0;
 }
 
+
+// The category of a picture clause's string (0 without one); *warned is set
+// when the string is faulty, with the reason in *reason.
+int PictureCategory(QmkExpr* pictureClause, bool* warned, VString* reason) {
+  *warned = false;
+  QmkExpr* string = QmkSlot(pictureClause, DX_PICTURE__STRING);
+  if (!string || !string->HasImage()) return 0;
+  VString unrolled;
+  int category = 0;
+  int length = 0;
+  int digits = 0;
+  const int rc = QmkPicCategory(string->Image(), &unrolled, &category, &length, &digits, pictureClause, reason);
+  *warned = rc != 0 && rc != 34;
+  return category;
+}
+
+void PictureWarning(bool warned, const VString& reason) {
+  if (warned && QmkConvWarn && QmkCurrentMessages)
+    QmkAddMessage(*QmkCurrentMessages, MSG_WARN, QmkSrcPosnBegWalker(QmkCurrentExpr), reason);
+}
+
 }  // namespace
 
 int IsFileNameUse(QmkExpr* node) { return IsUseOfCategory(node, QMK_CAT_FILE_NAME); }
@@ -112,8 +133,19 @@ int IsUseOfAlphanumericDataItem(QmkExpr* use) { return IsUseOfDataItemWithPictur
 int IsUseOfNumericDataItem(QmkExpr* use) { return IsUseOfDataItemWithPictureOfCategory(use, PIC_NUM); }
 
 int IsUseOfNumericOrNumEditedDataItem(QmkExpr* use) {
-  return IsUseOfDataItemWithPictureOfCategory(use, PIC_NUM) ||
-         IsUseOfDataItemWithPictureOfCategory(use, PIC_NUM_EDITED);
+  // The two tests of the picture's category: the category is computed once,
+  // the traces and the report of a faulty picture are those of each test.
+  Trace("IsUseOfDataItemWithPictureOfCategory \n");
+  QmkExpr* picture = FilledSlot(GetDataEntryForUse(use), DD_PICTURE);
+  bool warned = false;
+  VString reason;
+  const int category = picture ? PictureCategory(picture, &warned, &reason) : 0;
+  PictureWarning(warned, reason);
+  if (category == PIC_NUM) return 1;
+  Trace("IsUseOfDataItemWithPictureOfCategory \n");
+  GetDataEntryForUse(use);
+  PictureWarning(warned, reason);
+  return category == PIC_NUM_EDITED;
 }
 
 int IsUseMatching(QmkExpr* node) {
@@ -192,16 +224,10 @@ QmkExpr* GetRecordFileDef(QmkExpr* stmt) {
 // PICTURE category
 
 int GetPictureCategory(QmkExpr* pictureClause) {
-  QmkExpr* string = QmkSlot(pictureClause, DX_PICTURE__STRING);
-  if (!string || !string->HasImage()) return 0;
-  VString unrolled;
+  bool warned = false;
   VString reason;
-  int category = 0;
-  int length = 0;
-  int digits = 0;
-  const int rc = QmkPicCategory(string->Image(), &unrolled, &category, &length, &digits, pictureClause, &reason);
-  if (rc != 0 && rc != 34 && QmkConvWarn && QmkCurrentMessages)
-    QmkAddMessage(*QmkCurrentMessages, MSG_WARN, QmkSrcPosnBegWalker(QmkCurrentExpr), reason);
+  const int category = PictureCategory(pictureClause, &warned, &reason);
+  PictureWarning(warned, reason);
   return category;
 }
 

@@ -52,20 +52,49 @@ public:
 // ---------------------------------------------------------------------------
 // SplitKeyToSplitKeyComponentList
 
-int SplitKeyToSplitKeyComponentList::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+namespace {
+
+// A use of a split key in a key's component list (QmkCurrentExpr) is
+// replaced by copies of the key's components: 0, else 65.
+int ExpandSplitKeyUse(QmkTransform* t, QmkExpr* node, int apply) {
   if (node->Oper() != NAMED_OBJ_USE) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* list = node->Parent();
-  if (!list || list->Oper() != FCX_REC_KEY_COMP_LIST || !list->Parent() || list->Parent()->Oper() != REC_KEY_USE)
-    return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* def = node->Link().node;
   if (!def || def->Oper() == NULL_NODE || !def->Parent() || def->Parent()->Oper() != FCX_SPLIT_REC_KEY)
     return QMK_TRANS_NOT_APPLICABLE;
-  WillTransform(0);
+  t->WillTransform(0);
   if (!apply) return 0;
   InsertCopyBefore insert(node);
   ForAllListItems(def->Parent()->Args(FCX_SPLIT_REC_KEY__COMPS), insert);
   DelAndDestroy(node);
   return 0;
+}
+
+}  // namespace
+
+// The class converts names, but only those of a key's component list: the
+// offer of the list converts its names in their order, as the walk would
+// offer them right after it, each the current node while it is converted;
+// the copies put in front of a converted name are not offered.
+int SplitKeyToSplitKeyComponentList::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != FCX_REC_KEY_COMP_LIST || !node->Parent() || node->Parent()->Oper() != REC_KEY_USE)
+    return QMK_TRANS_NOT_APPLICABLE;
+  int result = QMK_TRANS_NOT_APPLICABLE;
+  int i = 0;
+  while (i < node->ArgCount()) {
+    QmkExpr* use = QmkSlotFilled(node, i) ? node->Args(i) : nullptr;
+    QmkExpr* next = i + 1 < node->ArgCount() ? node->Args(i + 1) : nullptr;
+    QmkCurrentExpr = use;
+    if (!use || ExpandSplitKeyUse(this, use, apply) != 0) {
+      i++;
+      continue;
+    }
+    result = 0;
+    if (!next) break;
+    i = node->FindArg(next);
+    if (i < 0) break;
+  }
+  QmkCurrentExpr = node;
+  return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -123,7 +152,7 @@ int MSStyleLockingClauseToTheCorrespondingFSCLockModeClause::Transform(QmkExpr* 
 }
 
 const QmkOperSet* SplitKeyToSplitKeyComponentList::Triggers() const {
-  static const QmkOperSet triggers{NAMED_OBJ_USE};
+  static const QmkOperSet triggers{FCX_REC_KEY_COMP_LIST};
   return &triggers;
 }
 

@@ -474,7 +474,7 @@ void WriteLiteral(const VString& image, int origin) {
   }
   // The free format has its indicator in the first column.
   const char* continuation = g_printer->lineFormat == QMK_LINE_FREE ? "-    " : "      -    ";
-  for (int i = 0; i < n; i++) {
+  for (int i = 0; i < n;) {
     if (g_xpos >= g_right_margin) {
       GenPutc('\n', origin, 0);
       MarginPuts(continuation, 0);
@@ -482,7 +482,20 @@ void WriteLiteral(const VString& image, int origin) {
         while (g_xpos < start) MarginPutc(' ', 0);
       if (quote) GenPutc(static_cast<unsigned char>(quote), origin, 0);
     }
-    GenPutc(static_cast<unsigned char>(image.text[i]), origin, 0);
+    // The characters that land before the margin after the start of the
+    // line go out as one run, as they would one by one.
+    int k = 0;
+    if (g_xpos > 0)
+      while (i + k < n && k < g_right_margin - g_xpos && image.text[i + k] != '\n' && image.text[i + k] != '\t' &&
+             image.text[i + k] != '\0')
+        k++;
+    if (k > 0) {
+      GenPutRun(image.text + i, k, origin, 0);
+      i += k;
+    } else {
+      GenPutc(static_cast<unsigned char>(image.text[i]), origin, 0);
+      i++;
+    }
   }
 }
 

@@ -129,6 +129,19 @@ TEST_F(LineWriterTest, HexadecimalLiteralContinuesWithItsQuote) {
   EXPECT_EQ(lines[2], "      -    '" + Rep('A', 21) + "'.");
 }
 
+TEST_F(LineWriterTest, LiteralOverSeveralLinesKeepsTheNumberingOfColumns73To80) {
+  P().fmt73to80 = "%06d";
+  P().start73to80 = 10;
+  P().step73to80 = 10;
+  std::string text = "'" + Rep('L', 130) + "'";
+  std::string out = Print(InPara(Op(STMT_MOVE, {new QmkStrConst(text.c_str()), Op(IDENT_LIST, {W("B")})})));
+  EXPECT_EQ(SplitLines(out), (Lines{"       P." + Rep(' ', 63) + "000010", "           MOVE '" + Rep('L', 55) + "000020",
+                                    "      -" + Rep(' ', 9) + "'" + Rep('L', 55) + "000030",
+                                    "      -" + Rep(' ', 9) + "'" + Rep('L', 20) + "'" + Rep(' ', 34) + "000040",
+                                    "             TO B." + Rep(' ', 54) + "000050"}));
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
 TEST_F(LineWriterTest, Columns73To80Numbering) {
   P().fmt73to80 = "%06d";
   P().start73to80 = 100;
