@@ -81,7 +81,12 @@ constexpr uint32_t kQmkMaxTreeHeight = 10000;
 // (QmkExpr::OpsBelow). The operations that nearly every program holds in
 // large numbers (names, literals, lists, data entries, the common
 // statements) have a bit each, so that they do not hide a rarer operation
-// from a walk that looks for it; the others share the remaining bits.
+// from a walk that looks for it. Other frequent operations that the
+// conversions never look for (the divisions and sections, parentheses,
+// subscripts, CALL parameters, ...) share one bit, so that they do not set
+// the bit of a rare operation either; the others share the remaining bits.
+// Which bit an operation has only decides how much a walk can pass over:
+// every bit it sets is still set in the summaries above it.
 namespace qmk_oper_bits {
 inline constexpr int kOwnBits[] = {
     NULL_NODE,       INT_NUM_CONST,  OF_IN_LIST,    NAME_USE,          NAMED_OBJ_USE, STMT_LIST,
@@ -91,14 +96,32 @@ inline constexpr int kOwnBits[] = {
     EX_FILLER,       FIG_SPACE,      STMT_GOTO,     DECL_DD_LIST,      STMT_IF,       FIG_ZERO,
     DCAT_GROUP,      PIC_NUM,        CMP_EQ,        EX_ELSE,           STMT_ADD,      EX_ARITH_ADD_TO,
 };
+inline constexpr int kCommonBits[] = {
+    OP_PARENS,        DX_REDEFINES,      PIC_NUM_EDITED,     EX_PERF_TIMES,       INTR_FUNCTION,
+    FUNC_ARG_LIST,    STMT_COMPUTE,      EX_CALL_PARAM,      EX_PT_BY_REFERENCE,  PARA_PROC_LIST,
+    LOG_AND,          STMT_EXIT,         TABLE_ELT,          SUBSCRIPT_LIST,      EX_PT_BY_CONTENT,
+    SYMBOL_TABLE_ELT_LIST, IOCX_ADVANCING, EX_AFTER,         EX_CALL_USING,       EX_CALL_PARAM_LIST,
+    EX_RUN,           SECTION_PROC_LIST, PARA_PROGRAM_ID,    DIVISION_IDENTIFICATION_HEADER,
+    DIVISION_IDENTIFICATION, DIVISION_DATA_HEADER, DIVISION_DATA, FDX_LEVEL, FCX_DEVICE, FCX_ASSIGN,
+    EX_LINES,         DEV_DISK_FILE,     DECL_FD_ENTRY,      DECL_FD,             SECTION_WORKING_STORAGE,
+    SECTION_FILE_HEADER, SECTION_FILE,   DIVISION_ENVIRONMENT_HEADER, DIVISION_ENVIRONMENT,
+    SECTION_CONFIGURATION_HEADER, SECTION_CONFIGURATION, PARA_SOURCE_COMPUTER, PARA_OBJECT_COMPUTER,
+    COBOL_PROGRAM_LIST, EX_OPEN_FILE_NAME, EX_OPEN_CLAUSE, SECTION_INPUT_OUTPUT_HEADER,
+    SECTION_INPUT_OUTPUT, PARA_FILE_CONTROL_HEADER, PARA_FILE_CONTROL, EX_CLOSE_ITEM, DECL_FD_LIST,
+    DECL_FC_ENTRY_LIST, AR_DIV,          END_COBOL_FILE,    COBOL_FILE,          IOCX_OUTPUT,
+    STMT_EXIT_PROGRAM, EX_PAGE,          EX_INT_CONST_RANGE, DX_USAGE,           DX_OCCURS,
+    EX_PROC_PARAM,    EX_END_CALL,       DU_COMP,            AR_SUB,              EX_PERF_UNTIL,
+};
 inline constexpr int kOwnCount = static_cast<int>(sizeof(kOwnBits) / sizeof(kOwnBits[0]));
-inline constexpr int kSharedCount = 64 - kOwnCount;
+inline constexpr int kCommonBit = kOwnCount;
+inline constexpr int kSharedCount = 64 - kOwnCount - 1;
 struct Table {
   uint8_t bit[QMK_OPER_COUNT];
 };
 inline constexpr Table kTable = [] {
   Table t{};
-  for (int op = 0; op < QMK_OPER_COUNT; op++) t.bit[op] = static_cast<uint8_t>(kOwnCount + op % kSharedCount);
+  for (int op = 0; op < QMK_OPER_COUNT; op++) t.bit[op] = static_cast<uint8_t>(kCommonBit + 1 + op % kSharedCount);
+  for (int op : kCommonBits) t.bit[op] = static_cast<uint8_t>(kCommonBit);
   for (int i = 0; i < kOwnCount; i++) t.bit[kOwnBits[i]] = static_cast<uint8_t>(i);
   return t;
 }();
