@@ -381,12 +381,6 @@ bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot) {
   return false;
 }
 
-bool IsAncestor(QmkExpr* ancestor, QmkExpr* node) {
-  for (QmkExpr* n = node ? node->Parent() : nullptr; n; n = n->Parent())
-    if (n == ancestor) return true;
-  return false;
-}
-
 // The section that a PERFORM of a procedure range goes through: it converts
 // the work item back into the item, performs the range and converts the
 // item into the work item again. The statement's range is detached and the

@@ -76,7 +76,6 @@ int AlphabeticSwitchToNumericSwitch::Transform(QmkExpr* node, int apply, QmkToke
 const char* const KelvoFujitsuCodeStart = "START-FUJITSU-CODE";
 
 namespace {
-const char* const kFujitsuCodeStart = KelvoFujitsuCodeStart;
 const char* const kFujitsuCodeEnd = "END-FUJITSU-CODE";
 
 bool IsLineToken(const QmkToken* t) { return t->kind == CM_COMMENT || t->kind == CM_PERSISTENT; }
@@ -84,10 +83,10 @@ bool IsLineToken(const QmkToken* t) { return t->kind == CM_COMMENT || t->kind ==
 
 int ZrpUncommentFSCSpecificCode::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   QmkTokenList& head = node->HeadTokens();
-  if (!HasCommentMatching(head, kFujitsuCodeStart)) return QMK_TRANS_NOT_APPLICABLE;
+  if (!HasCommentMatching(head, KelvoFujitsuCodeStart)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  UncommentBetweenMarkers(head, kFujitsuCodeStart, kFujitsuCodeEnd);
+  UncommentBetweenMarkers(head, KelvoFujitsuCodeStart, kFujitsuCodeEnd);
   // In front of a statement in a list the lines move to a node of their own
   // before it. Only the comment and text lines move: the head list of a
   // statement also holds its first word. Declaration entries, whose parent is

@@ -63,9 +63,9 @@ public:
   // Set by name resolution once it has reported the name as not defined.
   int undefinedReported = 0;
   // For QmkSymTabAddUniqueElt: the counters 1 .. uniqueCounterFree - 1 of
-  // this name (name-1, name-2, ...) were all taken when the table had lost
-  // uniqueRemovalsSeen elements (QmkSymTabRemovals); an element that leaves
-  // any table makes the remark stale. Not copied by Clone.
+  // this name (name-1, name-2, ...) were all taken in its table when
+  // QmkSymTabRemovals stood at uniqueRemovalsSeen; once an element has left
+  // a table or been renamed since, the remark is stale. Not copied by Clone.
   int uniqueCounterFree = 0;
   uint64_t uniqueRemovalsSeen = 0;
 
