@@ -46,6 +46,13 @@ extern uint64_t QmkTreeEdits;
 // operations and the element's SetImage): a remark of which names a table
 // holds stays true while the count is the same. Never reset.
 extern uint64_t QmkSymTabRemovals;
+// The symbol tables (qmk/symtab.cpp) keep a note of the tables that hold a
+// run of newly added names; the operation nodes tell them when a table loses
+// the argument at index, is copied, is written or dumped, or is deleted.
+void QmkSymTabNoteRemoval(const QmkExpr* table, int index);
+void QmkSymTabNoteCopy(const QmkExpr* from, const QmkExpr* to);
+void QmkSymTabNoteRead(const QmkExpr* table);
+void QmkSymTabNoteGone(const QmkExpr* table);
 
 // Tree-change notification, called before each change when set (never set by
 // this program): (event, node changed, second node, argument index, text).
@@ -382,6 +389,14 @@ public:
   // FindArg searching outwards from index near: cheap for a node known to
   // have stood near there. Pointers are compared only (the node may be gone).
   int FindArgNear(const QmkExpr* node, int near) const;
+  // A list whose arguments [0, mid) and [mid, ArgCount()) are each in the
+  // order of less (a strict order, no argument absent) gets them in one
+  // order: each of the later arguments goes behind the earlier ones that are
+  // not greater than it. Slots move whole (tokens, state and value with their
+  // argument), and the moved arguments' places are brought up to date. Costs a
+  // binary search per later argument and one move of the slots behind the
+  // first place taken. No tree hook is told: only for nodes no hook watches.
+  void MergeSortedTail(int mid, bool (*less)(const QmkExpr*, const QmkExpr*));
   int PrettyPrintOper(int measure, int breakRequested) override;
   void PutTic(std::ostream& os) const override;
   int GetTic(std::istream& is, VString& error) override;

@@ -220,6 +220,7 @@ void QmkExprOper::CopySlotsFrom(const QmkExprOper& other) {
 QmkExpr* QmkExprOper::Clone() const {
   QmkExprOper* copy = new QmkExprOper(*this, CloneTag());
   copy->CopySlotsFrom(*this);
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteCopy(this, copy);
   return copy;
 }
 
@@ -239,6 +240,7 @@ bool gDeletingDoomed = false;
 
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteGone(this);
   FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
   std::vector<QmkExpr*>& doomed = DoomedNodes();
@@ -334,6 +336,37 @@ int QmkExprOper::FindArgNear(const QmkExpr* node, int near) const {
     if (d > 0 && near - d >= 0 && at(near - d)) return near - d;
   }
   return -1;
+}
+
+void QmkExprOper::MergeSortedTail(int mid, bool (*less)(const QmkExpr*, const QmkExpr*)) {
+  const int n = ArgCount();
+  if (mid <= 0 || mid >= n) return;
+  QmkTreeEdits++;
+  // With the gap behind the last slot the slots stand in slots_[0, n).
+  MoveGap(static_cast<uint32_t>(n));
+  std::vector<QmkArgSlot*> tail(slots_ + mid, slots_ + n);
+  // From the back: the greatest later argument goes behind the earlier
+  // arguments not greater than it, which move up by the count of later
+  // arguments still to place.
+  int head = mid;  // earlier arguments [0, head) not yet moved
+  int to = n;      // slots [to, n) are final
+  for (int j = static_cast<int>(tail.size()) - 1; j >= 0; j--) {
+    const QmkExpr* item = tail[static_cast<size_t>(j)]->arg;
+    int lo = 0, hi = head;
+    while (lo < hi) {
+      const int m = lo + (hi - lo) / 2;
+      if (less(item, slots_[m]->arg))
+        hi = m;
+      else
+        lo = m + 1;
+    }
+    const int moved = head - lo;
+    to -= moved;
+    if (moved) std::memmove(slots_ + to, slots_ + lo, static_cast<size_t>(moved) * sizeof(QmkArgSlot*));
+    slots_[--to] = tail[static_cast<size_t>(j)];
+    head = lo;
+  }
+  for (int i = head; i < n; i++) slots_[i]->arg->slotHint_ = i;
 }
 
 int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
@@ -461,6 +494,7 @@ QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
     if (slot) slot->arg = nullptr;
     delete slot;
     CloseSlot(i);
+    if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRemoval(this, i);
   } else {
     if (!slot) SlotAt(i) = new QmkArgSlot;
     Attach(i, putNullNode && QmkNullNodeMode ? new QmkNullExpr : nullptr);
@@ -477,6 +511,7 @@ QmkArgSlot* QmkExprOper::DelArgSlot(int i, int removeSlot, int putNullNode) {
   QmkArgSlot* slot = SlotAt(i);
   if (removeSlot) {
     CloseSlot(i);
+    if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRemoval(this, i);
   } else if (putNullNode) {
     SlotAt(i) = new QmkArgSlot;
     Attach(i, QmkNullNodeMode ? new QmkNullExpr : nullptr);

@@ -95,6 +95,7 @@ int QmkExpr::GetTicOp(std::istream& is, QmkExpr*& out, VString& error) {
 // Operation nodes
 
 void QmkExprOper::PutTic(std::ostream& os) const {
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRead(this);
   int expected = QmkOperArgCount(Oper());
   if (!QmkOperIsList(Oper()) && ArgCount() != expected)
     QmkMessageHook(MSG_SEVERE, QmkSrcPosnBegWalker(this),
@@ -280,6 +281,7 @@ void QmkExpr::Print(std::ostream& os) const {
 }
 
 void QmkExprOper::Print(std::ostream& os) const {
+  if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRead(this);
   PrintIndent(os);
   os << QmkOperName(Oper());
   if (QmkDumpDetailLevel > 0 && subdivCount != 0) {

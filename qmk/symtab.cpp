@@ -91,14 +91,159 @@ bool IsQualifierOper(int op) {
 
 QmkExpr* ArgOrNull(QmkExpr* node, int i) { return node && i < node->ArgCount() ? node->Args(i) : nullptr; }
 
+// ---------------------------------------------------------------------------
+// The run of added names
+
+// A table whose added names wait in a second run: its arguments [0, sorted)
+// are in order, and so are [sorted, ArgCount()).
+struct AddedRun {
+  const QmkExpr* table;
+  int sorted;
+};
+
+// Few tables hold a run at a time (a program's, its file's): a vector. Never
+// freed, so that trees deleted during static destruction still find it.
+std::vector<AddedRun>& AddedRuns() {
+  static std::vector<AddedRun>* runs = new std::vector<AddedRun>;
+  return *runs;
+}
+
+int gPauses = 0;
+
+bool Deferring() { return gPauses == 0 && !QmkSymTabTraceLevel && !QmkTreeHook && !QmkNullNodeMode; }
+
+AddedRun* RunOf(const QmkExpr* table) {
+  for (AddedRun& run : AddedRuns())
+    if (run.table == table) return &run;
+  return nullptr;
+}
+
+bool NameLess(const QmkExpr* a, const QmkExpr* b) {
+  return VStringCompare(static_cast<const QmkSymTabElt*>(a)->name, static_cast<const QmkSymTabElt*>(b)->name) < 0;
+}
+
+// Merges the table's second run into its first; the table keeps no run.
+void Settle(QmkExpr* table) {
+  std::vector<AddedRun>& runs = AddedRuns();
+  for (size_t i = 0; i < runs.size(); i++) {
+    if (runs[i].table != table) continue;
+    const int sorted = runs[i].sorted;
+    runs[i] = runs.back();
+    runs.pop_back();
+    if (sorted < table->ArgCount()) static_cast<QmkExprOper*>(table)->MergeSortedTail(sorted, NameLess);
+    return;
+  }
+}
+
+// The run of a table that is looked up; one is started for an insertion.
+// Where insertions cannot wait, a run left over is merged first.
+AddedRun* RunFor(QmkExpr* table, bool forInsertion) {
+  if (!table) return nullptr;
+  AddedRun* run = RunOf(table);
+  if (!Deferring()) {
+    if (run) Settle(table);
+    return nullptr;
+  }
+  if (!run && forInsertion) {
+    AddedRuns().push_back({table, table->ArgCount()});
+    run = &AddedRuns().back();
+  }
+  return run;
+}
+
+// The first index in [from, to) whose name is not below name.
+int LowerBound(const QmkExpr* table, int from, int to, const VString& name) {
+  while (from < to) {
+    const int mid = from + (to - from) / 2;
+    if (VStringCompare(EltName(table, mid), name) < 0)
+      from = mid + 1;
+    else
+      to = mid;
+  }
+  return from;
+}
+
+// The search of a table with a second run: the index of the name, or
+// -(insertion point) - 1 with the insertion point in the second run.
+int SearchRuns(const QmkExpr* table, int sorted, const VString& name) {
+  const int n = table->ArgCount();
+  const int i = LowerBound(table, 0, sorted, name);
+  if (i < sorted && VStringCompare(EltName(table, i), name) == 0) return i;
+  const int j = LowerBound(table, sorted, n, name);
+  if (j < n && VStringCompare(EltName(table, j), name) == 0) return j;
+  return -j - 1;
+}
+
+// The second run grows to about eight times the square root of the table's
+// size: an insertion moves the slots of that run only, and a merge, whose
+// cost is a binary search per added name and one pass over the table, comes
+// once per that many names.
+void MergeWhenFull(QmkExpr* table, const AddedRun& run) {
+  const long n = table->ArgCount();
+  const long added = n - run.sorted;
+  if (added < 128 || added * added < 64 * n) return;
+  Settle(table);
+}
+
 }  // namespace
+
+void QmkSymTabNoteRemoval(const QmkExpr* table, int index) {
+  if (AddedRun* run = RunOf(table))
+    if (index < run->sorted) run->sorted--;
+}
+
+void QmkSymTabNoteCopy(const QmkExpr* from, const QmkExpr* to) {
+  const AddedRun* run = RunOf(from);
+  if (!run || run->sorted >= from->ArgCount()) return;
+  const int sorted = run->sorted;
+  AddedRuns().push_back({to, sorted});
+}
+
+void QmkSymTabNoteRead(const QmkExpr* table) {
+  // Merging changes the order only, which the reader is to see sorted.
+  if (RunOf(table)) Settle(const_cast<QmkExpr*>(table));
+}
+
+void QmkSymTabNoteGone(const QmkExpr* table) {
+  std::vector<AddedRun>& runs = AddedRuns();
+  for (size_t i = 0; i < runs.size(); i++)
+    if (runs[i].table == table) {
+      runs[i] = runs.back();
+      runs.pop_back();
+      return;
+    }
+}
+
+void QmkSymTabSettle(QmkExpr* table) {
+  if (table) Settle(table);
+}
+
+void QmkSymTabSettleAll() {
+  while (!AddedRuns().empty()) Settle(const_cast<QmkExpr*>(AddedRuns().back().table));
+}
+
+int QmkSymTabSortedCount(const QmkExpr* table) {
+  if (!table) return 0;
+  const AddedRun* run = RunOf(table);
+  return run ? run->sorted : table->ArgCount();
+}
+
+bool QmkSymTabDeferring() { return Deferring(); }
+
+QmkSymTabPause::QmkSymTabPause() {
+  gPauses++;
+  QmkSymTabSettleAll();
+}
+
+QmkSymTabPause::~QmkSymTabPause() { gPauses--; }
 
 // ---------------------------------------------------------------------------
 // Lookup and insertion
 
 QmkSymTabElt* QmkSymTabFind(QmkExpr* table, const VString& name, int* index) {
   int probes = 0, scans = 0;
-  int r = Search(table, name, probes, scans);
+  const AddedRun* run = RunFor(table, index != nullptr);
+  int r = run ? SearchRuns(table, run->sorted, name) : Search(table, name, probes, scans);
   int at = r >= 0 ? r : -r - 1;
   if (index) *index = at;
   QmkSymTabElt* found = r >= 0 ? static_cast<QmkSymTabElt*>(table->Args(r)) : nullptr;
@@ -126,6 +271,12 @@ void QmkSymTabAddElt(QmkExpr* table, QmkSymTabElt* element) {
 
 void QmkSymTabInsertElt(QmkExpr* table, QmkSymTabElt* element, int index) {
   table->InsArg(element, index);
+  if (AddedRun* run = RunOf(table)) {
+    if (index < run->sorted)
+      run->sorted++;
+    else
+      MergeWhenFull(table, *run);
+  }
   if (QmkSymTabTraceLevel) {
     *QmkTraceStream << "+SymTabAddElt: " << index << ' ' << element->name << '\n';
     if (QmkSymTabTraceLevel >= 2) table->Print(*QmkTraceStream);
@@ -140,32 +291,45 @@ QmkSymTabElt* QmkSymTabFindOrAdd(QmkExpr* table, const VString& name) {
   return element;
 }
 
-// The table holds `name` at index `at`. The smallest counter n such that no
-// element named "<name>-n" follows it: the names "<name>-1" .. "<name>-(n-1)"
-// are all taken. In byte order every "<name>-..." comes right after the name
-// itself, so only those elements are read, not one search per counter.
-static int FirstCounterNotTaken(const QmkExpr* table, const VString& name, int at) {
+// Whether other is "<name>-" followed by at least one character.
+static bool HasCounterPrefix(const VString& other, const VString& name) {
+  return other.length > name.length + 1 && std::memcmp(other.c_str(), name.c_str(), name.length) == 0 &&
+         other.c_str()[name.length] == '-';
+}
+
+// The smallest counter n such that the names "<name>-1" .. "<name>-(n-1)" are
+// all in the table. In byte order every "<name>-..." of a sorted run comes
+// right after where the name itself stands, so only those elements are read,
+// not one search per counter.
+static int FirstCounterNotTaken(const QmkExpr* table, const VString& name) {
   const int n = table->ArgCount();
-  int end = at + 1;
-  for (; end < n; end++) {
-    const VString& other = EltName(table, end);
-    if (other.length <= name.length + 1 || std::memcmp(other.c_str(), name.c_str(), name.length) != 0 ||
-        other.c_str()[name.length] != '-')
-      break;
+  const int sorted = QmkSymTabSortedCount(table);
+  const int runs[2][2] = {{0, sorted}, {sorted, n}};
+  int ranges[2][2];
+  long names = 0;
+  for (int r = 0; r < 2; r++) {
+    int from = LowerBound(table, runs[r][0], runs[r][1], name);
+    if (from < runs[r][1] && VStringCompare(EltName(table, from), name) == 0) from++;
+    int end = from;
+    while (end < runs[r][1] && HasCounterPrefix(EltName(table, end), name)) end++;
+    ranges[r][0] = from;
+    ranges[r][1] = end;
+    names += end - from;
   }
   // With k such names the answer is at most k + 1: larger counters do not matter.
-  const long limit = end - at;
+  const long limit = names + 1;
   std::vector<unsigned char> taken(static_cast<size_t>(limit) + 1, 0);
-  for (int i = at + 1; i < end; i++) {
-    const VString& other = EltName(table, i);
-    const char* digits = other.c_str() + name.length + 1;
-    const unsigned count = other.length - name.length - 1;
-    if (digits[0] == '0' || count > 9) continue;
-    long value = 0;
-    unsigned k = 0;
-    for (; k < count && digits[k] >= '0' && digits[k] <= '9'; k++) value = value * 10 + (digits[k] - '0');
-    if (k == count && value < limit) taken[static_cast<size_t>(value)] = 1;
-  }
+  for (const auto& range : ranges)
+    for (int i = range[0]; i < range[1]; i++) {
+      const VString& other = EltName(table, i);
+      const char* digits = other.c_str() + name.length + 1;
+      const unsigned count = other.length - name.length - 1;
+      if (digits[0] == '0' || count > 9) continue;
+      long value = 0;
+      unsigned k = 0;
+      for (; k < count && digits[k] >= '0' && digits[k] <= '9'; k++) value = value * 10 + (digits[k] - '0');
+      if (k == count && value < limit) taken[static_cast<size_t>(value)] = 1;
+    }
   int counter = 1;
   while (counter < limit && taken[static_cast<size_t>(counter)]) counter++;
   return counter;
@@ -183,7 +347,7 @@ QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* 
   if (QmkSymTabElt* stem = QmkSymTabFind(table, tried, &index)) {
     int counter = stem->uniqueCounterFree > 0 && stem->uniqueRemovalsSeen == QmkSymTabRemovals
                       ? stem->uniqueCounterFree
-                      : FirstCounterNotTaken(table, name, index);
+                      : FirstCounterNotTaken(table, name);
     for (;; counter++) {
       tried = VFormat("%s-%d", name.c_str(), counter);
       if (!QmkSymTabFind(table, tried, &index)) break;
@@ -201,6 +365,8 @@ void QmkMakeUniqueName(QmkExpr* node, VString& name) {
   auto* element = static_cast<QmkSymTabElt*>(node);
   QmkExpr* table = element->Parent();
   if (table && table->Oper() != SYMBOL_TABLE_ELT_LIST) table = nullptr;
+  // The element moves to its sorted place in a table of one run.
+  if (table) Settle(table);
   // Whether some element of the table, this one included, has the name. The
   // table is sorted, so a search finds any holder.
   auto taken = [&](const VString& candidate) {
@@ -218,7 +384,8 @@ void QmkMakeUniqueName(QmkExpr* node, VString& name) {
       candidate = wanted + suffix;
   }
   name = candidate;
-  int from = table ? table->FindArg(element) : -1;
+  // Its place from the element itself: constant time in a long table.
+  int from = table ? element->FindMe() : -1;
   element->name = candidate;
   for (QmkLinkList::Cell* c : element->Links())
     if (c->node) c->node->SetOriginState(0);

@@ -13,6 +13,18 @@
 // NAME_USE nodes, the name first and then its qualifiers from the innermost
 // outwards ("ITEM OF GROUP").
 //
+// A table that grows all over (the names of a large program, entered in the
+// order of the source) would move the slots between one insertion and the
+// next for every name. So a name added through these operations goes into a
+// second run behind the table's first one, itself sorted, and the two runs
+// become one when the second has grown to a bound set by the table's size,
+// when a name is renamed in the table (QmkMakeUniqueName), and when the table
+// is written, dumped or walked by a transformation that can see its elements
+// (QmkSymTabPause). Lookups through these operations see both runs; code
+// that reads a table's arguments in order itself calls QmkSymTabSettle
+// first. With the symbol-table trace, a tree hook or the null-node mode every
+// insertion goes straight to its sorted place.
+//
 // Handing these operations a node of the wrong kind is a MSG_TERMINAL report
 // (which ends the program); a duplicate insertion and a definition that
 // cannot be named uniquely are MSG_SEVERE.
@@ -28,7 +40,8 @@ extern int QmkSymTabTraceLevel;
 // --- Lookup and insertion -----------------------------------------------------
 
 // The element of the name, or null. index (when given) receives its position,
-// or the position at which the name must be inserted to keep the order.
+// or the position at which the name must be inserted to keep the order (in
+// the run of added names while insertions go there).
 QmkSymTabElt* QmkSymTabFind(QmkExpr* table, const VString& name, int* index = nullptr);
 // Inserts an element the caller built at its sorted position; a name already
 // in the table is reported and the element is not inserted (the caller keeps it).
@@ -47,6 +60,27 @@ QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* 
 void QmkMakeUniqueName(QmkExpr* element, VString& name);
 // The symbol table of the program that encloses node (or is node), or null.
 QmkExpr* QmkProgramSymTab(QmkExpr* node);
+
+// --- The run of added names -----------------------------------------------------
+
+// Puts the table's names into one sorted run.
+void QmkSymTabSettle(QmkExpr* table);
+// QmkSymTabSettle for every table.
+void QmkSymTabSettleAll();
+// The length of the table's first run: the argument count, unless added
+// names wait behind it.
+int QmkSymTabSortedCount(const QmkExpr* table);
+// Whether insertions go to a second run now.
+bool QmkSymTabDeferring();
+// While one lives, every table is one sorted run and insertions go straight
+// to their sorted places: for walks that visit the elements of tables.
+class QmkSymTabPause {
+public:
+  QmkSymTabPause();
+  ~QmkSymTabPause();
+  QmkSymTabPause(const QmkSymTabPause&) = delete;
+  QmkSymTabPause& operator=(const QmkSymTabPause&) = delete;
+};
 
 // --- Definitions and uses -----------------------------------------------------
 

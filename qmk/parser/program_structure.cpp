@@ -132,15 +132,16 @@ const VString& NameAt(const QmkExpr* table, int i) {
   return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->arg)->name;
 }
 
-// The search of a symbol table from a hinted index outwards, in steps that
-// double, then halving: the element's index, or -(insertion point) - 1.
-// Every insertion into a symbol table goes to the place the binary search
-// gives and only after the name was not found there, and a rename moves the
-// element to its sorted place under a name no other element has: the
-// elements are sorted and their names unique. In such a table a name has
-// one place, so this search gives what the binary search gives.
-int SearchFrom(const QmkExpr* table, uint32_t hint, const VString& name) {
-  const int n = table->ArgCount();
+// The search of the first n elements of a symbol table (its first run) from
+// a hinted index outwards, in steps that double, then halving: the
+// element's index, or -(insertion point) - 1.
+// Every insertion into a symbol table goes to the place the table search
+// gives in its run and only after the name was not found there, and a
+// rename moves the element to its sorted place under a name no other
+// element has: the elements of the first run are sorted and their names
+// unique. In such a run a name has one place, so this search gives what the
+// binary search gives.
+int SearchFrom(const QmkExpr* table, int n, uint32_t hint, const VString& name) {
   if (n == 0) return -1;
   const int i = hint < static_cast<uint32_t>(n) ? static_cast<int>(hint) : n - 1;
   int c = VStringCompare(NameAt(table, i), name);
@@ -198,13 +199,16 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
   // table trace and the null-node mode. Names are looked up again and again
   // and the table changes little in between, so the place where a name was
   // last seen is where it is, or a few elements on.
+  // Names added lately wait in the table's second run: a name not in the
+  // first is looked for there, and a new one goes there, by the table search.
   if (!QmkSymTabTraceLevel && !QmkNullNodeMode && table) {
     uint32_t& hint = nameHints[NameHash(name) % kNameHintCount];
-    const int r = SearchFrom(table, hint, name);
+    const int sorted = QmkSymTabSortedCount(table);
+    const int r = SearchFrom(table, sorted, hint, name);
     insertAt = r >= 0 ? r : -r - 1;
     hint = static_cast<uint32_t>(insertAt);
     if (r >= 0) return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
-    from = innermost - 1;
+    if (sorted == table->ArgCount() && !QmkSymTabDeferring()) from = innermost - 1;
   }
   for (int i = from; i >= 0; i--) {
     QmkSymTabElt* e = QmkSymTabFind(TableOf(programStack[i]), name, i == innermost ? &insertAt : nullptr);

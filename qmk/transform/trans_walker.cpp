@@ -2,8 +2,10 @@
 // match (WillTransform), one walk of a tree (ApplyAll) and the walker.
 
 #include <memory>
+#include <optional>
 
 #include "qmk/message.h"
+#include "qmk/symtab.h"
 #include "qmk/transform/transform.h"
 
 QmkExprPath QmkTransformPath;
@@ -139,6 +141,12 @@ int QmkTransform::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, Qmk
   context.root = tree;
   context.messages = &messages;
   if (QmkSkipUntriggeredWalks && walker == QmkTransWalker && tree) context.filter = Triggers();
+  // A walk that may visit the elements of symbol tables sees each table as
+  // one sorted run, and the names it adds go straight to their places.
+  const QmkOperSet* triggers = Triggers();
+  std::optional<QmkSymTabPause> pause;
+  if (walker != QmkTransWalker || !triggers || triggers->Has(SYMBOL_TABLE_ELT) || triggers->Has(SYMBOL_TABLE_ELT_LIST))
+    pause.emplace();
   int rc = walker(tree, context);
   if (rc == QMK_TRANS_NOT_APPLICABLE) rc = 0;
   resultNode.Finish();

@@ -91,6 +91,7 @@ TEST_F(Structure, RepeatedLookupsFollowTableChanges) {
   EXPECT_EQ(newT->name, VString("T"));
   EXPECT_EQ(newT->Parent(), table);
   EXPECT_EQ(table->ArgCount(), 8);
+  QmkSymTabSettle(table);  // the names added lately into their places
   for (int i = 1; i < table->ArgCount(); i++)
     EXPECT_LT(VStringCompare(static_cast<QmkSymTabElt*>(table->Args(i - 1))->name,
                              static_cast<QmkSymTabElt*>(table->Args(i))->name), 0);
@@ -125,6 +126,7 @@ TEST_F(Structure, ScatteredLookupsAgreeWithTheTableSearch) {
       EXPECT_EQ(QmkSymTabFind(table, n), e) << n;
     }
   EXPECT_EQ(table->ArgCount(), 101 + 34 + 51);
+  QmkSymTabSettle(table);
   for (int i = 1; i < table->ArgCount(); i++)
     EXPECT_LT(VStringCompare(static_cast<QmkSymTabElt*>(table->Args(i - 1))->name,
                              static_cast<QmkSymTabElt*>(table->Args(i))->name), 0);

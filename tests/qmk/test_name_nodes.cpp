@@ -1,6 +1,7 @@
 // Name nodes and their links, symbol tables, unique names, qualified names,
 // renaming and deletion.
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -18,7 +19,9 @@ namespace {
 
 using NameTest = TreeTest;
 
+// The names in table order, after the names added lately went to their places.
 std::vector<std::string> TableNames(const QmkExpr* table) {
+  QmkSymTabSettle(const_cast<QmkExpr*>(table));
   std::vector<std::string> names;
   for (int i = 0; i < table->ArgCount(); i++) names.push_back(static_cast<QmkSymTabElt*>(table->Args(i))->name.c_str());
   return names;
@@ -189,6 +192,7 @@ TEST_F(NameTest, SetImageRebindsDefinitionsAndNameUses) {
 // Symbol tables
 
 TEST_F(NameTest, SearchGivesElementOrInsertionPosition) {
+  QmkSymTabPause pause;  // positions in the whole order
   auto* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
   int index = 99;
   EXPECT_EQ(QmkSymTabFind(table, "A", &index), nullptr);
@@ -221,26 +225,90 @@ TEST_F(NameTest, SearchGivesElementOrInsertionPosition) {
 }
 
 TEST_F(NameTest, SearchAgreesWithAnOrderedSetOnLargeTables) {
+  // Insertions straight to their places (paused), where the index found is
+  // the place in the whole order, and into the run of added names.
+  for (bool paused : {true, false}) {
+    std::optional<QmkSymTabPause> pause;
+    if (paused) pause.emplace();
+    auto* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
+    std::mt19937 rng(7);
+    std::set<std::string> names;
+    for (int i = 0; i < 3000; i++) {
+      std::string name = "N" + std::to_string(rng() % 100000);
+      names.insert(name);
+      QmkSymTabFindOrAdd(table, name.c_str());
+    }
+    ASSERT_EQ(table->ArgCount(), static_cast<int>(names.size()));
+    if (paused) EXPECT_EQ(QmkSymTabSortedCount(table), table->ArgCount());
+    std::vector<std::string> sorted(names.begin(), names.end());
+    for (int n = 0; n < 2000; n++) {
+      std::string probe = "N" + std::to_string(rng() % 100000);
+      int index = -1;
+      QmkSymTabElt* found = QmkSymTabFind(table, probe.c_str(), &index);
+      ASSERT_EQ(found != nullptr, names.count(probe) == 1) << probe;
+      if (found) ASSERT_EQ(table->Args(index), found) << probe;
+      if (paused) {
+        const int expected = static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), probe) - sorted.begin());
+        ASSERT_EQ(index, expected) << probe;
+      }
+    }
+    EXPECT_EQ(TableNames(table), sorted);
+    delete table;
+  }
+}
+
+// Names added, looked up, removed and renamed in turn while added names wait
+// behind the table's first run: every lookup agrees with an ordered set, and
+// the table ends in order, as does a copy taken on the way.
+TEST_F(NameTest, AddedNamesWaitBehindTheFirstRunAndAreFoundThere) {
   auto* table = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
-  std::mt19937 rng(7);
+  std::mt19937 rng(11);
   std::set<std::string> names;
-  for (int i = 0; i < 3000; i++) {
-    std::string name = "N" + std::to_string(rng() % 100000);
-    names.insert(name);
-    QmkSymTabFindOrAdd(table, name.c_str());
+  QmkExpr* copy = nullptr;
+  std::vector<std::string> atCopy;
+  bool waited = false;
+  for (int step = 0; step < 20000; step++) {
+    const unsigned what = rng() % 100;
+    std::string name = "N" + std::to_string(rng() % 30000);
+    if (what < 55) {
+      names.insert(name);
+      QmkSymTabFindOrAdd(table, name.c_str());
+    } else if (what < 80) {
+      ASSERT_EQ(QmkSymTabFind(table, name.c_str()) != nullptr, names.count(name) == 1) << name;
+    } else if (what < 99) {
+      // A removal, from either run.
+      QmkSymTabElt* gone = QmkSymTabFind(table, name.c_str());
+      ASSERT_EQ(gone != nullptr, names.count(name) == 1) << name;
+      if (!gone) continue;
+      names.erase(name);
+      gone->DelThis();
+      delete gone;
+    } else if (!names.empty()) {
+      // A rename: the element moves to its place under a free name.
+      QmkSymTabElt* element = QmkSymTabFind(table, names.begin()->c_str());
+      VString wanted = ("R" + name).c_str();
+      names.erase(element->name.c_str());
+      QmkMakeUniqueName(element, wanted);
+      names.insert(wanted.c_str());
+      EXPECT_EQ(QmkSymTabSortedCount(table), table->ArgCount());
+    }
+    waited = waited || QmkSymTabSortedCount(table) < table->ArgCount();
+    if (step == 10000) {
+      copy = table->Clone();
+      atCopy.assign(names.begin(), names.end());
+    }
   }
+  EXPECT_TRUE(waited);
   ASSERT_EQ(table->ArgCount(), static_cast<int>(names.size()));
-  std::vector<std::string> sorted(names.begin(), names.end());
-  EXPECT_EQ(TableNames(table), sorted);
-  for (int n = 0; n < 2000; n++) {
-    std::string probe = "N" + std::to_string(rng() % 100000);
-    int index = -1;
-    QmkSymTabElt* found = QmkSymTabFind(table, probe.c_str(), &index);
-    int expected = static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), probe) - sorted.begin());
-    ASSERT_EQ(index, expected) << probe;
-    ASSERT_EQ(found != nullptr, names.count(probe) == 1) << probe;
-  }
+  for (const std::string& name : names) EXPECT_NE(QmkSymTabFind(table, name.c_str()), nullptr) << name;
+  EXPECT_EQ(TableNames(table), std::vector<std::string>(names.begin(), names.end()));
+  EXPECT_EQ(QmkSymTabSortedCount(table), table->ArgCount());
+  for (int i = 0; i < table->ArgCount(); i++) EXPECT_EQ(table->Args(i)->FindMe(), i);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(TableNames(copy), atCopy);
+  delete copy;
   delete table;
+  QmkSymTabSettleAll();
 }
 
 // A unique name takes the first free counter, whatever other names share
