@@ -228,7 +228,10 @@ int QmkSymTabSortedCount(const QmkExpr* table) {
   return run ? run->sorted : table->ArgCount();
 }
 
-bool QmkSymTabDeferring() { return Deferring(); }
+int QmkSymTabRunFor(QmkExpr* table) {
+  const AddedRun* run = RunFor(table, true);
+  return run ? run->sorted : -1;
+}
 
 QmkSymTabPause::QmkSymTabPause() {
   gPauses++;

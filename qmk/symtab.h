@@ -70,8 +70,10 @@ void QmkSymTabSettleAll();
 // The length of the table's first run: the argument count, unless added
 // names wait behind it.
 int QmkSymTabSortedCount(const QmkExpr* table);
-// Whether insertions go to a second run now.
-bool QmkSymTabDeferring();
+// Where the table's run of added names begins (the run is started, empty,
+// when the table has none), or -1 while insertions go straight to their
+// places. Insertion at a sorted place of that run keeps the table sound.
+int QmkSymTabRunFor(QmkExpr* table);
 // While one lives, every table is one sorted run and insertions go straight
 // to their sorted places: for walks that visit the elements of tables.
 class QmkSymTabPause {

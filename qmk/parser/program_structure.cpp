@@ -132,27 +132,29 @@ const VString& NameAt(const QmkExpr* table, int i) {
   return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->arg)->name;
 }
 
-// The search of the first n elements of a symbol table (its first run) from
-// a hinted index outwards, in steps that double, then halving: the
-// element's index, or -(insertion point) - 1.
+// The search of the elements [first, end) of a symbol table (one of its
+// runs) from a hinted index outwards, in steps that double, then halving:
+// the element's index, or -(insertion point) - 1.
 // Every insertion into a symbol table goes to the place the table search
 // gives in its run and only after the name was not found there, and a
 // rename moves the element to its sorted place under a name no other
-// element has: the elements of the first run are sorted and their names
-// unique. In such a run a name has one place, so this search gives what the
-// binary search gives.
-int SearchFrom(const QmkExpr* table, int n, uint32_t hint, const VString& name) {
-  if (n == 0) return -1;
-  const int i = hint < static_cast<uint32_t>(n) ? static_cast<int>(hint) : n - 1;
+// element has: the elements of each run are sorted and their names unique.
+// In such a run a name has one place, so this search gives what the binary
+// search gives.
+int SearchFrom(const QmkExpr* table, int first, int end, uint32_t hint, const VString& name) {
+  if (end <= first) return -first - 1;
+  const int i = hint < static_cast<uint32_t>(first) ? first
+                : hint < static_cast<uint32_t>(end)  ? static_cast<int>(hint)
+                                                     : end - 1;
   int c = VStringCompare(NameAt(table, i), name);
   if (c == 0) return i;
-  // Below lo (or lo itself, when >= 0) the names are smaller, from hi on larger.
+  // Below lo (or lo itself, when >= first) the names are smaller, from hi on larger.
   int lo = i, hi = i;
   if (c < 0) {
     for (int step = 1;; step *= 2) {
       hi = lo + step;
-      if (hi >= n) {
-        hi = n;
+      if (hi >= end) {
+        hi = end;
         break;
       }
       c = VStringCompare(NameAt(table, hi), name);
@@ -163,8 +165,8 @@ int SearchFrom(const QmkExpr* table, int n, uint32_t hint, const VString& name) 
   } else {
     for (int step = 1;; step *= 2) {
       lo = hi - step;
-      if (lo < 0) {
-        lo = -1;
+      if (lo < first) {
+        lo = first - 1;
         break;
       }
       c = VStringCompare(NameAt(table, lo), name);
@@ -199,16 +201,28 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
   // table trace and the null-node mode. Names are looked up again and again
   // and the table changes little in between, so the place where a name was
   // last seen is where it is, or a few elements on.
-  // Names added lately wait in the table's second run: a name not in the
-  // first is looked for there, and a new one goes there, by the table search.
+  // Names added lately wait in the table's second run: the run the hint
+  // points into is searched first, and a new name goes into the second run
+  // while insertions go there.
   if (!QmkSymTabTraceLevel && !QmkNullNodeMode && table) {
     uint32_t& hint = nameHints[NameHash(name) % kNameHintCount];
-    const int sorted = QmkSymTabSortedCount(table);
-    const int r = SearchFrom(table, sorted, hint, name);
-    insertAt = r >= 0 ? r : -r - 1;
+    const int run = QmkSymTabRunFor(table);
+    const int n = table->ArgCount();
+    const int sorted = run < 0 ? n : run;
+    const bool laterFirst = sorted < n && hint >= static_cast<uint32_t>(sorted);
+    const int first = laterFirst ? SearchFrom(table, sorted, n, hint, name) : SearchFrom(table, 0, sorted, hint, name);
+    int r = first;
+    if (r < 0 && sorted < n)
+      r = laterFirst ? SearchFrom(table, 0, sorted, hint, name) : SearchFrom(table, sorted, n, hint, name);
+    if (r >= 0) {
+      hint = static_cast<uint32_t>(r);
+      return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
+    }
+    // The place in the second run, from the search that covered it.
+    const int inRun = laterFirst ? first : sorted < n ? r : -n - 1;
+    insertAt = run < 0 ? -first - 1 : -inRun - 1;
     hint = static_cast<uint32_t>(insertAt);
-    if (r >= 0) return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
-    if (sorted == table->ArgCount() && !QmkSymTabDeferring()) from = innermost - 1;
+    from = innermost - 1;
   }
   for (int i = from; i >= 0; i--) {
     QmkSymTabElt* e = QmkSymTabFind(TableOf(programStack[i]), name, i == innermost ? &insertAt : nullptr);

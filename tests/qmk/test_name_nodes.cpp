@@ -239,14 +239,18 @@ TEST_F(NameTest, SearchAgreesWithAnOrderedSetOnLargeTables) {
       QmkSymTabFindOrAdd(table, name.c_str());
     }
     ASSERT_EQ(table->ArgCount(), static_cast<int>(names.size()));
-    if (paused) EXPECT_EQ(QmkSymTabSortedCount(table), table->ArgCount());
+    if (paused) {
+      EXPECT_EQ(QmkSymTabSortedCount(table), table->ArgCount());
+    }
     std::vector<std::string> sorted(names.begin(), names.end());
     for (int n = 0; n < 2000; n++) {
       std::string probe = "N" + std::to_string(rng() % 100000);
       int index = -1;
       QmkSymTabElt* found = QmkSymTabFind(table, probe.c_str(), &index);
       ASSERT_EQ(found != nullptr, names.count(probe) == 1) << probe;
-      if (found) ASSERT_EQ(table->Args(index), found) << probe;
+      if (found) {
+        ASSERT_EQ(table->Args(index), found) << probe;
+      }
       if (paused) {
         const int expected = static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), probe) - sorted.begin());
         ASSERT_EQ(index, expected) << probe;
