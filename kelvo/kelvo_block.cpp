@@ -1,6 +1,5 @@
 #include "kelvo/kelvo_block.h"
 
-#include <initializer_list>
 #include <ostream>
 #include <utility>
 
@@ -89,29 +88,23 @@ void AddGeneralConversions(QmkTransform* general) {
 // summaries of operations of their walks cannot tell from the divisions
 // that hold them. Not while every walk is walked in full
 // (QmkSkipUntriggeredWalks 0), so that such runs prove the stops.
-bool StopsAt(const QmkExpr* node, const QmkExpr* root, std::initializer_list<int> opers) {
-  if (!QmkSkipUntriggeredWalks || node == root) return false;
-  for (int op : opers)
-    if (node->Oper() == op) return true;
-  return false;
+// The walker asks at every node it visits: the operation is tested first.
+template <int... Opers>
+int StopsAt(QmkExpr* node, QmkExpr* root) {
+  const int op = node->Oper();
+  if (!((op == Opers) || ...)) return 0;
+  return QmkSkipUntriggeredWalks && node != root;
 }
-int OnlyInProcedureDivision(QmkExpr* node, QmkExpr* root) {
-  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST});
-}
-int OnlyInDataDivision(QmkExpr* node, QmkExpr* root) {
-  return StopsAt(node, root,
-                 {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST});
-}
-int NotInIdentificationOrEnvironmentDivision(QmkExpr* node, QmkExpr* root) {
-  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, SYMBOL_TABLE_ELT_LIST});
-}
-int NotInIdentificationOrDataDivision(QmkExpr* node, QmkExpr* root) {
-  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST});
-}
-int OnlyAtPrograms(QmkExpr* node, QmkExpr* root) {
-  return StopsAt(node, root, {DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE,
-                              SYMBOL_TABLE_ELT_LIST});
-}
+constexpr QmkTransCutOffFn OnlyInProcedureDivision =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn OnlyInDataDivision =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn NotInIdentificationOrEnvironmentDivision =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn NotInIdentificationOrDataDivision =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn OnlyAtPrograms =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
 
 // The conversions whose matches are statements, paragraph names, called
 // program names (literals in the data and procedure divisions), locking

@@ -58,16 +58,34 @@ private:
 // The text before the first line feed.
 VString FirstLine(const VString& text) { return text.Before('\n'); }
 
-}  // namespace
-
-int QmkTransform::SearchTransform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) {
+// The start of every offer: 0, or 67 when the transformation stack is full.
+int PushOffer(QmkTransform* transform, QmkExpr* node, QmkTokenList& messages) {
   QmkTransformStackType& stack = QmkTransformStack;
   if (stack.depth == QmkTransformStackType::kSize) {
     QmkAddMessage(messages, MSG_SEVERE, QmkSrcPosnBegWalker(node),
                   "QmkTransform::SearchTransform: transformation stack limit exceeded");
     return QMK_TRANS_STACK_LIMIT;
   }
-  stack.slots[stack.depth++] = this;
+  stack.slots[stack.depth++] = transform;
+  return 0;
+}
+
+// An offer that asks for no result node, the walker's: no path is kept.
+inline int OfferWithoutResult(QmkTransform* transform, QmkExpr* node, int apply, QmkTokenList& messages) {
+  if (int rc = PushOffer(transform, node, messages)) return rc;
+  QmkCurrentExpr = node;
+  QmkCurrentMessages = &messages;
+  int rc = transform->Transform(node, apply, messages, nullptr);
+  QmkTransformStack.depth--;
+  return rc;
+}
+
+}  // namespace
+
+int QmkTransform::SearchTransform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) {
+  if (!result) return OfferWithoutResult(this, node, apply, messages);
+  QmkTransformStackType& stack = QmkTransformStack;
+  if (int rc = PushOffer(this, node, messages)) return rc;
   ResultNode resultNode(this, node, apply, result);
   if (int rc = resultNode.Start(messages)) {
     stack.depth--;
@@ -168,7 +186,7 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
 
   int rc = context.filter && !context.filter->Has(node->Oper())
                ? QMK_TRANS_NOT_APPLICABLE
-               : transform->SearchTransform(node, context.apply, messages, nullptr);
+               : OfferWithoutResult(transform, node, context.apply, messages);
   bool walkArgs = rc == QMK_TRANS_NOT_APPLICABLE;
   if (rc == 0) {
     walkArgs = true;

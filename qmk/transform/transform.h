@@ -117,7 +117,8 @@ public:
     bits_.set(static_cast<size_t>(op));
     mask_ |= QmkOperBit(op);
   }
-  bool Has(int op) const { return bits_.test(static_cast<size_t>(op)); }
+  // The walker asks at nearly every node it visits: no exception path.
+  bool Has(int op) const { return static_cast<unsigned>(op) < QMK_OPER_COUNT && bits_[static_cast<size_t>(op)]; }
   bool Intersects(const QmkOperSet& other) const { return (bits_ & other.bits_).any(); }
   bool IsEmpty() const { return bits_.none(); }
   // The QmkOperBit of every operation of the set (see QmkExpr::OpsBelow).
