@@ -81,7 +81,7 @@ constexpr int kAnyCount = 1 << 30;
 void RenameCancel(QmkExpr* cancel, const char* routine) {
   if (!cancel) return;
   if (QmkExpr* literal = FindDescendant(cancel, QmkOperPred(STR_CONST)))
-    ReplaceAndDestroyForever(literal, new QmkStrConst(QuoteString(routine)));
+    ReplaceAndDestroyForever(literal, QmkStrConst::Quoted(routine));
 }
 
 // ON EXCEPTION MOVE 206 TO FSC-EXCEPTION-STATUS END-CALL.

@@ -55,7 +55,7 @@ int ProcessCallTopmost::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkEx
   if (!literal || literal->Image().SubStr(1, 8) != "|TOPMOST") return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  QmkExpr* routine = new QmkStrConst(QuoteString("FTOPMOST"));
+  QmkExpr* routine = QmkStrConst::Quoted("FTOPMOST");
   ReplaceAndDestroyForever(literal, routine);
   SubstituteLiteralWithAlnumDataItem(routine, "FSC-CALL-FTOPMOST", VString());
   node->SetArg(CALL_LINKAGE, new QmkExprOper(EX_CALL_WITH_LINKAGE, new QmkCharString("STDCALL")));
@@ -91,6 +91,6 @@ int PasswordProgramNameToFpasswrdProgramName::Transform(QmkExpr* node, int apply
   if (!IsUsedAsCallProgramName(node)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  ReplaceAndDestroyForever(node, new QmkStrConst(QuoteString("FPASSWRD")));
+  ReplaceAndDestroyForever(node, QmkStrConst::Quoted("FPASSWRD"));
   return 0;
 }

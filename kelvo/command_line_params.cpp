@@ -78,7 +78,7 @@ void AppendLoading(QmkExpr* list, QmkExpr* param, QmkExpr* def, int position) {
   // The zeros in front of the digits only when there is room before them: a
   // length of 0 would reach outside the item.
   QmkExpr* zerosLength = new QmkExprOper(AR_SUB, Name(length), Name(offset));
-  QmkExpr* zeros = CreateMoveStmt(new QmkExprOper(FIG_ALL, new QmkStrConst(QuoteString("0"))),
+  QmkExpr* zeros = CreateMoveStmt(new QmkExprOper(FIG_ALL, QmkStrConst::Quoted("0")),
                                   CreateRefMod(link, new QmkIntNumConst(1), zerosLength));
   QmkExpr* room = new QmkExprOper(CMP_GT, new QmkExprOper(AR_SUB, Name(length), Name(offset)), new QmkIntNumConst(0));
   body->AddArg(CreateIfStmt(room, CreateStmtList(zeros), nullptr));

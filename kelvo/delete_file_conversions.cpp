@@ -16,7 +16,7 @@ namespace {
 constexpr int kFileToDeleteLength = 100;
 
 QmkExpr* Use(QmkExpr* def) { return ShortestNameExpr(def); }
-QmkExpr* Text(const char* text) { return new QmkStrConst(QuoteString(text)); }
+QmkExpr* Text(const char* text) { return QmkStrConst::Quoted(text); }
 
 // The tail of a deletion sequence: CALL "CBL_DELETE_FILE" USING
 // FSC-FILE-TO-DELETE RETURNING FSC-RETURN-CODE and, for a file with a FILE

@@ -120,7 +120,7 @@ public:
     int longest = 0;
     QmkExpr* bytes = MakeFileRecordVarying(file_, longest);
     if (!bytes) return 0;  // no FD: no record length to check
-    QmkExpr* stmts = CreateStmtList(CreateMoveStmt(new QmkStrConst(QuoteString("34")), ShortestNameExpr(status_)),
+    QmkExpr* stmts = CreateStmtList(CreateMoveStmt(QmkStrConst::Quoted("34"), ShortestNameExpr(status_)),
                                     CreatePerformProc(FindInProgram(file_)));
     InsertAfter(read, CreateIfStmt(new QmkExprOper(CMP_GT, ShortestNameExpr(bytes), new QmkIntNumConst(longest)),
                                    stmts, nullptr));

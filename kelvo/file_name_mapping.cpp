@@ -78,7 +78,7 @@ private:
     InsertBefore(stmt, CreateAddIntStmt(1, offset));
     const int s = static_cast<int>(suffix_.length);
     QmkExpr* move =
-        CreateMoveStmt(new QmkStrConst(QuoteString(suffix_)), CreateRefModIntLen(buffer, Use(offset), s));
+        CreateMoveStmt(QmkStrConst::Quoted(suffix_), CreateRefModIntLen(buffer, Use(offset), s));
     InsertBefore(stmt, CreateIfStmt(new QmkExprOper(CMP_LT, Use(offset), Int(kKelvoZrpBufferLength + 2 - s)),
                                     CreateStmtList(move), nullptr));
   }

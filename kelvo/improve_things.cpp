@@ -239,7 +239,7 @@ private:
     QmkExpr* specialNames = KelvoSpecialNames(node_);
     if (QmkSlotFilled(specialNames, SN_CURRENCY_SIGN)) return kNoMatch;
     if (Apply())
-      specialNames->SetArg(SN_CURRENCY_SIGN, new QmkExprOper(SNX_CURRENCY_SIGN, new QmkStrConst(QuoteString("$"))));
+      specialNames->SetArg(SN_CURRENCY_SIGN, new QmkExprOper(SNX_CURRENCY_SIGN, QmkStrConst::Quoted("$")));
     return 0;
   }
 

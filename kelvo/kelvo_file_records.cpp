@@ -128,11 +128,11 @@ QmkExpr* CreateNxXdSuffixSubstitution(QmkExpr* itemDef, const VString& substitut
                                   CreateComputeStmt(Use(offset), CreateFunctionLength(Use(itemDef))),
                                   CreateMoveStmt(CreateFunctionLowerCase(Use(itemDef)), Use(buffer)));
   QmkExpr* untilDot = Both(Cmp(CMP_LT, Use(offset), Int(1)),
-                           Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 1), new QmkStrConst(QuoteString("."))),
+                           Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 1), QmkStrConst::Quoted(".")),
                            LOG_OR);
   stmts->AddArg(CreatePerformUntil(untilDot, CreateStmtList(CreateSubtractIntStmt(1, offset))));
-  QmkExpr* suffix = Both(Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), new QmkStrConst(QuoteString(".nx"))),
-                         Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), new QmkStrConst(QuoteString(".xd"))),
+  QmkExpr* suffix = Both(Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), QmkStrConst::Quoted(".nx")),
+                         Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), QmkStrConst::Quoted(".xd")),
                          LOG_OR);
   QmkExpr* replace = CreateIfStmt(
       suffix,

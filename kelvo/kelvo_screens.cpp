@@ -178,7 +178,7 @@ QmkExpr* CreateScreenEntriesForGroup(QmkExpr* def, int asFiller) {
                                                           : VString();
       delete literal;
       const VString padded = VFormat("%-*s", GetDataItemLength(def), text.c_str());
-      value = new QmkExprOper(SCRD_VALUE, new QmkStrConst(QuoteString(padded)));
+      value = new QmkExprOper(SCRD_VALUE, QmkStrConst::Quoted(padded));
     }
   } else if (literal) {
     value = new QmkExprOper(SCRD_VALUE, literal);

@@ -42,7 +42,7 @@ QmkExpr* WhenAnyOf(QmkExpr* stmts, QmkExpr* subject, std::initializer_list<QmkEx
 }
 
 QmkExpr* IntOrNone(int n) { return n >= 0 ? new QmkIntNumConst(n) : nullptr; }
-QmkExpr* TextOrNone(const VString& text) { return text.IsEmpty() ? nullptr : new QmkStrConst(QuoteString(text)); }
+QmkExpr* TextOrNone(const VString& text) { return text.IsEmpty() ? nullptr : QmkStrConst::Quoted(text); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ QmkExpr* CreateWhenAnyOfInts(QmkExpr* stmts, QmkExpr* subject, int value1, int v
 }
 
 QmkExpr* CreateWhenAnyOfStrings(QmkExpr* stmts, QmkExpr* subject, VString text1, VString text2, VString text3) {
-  return WhenAnyOf(stmts, subject, {new QmkStrConst(QuoteString(text1)), TextOrNone(text2), TextOrNone(text3)});
+  return WhenAnyOf(stmts, subject, {QmkStrConst::Quoted(text1), TextOrNone(text2), TextOrNone(text3)});
 }
 
 QmkExpr* CreateWhenOther(QmkExpr* stmts) {

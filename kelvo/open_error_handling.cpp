@@ -15,7 +15,7 @@
 namespace {
 
 QmkExpr* Use(QmkExpr* def) { return ShortestNameExpr(def); }
-QmkExpr* Text(const char* text) { return new QmkStrConst(QuoteString(text)); }
+QmkExpr* Text(const char* text) { return QmkStrConst::Quoted(text); }
 
 class FileStatusCheckUpdater : public QmkExprUpdater {
 public:

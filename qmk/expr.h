@@ -102,6 +102,7 @@ inline constexpr int kOwnBits[] = {
     STMT_PERFORM_PROC, DX_VALUE,     PARA_PROC,     SENTENCE_LIST,     STR_CONST,     EX_LIST,
     EX_FILLER,       FIG_SPACE,      STMT_GOTO,     DECL_DD_LIST,      STMT_IF,       FIG_ZERO,
     DCAT_GROUP,      PIC_NUM,        CMP_EQ,        EX_ELSE,           STMT_ADD,      EX_ARITH_ADD_TO,
+    SW_SWITCH,       DU_INDEX,
 };
 inline constexpr int kCommonBits[] = {
     OP_PARENS,        DX_REDEFINES,      PIC_NUM_EDITED,     EX_PERF_TIMES,       INTR_FUNCTION,
@@ -545,6 +546,9 @@ public:
   // value = QmkStrImageValue(image); a bad image makes the reason both the
   // image and the value, so that it shows in the output.
   explicit QmkStrConst(const VString& image);
+  // The literal "text": for a text without quotation marks that fits a
+  // literal, image and value are made without reading the image back.
+  static QmkStrConst* Quoted(const VString& text);
   QmkExpr* Clone() const override;
   // The value as a literal in canonical form (QmkStrValueImage).
   VString Value() const override;
@@ -560,6 +564,7 @@ public:
 
 private:
   QmkStrConst(const QmkStrConst& other) = default;
+  QmkStrConst(const VString& image, const VString& value);
   VString value_;
 };
 

@@ -1,5 +1,6 @@
 // Leaf node classes and the conversions between literal images and values.
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "qmk/expr.h"
@@ -87,6 +88,22 @@ QmkStrConst::QmkStrConst(const VString& image) : QmkTextLeaf(STR_CONST, image) {
     image_ = error;
     value_ = error;
   }
+}
+
+QmkStrConst::QmkStrConst(const VString& image, const VString& value)
+    : QmkTextLeaf(STR_CONST, image), value_(value) {}
+
+QmkStrConst* QmkStrConst::Quoted(const VString& text) {
+  // What QmkStrImageValue gives for such an image: the text itself.
+  constexpr int kMaxValue = 319;
+  if (text.length > kMaxValue || std::memchr(text.c_str(), '"', text.length))
+    return new QmkStrConst(VFormat("\"%s\"", text.c_str()));
+  std::string image;
+  image.reserve(text.length + 2u);
+  image += '"';
+  image.append(text.c_str(), text.length);
+  image += '"';
+  return new QmkStrConst(VString(image.data(), static_cast<unsigned>(image.size())), text);
 }
 
 QmkExpr* QmkStrConst::Clone() const { return new QmkStrConst(*this); }

@@ -46,7 +46,7 @@ QmkExpr* CreateCallStatement(const VString& programName, QmkExpr* giving, QmkExp
                              QmkExpr* p4, QmkExpr* p5) {
   Trace("CreateCallStatement -- begin\n");
   QmkExpr* call = Op(STMT_CALL);
-  call->SetArg(CALL_PROGRAM, new QmkStrConst(QuoteString(programName)));
+  call->SetArg(CALL_PROGRAM, QmkStrConst::Quoted(programName));
   if (giving) call->SetArg(CALL_GIVING, Op(EX_CALL_GIVING, giving));
   QmkExpr* params = nullptr;
   for (QmkExpr* p : {p1, p2, p3, p4, p5}) {

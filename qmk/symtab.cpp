@@ -578,16 +578,25 @@ void QmkRestrictDefs(QmkLinkList& defs, QmkLinkList& qualifierLinks) {
 QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique) {
   notUnique = 0;
   if (!CheckDef(def, "QmkShortestUniqueQualNameExpr: bad def node")) return nullptr;
-  QmkLinkList candidates;
-  if (QmkSymTabElt* element = ElementOf(def))
-    for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
-  if (candidates.IsEmpty()) {
+  QmkSymTabElt* element = ElementOf(def);
+  int count = 0;
+  if (element)
+    for (QmkLinkList::Cell* c : element->Links().Defs()) {
+      (void)c;
+      count++;
+    }
+  if (count == 0) {
     Terminal(def, "QmkShortestUniqueQualNameExpr: defs empty");
     return nullptr;
   }
   QmkExpr* result = new QmkExprOper(OF_IN_LIST, QmkNameUseForDef(def));
-  int count = candidates.Count();
-  for (QmkExpr* q = QmkNextQualifierDecl(def->Parent()); q && count > 1; q = QmkNextQualifierDecl(q)) {
+  // A name with one definition needs no qualifier: the candidates are only
+  // gathered for a name of several.
+  QmkLinkList candidates;
+  if (count > 1)
+    for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
+  for (QmkExpr* q = count > 1 ? QmkNextQualifierDecl(def->Parent()) : nullptr; q && count > 1;
+       q = QmkNextQualifierDecl(q)) {
     QmkExpr* qd = QmkDefForDecl(q);
     if (!IsDef(qd)) continue;
     QmkSymTabElt* qualifier = ElementOf(qd);

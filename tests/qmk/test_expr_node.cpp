@@ -1,6 +1,7 @@
 // Node base, operation nodes and leaves: construction, editing, ownership,
 // tree-hook events, error reports and literal images.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -729,6 +730,20 @@ TEST(LiteralImages, ValueImagesAreInverse) {
     VString error;
     EXPECT_EQ(QmkStrImageValue(QmkStrValueImage(value), error), value);
     EXPECT_TRUE(error.IsEmpty());
+  }
+}
+
+// A quoted literal made from its text has the image and value of the literal
+// read from that image, for texts with quotation marks and past the length
+// limit too.
+TEST(LiteralImages, QuotedTextIsTheLiteralReadBack) {
+  const std::string longText(400, 'Q');
+  for (const char* text : {"", "FSC-SIGN-BYTE-ICOB-TO-FUJITSU", "IT'S", "A\"B", "\"", longText.c_str()}) {
+    std::unique_ptr<QmkStrConst> quoted(QmkStrConst::Quoted(text));
+    QmkStrConst read(VFormat("\"%s\"", text));
+    EXPECT_EQ(quoted->Image(), read.Image()) << text;
+    EXPECT_EQ(quoted->RawValue(), read.RawValue()) << text;
+    EXPECT_EQ(quoted->Oper(), STR_CONST);
   }
 }
 
