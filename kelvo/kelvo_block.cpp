@@ -105,11 +105,15 @@ constexpr QmkTransCutOffFn NotInIdentificationOrDataDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST>;
 constexpr QmkTransCutOffFn OnlyAtPrograms =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn OnlyInEnvironmentDivision =
+    StopsAt<DIVISION_IDENTIFICATION, DIVISION_DATA, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
+// A source file is never inside a program.
+constexpr QmkTransCutOffFn OnlyAtTheFile = StopsAt<COBOL_PROGRAM_LIST, SYMBOL_TABLE_ELT_LIST>;
 
 // The conversions whose matches are statements, paragraph names, called
 // program names (literals in the data and procedure divisions), locking
-// clauses (of file control and OPEN), USAGE INDEX clauses or programs get
-// their stops.
+// clauses (of file control and OPEN), USAGE INDEX clauses, programs, the
+// devices of ASSIGN clauses or the source file get their stops.
 void SetWalkStops(QmkTransform* block) {
   static const std::pair<const char*, QmkTransCutOffFn> kStops[] = {
       {"SplitOpenStatements1", OnlyInProcedureDivision},
@@ -142,6 +146,8 @@ void SetWalkStops(QmkTransform* block) {
       {"MSStyleLockingClauseToTheCorrespondingFSCLockModeClause", NotInIdentificationOrDataDivision},
       {"ImproveThingsPass2", OnlyInDataDivision},
       {"SetInitialInAccordanceWithNotInitialFile", OnlyAtPrograms},
+      {"WarnOnAssignToPrinterLiteral", OnlyInEnvironmentDivision},
+      {"AddFujitsuSettingsForICobol", OnlyAtTheFile},
   };
   for (int i = 0; i < block->refCount; i++) {
     QmkTransform* target = block->refs[i].Get();
