@@ -8,6 +8,9 @@
 
 namespace {
 
+// The longest value a literal keeps (its first characters).
+constexpr unsigned kMaxStrValue = 319;
+
 // The decimal text of a value, as "%lld" writes it, without the formatter
 // (the layout pass sets several values on every data entry).
 struct IntText {
@@ -94,9 +97,11 @@ QmkStrConst::QmkStrConst(const VString& image, const VString& value)
     : QmkTextLeaf(STR_CONST, image), value_(value) {}
 
 QmkStrConst* QmkStrConst::Quoted(const VString& text) {
-  // What QmkStrImageValue gives for such an image: the text itself.
-  constexpr int kMaxValue = 319;
-  if (text.length > kMaxValue || std::memchr(text.c_str(), '"', text.length))
+  // What QmkStrImageValue gives for such an image is the text itself, unless
+  // the text holds a quotation mark or a NUL (where the formatted image
+  // ends) or is longer than a literal's value.
+  if (text.length > kMaxStrValue || std::memchr(text.c_str(), '"', text.length) ||
+      std::memchr(text.c_str(), '\0', text.length))
     return new QmkStrConst(VFormat("\"%s\"", text.c_str()));
   std::string image;
   image.reserve(text.length + 2u);
@@ -187,7 +192,7 @@ bool CollectPrefixed(const VString& image, size_t max, const char* badDelimiter,
 }  // namespace
 
 VString QmkStrImageValue(const VString& image, VString& error) {
-  constexpr size_t kMaxValue = 319;
+  constexpr size_t kMaxValue = kMaxStrValue;
   std::string value;
   char first = CharAt(image, 0);
   switch (first) {

@@ -122,17 +122,25 @@ bool NameLess(const QmkExpr* a, const QmkExpr* b) {
   return VStringCompare(static_cast<const QmkSymTabElt*>(a)->name, static_cast<const QmkSymTabElt*>(b)->name) < 0;
 }
 
-// Merges the table's second run into its first; the table keeps no run.
-void Settle(QmkExpr* table) {
+// Takes the table out of the record: the length of its first run, or -1
+// when it had no entry.
+int TakeRun(const QmkExpr* table) {
   std::vector<AddedRun>& runs = AddedRuns();
   for (size_t i = 0; i < runs.size(); i++) {
     if (runs[i].table != table) continue;
     const int sorted = runs[i].sorted;
     runs[i] = runs.back();
     runs.pop_back();
-    if (sorted < table->ArgCount()) static_cast<QmkExprOper*>(table)->MergeSortedTail(sorted, NameLess);
-    return;
+    return sorted;
   }
+  return -1;
+}
+
+// Merges the table's second run into its first; the table keeps no run.
+void Settle(QmkExpr* table) {
+  const int sorted = TakeRun(table);
+  if (sorted >= 0 && sorted < table->ArgCount())
+    static_cast<QmkExprOper*>(table)->MergeSortedTail(sorted, NameLess);
 }
 
 // The run of a table that is looked up; one is started for an insertion.
@@ -204,15 +212,7 @@ void QmkSymTabNoteRead(const QmkExpr* table) {
   if (RunOf(table)) Settle(const_cast<QmkExpr*>(table));
 }
 
-void QmkSymTabNoteGone(const QmkExpr* table) {
-  std::vector<AddedRun>& runs = AddedRuns();
-  for (size_t i = 0; i < runs.size(); i++)
-    if (runs[i].table == table) {
-      runs[i] = runs.back();
-      runs.pop_back();
-      return;
-    }
-}
+void QmkSymTabNoteGone(const QmkExpr* table) { TakeRun(table); }
 
 void QmkSymTabSettle(QmkExpr* table) {
   if (table) Settle(table);
@@ -581,10 +581,7 @@ QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique) {
   QmkSymTabElt* element = ElementOf(def);
   int count = 0;
   if (element)
-    for (QmkLinkList::Cell* c : element->Links().Defs()) {
-      (void)c;
-      count++;
-    }
+    for ([[maybe_unused]] QmkLinkList::Cell* c : element->Links().Defs()) count++;
   if (count == 0) {
     Terminal(def, "QmkShortestUniqueQualNameExpr: defs empty");
     return nullptr;

@@ -738,11 +738,12 @@ TEST(LiteralImages, ValueImagesAreInverse) {
 // limit too.
 TEST(LiteralImages, QuotedTextIsTheLiteralReadBack) {
   const std::string longText(400, 'Q');
-  for (const char* text : {"", "FSC-SIGN-BYTE-ICOB-TO-FUJITSU", "IT'S", "A\"B", "\"", longText.c_str()}) {
+  for (const VString& text : {VString(""), VString("FSC-SIGN-BYTE-ICOB-TO-FUJITSU"), VString("IT'S"), VString("A\"B"),
+                               VString("\""), VString(longText.c_str()), VString("A\0B", 3)}) {
     std::unique_ptr<QmkStrConst> quoted(QmkStrConst::Quoted(text));
-    QmkStrConst read(VFormat("\"%s\"", text));
-    EXPECT_EQ(quoted->Image(), read.Image()) << text;
-    EXPECT_EQ(quoted->RawValue(), read.RawValue()) << text;
+    QmkStrConst read(VFormat("\"%s\"", text.c_str()));
+    EXPECT_EQ(quoted->Image(), read.Image()) << text.c_str();
+    EXPECT_EQ(quoted->RawValue(), read.RawValue()) << text.c_str();
     EXPECT_EQ(quoted->Oper(), STR_CONST);
   }
 }
