@@ -22,12 +22,11 @@ int gNotAllowedActive = 0;
 }  // namespace
 
 QmkExpr::QmkExpr(int op)
-    : word_(static_cast<uint32_t>(op) & kOperMask), opsBelow_(QmkOperBit(Oper())), index_(QmkNodeCounter++) {}
+    : word_(static_cast<uint32_t>(op) & kOperMask), index_(QmkNodeCounter++) {}
 
 QmkExpr::QmkExpr(const QmkExpr& other)
     : genPosn(other.genPosn),
       word_(other.word_),
-      opsBelow_(QmkOperBit(Oper())),
       index_(other.index_),
       tokens_(other.tokens_),
       argCount_(other.argCount_) {}

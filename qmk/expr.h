@@ -201,7 +201,11 @@ public:
   // by every attach and change of operation: a bit that is clear means no
   // node of those operations is below. Like the height it does not fall when
   // parts are taken out, so a set bit only says "may be".
-  uint64_t OpsBelow() const { return opsBelow_; }
+  uint64_t OpsBelow() const { return opsUnder_ | QmkOperBit(Oper()); }
+  // The same for the subtrees of the arguments alone (the node itself not
+  // included): a walk that has offered a node learns from it whether any of
+  // its arguments is worth a look, without reading them.
+  uint64_t OpsUnder() const { return opsUnder_; }
   // Creation order, taken from QmkNodeCounter; a clone keeps it.
   int32_t NodeIndex() const { return index_; }
   // The node's own token list: for a node without arguments the tokens in
@@ -340,7 +344,7 @@ private:
   // are unused: the argument count is kept wider, in argCount_.
   uint32_t word_;
   uint32_t height_ = 0;
-  uint64_t opsBelow_;
+  uint64_t opsUnder_ = 0;
   QmkExpr* parent_ = nullptr;  // always an operation node
   int32_t index_;
   QmkTokenList tokens_;
@@ -438,10 +442,11 @@ private:
   void RaiseHeight(uint32_t h) {
     for (QmkExpr* n = this; n && n->height_ < h; n = n->parent_, h++) n->height_ = h;
   }
-  // Adds the operation bits to this node's summary and its ancestors', as far
-  // as they lack them (an ancestor's summary holds its descendants').
-  void AddOpsBelow(uint64_t bits) {
-    for (QmkExpr* n = this; n && (n->opsBelow_ & bits) != bits; n = n->parent_) n->opsBelow_ |= bits;
+  // Adds operation bits of a subtree below this node to its summary and its
+  // ancestors', as far as they lack them (an ancestor's summary holds its
+  // descendants' and their own operations').
+  void AddOpsUnder(uint64_t bits) {
+    for (QmkExpr* n = this; n && (n->opsUnder_ & bits) != bits; n = n->parent_) n->opsUnder_ |= bits;
   }
   // Refuses (with a report) a node that still has a parent.
   bool RefuseAttached(const char* function, const QmkExpr* node) const;

@@ -413,7 +413,7 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
     node->parent_ = this;
     node->slotHint_ = i;
     RaiseHeight(node->height_ + 1);
-    AddOpsBelow(node->opsBelow_);
+    AddOpsUnder(node->OpsBelow());
   }
 }
 
@@ -551,7 +551,7 @@ void QmkExprOper::SetOper(int op, int resetFromSrc, int allowShrink) {
     }
   }
   word_ = (word_ & ~kOperMask) | (static_cast<uint32_t>(op) & kOperMask);
-  AddOpsBelow(QmkOperBit(Oper()));
+  if (parent_) static_cast<QmkExprOper*>(parent_)->AddOpsUnder(QmkOperBit(Oper()));
   QmkTreeEdits++;
   if (resetFromSrc) ResetFromSrcWalker(this);
 }

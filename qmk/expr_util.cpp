@@ -158,6 +158,7 @@ namespace {
 QmkExpr* FindDescendantWith(QmkExpr* node, const QmkExprPred& pred, uint64_t bits) {
   if (!node || (node->OpsBelow() & bits) == 0) return nullptr;
   if (pred(node)) return node;
+  if ((node->OpsUnder() & bits) == 0) return nullptr;
   for (int i = 0; i < node->ArgCount(); i++)
     if (QmkExpr* found = FindDescendantWith(node->ArgInRange(i), pred, bits)) return found;
   return nullptr;

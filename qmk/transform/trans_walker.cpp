@@ -206,15 +206,18 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
     }
   }
 
-  if (walkArgs) {
-    // Subtrees without a node of the filter's operations are passed over, and
-    // so are the nodes without arguments that the filter would not offer.
-    const QmkOperSet* filter = context.filter;
-    const uint64_t filterMask = filter ? filter->Mask() : ~uint64_t{0};
+  // The node is offered first: its summary is read after the offer, which
+  // may have attached new arguments. An offered node with nothing of the
+  // filter's operations below it has its arguments passed over unread.
+  const QmkOperSet* filter = context.filter;
+  const uint64_t filterMask = filter ? filter->Mask() : ~uint64_t{0};
+  if (walkArgs && (node->OpsUnder() & filterMask) != 0) {
+    // An argument is walked when the filter offers it or a node of the
+    // filter's operations may stand below it; the rest are passed over.
     int i = 0;
     while (i < node->ArgCount()) {
       QmkExpr* a = node->ArgInRange(i);
-      if (!a || (a->OpsBelow() & filterMask) == 0 || (filter && a->ArgCount() == 0 && !filter->Has(a->Oper()))) {
+      if (!a || (filter && (a->OpsUnder() & filterMask) == 0 && !filter->Has(a->Oper()))) {
         i++;
         continue;
       }

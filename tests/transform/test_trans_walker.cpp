@@ -374,6 +374,35 @@ TEST_F(WalkerTest, ListedOperationsAreOfferedAlsoWhereAnEarlierMatchOfTheWalkAdd
   delete root;
 }
 
+TEST_F(WalkerTest, SummariesOfArgumentsLeaveOutTheNodeAndFollowAChangedOperation) {
+  // STMT_MOVE_WITH_CONV has 4 slots, STMT_MOVE 2.
+  QmkExprOper* move = new QmkExprOper(STMT_MOVE_WITH_CONV, Leaf("d"), Leaf("e"), new QmkNullExpr, new QmkNullExpr);
+  QmkExprOper* inner = List({Literal("x")});
+  QmkExprOper* root = List({move, List({inner})});
+  // A node's own operation is in its summary, not in that of its arguments,
+  // unless a node of the same operation stands below it.
+  EXPECT_NE(move->OpsBelow() & QmkOperBit(STMT_MOVE_WITH_CONV), 0u);
+  EXPECT_EQ(move->OpsUnder() & QmkOperBit(STMT_MOVE_WITH_CONV), 0u);
+  EXPECT_EQ(inner->OpsUnder() & QmkOperBit(EX_LIST), 0u);
+  EXPECT_NE(root->OpsUnder() & QmkOperBit(EX_LIST), 0u);
+  EXPECT_NE(root->OpsUnder() & QmkOperBit(STR_CONST), 0u);
+  // A node that takes another operation brings it into the summaries above.
+  EXPECT_EQ(root->OpsUnder() & QmkOperBit(STMT_MOVE), 0u);
+  move->SetOper(STMT_MOVE, 0, 1);
+  EXPECT_NE(root->OpsUnder() & QmkOperBit(STMT_MOVE), 0u);
+  ListedTrans moves("Moves", MatchThen([](QmkExpr*) { return false; }, nullptr));
+  moves.triggers = QmkOperSet{STMT_MOVE};
+  ListedTrans lists("Lists", MatchThen([](QmkExpr*) { return false; }, nullptr));
+  lists.triggers = QmkOperSet{EX_LIST};
+  QmkTokenList messages;
+  EXPECT_EQ(moves.ApplyAll(root, 1, messages, nullptr), 0);
+  EXPECT_EQ(lists.ApplyAll(root, 1, messages, nullptr), 0);
+  // The lists nested in lists are offered; the changed statement is found.
+  EXPECT_EQ(OffersOf("Moves"), (Strings{"(d e)"}));
+  EXPECT_EQ(OffersOf("Lists"), (Strings{"((d e) ((\"x\")))", "((\"x\"))", "(\"x\")"}));
+  delete root;
+}
+
 TEST_F(WalkerTest, ATreeWithoutARequiredOperationAboveOrBelowIsNotWalked) {
   QmkExprOper* inner = List({Leaf("b"), Literal("x")});
   QmkExprOper* root = List({Leaf("a"), inner});
