@@ -85,28 +85,32 @@ extern QmkExpr** QmkDeletionWatch;
 constexpr uint32_t kQmkMaxTreeHeight = 10000;
 
 // The bit of an operation in a node's summary of the operations below it
-// (QmkExpr::OpsBelow). The operations that nearly every program holds in
-// large numbers (names, literals, lists, data entries, the common
-// statements) have a bit each, so that they do not hide a rarer operation
-// from a walk that looks for it. Other frequent operations that the
-// conversions never look for (the divisions and sections, parentheses,
-// subscripts, CALL parameters, ...) share one bit, so that they do not set
-// the bit of a rare operation either; the others share the remaining bits.
-// Which bit an operation has only decides how much a walk can pass over:
-// every bit it sets is still set in the summaries above it.
+// (QmkExpr::OpsBelow). The operations that the conversions look for and
+// programs hold in numbers (names, literals, data entries, the common
+// statements and comparisons) have a bit each, so that they do not draw a
+// walk that looks for a rarer one into every place they stand. Frequent
+// operations that no conversion looks for (empty slots, numbers, the
+// divisions and sections, sentence lists, parentheses, subscripts, CALL
+// parameters, ...) share one bit, which no walk asks for, so that they set
+// the bit of no looked-for operation either; the others share the remaining
+// bits. Which bit an operation has only decides how much a walk can pass
+// over: every bit it sets is still set in the summaries above it.
 namespace qmk_oper_bits {
 inline constexpr int kOwnBits[] = {
-    NULL_NODE,       INT_NUM_CONST,  OF_IN_LIST,    NAME_USE,          NAMED_OBJ_USE, STMT_LIST,
-    SENTENCE,        SYMBOL_TABLE_ELT, NAMED_OBJ_DEF, IDENT_LIST,       STMT_MOVE,     DECL_DD,
-    DECL_DD_ENTRY,   CHAR_STRING,    DX_PICTURE,    TOKEN_STRING,      PIC_ALPHA_NUM, EX_PROC_RANGE,
-    STMT_PERFORM_PROC, DX_VALUE,     PARA_PROC,     SENTENCE_LIST,     STR_CONST,     EX_LIST,
-    EX_FILLER,       FIG_SPACE,      STMT_GOTO,     DECL_DD_LIST,      STMT_IF,       FIG_ZERO,
-    DCAT_GROUP,      PIC_NUM,        CMP_EQ,        EX_ELSE,           STMT_ADD,      EX_ARITH_ADD_TO,
-    SW_SWITCH,       DU_INDEX,
+    STMT_CALL, CMP_NOT_EQ, SECTION_PROC, NAME_USE, NAMED_OBJ_USE, STMT_LIST,
+    SENTENCE, SYMBOL_TABLE_ELT, NAMED_OBJ_DEF, STMT_SET_TO, STMT_MOVE, DECL_DD,
+    DECL_DD_ENTRY, CHAR_STRING, STMT_STOP, CMP_GT, STMT_WRITE, CMP_GE,
+    COBOL_PROGRAM, DX_VALUE, PARA_PROC, DIVISION_PROCEDURE, STR_CONST, EX_LIST,
+    CMP_LE, STMT_CLOSE, STMT_SUBTRACT, DECL_DD_LIST, STMT_IF, STMT_OPEN,
+    EX_OPEN_CLAUSE, STMT_READ, CMP_EQ, DECL_FC_ENTRY, STMT_ADD, EX_ARITH_ADD_TO,
+    SW_SWITCH, DU_INDEX,
 };
 inline constexpr int kCommonBits[] = {
+    NULL_NODE, INT_NUM_CONST, OF_IN_LIST, IDENT_LIST, TOKEN_STRING, PIC_ALPHA_NUM,
+    EX_PROC_RANGE, EX_FILLER, FIG_SPACE, FIG_ZERO, DCAT_GROUP, PIC_NUM,
+    EX_ELSE, STMT_GOTO, DX_PICTURE, STMT_PERFORM_PROC, SENTENCE_LIST,
     OP_PARENS,        DX_REDEFINES,      PIC_NUM_EDITED,     EX_PERF_TIMES,       INTR_FUNCTION,
-    FUNC_ARG_LIST,    STMT_COMPUTE,      EX_CALL_PARAM,      EX_PT_BY_REFERENCE,  PARA_PROC_LIST,
+    FUNC_ARG_LIST,    EX_CALL_PARAM,      EX_PT_BY_REFERENCE,  PARA_PROC_LIST,
     LOG_AND,          STMT_EXIT,         TABLE_ELT,          SUBSCRIPT_LIST,      EX_PT_BY_CONTENT,
     SYMBOL_TABLE_ELT_LIST, IOCX_ADVANCING, EX_AFTER,         EX_CALL_USING,       EX_CALL_PARAM_LIST,
     EX_RUN,           SECTION_PROC_LIST, PARA_PROGRAM_ID,    DIVISION_IDENTIFICATION_HEADER,
@@ -114,9 +118,9 @@ inline constexpr int kCommonBits[] = {
     EX_LINES,         DEV_DISK_FILE,     DECL_FD_ENTRY,      DECL_FD,             SECTION_WORKING_STORAGE,
     SECTION_FILE_HEADER, SECTION_FILE,   DIVISION_ENVIRONMENT_HEADER, DIVISION_ENVIRONMENT,
     SECTION_CONFIGURATION_HEADER, SECTION_CONFIGURATION, PARA_SOURCE_COMPUTER, PARA_OBJECT_COMPUTER,
-    COBOL_PROGRAM_LIST, EX_OPEN_FILE_NAME, EX_OPEN_CLAUSE, SECTION_INPUT_OUTPUT_HEADER,
+    COBOL_PROGRAM_LIST, EX_OPEN_FILE_NAME, SECTION_INPUT_OUTPUT_HEADER,
     SECTION_INPUT_OUTPUT, PARA_FILE_CONTROL_HEADER, PARA_FILE_CONTROL, EX_CLOSE_ITEM, DECL_FD_LIST,
-    DECL_FC_ENTRY_LIST, AR_DIV,          END_COBOL_FILE,    COBOL_FILE,          IOCX_OUTPUT,
+    DECL_FC_ENTRY_LIST, AR_DIV,          END_COBOL_FILE,    IOCX_OUTPUT,
     STMT_EXIT_PROGRAM, EX_PAGE,          EX_INT_CONST_RANGE, DX_USAGE,           DX_OCCURS,
     EX_PROC_PARAM,    EX_END_CALL,       DU_COMP,            AR_SUB,              EX_PERF_UNTIL,
 };

@@ -473,6 +473,25 @@ TEST(KelvoBlock, BuildsTheTreeOfConversions) {
   EXPECT_EQ(TreeLines(byName.get()), ExpectedTree());
 }
 
+// The operations that share the common summary bit are those no conversion
+// looks for: a walk whose triggers held one would enter every subtree with a
+// parenthesis, a subscript or a CALL parameter. A conversion that can match
+// at every node (the uncommenting of Fujitsu code) walks them all anyway.
+void ExpectNoTriggerOnTheCommonBit(QmkTransform* t) {
+  constexpr uint64_t kCommon = uint64_t{1} << qmk_oper_bits::kCommonBit;
+  const QmkOperSet* triggers = t->Triggers();
+  if (triggers && triggers->Mask() != ~uint64_t{0})
+    EXPECT_EQ(triggers->Mask() & kCommon, 0u) << t->instName.c_str();
+  if (const QmkOperSet* required = t->Requires()) EXPECT_EQ(required->Mask() & kCommon, 0u) << t->instName.c_str();
+  for (int i = 0; i < t->refCount; i++)
+    if (QmkTransform* child = t->refs[i].Get()) ExpectNoTriggerOnTheCommonBit(child);
+}
+
+TEST(KelvoBlock, NoConversionLooksForAnOperationOfTheCommonSummaryBit) {
+  QmkvKelvo kelvo;
+  ExpectNoTriggerOnTheCommonBit(&kelvo);
+}
+
 TEST(KelvoBlock, OptionTable) {
   QmkvKelvo kelvo;
   kelvo.DefineOptions();
