@@ -8,16 +8,17 @@
 # default options (the whole conversion), then with every conversion switched
 # off (parse and print only: every -cvt switch that "kelvo -pf" lists turned
 # off, and -no-initialize-tally-item), then runs "cobc -fsyntax-only" once
-# over the same files; the three alternate three times. Prints for each the
-# median wall-clock and user CPU times, lines per second (lines of the program
-# files over the median wall-clock time) and the peak memory, and the cost of
-# the conversion over parse and print alone.
+# over the same files; the three alternate seven times (single runs are now
+# and then much slower on a shared machine; the median of seven passes over
+# them). Prints for each the median wall-clock and user CPU times, lines per
+# second (lines of the program files over the median wall-clock time) and the
+# peak memory, and the cost of the conversion over parse and print alone.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 kelvo="${1:-$here/../build/kelvo/kelvo}"
 corpus="${2:-$here/../../shared/corpus/nist85}"
-rounds=3
+rounds=7
 
 [ -x "$kelvo" ] || { echo "no kelvo binary at $kelvo (build first)" >&2; exit 2; }
 [ -d "$corpus/programs" ] || { echo "no corpus at $corpus" >&2; exit 2; }
