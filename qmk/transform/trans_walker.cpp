@@ -206,9 +206,9 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
     }
   }
 
-  // The node is offered first: its summary is read after the offer, which
-  // may have attached new arguments. An offered node with nothing of the
-  // filter's operations below it has its arguments passed over unread.
+  // The summary of the node's arguments is read after the offer, which may
+  // have attached new ones: a node with nothing of the filter's operations
+  // under it (an offered node, mostly) has its arguments passed over unread.
   const QmkOperSet* filter = context.filter;
   const uint64_t filterMask = filter ? filter->Mask() : ~uint64_t{0};
   if (walkArgs && (node->OpsUnder() & filterMask) != 0) {
