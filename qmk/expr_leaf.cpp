@@ -192,7 +192,6 @@ bool CollectPrefixed(const VString& image, size_t max, const char* badDelimiter,
 }  // namespace
 
 VString QmkStrImageValue(const VString& image, VString& error) {
-  constexpr size_t kMaxValue = kMaxStrValue;
   std::string value;
   char first = CharAt(image, 0);
   switch (first) {
@@ -200,7 +199,7 @@ VString QmkStrImageValue(const VString& image, VString& error) {
     case 'x':
     case 'H':
     case 'h': {
-      if (!CollectPrefixed(image, kMaxValue, "$Bad string image: [x|H|h|H] must be followed by ['|\"]$",
+      if (!CollectPrefixed(image, kMaxStrValue, "$Bad string image: [x|H|h|H] must be followed by ['|\"]$",
                            "$Bad hex string image: Unterminated string image$", value, error))
         return VString();
       std::string bytes;
@@ -219,7 +218,7 @@ VString QmkStrImageValue(const VString& image, VString& error) {
     }
     case 'B':
     case 'b':
-      if (!CollectPrefixed(image, kMaxValue, "$Bad string image: [b|B] must be followed by ['|\"]$",
+      if (!CollectPrefixed(image, kMaxStrValue, "$Bad string image: [b|B] must be followed by ['|\"]$",
                            "$Bad bit string image: Unterminated string image$", value, error))
         return VString();
       return VString(value.data(), static_cast<unsigned>(value.size()));
@@ -232,7 +231,7 @@ VString QmkStrImageValue(const VString& image, VString& error) {
         if (c == delim && !doubled) return VString(value.data(), static_cast<unsigned>(value.size()));
         // A doubled delimiter stays doubled in the value.
         for (int k = doubled ? 2 : 1; k > 0; k--)
-          if (value.size() < kMaxValue) value += c;
+          if (value.size() < kMaxStrValue) value += c;
         i += doubled;
       }
       error = "$Bad string image: Unterminated string image$";

@@ -588,20 +588,20 @@ QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique) {
   }
   QmkExpr* result = new QmkExprOper(OF_IN_LIST, QmkNameUseForDef(def));
   // A name with one definition needs no qualifier: the candidates are only
-  // gathered for a name of several.
-  QmkLinkList candidates;
-  if (count > 1)
+  // gathered, and the qualifiers only searched, for a name of several.
+  if (count > 1) {
+    QmkLinkList candidates;
     for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
-  for (QmkExpr* q = count > 1 ? QmkNextQualifierDecl(def->Parent()) : nullptr; q && count > 1;
-       q = QmkNextQualifierDecl(q)) {
-    QmkExpr* qd = QmkDefForDecl(q);
-    if (!IsDef(qd)) continue;
-    QmkSymTabElt* qualifier = ElementOf(qd);
-    if (!qualifier) continue;
-    QmkRestrictDefs(candidates, qualifier->Links());
-    int left = candidates.Count();
-    if (left < count) result->AddArg(QmkNameUseForDef(qd));
-    count = left;
+    for (QmkExpr* q = QmkNextQualifierDecl(def->Parent()); q && count > 1; q = QmkNextQualifierDecl(q)) {
+      QmkExpr* qd = QmkDefForDecl(q);
+      if (!IsDef(qd)) continue;
+      QmkSymTabElt* qualifier = ElementOf(qd);
+      if (!qualifier) continue;
+      QmkRestrictDefs(candidates, qualifier->Links());
+      int left = candidates.Count();
+      if (left < count) result->AddArg(QmkNameUseForDef(qd));
+      count = left;
+    }
   }
   if (count > 1) notUnique = 1;
   if (QmkSymTabTraceLevel) {
