@@ -18,16 +18,26 @@ namespace {
 // result of the offer.
 constexpr int kNoMatch = -1;
 
-QmkExpr* Slot(QmkExpr* node, int i) { return node && QmkSlotFilled(node, i) ? node->Args(i) : nullptr; }
+QmkExpr* Slot(QmkExpr* node, int i) { return QmkFilledSlot(node, i); }
 bool Is(QmkExpr* node, int op) { return node && node->Oper() == op; }
 
 // A reference, or the table of a subscripted table element.
 QmkExpr* Referenced(QmkExpr* node) { return Is(node, TABLE_ELT) ? Slot(node, TABELT_TABLE) : node; }
 
-int IsUseOfBinaryFn(QmkExpr* node) { return IsUseOfBinaryDataItem(node); }
-int IsUseOfAlphanumericFn(QmkExpr* node) { return IsUseOfAlphanumericDataItem(node); }
-int IsUseOfIndexFn(QmkExpr* node) { return IsUseOfIndexDataItem(node); }
-int IsUseOfTableIndexFn(QmkExpr* node) { return IsUseOfTableIndexItem(node); }
+// A reference that the test accepts. The tests accept only a NAMED_OBJ_USE,
+// so a search passes over the subtrees that hold none; while traces are
+// written every node is asked, as each test writes its trace line.
+class UseTestPred : public QmkExprPred {
+public:
+  explicit UseTestPred(int (*test)(QmkExpr*)) : test_(test) {}
+  int operator()(QmkExpr* node) const override {
+    return (QmkDebugLevel >= 1 || Is(node, NAMED_OBJ_USE)) && test_(node);
+  }
+  uint64_t OperBits() const override { return QmkDebugLevel >= 1 ? ~uint64_t{0} : QmkOperBit(NAMED_OBJ_USE); }
+
+private:
+  int (*test_)(QmkExpr*);
+};
 
 // A use whose definition redefines the held one, or is redefined by it.
 class RedefinitionPartnerPred : public QmkExprPred {
@@ -35,13 +45,22 @@ public:
   explicit RedefinitionPartnerPred(QmkExpr* def) : def_(def) {}
   int operator()(QmkExpr* node) const override {
     if (!Is(node, NAMED_OBJ_USE)) return 0;
-    QmkExpr* other = GetDefForUse(node);
+    QmkExpr* other = node->Link().node;
     if (!other || other == def_) return 0;
-    return GetRedefinedDef(def_) == other || GetRedefinedDef(other) == def_;
+    // What the held definition redefines, looked up at the first use of
+    // another item.
+    if (!redefinedKnown_) {
+      redefined_ = GetRedefinedDef(def_);
+      redefinedKnown_ = true;
+    }
+    return redefined_ == other || GetRedefinedDef(other) == def_;
   }
+  uint64_t OperBits() const override { return QmkOperBit(NAMED_OBJ_USE); }
 
 private:
   QmkExpr* def_;
+  mutable QmkExpr* redefined_ = nullptr;
+  mutable bool redefinedKnown_ = false;
 };
 
 // Replaces the reference by one to the item's alphanumeric redefinition.
@@ -224,7 +243,9 @@ private:
 
   // 8. Question marks in names become Q.
   int QuestionMarks() {
-    if (!Is(node_, NAMED_OBJ_DEF) || node_->Image().Find('?') < 0) return kNoMatch;
+    if (!Is(node_, NAMED_OBJ_DEF)) return kNoMatch;
+    const VString& image = node_->Image();
+    if (!image.length || !memchr(image.text, '?', image.length)) return kNoMatch;
     if (!Apply()) return 0;
     VString name = node_->Image();
     for (int i = 0; i < static_cast<int>(name.length); i++)
@@ -257,7 +278,7 @@ private:
   // its alphanumeric redefinition.
   int BinaryCompared() {
     if (!IsComparison(node_)) return kNoMatch;
-    QmkExpr* use = FindDescendant(node_, QmkFnPred(IsUseOfBinaryFn));
+    QmkExpr* use = FindDescendant(node_, UseTestPred(IsUseOfBinaryDataItem));
     if (!use) return kNoMatch;
     QmkExpr* operand = Is(use->Parent(), TABLE_ELT) ? use->Parent() : use;
     if (operand->Parent() != node_ || node_->ArgCount() < 2) return kNoMatch;
@@ -287,7 +308,7 @@ private:
   int ZeroToText() {
     QmkExpr* source = Is(node_, STMT_MOVE) ? Slot(node_, MOVE_SOURCE) : nullptr;
     if (Is(source, INT_NUM_CONST) && source->Image() == "0" &&
-        FindDescendant(Slot(node_, MOVE_DESTS), QmkFnPred(IsUseOfAlphanumericFn)))
+        FindDescendant(Slot(node_, MOVE_DESTS), UseTestPred(IsUseOfAlphanumericDataItem)))
       ReplaceAndDestroyForever(source, new QmkExprOper(FIG_ZERO));
     return kNoMatch;
   }
@@ -295,8 +316,8 @@ private:
   // 14. SET of an index data item becomes a MOVE.
   int SetIndexItem() {
     if (!Is(node_, STMT_SET_TO)) return kNoMatch;
-    QmkExpr* use = FindDescendant(node_, QmkFnPred(IsUseOfIndexFn));
-    if (!use || !Is(use->Parent(), IDENT_LIST) || FindDescendant(node_, QmkFnPred(IsUseOfTableIndexFn)))
+    QmkExpr* use = FindDescendant(node_, UseTestPred(IsUseOfIndexDataItem));
+    if (!use || !Is(use->Parent(), IDENT_LIST) || FindDescendant(node_, UseTestPred(IsUseOfTableIndexItem)))
       return kNoMatch;
     QmkExpr* move = CreateMoveForSetTo(node_);
     if (!move || Is(move, NULL_NODE)) {
@@ -370,14 +391,24 @@ private:
   // FSC-VALUE-ONE.
   int LiteralOne() {
     if (!Is(node_, INT_NUM_CONST) || node_->IntValue() != 1) return kNoMatch;
-    if (!FindAncestor(node_, QmkOperPred(STMT_ADD)) && !FindAncestor(node_, QmkOperPred(STMT_COMPUTE))) return kNoMatch;
     QmkExpr* parent = node_->Parent();
     QmkExpr* owner = parent ? parent->Parent() : nullptr;
     const bool addend = Is(owner, EX_ARITH_ADD_TO) && Slot(owner, ADD_ATO_FROM) == parent;
     const bool secondOperand = Is(parent, AR_ADD) && node_->FindMe() == 1;
     if (!addend && !secondOperand) return kNoMatch;
-    QmkExpr* addition = FindAncestor(node_, QmkOperPred(AR_ADD));
-    if (!addition) addition = FindAncestor(node_, QmkOperPred(EX_ARITH_ADD_TO));
+    // One pass up the tree: the nearest addition of each kind and whether an
+    // ADD or COMPUTE statement holds the literal.
+    QmkExpr* arAdd = nullptr;
+    QmkExpr* addTo = nullptr;
+    bool inStatement = false;
+    for (QmkExpr* n = node_; n; n = n->Parent()) {
+      const int op = n->Oper();
+      if (op == AR_ADD && !arAdd) arAdd = n;
+      if (op == EX_ARITH_ADD_TO && !addTo) addTo = n;
+      if (op == STMT_ADD || op == STMT_COMPUTE) inStatement = true;
+    }
+    if (!inStatement) return kNoMatch;
+    QmkExpr* addition = arAdd ? arAdd : addTo;
     QmkExpr* use = FindDescendant(addition, QmkOperPred(NAMED_OBJ_USE));
     if (!IsUseOfDisplayDataItem(use) || !IsUseOfNumericDataItem(use)) return kNoMatch;
     if (!GetParentGroupItemDefForDef(GetDefForUse(use))) return kNoMatch;

@@ -4,6 +4,8 @@
 // zero), and CANCEL statements are deleted unless marked or listed.
 #include <fstream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
@@ -120,18 +122,52 @@ int QmkOpenInFileInDirs(std::ifstream& in, const VString& name, const VStringArr
   return rc;
 }
 
+namespace {
+
+// The entries of "NotInitial.txt" as they are compared (upper case, trimmed),
+// read at the first question of an input file and kept for its other
+// questions; emptied with the records at every input file.
+class NotInitialEntries : public KelvoRecordBase {
+public:
+  void Clear() override {
+    read_ = false;
+    found_ = false;
+    entries_.clear();
+  }
+  // Whether the file was found; its entries in *entries. The file is read
+  // again for every question while traces are written, so that each one
+  // shows the directories tried.
+  bool Get(const std::vector<VString>** entries) {
+    if (!read_ || QmkDebugLevel >= 1) {
+      entries_.clear();
+      std::ifstream in;
+      found_ = QmkOpenInFileInDirs(in, kNotInitialFile, KelvoCopybookDirs) == 0;
+      std::string entry;
+      while (found_ && ReadEntry(in, entry)) entries_.push_back(VToUpper(VString(entry.c_str())).Trim());
+      read_ = true;
+    }
+    *entries = &entries_;
+    return found_;
+  }
+
+private:
+  bool read_ = false;
+  bool found_ = false;
+  std::vector<VString> entries_;
+};
+
+}  // namespace
+
 int IsProgramListedInNotInitialFile(const VString& name) {
-  std::ifstream in;
-  if (QmkOpenInFileInDirs(in, kNotInitialFile, KelvoCopybookDirs)) {
+  static NotInitialEntries file;
+  const std::vector<VString>* entries = nullptr;
+  if (!file.Get(&entries)) {
     KelvoWarning(QmkCurrentExpr, "File 'NotInitial.txt' not found. Cobol program is assumed to be initial.");
     return 0;
   }
   const VString wanted = VToUpper(name);
-  std::string entry;
-  while (ReadEntry(in, entry)) {
-    const VString text = VToUpper(VString(entry.c_str())).Trim();
+  for (const VString& text : *entries)
     if (text.length == wanted.length && VStringCompare(text, wanted) == 0) return 1;
-  }
   return 0;
 }
 
@@ -162,13 +198,81 @@ int IsNonDisplayUsage(QmkExpr* node) {
 
 int HasRedefinesRenamesOrValue(QmkExpr* node) {
   if (!node || node->Oper() != DECL_DD) return 0;
-  QmkExpr* entry = QmkSlotFilled(node, DDH_ENTRY) ? node->Args(DDH_ENTRY) : nullptr;
+  QmkExpr* entry = QmkFilledSlot(node, DDH_ENTRY);
   if (!entry || entry->Oper() != DECL_DD_ENTRY) return 0;
-  return QmkSlotFilled(entry, DD_REDEFINES) || QmkSlotFilled(entry, DD_RENAMES) || QmkSlotFilled(entry, DD_VALUE);
+  return QmkFilledSlot(entry, DD_REDEFINES) || QmkFilledSlot(entry, DD_RENAMES) || QmkFilledSlot(entry, DD_VALUE);
 }
 
 // ---------------------------------------------------------------------------
 // The three conversions
+
+namespace {
+
+// Whether a non-DISPLAY usage stands below the subordinates of each data
+// description of a group, worked out in one pass when the group is asked
+// about, so that the nested groups the walk offers next are not searched
+// again. The walk offers the descriptions in the order of the pass; the
+// answers are taken in that order, and an offer of any other node drops
+// them. What the conversion changes while the answers are taken (a VALUE, a
+// new redefinition before the item, a USAGE clause removed) is at the
+// offered item and above it, never below a later one: the later answers stay
+// true.
+class NonDisplayBelow : public KelvoRecordBase {
+public:
+  void Clear() override {
+    answers_.clear();
+    next_ = 0;
+  }
+  // At every offer of a DECL_DD: the answer for the node's subordinates when
+  // it is the next one of the pass, else -1 (and the answers are dropped).
+  int Take(QmkExpr* node) {
+    if (next_ < answers_.size() && answers_[next_].node == node) {
+      const int answer = answers_[next_++].nonDisplay;
+      if (next_ == answers_.size()) Clear();
+      return answer;
+    }
+    Clear();
+    return -1;
+  }
+  // Asks FindDescendant's question for the subordinates of the holder, and
+  // keeps the answers of the data descriptions below for the offers to come.
+  bool Ask(QmkExpr* holder) {
+    Clear();
+    if (QmkNullNodeMode) return FindDescendant(holder->Args(DDH_ARGS), QmkFnPred(IsNonDisplayUsageFn)) != nullptr;
+    return Visit(holder->Args(DDH_ARGS));
+  }
+
+private:
+  struct Answer {
+    QmkExpr* node;
+    int nonDisplay;
+  };
+  // Whether the subtree holds a node that the search's predicate accepts; the
+  // arguments are read where the search reads them (summary not empty).
+  bool Visit(QmkExpr* node) {
+    if (!node) return false;
+    size_t mine = answers_.size();
+    const bool holder = node->Oper() == DECL_DD;
+    if (holder) answers_.push_back(Answer{node, -1});
+    bool found = IsNonDisplayUsage(node);
+    int args = -1;
+    if (node->OpsUnder() != 0) {
+      for (int i = 0; i < node->ArgCount(); i++) {
+        const bool below = Visit(node->ArgInRange(i));
+        found = found || below;
+        if (i == DDH_ARGS) args = below;
+      }
+    }
+    // A holder without the slot keeps no answer: its offer asks again.
+    if (holder) answers_[mine].nonDisplay = node->ArgCount() > DDH_ARGS ? args : -1;
+    return found;
+  }
+
+  std::vector<Answer> answers_;
+  size_t next_ = 0;
+};
+
+}  // namespace
 
 int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != COBOL_PROGRAM) return QMK_TRANS_NOT_APPLICABLE;
@@ -180,9 +284,16 @@ int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply
 }
 
 int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (node->Oper() != DECL_DD || !InitialWorkingStorageWithoutValues(node)) return QMK_TRANS_NOT_APPLICABLE;
+  static NonDisplayBelow nonDisplayBelow;
+  if (node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
+  const int known = nonDisplayBelow.Take(node);
+  // The entry's own test, which rejects conditions, constants and generated
+  // items, comes before the searches.
+  QmkExpr* own = !QmkNullNodeMode && node->ArgCount() > DDH_ENTRY ? node->ArgInRange(DDH_ENTRY) : nullptr;
+  if (own && (own->Oper() != DECL_DD_ENTRY || IsCreateByKELVO(own))) return QMK_TRANS_NOT_APPLICABLE;
+  if (!InitialWorkingStorageWithoutValues(node)) return QMK_TRANS_NOT_APPLICABLE;
   if (FindDescendant(node, QmkOperPred(DX_VALUE))) return QMK_TRANS_NOT_APPLICABLE;
-  if (FindDescendant(node->Args(DDH_ARGS), QmkFnPred(IsNonDisplayUsageFn))) return QMK_TRANS_NOT_APPLICABLE;
+  if (known >= 0 ? known != 0 : nonDisplayBelow.Ask(node)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* entry = node->Args(DDH_ENTRY);
   // Condition and constant entries take no VALUE of this kind.
   if (!entry || entry->Oper() != DECL_DD_ENTRY || IsCreateByKELVO(entry)) return QMK_TRANS_NOT_APPLICABLE;

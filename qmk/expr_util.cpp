@@ -35,7 +35,7 @@ void DeleteNode(QmkExpr* node) {
   delete node;
 }
 
-QmkExpr* FilledSlot(const QmkExpr* node, int i) { return QmkSlotFilled(node, i) ? node->Args(i) : nullptr; }
+QmkExpr* FilledSlot(const QmkExpr* node, int i) { return QmkFilledSlot(node, i); }
 
 }  // namespace qmk_expr_util
 

@@ -82,11 +82,10 @@ int PictureCategory(QmkExpr* pictureClause, bool* warned, VString* reason) {
   *warned = false;
   QmkExpr* string = QmkSlot(pictureClause, DX_PICTURE__STRING);
   if (!string || !string->HasImage()) return 0;
-  VString unrolled;
   int category = 0;
   int length = 0;
   int digits = 0;
-  const int rc = QmkPicCategory(string->Image(), &unrolled, &category, &length, &digits, pictureClause, reason);
+  const int rc = QmkPicCategory(string->Image(), nullptr, &category, &length, &digits, pictureClause, reason);
   *warned = rc != 0 && rc != 34;
   return category;
 }

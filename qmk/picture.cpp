@@ -21,6 +21,27 @@ struct PicRun {
   int64_t count;
 };
 
+// The runs of a string: the few of a usual picture stand in place, without
+// an allocation; a longer string goes on in a vector.
+class PicRuns {
+public:
+  void push_back(const PicRun& run) {
+    if (size_ < kInPlace)
+      inPlace_[size_] = run;
+    else
+      more_.push_back(run);
+    size_++;
+  }
+  int size() const { return size_; }
+  const PicRun& operator[](int i) const { return i < kInPlace ? inPlace_[i] : more_[i - kInPlace]; }
+
+private:
+  static constexpr int kInPlace = 24;
+  PicRun inPlace_[kInPlace];
+  std::vector<PicRun> more_;
+  int size_ = 0;
+};
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -49,7 +70,7 @@ int ConstantCount(const VString& name, const VString& pic, QmkExpr* context, int
 
 // Splits pic into runs of one character; 0 or the error result of
 // QmkUnrollPicStr with the text in err.
-int ParsePic(const VString& pic, std::vector<PicRun>& runs, QmkExpr* context, VString* err) {
+int ParsePic(const VString& pic, PicRuns& runs, QmkExpr* context, VString* err) {
   const int n = pic.length;
   if (n > 0 && pic.text[0] == '(') {
     *err = VFormat("QmkUnrollPicStr: PIC string starts with '(': %s", pic.c_str());
@@ -85,9 +106,10 @@ int ParsePic(const VString& pic, std::vector<PicRun>& runs, QmkExpr* context, VS
   return 0;
 }
 
-VString RunsText(const std::vector<PicRun>& runs) {
+VString RunsText(const PicRuns& runs) {
   std::string text;
-  for (const PicRun& r : runs) {
+  for (int i = 0; i < runs.size(); i++) {
+    const PicRun& r = runs[i];
     const int64_t room = static_cast<int64_t>(VString::kMaxLength) - static_cast<int64_t>(text.size());
     if (room <= 0) break;
     text.append(static_cast<size_t>(r.count < room ? r.count : room), r.c);
@@ -118,36 +140,50 @@ struct CharSet {
 
 // Character counts of an expanded string, letters folded to upper case.
 struct PicCounts {
-  int64_t of[256] = {};
   int64_t total = 0;
   CharSet present{""};
-  std::vector<char> distinct;
+  // The distinct characters in their first order, with their counts.
+  int distinctCount = 0;
+  char distinct[256];
+  int64_t counts[256];
+  uint8_t slot[256];
 
-  explicit PicCounts(const std::vector<PicRun>& runs) {
-    for (const PicRun& r : runs) {
+  explicit PicCounts(const PicRuns& runs) {
+    for (int i = 0; i < runs.size(); i++) {
+      const PicRun& r = runs[i];
       const char c = Upper(r.c);
-      if (!present.Has(c)) distinct.push_back(c);
-      present.Add(c);
-      of[static_cast<unsigned char>(c)] += r.count;
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (!present.Has(c)) {
+        present.Add(c);
+        slot[u] = static_cast<uint8_t>(distinctCount);
+        distinct[distinctCount] = c;
+        counts[distinctCount] = 0;
+        distinctCount++;
+      }
+      counts[slot[u]] += r.count;
       total += r.count;
     }
   }
   bool Has(char c) const { return present.Has(c); }
+  // How often the character stands in the string.
+  int64_t Of(char c) const { return present.Has(c) ? counts[slot[static_cast<unsigned char>(c)]] : 0; }
   // Every character of the string is in the set (true for an empty string).
   bool Only(const CharSet& set) const { return set.Contains(present); }
   // How many characters of the string are in the set.
   int64_t CountOf(const CharSet& set) const {
     int64_t n = 0;
-    for (char c : distinct)
-      if (set.Has(c)) n += of[static_cast<unsigned char>(c)];
+    for (int i = 0; i < distinctCount; i++)
+      if (set.Has(distinct[i])) n += counts[i];
     return n;
   }
 };
 
 int ClampLength(int64_t n) { return n > kCountLimit ? static_cast<int>(kCountLimit) : static_cast<int>(n); }
 
-// The category and length of an expanded string; 1 when none fits.
-int Classify(const PicCounts& u, char currency, int64_t* length) {
+// The category and length of an expanded string; 1 when none fits. The
+// program's currency symbol (of the program around context) is looked up only
+// for a string that none of the categories before numeric-edited takes.
+int Classify(const PicCounts& u, QmkExpr* context, int64_t* length) {
   static constexpr CharSet kAlpha("AB"), kNum("9PSV"), kAlphaNum("AX9"), kAlphaNumEdited("AX9B0/"),
       kNumEdited("B/PVZ09,.*+-CRDB$"), kNumEditedStored("B/Z09,.*+-CRDB$"), kFloat("+-E9.V"), kFloatStored("+-E9."),
       kBit("1"), kN("N"), kG("G"), kNB("NB"), kGB("GB");
@@ -156,7 +192,7 @@ int Classify(const PicCounts& u, char currency, int64_t* length) {
     return PIC_ALPHA;
   }
   if (u.Only(kNum)) {
-    *length = u.of['9'];
+    *length = u.Of('9');
     return PIC_NUM;
   }
   if (u.Only(kAlphaNum)) {
@@ -171,6 +207,7 @@ int Classify(const PicCounts& u, char currency, int64_t* length) {
     return PIC_ALPHA_NUM_EDITED;
   }
   // The program's currency symbol (CURRENCY SIGN) edits as "$" does.
+  const char currency = Upper(static_cast<char>(QmkProgramCurrencySign(context)));
   CharSet numEdited = kNumEdited, numEditedStored = kNumEditedStored;
   numEdited.Add(currency);
   numEditedStored.Add(currency);
@@ -223,7 +260,7 @@ int QmkProgramCurrencySign(QmkExpr* context) {
 
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err) {
   *out = VString();
-  std::vector<PicRun> runs;
+  PicRuns runs;
   int rc = ParsePic(pic, runs, context, err);
   if (rc) return rc;
   *out = RunsText(runs);
@@ -233,22 +270,21 @@ int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString*
 int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
                    VString* err) {
   *category = NULL_NODE;
-  VString local;
-  VString* out = unrolled ? unrolled : &local;
-  *out = VString();
-  std::vector<PicRun> runs;
+  // The expanded text is made only for a caller that wants it.
+  if (unrolled) *unrolled = VString();
+  PicRuns runs;
   int rc = ParsePic(pic, runs, context, err);
   if (rc) return rc;
-  *out = RunsText(runs);
+  if (unrolled) *unrolled = RunsText(runs);
   const PicCounts counts(runs);
   int64_t n = 0;
-  *category = Classify(counts, Upper(static_cast<char>(QmkProgramCurrencySign(context))), &n);
+  *category = Classify(counts, context, &n);
   *length = ClampLength(n);
   if (*category == NULL_NODE) {
     *err = VFormat("Cannot determine category for PIC string: %s", pic.c_str());
     return 36;
   }
-  *digits = ClampLength(counts.of['9']);
+  *digits = ClampLength(counts.Of('9'));
   return 0;
 }
 

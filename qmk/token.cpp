@@ -1,14 +1,17 @@
 #include "qmk/token.h"
 
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <ostream>
 #include <sstream>
-#include <string_view>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "qmk/block_pool.h"
 #include "qmk/tic.h"
+#include "qmk/word_index.h"
 
 static_assert(sizeof(QmkToken) <= 48, "a token stays one 48-byte pool block");
 
@@ -393,17 +396,60 @@ void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
   token->Print(os);
 }
 
+namespace {
+
+// The index of a keyword table with a filter of one bit per hash class: a
+// word whose bit is clear is in no row, and the look-up reads nothing more
+// (most names asked about are no keyword; the filter's 2 KB stay in cache
+// where the index's rows would not).
+class KeywordTableIndex {
+public:
+  explicit KeywordTableIndex(const QmkKeyword* table)
+      : table_(table), index_(RowCount(table), [table](int r) { return table[r].word; }) {
+    for (const QmkKeyword* k = table; k->word; k++) {
+      const uint32_t bit = FilterBit(QmkWordIndex::Hash(k->word, std::strlen(k->word)));
+      filter_[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+  }
+  const QmkKeyword* table() const { return table_; }
+  const QmkKeyword* Find(const VString& text) const {
+    const uint32_t hash = QmkWordIndex::Hash(text.c_str(), text.length);
+    const uint32_t bit = FilterBit(hash);
+    if (!((filter_[bit >> 6] >> (bit & 63)) & 1)) return nullptr;
+    const int row = index_.First(text.c_str(), text.length, hash);
+    return row < 0 ? nullptr : table_ + row;
+  }
+
+private:
+  static constexpr uint32_t kFilterBits = 16384;
+  static int RowCount(const QmkKeyword* table) {
+    int rows = 0;
+    while (table[rows].word) rows++;
+    return rows;
+  }
+  // Bits of the hash other than the low ones that choose the index's slot.
+  static uint32_t FilterBit(uint32_t hash) { return (hash >> 14) & (kFilterBits - 1); }
+
+  const QmkKeyword* table_;
+  QmkWordIndex index_;
+  uint64_t filter_[kFilterBits / 64] = {};
+};
+
+}  // namespace
+
 const QmkKeyword* QmkFindKeyword(const VString& text, const QmkKeyword* table) {
   // Each table is indexed by its words once (the words of the rows never
   // change; the first row of a word is the one found), so that a look-up
-  // costs one hash instead of a pass over hundreds of rows.
-  using Index = std::unordered_map<std::string_view, const QmkKeyword*>;
-  static std::unordered_map<const QmkKeyword*, Index> indexes;
-  auto [it, added] = indexes.try_emplace(table);
-  Index& index = it->second;
-  if (added)
-    for (const QmkKeyword* k = table; k->word; k++) index.try_emplace(std::string_view(k->word), k);
+  // costs one hash instead of a pass over hundreds of rows. Few tables are
+  // asked about: they are found by a pass over them.
+  static std::vector<std::unique_ptr<KeywordTableIndex>> indexes;
+  const KeywordTableIndex* index = nullptr;
+  for (const auto& t : indexes)
+    if (t->table() == table) index = t.get();
+  if (!index) {
+    indexes.push_back(std::make_unique<KeywordTableIndex>(table));
+    index = indexes.back().get();
+  }
   if (text.length == 0) return nullptr;
-  auto found = index.find(std::string_view(text.c_str(), text.length));
-  return found == index.end() ? nullptr : found->second;
+  return index->Find(text);
 }

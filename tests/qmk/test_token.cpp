@@ -215,6 +215,22 @@ TEST(Keywords, FindKeyword) {
   EXPECT_EQ(QmkFindKeyword(VString("tally"), QmkSpecialRegisterWords), nullptr);  // case-sensitive
   EXPECT_EQ(QmkFindKeyword(VString("NOPE"), QmkReservedWords), nullptr);
   ASSERT_NE(QmkFindKeyword(VString("MOVE"), QmkReservedWords), nullptr);
+  EXPECT_EQ(QmkFindKeyword(VString(""), QmkReservedWords), nullptr);
+}
+
+// Every word of both tables is found at its first row (the look-up's filter
+// passes no word by), and the word with "-QZ9" appended is none.
+TEST(Keywords, FindKeywordFindsEveryRowsWord) {
+  for (const QmkKeyword* table : {static_cast<const QmkKeyword*>(QmkReservedWords), QmkSpecialRegisterWords}) {
+    int rows = 0;
+    for (const QmkKeyword* k = table; k->word; k++, rows++) {
+      const QmkKeyword* first = table;
+      while (std::strcmp(first->word, k->word) != 0) first++;
+      EXPECT_EQ(QmkFindKeyword(VString(k->word), table), first) << k->word;
+      EXPECT_EQ(QmkFindKeyword(VString((std::string(k->word) + "-QZ9").c_str()), table), nullptr) << k->word;
+    }
+    EXPECT_GT(rows, 10);
+  }
 }
 
 // Blocks of every size up to past the largest class, held at once and each
