@@ -361,8 +361,15 @@ typedef KelvoPair<QmkExpr*, QmkExpr*> NodePair;  // (statement, reference), (FSC
 typedef KelvoTriple<QmkExpr*, QmkExpr*, int> Mark;  // (statement, subject, kind)
 enum { kConvertBefore = 1, kConvertAfter = 2 };
 
-const char* const kIcobToFujitsu = "FSC-SIGN-BYTE-ICOB-TO-FUJITSU";
-const char* const kFujitsuToIcob = "FSC-SIGN-BYTE-FUJITSU-TO-ICOB";
+// The names of the sign-byte routines, made once.
+const VString& IcobToFujitsu() {
+  static const VString name("FSC-SIGN-BYTE-ICOB-TO-FUJITSU");
+  return name;
+}
+const VString& FujitsuToIcob() {
+  static const VString name("FSC-SIGN-BYTE-FUJITSU-TO-ICOB");
+  return name;
+}
 
 // The statement of a node: the nearest node at or above it whose parent is a
 // statement list; none outside statements.
@@ -426,13 +433,28 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
 // write is given). The references are adopted.
 void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
                               QmkExpr* element) {
+  if (stmt->Oper() != STMT_PERFORM_PROC && stmt->Oper() != STMT_PERFORM_BLOCK) {
+    // The statements go straight to their places beside the statement, in
+    // the order the lists below give them there; no list is needed.
+    if (read) {
+      InsertBefore(stmt, CreateMoveStmt(read, ShortestNameExpr(workItem)));
+      InsertBefore(stmt, CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
+    }
+    if (write) {
+      QmkExpr* call = CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte));
+      QmkExpr* move = CreateMoveStmt(ShortestNameExpr(workItem), write);
+      InsertAfter(stmt, move);
+      InsertAfter(stmt, call);
+    }
+    return;
+  }
   QmkExpr* before = nullptr;
   QmkExpr* after = nullptr;
   if (read)
     before = CreateStmtList(CreateMoveStmt(read, ShortestNameExpr(workItem)),
-                            CreateCallStatement(kIcobToFujitsu, nullptr, ShortestNameExpr(signByte)));
+                            CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
   if (write)
-    after = CreateStmtList(CreateCallStatement(kFujitsuToIcob, nullptr, ShortestNameExpr(signByte)),
+    after = CreateStmtList(CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte)),
                            CreateMoveStmt(ShortestNameExpr(workItem), write));
   if (stmt->Oper() == STMT_PERFORM_PROC) {
     IntermediateSectionKey key;
@@ -453,6 +475,42 @@ void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByt
   if (after) InsertListAfter(stmt, after);
 }
 
+// The collections of one signed item's conversion: its uses, its work items,
+// the marks of its statements and the working sets of finishing. They serve
+// one item at a time and are emptied when an item's conversion starts and
+// when it ends (so that between items they hold no node), and their storage
+// is kept for the next item.
+struct SignWorkSets {
+  // The uses of one item and their marks grow with the program: a capacity
+  // of the program's size, not the toolkit's default of 1000.
+  BagMap<NodePair, NodePair, kProgramSized> uses;
+  BagMap<VString, NodePair, kProgramSized> workItems;
+  Bag<Mark, kProgramSized> marks;
+  Bag<Mark, kProgramSized> classified;
+  Bag<Mark, kProgramSized> other;
+  Bag<Mark, kProgramSized> done;
+  Bag<QmkExpr*, kProgramSized> replaced;
+  Bag<QmkExpr*, kProgramSized> references;
+  std::vector<std::vector<int>> inside;
+
+  void Clear() {
+    uses.Clear();
+    workItems.Clear();
+    marks.Clear();
+    classified.Clear();
+    other.Clear();
+    done.Clear();
+    replaced.Clear();
+    references.Clear();
+    for (std::vector<int>& v : inside) v.clear();
+  }
+};
+SignWorkSets& EmptySignWorkSets() {
+  static SignWorkSets sets;
+  sets.Clear();
+  return sets;
+}
+
 // Collects the statements that use one signed item, makes its work items and,
 // when finished, puts the conversions around the statements and makes the
 // statements refer to the work items.
@@ -460,6 +518,9 @@ class SignConversionUpdater : public QmkExprUpdater {
 public:
   SignConversionUpdater(QmkExpr* def, int length, QmkExpr* picture, int signPosition, const VString& name)
       : def_(def), length_(length), picture_(picture), signPosition_(signPosition), name_(name) {}
+  ~SignConversionUpdater() override { sets_.Clear(); }
+  SignConversionUpdater(const SignConversionUpdater&) = delete;
+  SignConversionUpdater& operator=(const SignConversionUpdater&) = delete;
 
   int ApplyTo(QmkExpr* use) override {
     QmkExpr* parent = use->Parent();
@@ -472,10 +533,11 @@ public:
     }
     QmkExpr* stmt = StatementOf(use);
     if (!stmt) return 0;
-    VString w = name_;
     if (reference->Oper() == TABLE_ELT)
-      w = VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_;
-    uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(w));
+      uses_.Set(NodePair(stmt, reference),
+                GetFscSignWorkItemsFor(VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_));
+    else
+      uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
     return 0;
   }
 
@@ -518,7 +580,7 @@ private:
   // FSC-RED-W REDEFINES FSC-W whose FSC-SIGN-BYTE PIC 99 COMP overlays the
   // sign digit, a FILLER covering the other bytes; made once per name.
   NodePair GetFscSignWorkItemsFor(const VString& w) {
-    if (workItems_.Has(w)) return workItems_.Get(w);
+    if (const int known = workItems_.keys.Find(w); known >= 0) return workItems_.values[static_cast<size_t>(known)];
     QmkExpr* program = KelvoCurrentProgram("GetFscSignWorkItemsFor");
     QmkExpr* item = CreateDataItemDecl(1, VString("FSC-") + w, ResetFromSrcWalker(picture_->Clone()), nullptr,
                                        nullptr);
@@ -609,10 +671,15 @@ private:
     references_.Clear();
     for (int i = 0; i < uses_.keys.count; i++) references_.Register(uses_.keys[i].second);
     // The uses whose reference lies inside each reference, in use order: one
-    // walk up from each reference instead of a test of every pair.
-    inside_.assign(static_cast<size_t>(references_.count), std::vector<int>());
+    // walk up from each reference instead of a test of every pair. Only a
+    // reference node can be one of the references, and no reference holds a
+    // statement list: the walk looks up no other node and ends at the first
+    // statement list.
+    if (inside_.size() < static_cast<size_t>(references_.count)) inside_.resize(static_cast<size_t>(references_.count));
+    for (int k = 0; k < references_.count; k++) inside_[static_cast<size_t>(k)].clear();
     for (int j = 0; j < uses_.keys.count; j++)
-      for (QmkExpr* n = uses_.keys[j].second->Parent(); n; n = n->Parent()) {
+      for (QmkExpr* n = uses_.keys[j].second->Parent(); n && n->Oper() != STMT_LIST; n = n->Parent()) {
+        if (n->Oper() != TABLE_ELT && n->Oper() != NAMED_OBJ_USE) continue;
         const int k = references_.Find(n);
         if (k >= 0) inside_[static_cast<size_t>(k)].push_back(j);
       }
@@ -641,18 +708,17 @@ private:
   QmkExpr* picture_;
   int signPosition_;
   const VString& name_;
-  // The uses of one item and their marks grow with the program: a capacity
-  // of the program's size, not the toolkit's default of 1000.
-  BagMap<NodePair, NodePair, kProgramSized> uses_;
-  BagMap<VString, NodePair, kProgramSized> workItems_;
-  Bag<Mark, kProgramSized> marks_;
+  SignWorkSets& sets_ = EmptySignWorkSets();
+  BagMap<NodePair, NodePair, kProgramSized>& uses_ = sets_.uses;
+  BagMap<VString, NodePair, kProgramSized>& workItems_ = sets_.workItems;
+  Bag<Mark, kProgramSized>& marks_ = sets_.marks;
   // Working sets of finishing.
-  Bag<Mark, kProgramSized> classified_;
-  Bag<Mark, kProgramSized> other_;
-  Bag<Mark, kProgramSized> done_;
-  Bag<QmkExpr*, kProgramSized> replaced_;
-  Bag<QmkExpr*, kProgramSized> references_;
-  std::vector<std::vector<int>> inside_;
+  Bag<Mark, kProgramSized>& classified_ = sets_.classified;
+  Bag<Mark, kProgramSized>& other_ = sets_.other;
+  Bag<Mark, kProgramSized>& done_ = sets_.done;
+  Bag<QmkExpr*, kProgramSized>& replaced_ = sets_.replaced;
+  Bag<QmkExpr*, kProgramSized>& references_ = sets_.references;
+  std::vector<std::vector<int>>& inside_ = sets_.inside;
 };
 
 // ---------------------------------------------------------------------------
