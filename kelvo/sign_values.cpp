@@ -427,6 +427,31 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
                                                   new QmkNullExpr));
 }
 
+// The conversions of InsertSignConversionCode put straight beside a
+// statement that is no PERFORM, in the order its lists give them there (no
+// list is needed): before it (when before is set) MOVE read TO F and the
+// call, after it (when after is set) the call and MOVE F TO write. An absent
+// read or write leaves its MOVE without that operand, for the reference that
+// goes there later (TakeReferenceInto). The reading MOVE is returned, else
+// the writing one.
+QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, bool before, QmkExpr* read,
+                                 bool after, QmkExpr* write) {
+  QmkExpr* first = nullptr;
+  if (before) {
+    first = CreateMoveStmt(read, ShortestNameExpr(workItem));
+    InsertBefore(stmt, first);
+    InsertBefore(stmt, CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
+  }
+  if (after) {
+    QmkExpr* call = CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte));
+    QmkExpr* move = CreateMoveStmt(ShortestNameExpr(workItem), write);
+    InsertAfter(stmt, move);
+    InsertAfter(stmt, call);
+    if (!before) first = move;
+  }
+  return first;
+}
+
 // Puts the conversions around the statement: before it MOVE read TO F and the
 // call that converts F's sign byte into the Fujitsu form (when read is
 // given), after it the call that converts it back and MOVE F TO write (when
@@ -434,18 +459,7 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
 void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
                               QmkExpr* element) {
   if (stmt->Oper() != STMT_PERFORM_PROC && stmt->Oper() != STMT_PERFORM_BLOCK) {
-    // The statements go straight to their places beside the statement, in
-    // the order the lists below give them there; no list is needed.
-    if (read) {
-      InsertBefore(stmt, CreateMoveStmt(read, ShortestNameExpr(workItem)));
-      InsertBefore(stmt, CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
-    }
-    if (write) {
-      QmkExpr* call = CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte));
-      QmkExpr* move = CreateMoveStmt(ShortestNameExpr(workItem), write);
-      InsertAfter(stmt, move);
-      InsertAfter(stmt, call);
-    }
+    InsertConversionsBeside(stmt, workItem, signByte, read != nullptr, read, write != nullptr, write);
     return;
   }
   QmkExpr* before = nullptr;
@@ -492,6 +506,9 @@ struct SignWorkSets {
   Bag<QmkExpr*, kProgramSized> replaced;
   Bag<QmkExpr*, kProgramSized> references;
   std::vector<std::vector<int>> inside;
+  // The references that the MOVE of their conversion takes when they are
+  // replaced: the MOVE and which way it converts.
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized> taken;
 
   void Clear() {
     uses.Clear();
@@ -503,12 +520,54 @@ struct SignWorkSets {
     replaced.Clear();
     references.Clear();
     for (std::vector<int>& v : inside) v.clear();
+    taken.Clear();
   }
 };
 SignWorkSets& EmptySignWorkSets() {
   static SignWorkSets sets;
   sets.Clear();
   return sets;
+}
+
+// Whether the MOVE of the statement's conversion can take the reference
+// itself, once it is replaced, instead of a copy made now: a plain name (a
+// NAMED_OBJ_USE of qualifier words) bound to its definition, inside the
+// statement, in no other reference, of a statement that is no PERFORM (whose
+// conversions are copied).
+bool CanTakeReference(QmkExpr* stmt, QmkExpr* reference) {
+  if (stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK) return false;
+  if (reference->Oper() != NAMED_OBJ_USE || reference->ArgCount() != 1 || !reference->SlotInRange(0)) return false;
+  QmkExpr* def = reference->Link().node;
+  if (!def || def->Oper() != NAMED_OBJ_DEF) return false;
+  QmkExpr* names = reference->ArgInRange(0);
+  if (!names || names->Oper() != OF_IN_LIST) return false;
+  for (int i = 0; i < names->ArgCount(); i++) {
+    QmkExpr* word = names->ArgInRange(i);
+    if (!word || word->Oper() != NAME_USE || word->ArgCount() != 0) return false;
+  }
+  for (QmkExpr* n = reference->Parent(); n != stmt; n = n->Parent()) {
+    if (!n) return false;
+    if (n->Oper() == TABLE_ELT || n->Oper() == NAMED_OBJ_USE) return false;
+  }
+  return true;
+}
+
+// What a copy of the reference made now would do to the link lists: its
+// words join the lists of their symbol-table elements, in order, and then
+// the use joins its definition's list. The reference takes those places
+// instead (it leaves its own when it is replaced).
+void RebindLikeACopy(QmkExpr* reference) {
+  QmkExpr* names = reference->ArgInRange(0);
+  for (int i = 0; i < names->ArgCount(); i++) {
+    QmkExpr* word = names->ArgInRange(i);
+    QmkExpr* element = word->Link().node;
+    if (!element || element->Oper() != SYMBOL_TABLE_ELT) continue;
+    element->Links().Remove(word);
+    element->Links().Append(QmkLink(word, -1));
+  }
+  QmkExpr* def = reference->Link().node;
+  def->Links().Remove(reference);
+  def->Links().Append(QmkLink(reference, -1));
 }
 
 // Collects the statements that use one signed item, makes its work items and,
@@ -656,9 +715,23 @@ private:
         if (done_.Contains(flags)) continue;
         done_.Register(flags);
       }
-      InsertSignConversionCode(s, items.first, items.second, before ? ResetFromSrcWalker(r->Clone()) : nullptr,
-                               after ? ResetFromSrcWalker(r->Clone()) : nullptr,
-                               r->Oper() == TABLE_ELT ? r : nullptr);
+      if ((before || after) && CanTakeReference(s, r)) {
+        // The copies of the reference would be made now, the one for the
+        // writing MOVE first, and the reference deleted when it is replaced:
+        // the reference takes the place of the last copy, and goes to its
+        // MOVE then.
+        QmkExpr* write = before && after ? ResetFromSrcWalker(r->Clone()) : nullptr;
+        RebindLikeACopy(r);
+        taken_.Set(r, KelvoPair<QmkExpr*, int>(
+                          InsertConversionsBeside(s, items.first, items.second, before, nullptr, after, write),
+                          before ? kConvertBefore : kConvertAfter));
+        continue;
+      }
+      // The copy for the writing MOVE is made first: the copies join the
+      // link lists of their definitions in this order.
+      QmkExpr* write = after ? ResetFromSrcWalker(r->Clone()) : nullptr;
+      QmkExpr* read = before ? ResetFromSrcWalker(r->Clone()) : nullptr;
+      InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr);
     }
   }
 
@@ -700,7 +773,34 @@ private:
   void Replace(QmkExpr* reference, QmkExpr* workItem) {
     replaced_.Register(reference);
     for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
-    ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
+    const int taken = taken_.keys.Find(reference);
+    if (taken < 0) {
+      ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
+      return;
+    }
+    TakeReferenceInto(reference, ShortestNameExpr(workItem), taken_.values[static_cast<size_t>(taken)]);
+  }
+
+  // ReplaceAndDestroyForever, but the reference, instead of being deleted,
+  // becomes what its copy would have been: the argument of the MOVE of its
+  // conversion (its source when the MOVE reads the item, else its
+  // destination), printed from its template. Its head tokens stay with it,
+  // as a copy would have had them, and the new node gets a copy of them.
+  void TakeReferenceInto(QmkExpr* reference, QmkExpr* newNode, const KelvoPair<QmkExpr*, int>& move) {
+    QmkCheck(reference && reference->Oper() != NULL_NODE, "Error in: ReplaceAndDestroyForever");
+    if (newNode && newNode->Oper() != NULL_NODE) {
+      QmkTokenList heads(reference->HeadTokens());
+      newNode->HeadTokens().AppendList(heads);
+    }
+    if (!reference->ReplThis(newNode)) return;
+    ResetFromSrcWalker(reference);
+    // A copy starts without the printers' column registers.
+    static_cast<QmkExprOper*>(reference)->columnRegister = 0;
+    static_cast<QmkExprOper*>(reference->ArgInRange(0))->columnRegister = 0;
+    if (move.second == kConvertBefore)
+      move.first->SetArg(MOVE_SOURCE, reference);
+    else
+      move.first->Args(MOVE_DESTS)->AddArg(reference);
   }
 
   QmkExpr* def_;
@@ -719,6 +819,7 @@ private:
   Bag<QmkExpr*, kProgramSized>& replaced_ = sets_.replaced;
   Bag<QmkExpr*, kProgramSized>& references_ = sets_.references;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized>& taken_ = sets_.taken;
 };
 
 // ---------------------------------------------------------------------------
