@@ -361,8 +361,15 @@ typedef KelvoPair<QmkExpr*, QmkExpr*> NodePair;  // (statement, reference), (FSC
 typedef KelvoTriple<QmkExpr*, QmkExpr*, int> Mark;  // (statement, subject, kind)
 enum { kConvertBefore = 1, kConvertAfter = 2 };
 
-const char* const kIcobToFujitsu = "FSC-SIGN-BYTE-ICOB-TO-FUJITSU";
-const char* const kFujitsuToIcob = "FSC-SIGN-BYTE-FUJITSU-TO-ICOB";
+// The names of the sign-byte routines, made once.
+const VString& IcobToFujitsu() {
+  static const VString name("FSC-SIGN-BYTE-ICOB-TO-FUJITSU");
+  return name;
+}
+const VString& FujitsuToIcob() {
+  static const VString name("FSC-SIGN-BYTE-FUJITSU-TO-ICOB");
+  return name;
+}
 
 // The statement of a node: the nearest node at or above it whose parent is a
 // statement list; none outside statements.
@@ -420,19 +427,48 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
                                                   new QmkNullExpr));
 }
 
+// The conversions of InsertSignConversionCode put straight beside a
+// statement that is no PERFORM, in the order its lists give them there (no
+// list is needed): before it (when before is set) MOVE read TO F and the
+// call, after it (when after is set) the call and MOVE F TO write. An absent
+// read or write leaves its MOVE without that operand, for the reference that
+// goes there later (TakeReferenceInto). The reading MOVE is returned, else
+// the writing one.
+QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, bool before, QmkExpr* read,
+                                 bool after, QmkExpr* write) {
+  QmkExpr* first = nullptr;
+  if (before) {
+    first = CreateMoveStmt(read, ShortestNameExpr(workItem));
+    InsertBefore(stmt, first);
+    InsertBefore(stmt, CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
+  }
+  if (after) {
+    QmkExpr* call = CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte));
+    QmkExpr* move = CreateMoveStmt(ShortestNameExpr(workItem), write);
+    InsertAfter(stmt, move);
+    InsertAfter(stmt, call);
+    if (!before) first = move;
+  }
+  return first;
+}
+
 // Puts the conversions around the statement: before it MOVE read TO F and the
 // call that converts F's sign byte into the Fujitsu form (when read is
 // given), after it the call that converts it back and MOVE F TO write (when
 // write is given). The references are adopted.
 void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
                               QmkExpr* element) {
+  if (stmt->Oper() != STMT_PERFORM_PROC && stmt->Oper() != STMT_PERFORM_BLOCK) {
+    InsertConversionsBeside(stmt, workItem, signByte, read != nullptr, read, write != nullptr, write);
+    return;
+  }
   QmkExpr* before = nullptr;
   QmkExpr* after = nullptr;
   if (read)
     before = CreateStmtList(CreateMoveStmt(read, ShortestNameExpr(workItem)),
-                            CreateCallStatement(kIcobToFujitsu, nullptr, ShortestNameExpr(signByte)));
+                            CreateCallStatement(IcobToFujitsu(), nullptr, ShortestNameExpr(signByte)));
   if (write)
-    after = CreateStmtList(CreateCallStatement(kFujitsuToIcob, nullptr, ShortestNameExpr(signByte)),
+    after = CreateStmtList(CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte)),
                            CreateMoveStmt(ShortestNameExpr(workItem), write));
   if (stmt->Oper() == STMT_PERFORM_PROC) {
     IntermediateSectionKey key;
@@ -453,6 +489,87 @@ void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByt
   if (after) InsertListAfter(stmt, after);
 }
 
+// The collections of one signed item's conversion: its uses, its work items,
+// the marks of its statements and the working sets of finishing. They serve
+// one item at a time and are emptied when an item's conversion starts and
+// when it ends (so that between items they hold no node), and their storage
+// is kept for the next item.
+struct SignWorkSets {
+  // The uses of one item and their marks grow with the program: a capacity
+  // of the program's size, not the toolkit's default of 1000.
+  BagMap<NodePair, NodePair, kProgramSized> uses;
+  BagMap<VString, NodePair, kProgramSized> workItems;
+  Bag<Mark, kProgramSized> marks;
+  Bag<Mark, kProgramSized> classified;
+  Bag<Mark, kProgramSized> other;
+  Bag<Mark, kProgramSized> done;
+  Bag<QmkExpr*, kProgramSized> replaced;
+  Bag<QmkExpr*, kProgramSized> references;
+  std::vector<std::vector<int>> inside;
+  // The references that the MOVE of their conversion takes when they are
+  // replaced: the MOVE and which way it converts.
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized> taken;
+
+  void Clear() {
+    uses.Clear();
+    workItems.Clear();
+    marks.Clear();
+    classified.Clear();
+    other.Clear();
+    done.Clear();
+    replaced.Clear();
+    references.Clear();
+    for (std::vector<int>& v : inside) v.clear();
+    taken.Clear();
+  }
+};
+SignWorkSets& EmptySignWorkSets() {
+  static SignWorkSets sets;
+  sets.Clear();
+  return sets;
+}
+
+// Whether the MOVE of the statement's conversion can take the reference
+// itself, once it is replaced, instead of a copy made now: a plain name (a
+// NAMED_OBJ_USE of qualifier words) bound to its definition, inside the
+// statement, in no other reference, of a statement that is no PERFORM (whose
+// conversions are copied).
+bool CanTakeReference(QmkExpr* stmt, QmkExpr* reference) {
+  if (stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK) return false;
+  if (reference->Oper() != NAMED_OBJ_USE || reference->ArgCount() != 1 || !reference->SlotInRange(0)) return false;
+  QmkExpr* def = reference->Link().node;
+  if (!def || def->Oper() != NAMED_OBJ_DEF) return false;
+  QmkExpr* names = reference->ArgInRange(0);
+  if (!names || names->Oper() != OF_IN_LIST) return false;
+  for (int i = 0; i < names->ArgCount(); i++) {
+    QmkExpr* word = names->ArgInRange(i);
+    if (!word || word->Oper() != NAME_USE || word->ArgCount() != 0) return false;
+  }
+  for (QmkExpr* n = reference->Parent(); n != stmt; n = n->Parent()) {
+    if (!n) return false;
+    if (n->Oper() == TABLE_ELT || n->Oper() == NAMED_OBJ_USE) return false;
+  }
+  return true;
+}
+
+// What a copy of the reference made now would do to the link lists: its
+// words join the lists of their symbol-table elements, in order, and then
+// the use joins its definition's list. The reference takes those places
+// instead (it leaves its own when it is replaced).
+void RebindLikeACopy(QmkExpr* reference) {
+  QmkExpr* names = reference->ArgInRange(0);
+  for (int i = 0; i < names->ArgCount(); i++) {
+    QmkExpr* word = names->ArgInRange(i);
+    QmkExpr* element = word->Link().node;
+    if (!element || element->Oper() != SYMBOL_TABLE_ELT) continue;
+    element->Links().Remove(word);
+    element->Links().Append(QmkLink(word, -1));
+  }
+  QmkExpr* def = reference->Link().node;
+  def->Links().Remove(reference);
+  def->Links().Append(QmkLink(reference, -1));
+}
+
 // Collects the statements that use one signed item, makes its work items and,
 // when finished, puts the conversions around the statements and makes the
 // statements refer to the work items.
@@ -460,6 +577,9 @@ class SignConversionUpdater : public QmkExprUpdater {
 public:
   SignConversionUpdater(QmkExpr* def, int length, QmkExpr* picture, int signPosition, const VString& name)
       : def_(def), length_(length), picture_(picture), signPosition_(signPosition), name_(name) {}
+  ~SignConversionUpdater() override { sets_.Clear(); }
+  SignConversionUpdater(const SignConversionUpdater&) = delete;
+  SignConversionUpdater& operator=(const SignConversionUpdater&) = delete;
 
   int ApplyTo(QmkExpr* use) override {
     QmkExpr* parent = use->Parent();
@@ -472,10 +592,11 @@ public:
     }
     QmkExpr* stmt = StatementOf(use);
     if (!stmt) return 0;
-    VString w = name_;
     if (reference->Oper() == TABLE_ELT)
-      w = VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_;
-    uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(w));
+      uses_.Set(NodePair(stmt, reference),
+                GetFscSignWorkItemsFor(VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_));
+    else
+      uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
     return 0;
   }
 
@@ -518,7 +639,7 @@ private:
   // FSC-RED-W REDEFINES FSC-W whose FSC-SIGN-BYTE PIC 99 COMP overlays the
   // sign digit, a FILLER covering the other bytes; made once per name.
   NodePair GetFscSignWorkItemsFor(const VString& w) {
-    if (workItems_.Has(w)) return workItems_.Get(w);
+    if (const int known = workItems_.keys.Find(w); known >= 0) return workItems_.values[static_cast<size_t>(known)];
     QmkExpr* program = KelvoCurrentProgram("GetFscSignWorkItemsFor");
     QmkExpr* item = CreateDataItemDecl(1, VString("FSC-") + w, ResetFromSrcWalker(picture_->Clone()), nullptr,
                                        nullptr);
@@ -594,9 +715,23 @@ private:
         if (done_.Contains(flags)) continue;
         done_.Register(flags);
       }
-      InsertSignConversionCode(s, items.first, items.second, before ? ResetFromSrcWalker(r->Clone()) : nullptr,
-                               after ? ResetFromSrcWalker(r->Clone()) : nullptr,
-                               r->Oper() == TABLE_ELT ? r : nullptr);
+      if ((before || after) && CanTakeReference(s, r)) {
+        // The copies of the reference would be made now, the one for the
+        // writing MOVE first, and the reference deleted when it is replaced:
+        // the reference takes the place of the last copy, and goes to its
+        // MOVE then.
+        QmkExpr* write = before && after ? ResetFromSrcWalker(r->Clone()) : nullptr;
+        RebindLikeACopy(r);
+        taken_.Set(r, KelvoPair<QmkExpr*, int>(
+                          InsertConversionsBeside(s, items.first, items.second, before, nullptr, after, write),
+                          before ? kConvertBefore : kConvertAfter));
+        continue;
+      }
+      // The copy for the writing MOVE is made first: the copies join the
+      // link lists of their definitions in this order.
+      QmkExpr* write = after ? ResetFromSrcWalker(r->Clone()) : nullptr;
+      QmkExpr* read = before ? ResetFromSrcWalker(r->Clone()) : nullptr;
+      InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr);
     }
   }
 
@@ -609,10 +744,15 @@ private:
     references_.Clear();
     for (int i = 0; i < uses_.keys.count; i++) references_.Register(uses_.keys[i].second);
     // The uses whose reference lies inside each reference, in use order: one
-    // walk up from each reference instead of a test of every pair.
-    inside_.assign(static_cast<size_t>(references_.count), std::vector<int>());
+    // walk up from each reference instead of a test of every pair. Only a
+    // reference node can be one of the references, and no reference holds a
+    // statement list: the walk looks up no other node and ends at the first
+    // statement list.
+    if (inside_.size() < static_cast<size_t>(references_.count)) inside_.resize(static_cast<size_t>(references_.count));
+    for (int k = 0; k < references_.count; k++) inside_[static_cast<size_t>(k)].clear();
     for (int j = 0; j < uses_.keys.count; j++)
-      for (QmkExpr* n = uses_.keys[j].second->Parent(); n; n = n->Parent()) {
+      for (QmkExpr* n = uses_.keys[j].second->Parent(); n && n->Oper() != STMT_LIST; n = n->Parent()) {
+        if (n->Oper() != TABLE_ELT && n->Oper() != NAMED_OBJ_USE) continue;
         const int k = references_.Find(n);
         if (k >= 0) inside_[static_cast<size_t>(k)].push_back(j);
       }
@@ -633,7 +773,34 @@ private:
   void Replace(QmkExpr* reference, QmkExpr* workItem) {
     replaced_.Register(reference);
     for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
-    ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
+    const int taken = taken_.keys.Find(reference);
+    if (taken < 0) {
+      ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));
+      return;
+    }
+    TakeReferenceInto(reference, ShortestNameExpr(workItem), taken_.values[static_cast<size_t>(taken)]);
+  }
+
+  // ReplaceAndDestroyForever, but the reference, instead of being deleted,
+  // becomes what its copy would have been: the argument of the MOVE of its
+  // conversion (its source when the MOVE reads the item, else its
+  // destination), printed from its template. Its head tokens stay with it,
+  // as a copy would have had them, and the new node gets a copy of them.
+  void TakeReferenceInto(QmkExpr* reference, QmkExpr* newNode, const KelvoPair<QmkExpr*, int>& move) {
+    QmkCheck(reference && reference->Oper() != NULL_NODE, "Error in: ReplaceAndDestroyForever");
+    if (newNode && newNode->Oper() != NULL_NODE) {
+      QmkTokenList heads(reference->HeadTokens());
+      newNode->HeadTokens().AppendList(heads);
+    }
+    if (!reference->ReplThis(newNode)) return;
+    ResetFromSrcWalker(reference);
+    // A copy starts without the printers' column registers.
+    static_cast<QmkExprOper*>(reference)->columnRegister = 0;
+    static_cast<QmkExprOper*>(reference->ArgInRange(0))->columnRegister = 0;
+    if (move.second == kConvertBefore)
+      move.first->SetArg(MOVE_SOURCE, reference);
+    else
+      move.first->Args(MOVE_DESTS)->AddArg(reference);
   }
 
   QmkExpr* def_;
@@ -641,18 +808,18 @@ private:
   QmkExpr* picture_;
   int signPosition_;
   const VString& name_;
-  // The uses of one item and their marks grow with the program: a capacity
-  // of the program's size, not the toolkit's default of 1000.
-  BagMap<NodePair, NodePair, kProgramSized> uses_;
-  BagMap<VString, NodePair, kProgramSized> workItems_;
-  Bag<Mark, kProgramSized> marks_;
+  SignWorkSets& sets_ = EmptySignWorkSets();
+  BagMap<NodePair, NodePair, kProgramSized>& uses_ = sets_.uses;
+  BagMap<VString, NodePair, kProgramSized>& workItems_ = sets_.workItems;
+  Bag<Mark, kProgramSized>& marks_ = sets_.marks;
   // Working sets of finishing.
-  Bag<Mark, kProgramSized> classified_;
-  Bag<Mark, kProgramSized> other_;
-  Bag<Mark, kProgramSized> done_;
-  Bag<QmkExpr*, kProgramSized> replaced_;
-  Bag<QmkExpr*, kProgramSized> references_;
-  std::vector<std::vector<int>> inside_;
+  Bag<Mark, kProgramSized>& classified_ = sets_.classified;
+  Bag<Mark, kProgramSized>& other_ = sets_.other;
+  Bag<Mark, kProgramSized>& done_ = sets_.done;
+  Bag<QmkExpr*, kProgramSized>& replaced_ = sets_.replaced;
+  Bag<QmkExpr*, kProgramSized>& references_ = sets_.references;
+  std::vector<std::vector<int>>& inside_ = sets_.inside;
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized>& taken_ = sets_.taken;
 };
 
 // ---------------------------------------------------------------------------

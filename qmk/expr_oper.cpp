@@ -210,7 +210,9 @@ void QmkExprOper::CopySlotsFrom(const QmkExprOper& other) {
     const QmkArgSlot* from = other.SlotAt(i);
     if (!from) continue;
     QmkArgSlot* to = SlotAt(i);
-    to->headTokens = QmkTokenList(from->headTokens);
+    // Most slots have no tokens in front: the fresh slot's empty list is
+    // their copy.
+    if (!from->headTokens.IsEmpty()) to->headTokens = QmkTokenList(from->headTokens);
     to->state = from->state;
     to->value = from->value;
     if (from->arg) SetArgNoDel(i, from->arg->Clone());
@@ -420,7 +422,14 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
 void QmkExprOper::SetArg(int i, QmkExpr* node, int value, int state) {
   if (RefuseAttached("QmkExprOper::SetArg", node)) return;
   if (!CheckIndex("QmkExprOper::SetArg", i, ArgCount())) return;
-  delete DelArg(i, 0, 0);
+  if (QmkArgSlot* empty = SlotAt(i); empty && !empty->arg && !QmkTreeHook && !QmkNullNodeMode &&
+                                     Oper() != SYMBOL_TABLE_ELT_LIST) {
+    // What DelArg does to a slot that holds nothing, with no hook to tell
+    // and no null node to put: it counts an edit.
+    QmkTreeEdits++;
+  } else {
+    delete DelArg(i, 0, 0);
+  }
   if (!node && QmkNullNodeMode) node = new QmkNullExpr;
   Notify(QMK_TREE_SET_ARG, this, node, i);
   Attach(i, node);

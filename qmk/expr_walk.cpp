@@ -165,9 +165,44 @@ int QmkWalk(QmkExpr* root, void* context, const char* name, QmkNodeVisitor befor
 // ---------------------------------------------------------------------------
 // Named walkers
 
+namespace {
+
+// The pre-order walk of ResetFromSrcWalker below the root with each node's
+// slot handed down from its parent, as RaiseCommentsWalk does: the slot of a
+// child whose parent link names the node is the node's slot i, the one
+// FindMySlot would find. A slot of negative state keeps its state and the
+// subtree below its argument is passed over; the argument's own origin state
+// is reset all the same.
+void ResetFromSrcBelow(QmkExpr* n) {
+  for (int i = 0; i < n->ArgCount(); i++) {
+    QmkArgSlot* slot = n->SlotInRange(i);
+    QmkExpr* arg = slot ? slot->arg : nullptr;
+    if (!arg) continue;
+    if (arg->Parent() != n) slot = arg->FindMySlot();
+    bool skip = false;
+    if (slot) {
+      if (slot->state >= 0)
+        slot->state = 0;
+      else
+        skip = true;
+    }
+    arg->SetOriginState(0);
+    if (!skip) ResetFromSrcBelow(arg);
+  }
+}
+
+}  // namespace
+
 QmkExpr* ResetFromSrcWalker(QmkExpr* node) {
   if (!node) return node;
   if (QmkTreeHook) QmkTreeHook(QMK_TREE_RESET_SRC, node, nullptr, 0, QmkEmptyVString);
+  // The named walk writes its trace lines, and reads the arguments through
+  // Args in the null-node mode.
+  if (!QmkWalkerTrace && !QmkNullNodeMode) {
+    node->SetOriginState(0);
+    ResetFromSrcBelow(node);
+    return node;
+  }
   QmkWalk(
       node, nullptr, "ResetFromSrcWalker",
       [](QmkExpr* n, QmkExpr* root, void*) {
