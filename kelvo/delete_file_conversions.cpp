@@ -10,6 +10,13 @@
 #include "qmk/expr_util.h"
 #include "qmk/picture.h"
 
+bool KelvoIsNxXdImage(const VString& image) {
+  // Both texts have five characters: other literals are not made upper case.
+  if (image.length != kNxXdImageLength) return false;
+  const VString text = VToUpper(image);
+  return text == "\".NX\"" || text == "\".XD\"";
+}
+
 namespace {
 
 // The length of FSC-FILE-TO-DELETE.
@@ -41,12 +48,9 @@ QmkExpr* NameReferenceOfFile(QmkExpr* fileDef, int literalToo) {
   return KelvoAssignNameReference(KelvoFileControlEntryForFile(fileDef), literalToo);
 }
 
-// A ".NX" or ".XD" literal (in double quotes, any case).
+// A ".NX" or ".XD" literal.
 int IsNxXdLiteral(QmkExpr* node) {
-  // Both texts have five characters: other literals are not made upper case.
-  if (!node || node->Oper() != STR_CONST || node->Image().length != 5) return 0;
-  const VString text = VToUpper(node->Image());
-  return text == "\".NX\"" || text == "\".XD\"";
+  return node && node->Oper() == STR_CONST && KelvoIsNxXdImage(node->Image());
 }
 
 // The statement of a statement list that holds the node.
