@@ -49,8 +49,10 @@ void ClearLiteralTriggers() {
 }
 
 void SeeLiteralImage(const VString& image) {
-  if (KelvoIsPasswordImage(image)) PasswordLiteralTriggers() = QmkOperSet{STR_CONST};
-  if (KelvoIsNxXdImage(image)) NxXdLiteralTriggers() = QmkOperSet{STR_CONST};
+  QmkOperSet& password = PasswordLiteralTriggers();
+  if (!password.Has(STR_CONST) && KelvoIsPasswordImage(image)) password = QmkOperSet{STR_CONST};
+  QmkOperSet& nxXd = NxXdLiteralTriggers();
+  if (!nxXd.Has(STR_CONST) && KelvoIsNxXdImage(image)) nxXd = QmkOperSet{STR_CONST};
 }
 
 // Watches the images of the lengths of both texts.

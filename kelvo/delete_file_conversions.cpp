@@ -11,10 +11,13 @@
 #include "qmk/picture.h"
 
 bool KelvoIsNxXdImage(const VString& image) {
-  // Both texts have five characters: other literals are not made upper case.
+  // Both texts have five characters; the two letters in either case.
   if (image.length != kNxXdImageLength) return false;
-  const VString text = VToUpper(image);
-  return text == "\".NX\"" || text == "\".XD\"";
+  const char* t = image.text;
+  if (t[0] != '"' || t[1] != '.' || t[4] != '"') return false;
+  const int a = ToUpperChar(static_cast<unsigned char>(t[2]));
+  const int b = ToUpperChar(static_cast<unsigned char>(t[3]));
+  return (a == 'N' && b == 'X') || (a == 'X' && b == 'D');
 }
 
 namespace {
