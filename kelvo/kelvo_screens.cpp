@@ -28,10 +28,10 @@ int LevelOf(QmkExpr* entry) {
   return static_cast<int>(level->IntValue());
 }
 
-// The data-name or FILLER of a data description in a group's list, or null,
-// found as IterateSubordinateDataItemsWithUpdate finds it.
 int IsNameOrFiller(QmkExpr* node) { return node->Oper() == NAMED_OBJ_DEF || node->Oper() == EX_FILLER; }
 
+// The data-name or FILLER of a data description in a group's list, or null,
+// found as IterateSubordinateDataItemsWithUpdate finds it.
 QmkExpr* SubordinateName(QmkExpr* item) {
   const int op = item->Oper();
   if (op != DECL_DD && op != DECL_FD && op != DECL_SCRD) return nullptr;
@@ -41,7 +41,7 @@ QmkExpr* SubordinateName(QmkExpr* item) {
 // Counts the elementary items of a group in order, entering its subordinate
 // groups, and keeps whether the first three are control-code items. The
 // answer is known once one of the first three is no such item or three are
-// counted: the count stops there (true).
+// counted: CountSubordinates stops there and answers true.
 struct CompressedScreenCounter {
   int flag = 1;
   int count = 0;
