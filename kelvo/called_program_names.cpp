@@ -85,9 +85,13 @@ int CallVBarToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**
   return 0;
 }
 
-int PasswordProgramNameToFpasswrdProgramName::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+bool KelvoIsPasswordImage(const VString& image) {
   static const VString password = QuoteString("PASSWORD");
-  if (node->Oper() != STR_CONST || node->Image() != password) return QMK_TRANS_NOT_APPLICABLE;
+  return image == password;
+}
+
+int PasswordProgramNameToFpasswrdProgramName::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != STR_CONST || !KelvoIsPasswordImage(node->Image())) return QMK_TRANS_NOT_APPLICABLE;
   if (!IsUsedAsCallProgramName(node)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;

@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
+#include "qmk/literal_watch.h"
 #include "qmk/message.h"
 
 namespace {
@@ -28,12 +30,48 @@ QmkOperSet& FujitsuCodeTriggers() {
   return triggers;
 }
 
+// The operations of the two classes that match only literals of some texts:
+// STR_CONST once such a literal has existed in the input file, else none.
+// Each input file starts without them (a per-file record).
+QmkOperSet& PasswordLiteralTriggers() {
+  static QmkOperSet triggers;
+  return triggers;
+}
+
+QmkOperSet& NxXdLiteralTriggers() {
+  static QmkOperSet triggers;
+  return triggers;
+}
+
+void ClearLiteralTriggers() {
+  PasswordLiteralTriggers() = QmkOperSet();
+  NxXdLiteralTriggers() = QmkOperSet();
+}
+
+void SeeLiteralImage(const VString& image) {
+  QmkOperSet& password = PasswordLiteralTriggers();
+  if (!password.Has(STR_CONST) && KelvoIsPasswordImage(image)) password = QmkOperSet{STR_CONST};
+  QmkOperSet& nxXd = NxXdLiteralTriggers();
+  if (!nxXd.Has(STR_CONST) && KelvoIsNxXdImage(image)) nxXd = QmkOperSet{STR_CONST};
+}
+
+// Watches the images of the lengths of both texts.
+int WatchLiterals() {
+  static const VString password = QuoteString("PASSWORD");
+  QmkStrConstWatch.lengths = (uint64_t{1} << password.length) | (uint64_t{1} << kNxXdImageLength);
+  QmkStrConstWatch.seen = SeeLiteralImage;
+  QmkAddPerFileRecord(ClearLiteralTriggers);
+  return 0;
+}
+
 // The rows of kelvo/conversion_triggers.def by class name; no operation for a
 // conversion not built yet.
 const QmkOperSet* TriggersOf(const char* className) {
   static const QmkOperSet none;
   if (KelvoIsNotBuilt(className)) return &none;
   if (std::string(className) == "ZrpUncommentFSCSpecificCode") return &FujitsuCodeTriggers();
+  if (std::string(className) == "PasswordProgramNameToFpasswrdProgramName") return &PasswordLiteralTriggers();
+  if (std::string(className) == "ZrpDeleteNXXDToCall") return &NxXdLiteralTriggers();
   static const std::unordered_map<std::string, QmkOperSet> table = {
 #define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
 #include "kelvo/conversion_triggers.def"
@@ -91,6 +129,7 @@ void KelvoRegisterConversionClasses() {
 
 namespace {
 [[maybe_unused]] const int registered = (KelvoRegisterConversionClasses(), 0);
+[[maybe_unused]] const int watched = WatchLiterals();
 }  // namespace
 
 void KelvoWarning(QmkExpr* node, const VString& text) {

@@ -47,6 +47,16 @@ extern const char* const KelvoFujitsuCodeStart;
 // Until it is set the text is taken to be there.
 void KelvoSetFujitsuCodeMarked(bool marked);
 
+// The literal images at which PasswordProgramNameToFpasswrdProgramName
+// ("PASSWORD") and ZrpDeleteNXXDToCall (".NX" or ".XD" in double quotes, any
+// case, kNxXdImageLength characters) can match. While no STR_CONST node of
+// such an image has existed since the start of the input file (every image a
+// literal gets is watched, see qmk/literal_watch.h), the class has no
+// triggers and its walks are passed over.
+bool KelvoIsPasswordImage(const VString& image);
+constexpr int kNxXdImageLength = 5;
+bool KelvoIsNxXdImage(const VString& image);
+
 // The warning of a conversion: a MSG_WARN message at the first significant
 // token of the node into QmkCurrentMessages, only while conv-warn is on.
 void KelvoWarning(QmkExpr* node, const VString& text);

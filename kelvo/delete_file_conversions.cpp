@@ -10,6 +10,16 @@
 #include "qmk/expr_util.h"
 #include "qmk/picture.h"
 
+bool KelvoIsNxXdImage(const VString& image) {
+  // Both texts have five characters; the two letters in either case.
+  if (image.length != kNxXdImageLength) return false;
+  const char* t = image.text;
+  if (t[0] != '"' || t[1] != '.' || t[4] != '"') return false;
+  const int a = ToUpperChar(static_cast<unsigned char>(t[2]));
+  const int b = ToUpperChar(static_cast<unsigned char>(t[3]));
+  return (a == 'N' && b == 'X') || (a == 'X' && b == 'D');
+}
+
 namespace {
 
 // The length of FSC-FILE-TO-DELETE.
@@ -41,12 +51,9 @@ QmkExpr* NameReferenceOfFile(QmkExpr* fileDef, int literalToo) {
   return KelvoAssignNameReference(KelvoFileControlEntryForFile(fileDef), literalToo);
 }
 
-// A ".NX" or ".XD" literal (in double quotes, any case).
+// A ".NX" or ".XD" literal.
 int IsNxXdLiteral(QmkExpr* node) {
-  // Both texts have five characters: other literals are not made upper case.
-  if (!node || node->Oper() != STR_CONST || node->Image().length != 5) return 0;
-  const VString text = VToUpper(node->Image());
-  return text == "\".NX\"" || text == "\".XD\"";
+  return node && node->Oper() == STR_CONST && KelvoIsNxXdImage(node->Image());
 }
 
 // The statement of a statement list that holds the node.

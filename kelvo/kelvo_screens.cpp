@@ -28,22 +28,43 @@ int LevelOf(QmkExpr* entry) {
   return static_cast<int>(level->IntValue());
 }
 
+int IsNameOrFiller(QmkExpr* node) { return node->Oper() == NAMED_OBJ_DEF || node->Oper() == EX_FILLER; }
+
+// The data-name or FILLER of a data description in a group's list, or null,
+// found as IterateSubordinateDataItemsWithUpdate finds it.
+QmkExpr* SubordinateName(QmkExpr* item) {
+  const int op = item->Oper();
+  if (op != DECL_DD && op != DECL_FD && op != DECL_SCRD) return nullptr;
+  return FindDescendant(QmkSlot(item, 0), QmkFnPred(IsNameOrFiller));
+}
+
 // Counts the elementary items of a group in order, entering its subordinate
-// groups, and keeps whether the first three are control-code items.
-class CompressedScreenCounter : public QmkExprUpdater {
-public:
+// groups, and keeps whether the first three are control-code items. The
+// answer is known once one of the first three is no such item or three are
+// counted: CountSubordinates stops there and answers true.
+struct CompressedScreenCounter {
   int flag = 1;
   int count = 0;
-  int ApplyTo(QmkExpr* def) override {
-    QmkExpr* entry = DataEntryOf(def);
-    if (!entry) return 0;
-    if (HasSubordinateMatching(entry->Parent())) {
-      IterateSubordinateDataItemsWithUpdate(def, *this);
-    } else {
-      if (count < 3) flag = flag && IsCompItemWithValue(def);
+  bool Decided() const { return !flag || count >= 3; }
+  bool CountSubordinates(QmkExpr* def) {
+    QmkExpr* entry = def ? def->Parent() : nullptr;
+    QmkExpr* list = Filled(entry ? entry->Parent() : nullptr, 1);
+    if (!list) return false;
+    QmkCheck(QmkOperIsList(list->Oper()), "Error in: IterateSubordinateDataItemsWithUpdate");
+    for (int i = 0; i < list->ArgCount(); i++) {
+      QmkExpr* item = list->ArgInRange(i);
+      QmkExpr* name = item ? SubordinateName(item) : nullptr;
+      QmkExpr* itemEntry = DataEntryOf(name);
+      if (!itemEntry) continue;
+      if (HasSubordinateMatching(itemEntry->Parent())) {
+        if (CountSubordinates(name)) return true;
+        continue;
+      }
+      flag = flag && IsCompItemWithValue(name);
       count++;
+      if (Decided()) return true;
     }
-    return 0;
+    return false;
   }
 };
 
@@ -108,10 +129,13 @@ private:
 
 int IsCompItemWithValue(QmkExpr* def) {
   QmkExpr* entry = DataEntryOf(def);
-  if (!entry || !FindDescendant(entry, QmkOperPred(DU_COMP))) return 0;
+  // The VALUE clause first: the entry's summary tells most entries without
+  // one, where the USAGE would take a search.
+  if (!entry || !(entry->OpsBelow() & QmkOperBit(DX_VALUE))) return 0;
   QmkExpr* value = FindDescendant(entry, QmkOperPred(DX_VALUE));
   QmkExpr* literal = value ? Filled(value, 0) : nullptr;
-  return literal && (literal->Oper() == INT_NUM_CONST || literal->Oper() == FIG_ZERO);
+  if (!literal || (literal->Oper() != INT_NUM_CONST && literal->Oper() != FIG_ZERO)) return 0;
+  return FindDescendant(entry, QmkOperPred(DU_COMP)) != nullptr;
 }
 
 int GetItemIntValue(QmkExpr* def) {
@@ -126,15 +150,16 @@ int GetItemIntValue(QmkExpr* def) {
 
 int IsCompressedScreenGroup(QmkExpr* def) {
   CompressedScreenCounter counter;
-  IterateSubordinateDataItemsWithUpdate(def, counter);
+  counter.CountSubordinates(def);
   return counter.flag && counter.count >= 3;
 }
 
 int IsCompressedScreenDescription(QmkExpr* def) {
   QmkExpr* entry = def && def->Oper() == NAMED_OBJ_DEF ? DataEntryOf(def) : nullptr;
   if (!entry || LevelOf(entry) != 1) return 0;
-  if (!FindUseThatIs(def, InDisplayPred())) return 0;
-  return IsCompressedScreenGroup(def);
+  // The group's first items decide sooner than a search of its uses.
+  if (!IsCompressedScreenGroup(def)) return 0;
+  return FindUseThatIs(def, InDisplayPred()) != nullptr;
 }
 
 QmkExpr* CreateSCRD(int level, const VString& name, QmkExpr* picture, QmkExpr* value, QmkExpr* subordinates) {

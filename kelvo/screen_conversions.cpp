@@ -191,6 +191,11 @@ private:
 int ProcessCompressedScreenDescriptions::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* entry = Filled(node, DDH_ENTRY);
+  // Only a level-1 entry can be one: an entry of another level number is
+  // passed over before its name is read.
+  QmkExpr* level = entry ? Filled(entry, DD_LEVEL) : nullptr;
+  if (level && level->Oper() == INT_NUM_CONST && static_cast<QmkIntNumConst*>(level)->IntValue() != 1)
+    return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* group = entry ? Filled(entry, DD_DATA_NAME) : nullptr;
   if (!group || !IsCompressedScreenDescription(group)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);

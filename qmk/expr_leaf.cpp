@@ -5,6 +5,7 @@
 
 #include "qmk/expr.h"
 #include "qmk/expr_walk.h"
+#include "qmk/literal_watch.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ void QmkIntNumConst::SetValue(int64_t value) {
 // ---------------------------------------------------------------------------
 // QmkStrConst
 
+QmkLiteralWatch QmkStrConstWatch;
+
 QmkStrConst::QmkStrConst(const VString& image) : QmkTextLeaf(STR_CONST, image) {
   VString error;
   value_ = QmkStrImageValue(image_, error);
@@ -91,10 +94,13 @@ QmkStrConst::QmkStrConst(const VString& image) : QmkTextLeaf(STR_CONST, image) {
     image_ = error;
     value_ = error;
   }
+  QmkWatchStrConstImage(image_);
 }
 
 QmkStrConst::QmkStrConst(const VString& image, const VString& value)
-    : QmkTextLeaf(STR_CONST, image), value_(value) {}
+    : QmkTextLeaf(STR_CONST, image), value_(value) {
+  QmkWatchStrConstImage(image_);
+}
 
 QmkStrConst* QmkStrConst::Quoted(const VString& text) {
   // What QmkStrImageValue gives for such an image is the text itself, unless
@@ -111,12 +117,16 @@ QmkStrConst* QmkStrConst::Quoted(const VString& text) {
   return new QmkStrConst(VString(image.data(), static_cast<unsigned>(image.size())), text);
 }
 
-QmkExpr* QmkStrConst::Clone() const { return new QmkStrConst(*this); }
+QmkExpr* QmkStrConst::Clone() const {
+  QmkWatchStrConstImage(image_);
+  return new QmkStrConst(*this);
+}
 
 VString QmkStrConst::Value() const { return QmkStrValueImage(value_); }
 
 int QmkStrConst::SetImage(const VString& image, VString& error) {
   SetText(image);
+  QmkWatchStrConstImage(image_);
   VString reason;
   value_ = QmkStrImageValue(image_, reason);
   if (!reason.IsEmpty()) {
@@ -129,6 +139,7 @@ int QmkStrConst::SetImage(const VString& image, VString& error) {
 
 void QmkStrConst::SetValue(const VString& value) {
   SetText(QmkStrValueImage(value));
+  QmkWatchStrConstImage(image_);
   value_ = value;
 }
 

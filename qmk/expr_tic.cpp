@@ -8,6 +8,7 @@
 
 #include "qmk/expr.h"
 #include "qmk/expr_walk.h"
+#include "qmk/literal_watch.h"
 #include "qmk/message.h"
 #include "qmk/name_nodes.h"
 #include "qmk/tic.h"
@@ -185,6 +186,7 @@ int QmkTextLeaf::GetTic(std::istream& is, VString& error) {
 
 int QmkStrConst::GetTic(std::istream& is, VString& error) {
   int rc = QmkTextLeaf::GetTic(is, error);
+  QmkWatchStrConstImage(image_);
   if (!rc) {
     VString reason;
     value_ = QmkStrImageValue(image_, reason);

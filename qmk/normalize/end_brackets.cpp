@@ -81,9 +81,11 @@ int AddEndBracketStatements::Transform(QmkExpr* node, int apply, QmkTokenList&, 
   }
   QmkExpr* list = node->Parent();
   if (!list || list->Oper() != STMT_LIST) return QMK_TRANS_NOT_APPLICABLE;
-  if (!NextSibling(node) && list->Parent() && list->Parent()->Oper() == SENTENCE) return QMK_TRANS_NOT_APPLICABLE;
   // Only a statement with a conditional phrase (or a body) can swallow what
-  // follows it.
+  // follows it; the node's summary tells most statements without one
+  // without a search.
+  if (!(node->OpsUnder() & QmkOperBit(STMT_LIST))) return QMK_TRANS_NOT_APPLICABLE;
+  if (!NextSibling(node) && list->Parent() && list->Parent()->Oper() == SENTENCE) return QMK_TRANS_NOT_APPLICABLE;
   if (!FindDescendant(node, QmkOperPred(STMT_LIST))) return QMK_TRANS_NOT_APPLICABLE;
   const EndBracket* row = EndBracketOf(node->Oper());
   if (!row) return QMK_TRANS_NOT_APPLICABLE;

@@ -4,9 +4,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qmk/expr.h"
 #include "qmk/expr_walk.h"
+#include "qmk/literal_watch.h"
 #include "qmk/name_nodes.h"
 #include "qmk/symtab.h"
 #include "qmk/tic.h"
@@ -66,6 +68,33 @@ TEST_F(TicTest, LeafRecords) {
   ASSERT_EQ(Read(Tic(&neg), back, error), 0);
   EXPECT_EQ(back->IntValue(), -5);
   delete back;
+}
+
+// The literal watch sees every image a literal gets, of a length it asks
+// for: made, quoted, cloned, set, given a value, read from a record. The
+// conversions that pass over their walks while no literal of their texts has
+// existed rely on it.
+TEST_F(TicTest, EveryImageALiteralGetsReachesTheWatch) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  const QmkLiteralWatch saved = QmkStrConstWatch;
+  QmkStrConstWatch.lengths = uint64_t{1} << 4;
+  QmkStrConstWatch.seen = [](const VString& image) { seen.push_back(image.c_str()); };
+  {
+    QmkStrConst made("'AB'");
+    QmkStrConst other("'ABC'");
+    std::unique_ptr<QmkExpr> quoted(QmkStrConst::Quoted("XY"));
+    std::unique_ptr<QmkExpr> clone(made.Clone());
+    VString error;
+    other.SetImage("'CD'", error);
+    QmkStrConst valued("'.'");
+    valued.SetValue("EF");
+    QmkExpr* back = nullptr;
+    ASSERT_EQ(Read(Tic(&made), back, error), 0) << error;
+    delete back;
+  }
+  QmkStrConstWatch = saved;
+  EXPECT_EQ(seen, (std::vector<std::string>{"'AB'", "\"XY\"", "'AB'", "'CD'", "'EF'", "'AB'"}));
 }
 
 TEST_F(TicTest, OperationRecordsAndTheirStates) {
