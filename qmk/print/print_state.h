@@ -188,8 +188,9 @@ bool QmkTokenFitsOutput(const QmkToken* t);
 // Prints a token list: comments as comment lines, preserved layout, and with
 // fromSource 1 the source text of the tokens. endsLine (optional) tells
 // whether the last comment line or copied character ended the output line.
-// 0 or an error code.
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine);
+// ofTemplate: the list is one of a node that a template prints (its own
+// tokens or the tokens in front of its arguments). 0 or an error code.
+int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate = false);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);

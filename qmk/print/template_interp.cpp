@@ -212,10 +212,10 @@ int TemplateRun::PrintHeadTokens() {
     QmkArgSlot* slot = node_->SlotInRange(i);
     useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->arg);
   }
-  if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr);
+  if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr, true);
   headWasOwnList_ = true;
   ownTokensDone_ = true;
-  return SrcPrintText(node_->OwnTokens(), 0, nullptr);
+  return SrcPrintText(node_->OwnTokens(), 0, nullptr, true);
 }
 
 // The comments and the preserved text (a statement kept as text, such as a
@@ -236,7 +236,7 @@ int TemplateRun::PrintOwnComments() {
   QmkTokenList only;
   for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
     if (IsOwnTextKept(t->kind)) only.Append(t->Copy());
-  return SrcPrintText(only, 0, nullptr);
+  return SrcPrintText(only, 0, nullptr, true);
 }
 
 // After argument i was printed: behind the last argument present come the
@@ -255,7 +255,7 @@ int TemplateRun::DoArgument(const char*& p) {
   if (int rc = ArgNo(i, p, ArgCount(), node_)) return rc;
   if (Printing() && wholeTemplate_ && i > 0 && !inConditional_) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
-    if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr)) return rc;
+    if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr, true)) return rc;
   }
   if (QmkExpr* arg = ArgAt(i)) {
     if (int rc = arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0)) return rc;
@@ -284,7 +284,7 @@ int TemplateRun::DoConditional(const char*& p) {
     inConditional_ = true;
     if (Printing() && wholeTemplate_ && i > 0) {
       int endsLine = 0;
-      if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, &endsLine)) return rc;
+      if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, &endsLine, true)) return rc;
       // A comment line has already ended the line the text would break.
       if (endsLine && (p[1] == '\n' || p[1] == '|')) p++;
     }
@@ -375,7 +375,7 @@ int TemplateRun::DoBreak(char c) {
 int TemplateRun::DoTail(const char*& p) {
   if (Printing() && wholeTemplate_ && !headWasOwnList_) {
     ownTokensDone_ = true;
-    if (int rc = SrcPrintText(node_->OwnTokens(), 0, nullptr)) return rc;
+    if (int rc = SrcPrintText(node_->OwnTokens(), 0, nullptr, true)) return rc;
   }
   for (p++; *p && *p != ']'; p++) GenPutc(static_cast<unsigned char>(*p), origin_, measure_);
   if (!*p) return Fail(46, "PrettyPrint: tail text not closed with ']'");

@@ -127,6 +127,20 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
   return 0;
 }
 
+bool IsPreservedKind(int kind) { return kind == PRESERVED_STRING || kind == PRESERVED_SPACE; }
+
+// The first token behind t that is a word of the node (not preserved text,
+// a separator, a comment or a copybook boundary), or null.
+const QmkToken* OwnWordBehind(const QmkToken* t) {
+  for (t = QmkTokenList::Next(t); t; t = QmkTokenList::Next(t)) {
+    const int k = t->kind;
+    if (!IsPreservedKind(k) && !t->IsSeparator() && k != CM_COMMENT && k != CM_PERSISTENT && k != SEP_INLINED_COPY &&
+        k != SEP_COPY_EOF)
+      return t;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SrcReplacementBegin(const QmkExpr* tree) {
@@ -137,7 +151,7 @@ void SrcReplacementBegin(const QmkExpr* tree) {
 
 void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
 
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
+int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate) {
   int ends = 0;
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;
@@ -146,6 +160,16 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
   // written (then the copybook's file starts after it) or left out.
   const QmkToken* startAfter = nullptr;
   const QmkToken* omitUntil = nullptr;
+  // Preserved text in front of the IDENTIFICATION DIVISION header, among the
+  // tokens of the header printed from its template, is a REPLACE statement in
+  // front of the program (the tree has no place for it): the tree holds its
+  // effect and the template writes only the header. Printed from the
+  // templates it is left out with its layout; moving the output to its
+  // columns would put the header behind them, out of area A. keptUntil is
+  // the header word behind the text being left out; once another word is
+  // found there, nothing of the list is left out.
+  bool dropKept = ofTemplate && !fromSource && !printer->sourcePrint;
+  const QmkToken* keptUntil = nullptr;
   const auto inStatement = [](const QmkToken* t, const QmkToken* begin) {
     const QmkTxtPosn& e = t->range.end;
     const QmkTxtPosn& end = begin->range.end;
@@ -154,6 +178,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
   for (const QmkToken* t : list) {
     const QmkTxtPosn& tb = t->range.begin;
     const QmkTxtPosn& te = t->range.end;
+    if (t == keptUntil) keptUntil = nullptr;
     if (startAfter && !inStatement(t, startAfter)) {
       if ((rc = SrcCopyBoundaryToken(startAfter, true))) break;
       startAfter = nullptr;
@@ -165,6 +190,14 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine) {
       if (g_xpos > 0 && g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
       for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
       continue;
+    }
+    if (dropKept && IsPreservedKind(t->kind)) {
+      if (!keptUntil && t->kind == PRESERVED_STRING) {
+        keptUntil = OwnWordBehind(t);
+        if (keptUntil && keptUntil->kind != RW_ID_DIVISION) keptUntil = nullptr;
+        dropKept = keptUntil != nullptr;
+      }
+      if (keptUntil) continue;
     }
     // (The end of file of a copybook's end node has no text; kept as a
     // token, the end names its copybook.)

@@ -275,6 +275,28 @@ TEST_F(LineWriterTest, PreservedStringMovesToItsColumnPreservedSpaceToANewLine) 
   EXPECT_TRUE(messages_.IsEmpty());
 }
 
+// A statement kept as preserved text in front of the node's own words (a
+// REPLACE in front of the program's header) is left out: the template's text
+// starts at the indentation, not behind the columns of the kept text. Comment
+// lines among it stay.
+TEST_F(LineWriterTest, PreservedTextInFrontOfTheNodesWordsIsLeftOut) {
+  const auto at = [](uint32_t line, uint16_t b, uint16_t e) {
+    return QmkTxtPosnRange(QmkTxtPosn::Make(line, 1, b), QmkTxtPosn::Make(line, 1, e));
+  };
+  QmkExprOper* header = Op(DIVISION_IDENTIFICATION_HEADER);
+  QmkTokenList& own = header->OwnTokens();
+  own.Append(new QmkToken(PRESERVED_STRING, "REPLACE", at(1, 7, 14)));
+  own.Append(new QmkToken(PRESERVED_SPACE, "", at(1, 14, 15)));
+  own.Append(new QmkToken(PRESERVED_STRING, "OFF", at(1, 15, 18)));
+  own.Append(new QmkToken(PRESERVED_STRING, ".", at(1, 18, 19)));
+  own.Append(Comment("* between"));
+  own.Append(new QmkToken(PRESERVED_STRING, "REPLACE", at(3, 20, 27)));
+  own.Append(new QmkToken(RW_ID_DIVISION, "IDENTIFICATION DIVISION", at(4, 7, 30)));
+  own.Append(new QmkToken(SEP_DOT, ".", at(4, 30, 31)));
+  EXPECT_EQ(Print(header), "      * between\n       IDENTIFICATION DIVISION.\n");
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
 TEST_F(LineWriterTest, CommentTokenWithOnePositionIsReportedWithSourcePrint) {
   P().sourcePrint = 1;
   QmkExprOper* stmt = Op(STMT_EXIT);
