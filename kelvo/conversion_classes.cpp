@@ -77,19 +77,21 @@ const QmkOperSet* TriggerRow(const char* className) {
   return it == table.end() ? nullptr : &it->second;
 }
 
-// ImproveThings is offered definitions only for its rule on names with "?"
-// and sections only for its rule on sections FILES and PROCESS; the
-// FSC-ICOBOL-INDICATOR conversion matches only the entry of that name. A
+// ImproveThings is offered definitions only for its rule on names with "?";
+// the FSC-ICOBOL-INDICATOR conversion matches only the entry of that name. A
 // definition's image is its element's name, so until an element of such a
 // name has existed in the input file (the element-name watch sees every
 // name, see qmk/name_watch.h) their triggers lack those operations; each
 // input file starts without them (a per-file record). Every other operation
 // of ImproveThings' row stays, so its other offers are unchanged.
-QmkOperSet ImproveThingsWithout() {
-  const QmkOperSet& row = *TriggerRow("ImproveThings");
-  QmkOperSet without;
-  for (int op = 0; op < QMK_OPER_COUNT; op++)
-    if (row.Has(op) && op != NAMED_OBJ_DEF && op != SECTION_PROC) without.Add(op);
+const QmkOperSet& ImproveThingsWithout() {
+  static const QmkOperSet without = [] {
+    const QmkOperSet& row = *TriggerRow("ImproveThings");
+    QmkOperSet set;
+    for (int op = 0; op < QMK_OPER_COUNT; op++)
+      if (row.Has(op) && op != NAMED_OBJ_DEF) set.Add(op);
+    return set;
+  }();
   return without;
 }
 
@@ -111,7 +113,6 @@ void ClearNameTriggers() {
 void SeeElementName(const VString& name) {
   QmkOperSet& improve = ImproveThingsTriggers();
   if (!improve.Has(NAMED_OBJ_DEF) && name.length && memchr(name.text, '?', name.length)) improve.Add(NAMED_OBJ_DEF);
-  if (!improve.Has(SECTION_PROC) && (name == "FILES" || name == "PROCESS")) improve.Add(SECTION_PROC);
   QmkOperSet& indicator = FcsIndicatorTriggers();
   if (!indicator.Has(DECL_DD_ENTRY) && name == "FSC-ICOBOL-INDICATOR") indicator = QmkOperSet{DECL_DD_ENTRY};
 }
