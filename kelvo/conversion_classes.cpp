@@ -1,5 +1,6 @@
 #include "kelvo/conversion_classes.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/literal_watch.h"
 #include "qmk/message.h"
+#include "qmk/name_watch.h"
 
 namespace {
 
@@ -64,14 +66,8 @@ int WatchLiterals() {
   return 0;
 }
 
-// The rows of kelvo/conversion_triggers.def by class name; no operation for a
-// conversion not built yet.
-const QmkOperSet* TriggersOf(const char* className) {
-  static const QmkOperSet none;
-  if (KelvoIsNotBuilt(className)) return &none;
-  if (std::string(className) == "ZrpUncommentFSCSpecificCode") return &FujitsuCodeTriggers();
-  if (std::string(className) == "PasswordProgramNameToFpasswrdProgramName") return &PasswordLiteralTriggers();
-  if (std::string(className) == "ZrpDeleteNXXDToCall") return &NxXdLiteralTriggers();
+// The rows of kelvo/conversion_triggers.def by class name.
+const QmkOperSet* TriggerRow(const char* className) {
   static const std::unordered_map<std::string, QmkOperSet> table = {
 #define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
 #include "kelvo/conversion_triggers.def"
@@ -79,6 +75,65 @@ const QmkOperSet* TriggersOf(const char* className) {
   };
   auto it = table.find(className);
   return it == table.end() ? nullptr : &it->second;
+}
+
+// ImproveThings is offered definitions only for its rule on names with "?";
+// the FSC-ICOBOL-INDICATOR conversion matches only the entry of that name. A
+// definition's image is its element's name, so until an element of such a
+// name has existed in the input file (the element-name watch sees every
+// name, see qmk/name_watch.h) their triggers lack those operations; each
+// input file starts without them (a per-file record). Every other operation
+// of ImproveThings' row stays, so its other offers are unchanged.
+const QmkOperSet& ImproveThingsWithout() {
+  static const QmkOperSet without = [] {
+    const QmkOperSet& row = *TriggerRow("ImproveThings");
+    QmkOperSet set;
+    for (int op = 0; op < QMK_OPER_COUNT; op++)
+      if (row.Has(op) && op != NAMED_OBJ_DEF) set.Add(op);
+    return set;
+  }();
+  return without;
+}
+
+QmkOperSet& ImproveThingsTriggers() {
+  static QmkOperSet triggers = ImproveThingsWithout();
+  return triggers;
+}
+
+QmkOperSet& FcsIndicatorTriggers() {
+  static QmkOperSet triggers;
+  return triggers;
+}
+
+void ClearNameTriggers() {
+  ImproveThingsTriggers() = ImproveThingsWithout();
+  FcsIndicatorTriggers() = QmkOperSet();
+}
+
+void SeeElementName(const VString& name) {
+  QmkOperSet& improve = ImproveThingsTriggers();
+  if (!improve.Has(NAMED_OBJ_DEF) && name.length && memchr(name.text, '?', name.length)) improve.Add(NAMED_OBJ_DEF);
+  QmkOperSet& indicator = FcsIndicatorTriggers();
+  if (!indicator.Has(DECL_DD_ENTRY) && name == "FSC-ICOBOL-INDICATOR") indicator = QmkOperSet{DECL_DD_ENTRY};
+}
+
+int WatchNames() {
+  QmkElementNameWatch.seen = SeeElementName;
+  QmkAddPerFileRecord(ClearNameTriggers);
+  return 0;
+}
+
+// The rows of kelvo/conversion_triggers.def by class name, the watched sets
+// for the classes that keep them; no operation for a conversion not built yet.
+const QmkOperSet* TriggersOf(const char* className) {
+  static const QmkOperSet none;
+  if (KelvoIsNotBuilt(className)) return &none;
+  if (std::string(className) == "ZrpUncommentFSCSpecificCode") return &FujitsuCodeTriggers();
+  if (std::string(className) == "PasswordProgramNameToFpasswrdProgramName") return &PasswordLiteralTriggers();
+  if (std::string(className) == "ZrpDeleteNXXDToCall") return &NxXdLiteralTriggers();
+  if (std::string(className) == "ImproveThings") return &ImproveThingsTriggers();
+  if (std::string(className) == "FcsIndicator0To1") return &FcsIndicatorTriggers();
+  return TriggerRow(className);
 }
 
 // The rows of kelvo/conversion_requires.def by class name.
@@ -130,6 +185,7 @@ void KelvoRegisterConversionClasses() {
 namespace {
 [[maybe_unused]] const int registered = (KelvoRegisterConversionClasses(), 0);
 [[maybe_unused]] const int watched = WatchLiterals();
+[[maybe_unused]] const int namesWatched = WatchNames();
 }  // namespace
 
 void KelvoWarning(QmkExpr* node, const VString& text) {

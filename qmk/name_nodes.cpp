@@ -6,6 +6,7 @@
 
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/name_watch.h"
 #include "qmk/symtab.h"
 #include "qmk/tic.h"
 
@@ -59,11 +60,17 @@ VString NameCategoryText(int category) {
 // ---------------------------------------------------------------------------
 // QmkSymTabElt
 
+QmkNameWatch QmkElementNameWatch;
+
 QmkSymTabElt::QmkSymTabElt(const VString& name_, int category_)
-    : QmkExpr(SYMBOL_TABLE_ELT), name(name_), category(category_) {}
+    : QmkExpr(SYMBOL_TABLE_ELT), name(name_), category(category_) {
+  QmkWatchElementName(name);
+}
 
 QmkSymTabElt::QmkSymTabElt(const QmkSymTabElt& other)
-    : QmkExpr(other), name(other.name), category(other.category) {}
+    : QmkExpr(other), name(other.name), category(other.category) {
+  QmkWatchElementName(name);
+}
 
 QmkSymTabElt::~QmkSymTabElt() {
   DetachBeforeDelete();
@@ -89,6 +96,7 @@ VString QmkSymTabElt::Value() const { return name; }
 int QmkSymTabElt::SetImage(const VString& image, VString&) {
   if (QmkTreeHook) QmkTreeHook(QMK_TREE_SET_IMAGE, this, nullptr, 0, image);
   name = image;
+  QmkWatchElementName(name);
   QmkSymTabRemovals++;  // the old name is free again
   ResetFromSrcWalker(this);
   return 0;
@@ -110,6 +118,7 @@ void QmkSymTabElt::PutTic(std::ostream& os) const {
 int QmkSymTabElt::GetTic(std::istream& is, VString& error) {
   int rc = QmkExpr::GetTic(is, error);
   if (!rc) rc = name.GetTicCounted(is, error);
+  if (!rc) QmkWatchElementName(name);
   if (!rc) rc = GetTicIntNo(is, category, 0, ':', error);
   if (!rc) rc = links_.GetTic(is, error);
   return rc;

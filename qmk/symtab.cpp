@@ -7,6 +7,7 @@
 
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/name_watch.h"
 #include "qmk/process.h"
 
 int QmkSymTabTraceLevel = 0;
@@ -390,6 +391,7 @@ void QmkMakeUniqueName(QmkExpr* node, VString& name) {
   // Its place from the element itself: constant time in a long table.
   int from = table ? element->FindMe() : -1;
   element->name = candidate;
+  QmkWatchElementName(candidate);
   for (QmkLinkList::Cell* c : element->Links())
     if (c->node) c->node->SetOriginState(0);
   if (from < 0) return;

@@ -10,6 +10,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/literal_watch.h"
 #include "qmk/name_nodes.h"
+#include "qmk/name_watch.h"
 #include "qmk/symtab.h"
 #include "qmk/tic.h"
 #include "tests/qmk/tree_programs.h"
@@ -95,6 +96,38 @@ TEST_F(TicTest, EveryImageALiteralGetsReachesTheWatch) {
   }
   QmkStrConstWatch = saved;
   EXPECT_EQ(seen, (std::vector<std::string>{"'AB'", "\"XY\"", "'AB'", "'CD'", "'EF'", "'AB'"}));
+}
+
+// The element-name watch sees every name a definition can show: the
+// element made for a new definition (plain and unique), for a rename, for a
+// definition given a new image, an element set, made unique in place,
+// cloned, read from a record. The conversions that pass over definitions
+// while no name of theirs has existed rely on it.
+TEST_F(TicTest, EveryNameADefinitionGetsReachesTheWatch) {
+  static std::vector<std::string> seen;
+  TestProgram p;
+  QmkNamedObjDef* item = p.Item("ITEM");
+  seen.clear();
+  const QmkNameWatch saved = QmkElementNameWatch;
+  QmkElementNameWatch.seen = [](const VString& name) { seen.push_back(name.c_str()); };
+  {
+    QmkNamedObjDef* made = p.Item("A?");
+    std::unique_ptr<QmkExpr> unique(QmkNewNamedObjDef("A?", QMK_CAT_DATA_NAME, 1, p.program));
+    QmkRenameDefAndAllUses(item, "B?", 0);
+    VString error;
+    made->SetImage("C?", error);
+    QmkExpr* element = made->Link().node;
+    element->SetImage("D?", error);
+    VString wanted = "ITEM";
+    QmkMakeUniqueName(element, wanted);
+    std::unique_ptr<QmkExpr> clone(element->Clone());
+    QmkExpr* back = nullptr;
+    ASSERT_EQ(Read(Tic(element), back, error), 0) << error;
+    delete back;
+  }
+  QmkElementNameWatch = saved;
+  // The record's element is made without a name ("") before it reads its own.
+  EXPECT_EQ(seen, (std::vector<std::string>{"A?", "A?-1", "B?", "C?", "D?", "ITEM", "ITEM", "", "ITEM"}));
 }
 
 TEST_F(TicTest, OperationRecordsAndTheirStates) {
