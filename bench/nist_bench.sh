@@ -8,17 +8,19 @@
 # default options (the whole conversion), then with every conversion switched
 # off (parse and print only: every -cvt switch that "kelvo -pf" lists turned
 # off, and -no-initialize-tally-item), then runs "cobc -fsyntax-only" once
-# over the same files; the three alternate seven times (single runs are now
-# and then much slower on a shared machine; the median of seven passes over
-# them). Prints for each the median wall-clock and user CPU times, lines per
-# second (lines of the program files over the median wall-clock time) and the
-# peak memory, and the cost of the conversion over parse and print alone.
+# over the same files; the three alternate twelve times, the two kelvo runs
+# taking turns at going first (single runs are now and then much slower on a
+# shared machine; the median of twelve passes over them). Prints for each the
+# median wall-clock and user CPU times, lines per second (lines of the
+# program files over the median wall-clock time) and the peak memory, and the
+# cost of the conversion over parse and print alone (the median of the
+# rounds' ratios of user times).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 kelvo="${1:-$here/../build/kelvo/kelvo}"
 corpus="${2:-$here/../../shared/corpus/nist85}"
-rounds=7
+rounds=12
 
 [ -x "$kelvo" ] || { echo "no kelvo binary at $kelvo (build first)" >&2; exit 2; }
 [ -d "$corpus/programs" ] || { echo "no corpus at $corpus" >&2; exit 2; }
@@ -31,17 +33,15 @@ trap 'rm -rf "$scratch"' EXIT
 programs=("$corpus"/programs/*.cbl)
 lines=$(cat "${programs[@]}" | wc -l)
 
-# One timed run: "seconds user-seconds peak-kilobytes" (wall clock in
-# milliseconds' resolution; user CPU time and peak resident memory from
-# /usr/bin/time).
+# One timed run: "seconds user-seconds peak-kilobytes" (wall clock and user
+# CPU time of the run in milliseconds from bash's time, peak resident memory
+# from /usr/bin/time).
 timed() {
   local out="$1"
   shift
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f "%U %M" -o "$scratch/time" "$@" >"$out" 2>&1 || true
-  end=$(date +%s%N)
-  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(tail -n 1 "$scratch/time")"
+  local times
+  times=$( { TIMEFORMAT='%3R %3U'; time /usr/bin/time -f "%M" -o "$scratch/time" "$@" >"$out" 2>&1 || true; } 2>&1)
+  echo "$times $(tail -n 1 "$scratch/time")"
 }
 
 # The switches that turn every conversion off.
@@ -60,17 +60,33 @@ record() {
   [ "$4" -gt "${peak[$1]}" ] && peak[$1]="$4"
   return 0
 }
-for round in $(seq "$rounds"); do
-  rm -rf "$scratch/full" "$scratch/off"
+run_full() {
   record full $(timed "$scratch/full.log" "$kelvo" -silent -line-format=fixed \
     -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/full" "${programs[@]}")
+}
+run_off() {
   record off $(timed "$scratch/off.log" "$kelvo" -silent -line-format=fixed "${off[@]}" \
     -copylib-dir="$corpus/copybooks" -gen-main-dir="$scratch/off" "${programs[@]}")
+}
+for round in $(seq "$rounds"); do
+  rm -rf "$scratch/full" "$scratch/off"
+  # The first run of a round is now and then slowed by what ran before it:
+  # the two kelvo runs take turns at going first.
+  if [ $((round % 2)) = 1 ]; then
+    run_full
+    run_off
+  else
+    run_off
+    run_full
+  fi
   record cobc $(timed "$scratch/cobc.log" cobc -fsyntax-only -I "$corpus/copybooks" "${programs[@]}")
   echo "round $round: kelvo ${wall[full]##* } s, all conversions off ${wall[off]##* } s, cobc -fsyntax-only ${wall[cobc]##* } s"
 done
 
-median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
+# The median (of an even count, the mean of the middle two).
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 written=0
 [ -d "$scratch/full" ] && written=$(find "$scratch/full" -type f | wc -l)
 echo "files: ${#programs[@]} programs, $lines lines ($written written by kelvo)"
@@ -82,5 +98,15 @@ for n in "${names[@]}"; do
   printf '%-28s %9s %9s %12s %10s\n' "${label[$n]}" "$w" "$u" \
     "$(awk -v l="$lines" -v t="$w" 'BEGIN { if (t > 0) printf "%.0f", l / t; else print "-" }')" "${peak[$n]}"
 done
+# The cost of the conversion: per round the user time of the default run over
+# that of the run with the conversions off, which ran next to it and so in the
+# same state of the machine; the median of the rounds' ratios.
+read -r -a fulls <<<"${user[full]}"
+read -r -a offs <<<"${user[off]}"
+ratios=()
+for i in "${!fulls[@]}"; do
+  ratios+=("$(awk -v a="${fulls[$i]}" -v b="${offs[$i]}" 'BEGIN { if (b > 0) printf "%.4f", a / b }')")
+done
+echo "conversion cost (user time, default over off, median of the rounds): $(median "${ratios[@]}" | awk '{ printf "%.2f", $1 }')"
 awk -v a="$(median ${user[full]})" -v b="$(median ${user[off]})" \
-  'BEGIN { if (b > 0) printf "conversion cost (user time, default over off): %.2f\n", a / b }'
+  'BEGIN { if (b > 0) printf "(median user times, default over off: %.2f)\n", a / b }'

@@ -1,18 +1,112 @@
-// The block pools: one free list per 16-byte size class.
+// The block pools: per 16-byte size class a free list, and chunks with a bit
+// map whose free blocks go on the free list in address order.
 #include "qmk/block_pool.h"
 
-QmkPoolFreeBlock* QmkPoolFreeLists[kQmkPoolMaxBlock / kQmkPoolGrain] = {};
+#include <cstring>
 
-void* QmkPoolGrow(std::size_t cls) {
-  constexpr std::size_t kChunkBytes = 64 * 1024;
-  const std::size_t size = (cls + 1) * kQmkPoolGrain;
-  const std::size_t n = kChunkBytes / size;
-  char* chunk = static_cast<char*>(::operator new(size * n));
-  // Blocks 1.. go on the free list in address order; block 0 is handed out.
-  for (std::size_t i = n; i-- > 1;) {
-    QmkPoolFreeBlock* b = reinterpret_cast<QmkPoolFreeBlock*>(chunk + i * size);
-    b->next = QmkPoolFreeLists[cls];
-    QmkPoolFreeLists[cls] = b;
+namespace {
+
+constexpr std::size_t kChunksPerGrant = kQmkPoolGrant / kQmkPoolChunk;
+
+// The chunks of the last grant not yet carved: chunk 1 up (chunk 0 holds the
+// bit maps).
+char* grant = nullptr;
+std::size_t nextChunk = kChunksPerGrant;
+
+// The bit map of a chunk.
+std::uint64_t* MapOf(char* chunk) {
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(chunk);
+  return reinterpret_cast<std::uint64_t*>(a & ~(kQmkPoolGrant - 1)) +
+         (a & (kQmkPoolGrant - 1)) / kQmkPoolChunk * kQmkPoolMapWords;
+}
+
+// Puts the blocks of chunk whose bits are set on the (empty) free list of c,
+// in address order, and clears their bits. False when there is none.
+bool LinkFreeBlocks(QmkPoolClass& c, char* chunk) {
+  std::uint64_t* map = MapOf(chunk);
+  QmkPoolFreeBlock** tail = &c.free;
+  for (std::size_t k = 0; k < kQmkPoolMapWords; k++) {
+    std::uint64_t bits = map[k];
+    map[k] = 0;
+    for (; bits; bits &= bits - 1) {
+      auto* b = reinterpret_cast<QmkPoolFreeBlock*>(chunk + (k * 64 + __builtin_ctzll(bits)) * kQmkPoolGrain);
+      *tail = b;
+      tail = &b->next;
+    }
   }
-  return chunk;
+  *tail = nullptr;
+  return c.free != nullptr;
+}
+
+// Carves a new chunk for c and puts all its blocks on the (empty) free list.
+void AddChunk(QmkPoolClass& c) {
+  if (nextChunk == kChunksPerGrant) {
+    grant = static_cast<char*>(::operator new(kQmkPoolGrant, std::align_val_t{kQmkPoolGrant}));
+    std::memset(grant, 0, kChunksPerGrant * kQmkPoolMapWords * 8);
+    nextChunk = 1;
+  }
+  char* chunk = grant + nextChunk++ * kQmkPoolChunk;
+  const std::size_t size = static_cast<std::size_t>(&c - QmkPoolClasses + 1) * kQmkPoolGrain;
+  QmkPoolFreeBlock** tail = &c.free;
+  for (std::size_t offset = 0; offset + size <= kQmkPoolChunk; offset += size) {
+    auto* b = reinterpret_cast<QmkPoolFreeBlock*>(chunk + offset);
+    *tail = b;
+    tail = &b->next;
+  }
+  *tail = nullptr;
+  if (c.chunkCount == c.chunkCapacity) {
+    const std::uint32_t capacity = c.chunkCapacity ? 2 * c.chunkCapacity : 16;
+    auto** table = static_cast<char**>(::operator new(capacity * sizeof(char*)));
+    auto* lineUp = static_cast<std::uint32_t*>(::operator new(capacity * sizeof(std::uint32_t)));
+    if (c.chunkCount) std::memcpy(table, c.chunks, c.chunkCount * sizeof(char*));
+    if (c.lineUpCount) std::memcpy(lineUp, c.lineUp, c.lineUpCount * sizeof(std::uint32_t));
+    ::operator delete(c.chunks);
+    ::operator delete(c.lineUp);
+    c.chunks = table;
+    c.lineUp = lineUp;
+    c.chunkCapacity = capacity;
+  }
+  c.chunks[c.chunkCount++] = chunk;
+}
+
+}  // namespace
+
+int QmkPoolBulk = 0;
+
+#define QMK_POOL_CLASS {nullptr, nullptr, 0, 0, nullptr, 0, 0}
+static_assert(kQmkPoolClasses == 16, "one initialiser per size class");
+constinit QmkPoolClass QmkPoolClasses[kQmkPoolClasses] = {
+    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS,
+    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS,
+    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS};
+#undef QMK_POOL_CLASS
+
+void* QmkPoolRefill(QmkPoolClass& c) {
+  bool filled = false;
+  while (!filled && c.lineUpNext < c.lineUpCount) filled = LinkFreeBlocks(c, c.chunks[c.lineUp[c.lineUpNext++]]);
+  if (!filled) AddChunk(c);
+  QmkPoolFreeBlock* b = c.free;
+  c.free = b->next;
+  return b;
+}
+
+void QmkPoolRewind() {
+  for (QmkPoolClass& c : QmkPoolClasses) {
+    while (QmkPoolFreeBlock* b = c.free) {
+      c.free = b->next;
+      QmkPoolFreeBit(b);
+    }
+    // A chunk is lined up when a sixteenth of its blocks are free: a visit
+    // reads the whole of its map.
+    const std::size_t size = static_cast<std::size_t>(&c - QmkPoolClasses + 1) * kQmkPoolGrain;
+    const int worth = static_cast<int>(kQmkPoolChunk / size / 16) + 1;
+    c.lineUpCount = 0;
+    c.lineUpNext = 0;
+    for (std::uint32_t i = 0; i < c.chunkCount; i++) {
+      const std::uint64_t* map = MapOf(c.chunks[i]);
+      int free = 0;
+      for (std::size_t k = 0; k < kQmkPoolMapWords && free < worth; k++) free += __builtin_popcountll(map[k]);
+      if (free >= worth) c.lineUp[c.lineUpCount++] = i;
+    }
+  }
 }

@@ -1,15 +1,32 @@
 // Recycled storage for the small objects that a parse makes and drops by the
 // hundred thousand: tokens, token holders, tree nodes, argument slots, slot
 // arrays and short texts. Blocks come in size classes of 16 bytes up to
-// kQmkPoolMaxBlock; each class is a free list carved from chunks that are
+// kQmkPoolMaxBlock; larger requests go to the global heap.
+//
+// Each class carves its blocks from chunks of kQmkPoolChunk bytes that are
 // never given back (the pools live as long as the process, so objects may be
-// deleted during static destruction). Larger requests go to the global heap.
+// deleted during static destruction). The chunks come from grants of
+// kQmkPoolGrant bytes, aligned to their size, whose first chunk holds the bit
+// maps of the others side by side: one bit per 16-byte granule, set where a
+// free block starts.
+//
+// A block given back goes on its class's free list and is the next one taken:
+// the make and drop of short-lived objects reuses storage still in the cache.
+// A whole tree, though, is deleted in the order of its nodes, and a free list
+// in that order would scatter the next tree over all of memory. So while a
+// QmkPoolBulkRelease lives, blocks given back only set their bits, and
+// QmkPoolRewind then lines up the chunks in the order they were carved. When
+// the free list runs dry, the free blocks of the next chunk lined up go on it
+// in address order (or those of a new chunk): a tree parsed after a rewind
+// lies in memory in the order it was made, and the walks over it read memory
+// forwards.
 //
 // Builds with AddressSanitizer bypass the pools, so that the sanitizer sees
 // every allocation and release and still catches a use after free.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,30 +42,69 @@
 
 constexpr std::size_t kQmkPoolMaxBlock = 256;
 constexpr std::size_t kQmkPoolGrain = 16;
+constexpr std::size_t kQmkPoolClasses = kQmkPoolMaxBlock / kQmkPoolGrain;
+constexpr std::size_t kQmkPoolChunk = 64 * 1024;
+constexpr std::size_t kQmkPoolGrant = 64 * kQmkPoolChunk;
+constexpr std::size_t kQmkPoolMapWords = kQmkPoolChunk / kQmkPoolGrain / 64;
 static_assert(kQmkPoolGrain >= alignof(std::max_align_t), "blocks keep the heap's alignment");
+static_assert(kQmkPoolGrant / kQmkPoolChunk * kQmkPoolMapWords * 8 <= kQmkPoolChunk,
+              "the bit maps of a grant fit in its first chunk");
 
-// One free list per size class. Constant-initialised (all empty), so that it
-// is usable before and after every dynamic initialiser. Single-threaded, as
-// the whole framework.
 struct QmkPoolFreeBlock {
   QmkPoolFreeBlock* next;
 };
-extern QmkPoolFreeBlock* QmkPoolFreeLists[kQmkPoolMaxBlock / kQmkPoolGrain];
-// Carves a new chunk for size class cls and returns one block of it.
-void* QmkPoolGrow(std::size_t cls);
+
+// The state of one size class. Constant-initialised, so that it is usable
+// before and after every dynamic initialiser. Single-threaded, as the whole
+// framework.
+struct QmkPoolClass {
+  QmkPoolFreeBlock* free;  // taken from the front, given back to the front
+  char** chunks;           // in the order they were carved
+  std::uint32_t chunkCount;
+  std::uint32_t chunkCapacity;
+  std::uint32_t* lineUp;  // the chunks whose free blocks are taken next, chunkCapacity long
+  std::uint32_t lineUpCount;
+  std::uint32_t lineUpNext;
+};
+extern QmkPoolClass QmkPoolClasses[kQmkPoolClasses];
+// Nonzero while a QmkPoolBulkRelease lives.
+extern int QmkPoolBulk;
+
+// Fills the empty free list of c from the next chunk lined up or from a new
+// chunk, and takes its first block.
+void* QmkPoolRefill(QmkPoolClass& c);
+// Sends the blocks of every free list to the bit maps and lines up, for each
+// class, its chunks with enough free blocks to be worth a visit, in the order
+// they were carved.
+void QmkPoolRewind();
+
+// While one lives, blocks given back go to the bit maps (a tree deleted
+// whole, before a rewind).
+struct QmkPoolBulkRelease {
+  QmkPoolBulkRelease() { QmkPoolBulk++; }
+  ~QmkPoolBulkRelease() { QmkPoolBulk--; }
+  QmkPoolBulkRelease(const QmkPoolBulkRelease&) = delete;
+  QmkPoolBulkRelease& operator=(const QmkPoolBulkRelease&) = delete;
+};
 
 // A block of at least size bytes.
 inline void* QmkPoolTake(std::size_t size) {
   if (!QMK_BLOCK_POOL || size == 0 || size > kQmkPoolMaxBlock) return ::operator new(size);
-  const std::size_t cls = (size - 1) / kQmkPoolGrain;
-  QmkPoolFreeBlock* b = QmkPoolFreeLists[cls];
-  if (!b) return QmkPoolGrow(cls);
-  QmkPoolFreeBlock* next = b->next;
-  QmkPoolFreeLists[cls] = next;
-  // Blocks come back in the order their objects were deleted, scattered over
-  // the chunks: fetching the next one now spares the next take a cache miss.
-  __builtin_prefetch(next, 1);
+  QmkPoolClass& c = QmkPoolClasses[(size - 1) / kQmkPoolGrain];
+  QmkPoolFreeBlock* b = c.free;
+  if (!b) return QmkPoolRefill(c);
+  c.free = b->next;
+  // Fetching the next block now spares the next take a cache miss.
+  __builtin_prefetch(c.free, 1);
   return b;
+}
+
+// Sets the bit of a block: it is free in its chunk's bit map.
+inline void QmkPoolFreeBit(void* p) {
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+  auto* maps = reinterpret_cast<std::uint64_t*>(a & ~(kQmkPoolGrant - 1));
+  const std::size_t g = (a & (kQmkPoolGrant - 1)) / kQmkPoolGrain;  // granule in the grant
+  maps[g / 64] |= std::uint64_t{1} << (g % 64);
 }
 
 // Gives back a block of QmkPoolTake; size must be the size it was taken with.
@@ -58,8 +114,12 @@ inline void QmkPoolGive(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
+  if (QmkPoolBulk) {
+    QmkPoolFreeBit(p);
+    return;
+  }
+  QmkPoolClass& c = QmkPoolClasses[(size - 1) / kQmkPoolGrain];
   QmkPoolFreeBlock* b = static_cast<QmkPoolFreeBlock*>(p);
-  const std::size_t cls = (size - 1) / kQmkPoolGrain;
-  b->next = QmkPoolFreeLists[cls];
-  QmkPoolFreeLists[cls] = b;
+  b->next = c.free;
+  c.free = b;
 }

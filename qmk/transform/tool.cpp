@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/posn.h"
@@ -319,9 +320,17 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   return EndRun(result, VString());
 }
 
-int QmkTool::EndRun(int result, const VString& error) {
+void QmkTool::DeleteTree() {
+  // The tree goes whole: its blocks go to the pools' bit maps, and the next
+  // file's tree is made in address order after the rewind of
+  // QmkClearPerFileRecords.
+  QmkPoolBulkRelease bulk;
   delete tree_;
   tree_ = nullptr;
+}
+
+int QmkTool::EndRun(int result, const VString& error) {
+  DeleteTree();
   QmkClearPerFileRecords();
   if (!error.IsEmpty()) ReportError(error);
   return result;
@@ -334,8 +343,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
 
   // 1, 2. A fresh start for the file.
   if (!s.silent) std::cout << "*Reading* " << fileName << '\n';
-  delete tree_;
-  tree_ = nullptr;
+  DeleteTree();
   QmkClearPerFileRecords();
   QmkErrorCount = 0;
   QmkWarningCount = 0;
@@ -439,8 +447,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
 
   // 11.
   genFile = VString();
-  delete tree_;
-  tree_ = nullptr;
+  DeleteTree();
   QmkClearPerFileRecords();
   return result;
 }

@@ -97,6 +97,8 @@ private:
   // Deletes the tree still held, reports the error text when there is one
   // and returns the result.
   int EndRun(int result, const VString& error);
+  // Deletes the tree held, if any.
+  void DeleteTree();
 
   VString defaultSuffix_;
   QmkExpr* tree_ = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "qmk/block_pool.h"
 #include "qmk/message.h"
 #include "qmk/transform/block.h"
 #include "qmk/transform/trans_storage.h"
@@ -47,6 +48,8 @@ void QmkAddPerFileRecord(QmkPerFileClearFn clear) {
 
 void QmkClearPerFileRecords() {
   for (QmkPerFileClearFn f : PerFileRecords()) f();
+  // The next file's tree is made in address order from the first chunks.
+  QmkPoolRewind();
 }
 
 // ---------------------------------------------------------------------------

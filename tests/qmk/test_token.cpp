@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,6 +257,84 @@ TEST(BlockPool, BlocksHoldTheirSizeAndAreReused) {
   QmkPoolGive(a, 40);
   EXPECT_EQ(QmkPoolTake(33), a);  // same 48-byte class
   QmkPoolGive(a, 33);
+}
+
+// Blocks given back in any order, one by one or as a tree deleted whole, are
+// taken again after a rewind in address order within each chunk, before new
+// storage is carved (but for chunks with too few of them to be worth a
+// visit).
+TEST(BlockPool, AfterARewindBlocksComeInAddressOrder) {
+  if (!QmkTokenPoolEnabled()) return;
+  constexpr int kCount = 5000;  // several chunks of 48-byte blocks
+  std::vector<char*> blocks;
+  for (int i = 0; i < kCount; i++) blocks.push_back(static_cast<char*>(QmkPoolTake(48)));
+  std::mt19937 random(7);
+  std::shuffle(blocks.begin(), blocks.end(), random);
+  {
+    QmkPoolBulkRelease bulk;
+    for (size_t i = 0; i < blocks.size() / 2; i++) QmkPoolGive(blocks[i], 48);
+  }
+  for (size_t i = blocks.size() / 2; i < blocks.size(); i++) QmkPoolGive(blocks[i], 48);
+  QmkPoolRewind();
+  const std::set<char*> before(blocks.begin(), blocks.end());
+  std::vector<char*> again;
+  for (int i = 0; i < kCount + 1000; i++) again.push_back(static_cast<char*>(QmkPoolTake(48)));
+  int chunkChanges = 0, reused = 0;
+  const auto chunk = [](char* p) { return reinterpret_cast<std::uintptr_t>(p) / kQmkPoolChunk; };
+  for (size_t i = 0; i < again.size(); i++) {
+    reused += before.count(again[i]) ? 1 : 0;
+    if (i == 0) continue;
+    if (chunk(again[i]) != chunk(again[i - 1]))
+      chunkChanges++;
+    else
+      EXPECT_GT(again[i], again[i - 1]) << "take " << i;
+  }
+  EXPECT_LE(chunkChanges, int(again.size() * 48 / kQmkPoolChunk) + 3);
+  EXPECT_GE(reused, kCount * 95 / 100);
+  for (char* p : again) QmkPoolGive(p, 48);
+}
+
+// Random takes and gives of every class, with bulk releases and rewinds
+// between, against a record of what each live block must hold: no block is
+// handed out twice.
+TEST(BlockPool, MixedTakesAndGivesNeverShareABlock) {
+  std::mt19937 random(11);
+  struct Live {
+    unsigned char* p;
+    size_t size;
+    unsigned char fill;
+  };
+  std::vector<Live> live;
+  for (int step = 0; step < 200000; step++) {
+    const unsigned r = random();
+    if (step % 20000 == 19999) {
+      QmkPoolBulkRelease bulk;
+      for (size_t i = 0; i < live.size(); i += 2) {
+        QmkPoolGive(live[i].p, live[i].size);
+        live[i] = live.back();
+        live.pop_back();
+      }
+    }
+    if (step % 20000 == 19999 || step % 30000 == 29999) QmkPoolRewind();
+    if (live.empty() || r % 100 < 55) {
+      const size_t size = 1 + (r >> 8) % kQmkPoolMaxBlock;
+      auto* p = static_cast<unsigned char*>(QmkPoolTake(size));
+      const auto fill = static_cast<unsigned char>(step);
+      std::memset(p, fill, size);
+      live.push_back({p, size, fill});
+    } else {
+      const size_t i = (r >> 8) % live.size();
+      const Live l = live[i];
+      for (size_t k = 0; k < l.size; k++) ASSERT_EQ(l.p[k], l.fill) << "step " << step << ", byte " << k;
+      QmkPoolGive(l.p, l.size);
+      live[i] = live.back();
+      live.pop_back();
+    }
+  }
+  for (const Live& l : live) {
+    for (size_t k = 0; k < l.size; k++) ASSERT_EQ(l.p[k], l.fill);
+    QmkPoolGive(l.p, l.size);
+  }
 }
 
 }  // namespace
