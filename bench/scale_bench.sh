@@ -2,8 +2,9 @@
 # How kelvo's time grows with the size of one program: a generated ICobol
 # program of 20,000 lines and one of 200,000 lines, each converted with the
 # default options and with every conversion switched off (as nist_bench.sh
-# switches them off); the median user CPU time of three runs, the peak memory,
-# and the growth from the small program to the large one (10 for a linear cost).
+# switches them off); the median user CPU time of three runs (to the
+# millisecond), the peak memory, and the growth from the small program to the
+# large one (10 for a linear cost).
 #
 #   bench/scale_bench.sh [kelvo binary] [small lines] [large lines]
 #
@@ -64,9 +65,10 @@ measure() {
   shift
   local users=() peak=0
   for _ in 1 2 3; do
-    /usr/bin/time -f "%U %M" -o "$scratch/time" "$kelvo" -silent -line-format=fixed "$@" \
-      -gen-file="$scratch/out.cbl" "$file" >"$scratch/log" 2>&1 || true
-    read -r u m <"$scratch/time"
+    # bash's time gives the user CPU time in milliseconds, /usr/bin/time the peak memory.
+    u=$( { TIMEFORMAT='%3U'; time /usr/bin/time -f "%M" -o "$scratch/time" "$kelvo" -silent -line-format=fixed "$@" \
+      -gen-file="$scratch/out.cbl" "$file" >"$scratch/log" 2>&1 || true; } 2>&1)
+    read -r m <"$scratch/time"
     users+=("$u")
     [ "$m" -gt "$peak" ] && peak=$m
   done
@@ -87,7 +89,7 @@ for mode in full off; do
       label="kelvo, conversions off"
     fi
     [ -z "$first" ] && first=$u
-    printf '%-24s %9d %10.2f %9d %10.0f %8.1f\n' "$label" "$lines" "$u" "$m" \
+    printf '%-24s %9d %10.3f %9d %10.0f %8.1f\n' "$label" "$lines" "$u" "$m" \
       "$(awk -v l="$lines" -v u="$u" 'BEGIN { print (u > 0 ? l / u : 0) }')" \
       "$(awk -v a="$u" -v b="$first" 'BEGIN { print (b > 0 ? a / b : 0) }')"
   done
