@@ -7,6 +7,7 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/expr_walk.h"
 #include "qmk/picture.h"
 #include "qmk/symtab.h"
 
@@ -126,10 +127,27 @@ QmkNamedObjDef* GetFscAllocateMemorySection() {
   return static_cast<QmkNamedObjDef*>(section->Args(SECTION_NAME));
 }
 
+namespace {
+
+// The FSC-INIT sections of each program.
+KelvoProgramRecord<QmkExpr*, int>& FscInitSections() {
+  static KelvoProgramRecord<QmkExpr*, int> sections;
+  return sections;
+}
+
+}  // namespace
+
+int IsInFscInitSection(QmkExpr* node) {
+  QmkExpr* section = FindAncestor(node, QmkOperPred(SECTION_PROC));
+  return section && FscInitSections().Has(QmkFindAncestorWithOper(section, COBOL_PROGRAM), section);
+}
+
 void CreateFscInitSection() {
   QmkExpr* program = KelvoCurrentProgram("CreateFscInitSection");
   QmkExpr* accept = CreateAcceptStmt(Name(GetFscDummyArgument()), Name(GetFscArgumentValue()));
-  KelvoProcedureSections()->InsArg(CreateSection(CreateStmtList(accept), "FSC-INIT", "FSC-INIT-PARA-1"), 0);
+  QmkExpr* section = CreateSection(CreateStmtList(accept), "FSC-INIT", "FSC-INIT-PARA-1");
+  KelvoProcedureSections()->InsArg(section, 0);
+  FscInitSections().Set(program, section, 1);
   QmkExpr* onException = new QmkExprOper(ON_ACCEPT_EXCEPTION);
   onException->SetArg(ONACCPEXC_STMTS, CreateStmtList(new QmkExprOper(STMT_CONTINUE)));
   accept->SetArg(STMT_ACCEPT__ONEXC, onException);

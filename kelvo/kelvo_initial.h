@@ -49,6 +49,9 @@ QmkExpr* KelvoProcedureSections();
 // Inserts the section FSC-INIT, which loads the USING parameters from the
 // command-line arguments, as the first section of the program's procedure.
 void CreateFscInitSection();
+// Whether the node lies in an FSC-INIT section that CreateFscInitSection
+// made: its statements load the parameters as the command line gives them.
+int IsInFscInitSection(QmkExpr* node);
 // The definition of 01 FSC-LINK-ITEM-<n>-INIT PIC X(<length of def>), at the
 // end of LINKAGE, made once per parameter definition and program; n counts
 // the link items of the whole run from 1.

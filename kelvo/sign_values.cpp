@@ -16,6 +16,7 @@
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_collections.h"
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
@@ -312,13 +313,35 @@ VString ConditionName(QmkExpr* condEntry) {
   return name && name->HasImage() ? name->Image() : VString("FILLER");
 }
 
+// A reference that qualifies the moved condition by the item (A OF AMT) is
+// made to qualify it by the redefinition that now holds it (A OF FSCX-AMT):
+// the first qualifier that names the item's name is the item, the
+// condition's nearest qualifier.
+void RequalifyConditionUses(QmkExpr* conditionDef, QmkExpr* itemDef, QmkExpr* fscxDef) {
+  QmkExpr* itemElement = itemDef->Link().node;
+  for (QmkLinkList::Cell* c : conditionDef->Links()) {
+    QmkExpr* use = c->node;
+    QmkExpr* names = use && use->Oper() == NAMED_OBJ_USE ? QmkSlot(use, NAMED_OBJ_USE__NAMES) : nullptr;
+    if (!names || names->Oper() != OF_IN_LIST) continue;
+    for (int i = 1; i < names->ArgCount(); i++) {
+      QmkExpr* word = names->Args(i);
+      if (!word || word->Oper() != NAME_USE || word->Link().node != itemElement) continue;
+      VString error;
+      word->SetImage(fscxDef->Image(), error);
+      ResetFromSrcWalker(use);
+      break;
+    }
+  }
+}
+
 // Converts each level-88 condition of the item: its values become single hex
 // literals in the item's sign form and the condition moves under the FSCX-
 // redefinition. Other subordinates are left alone.
 class ConditionValueUpdater : public QmkExprUpdater {
 public:
-  ConditionValueUpdater(QmkExpr* fscxHolder, int length, int signPosition, const KelvoDigitScale& scale)
-      : fscxHolder_(fscxHolder), length_(length), signPosition_(signPosition), scale_(scale) {}
+  ConditionValueUpdater(QmkExpr* itemDef, QmkExpr* fscxHolder, int length, int signPosition,
+                        const KelvoDigitScale& scale)
+      : itemDef_(itemDef), fscxHolder_(fscxHolder), length_(length), signPosition_(signPosition), scale_(scale) {}
 
   int ApplyTo(QmkExpr* def) override {
     QmkExpr* condEntry = def ? def->Parent() : nullptr;
@@ -344,10 +367,12 @@ public:
     ResetFromSrcWalker(condHolder);
     condHolder->DelThis();
     fscxHolder_->Args(DDH_ARGS)->AddArg(condHolder);
+    RequalifyConditionUses(def, itemDef_, fscxHolder_->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
     return 0;
   }
 
 private:
+  QmkExpr* itemDef_;
   QmkExpr* fscxHolder_;
   int length_;
   int signPosition_;
@@ -590,8 +615,10 @@ public:
       EnterScreenStatements(use, reference);
       return 0;
     }
+    // The statements of FSC-INIT give the parameter its storage and load the
+    // digits of the command line as they are: they name the item itself.
     QmkExpr* stmt = StatementOf(use);
-    if (!stmt) return 0;
+    if (!stmt || IsInFscInitSection(stmt)) return 0;
     if (reference->Oper() == TABLE_ELT)
       uses_.Set(NodePair(stmt, reference),
                 GetFscSignWorkItemsFor(VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_));
@@ -631,7 +658,7 @@ private:
     if (!screen || screen->Oper() != NAMED_OBJ_DEF) return;
     for (QmkLinkList::Cell* c = screen->Links().First(); c; c = c->next) {
       QmkExpr* stmt = StatementOf(c->node);
-      if (stmt) uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
+      if (stmt && !IsInFscInitSection(stmt)) uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
     }
   }
 
@@ -827,10 +854,10 @@ private:
 
 // Why the item cannot keep its sign form with its values (a warning each,
 // at the value or the item), or an empty list when it is converted.
-bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool* fscxStays) {
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays) {
   bool refused = false;
   const VString& name = item.def->Image();
-  QmkExpr* value = QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
+  QmkExpr* value = !linkage && QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
   bool stays = false;
   if (value) {
     QmkExpr* literal = QmkSlot(value, DX_VALUE__LITERAL);
@@ -896,8 +923,13 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
   const KelvoDigitScale scale = ItemDigitScale(item);
+  // A LINKAGE item's storage is its caller's: a VALUE gives it nothing, and
+  // a USING parameter may not redefine another entry. Its conditions go to
+  // FSCX-<name> REDEFINES <name>, after the item and without a VALUE, and the
+  // item's entry stays as written.
+  const bool linkage = FindAncestor(node, QmkOperPred(SECTION_LINKAGE)) != nullptr;
   bool fscxStays = false;
-  if (RefuseItem(item, scale, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
+  if (RefuseItem(item, scale, linkage, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
 
@@ -907,17 +939,20 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VFormat("X(%d)", length)),
                                      nullptr, CreateDataDeclList());
-  InsertBefore(node, fscx);
+  if (linkage)
+    InsertAfter(node, fscx);
+  else
+    InsertBefore(node, fscx);
   QmkExpr* fscxEntry = fscx->Args(DDH_ENTRY);
 
-  ConditionValueUpdater conditions(fscx, length, item.signPosition, scale);
+  ConditionValueUpdater conditions(item.def, fscx, length, item.signPosition, scale);
   IterateSubordinateDataItemsWithUpdate(item.def, conditions);
   // A subordinate list emptied of its conditions would print as an empty line.
   QmkExpr* subordinates = QmkSlot(node, DDH_ARGS);
   if (subordinates && subordinates->Oper() == DECL_DD_LIST && subordinates->ArgCount() == 0)
     DelAndDestroy(subordinates);
 
-  if (QmkSlotFilled(item.entry, DD_VALUE)) {
+  if (!linkage && QmkSlotFilled(item.entry, DD_VALUE)) {
     int64_t v = 0;
     KelvoScaledSignValue(item.entry->Args(DD_VALUE)->Args(DX_VALUE__LITERAL), scale, &v);
     DelAndDestroy(item.entry->Args(DD_VALUE));
@@ -927,6 +962,8 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   if (fscx->Args(DDH_ARGS)->ArgCount() == 0 && !QmkSlotFilled(fscxEntry, DD_VALUE)) {
     DelAndDestroy(fscx);
+  } else if (linkage) {
+    fscxEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(item.def)));
   } else {
     // An empty subordinate list would print as an empty line.
     if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
