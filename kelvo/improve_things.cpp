@@ -438,12 +438,41 @@ int ImproveThings::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**)
   return KelvoImprover(this, node, apply).Run();
 }
 
+namespace {
+
+// The elementary items below the group holder that take its usage (they have
+// no USAGE clause of their own) become PICTURE 9(9) USAGE COMP-5.
+void IndexItemsToComp5(QmkExpr* group) {
+  QmkExpr* list = Slot(group, DDH_ARGS);
+  for (int i = 0; list && i < list->ArgCount(); i++) {
+    QmkExpr* holder = list->Args(i);
+    QmkExpr* entry = Is(holder, DECL_DD) ? Slot(holder, DDH_ENTRY) : nullptr;
+    if (!Is(entry, DECL_DD_ENTRY)) continue;
+    if (HasSubordinateMatching(holder)) {
+      IndexItemsToComp5(holder);
+    } else if (!Slot(entry, DD_USAGE)) {
+      entry->SetArg(DD_PICTURE, CreatePictureClause("9(9)"));
+      entry->SetArg(DD_USAGE, CreateUsageComp5());
+    }
+  }
+}
+
+}  // namespace
+
 int ImproveThingsPass2::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (!node || node->Oper() != DU_INDEX) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* entry = FindAncestor(node, QmkOperPred(DECL_DD_ENTRY));
   if (!entry) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  // A group takes no PICTURE: its USAGE INDEX is that of its elementary
+  // items, which get the PICTURE and the usage, and the group loses it.
+  QmkExpr* holder = entry->Parent();
+  if (Is(holder, DECL_DD) && HasSubordinateMatching(holder) && Slot(entry, DD_USAGE) == node->Parent()) {
+    IndexItemsToComp5(holder);
+    DelAndDestroy(entry->Args(DD_USAGE));
+    return 0;
+  }
   entry->SetArg(DD_PICTURE, CreatePictureClause("9(9)"));
   ReplaceAndDestroyForever(node, new QmkExprOper(DU_COMP_5));
   return 0;
