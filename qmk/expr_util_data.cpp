@@ -101,21 +101,50 @@ QmkExpr* CreateSwitchClause(int switchOp, QmkExpr* mnemonicDef) {
 
 namespace {
 
-// (program, item) -> peer definition, for the file being converted.
+// (program, item) -> peer definition and the name it was made with, for the
+// file being converted.
 typedef std::pair<QmkExpr*, QmkExpr*> ProgramItem;
-BagMap<ProgramItem, QmkExpr*> g_redef_peers;
+struct RedefPeer {
+  QmkExpr* def = nullptr;
+  VString name;
+};
+BagMap<ProgramItem, RedefPeer> g_redef_peers;
 
 void ClearRedefPeers() { g_redef_peers.Clear(); }
 
 // Whether the peer recorded for the item is still its redefinition in the
-// tree. Compares pointers only: a record may name a node that was deleted.
-bool IsPeerOf(QmkExpr* peer, QmkExpr* def) {
-  for (QmkLinkList::Cell* c : def->Links()) {
-    QmkExpr* redefines = c->node->Parent();
-    QmkExpr* entry = redefines && redefines->Oper() == DX_REDEFINES ? redefines->Parent() : nullptr;
-    if (entry && entry->Oper() == DECL_DD_ENTRY && entry->Args(DD_DATA_NAME) == peer) return true;
+// tree. The record may name a node that was deleted: the peer is looked for
+// among the definitions of its name in the program's symbol table (a deleted
+// definition has left them) before it is read, so the test does not grow
+// with the uses of the item.
+bool IsPeerOf(const RedefPeer& peer, QmkExpr* def, QmkExpr* program) {
+  QmkSymTabElt* element = QmkSymTabFind(QmkProgramSymTab(program), peer.name);
+  if (!element) return false;
+  for (QmkLinkList::Cell* c : element->Links().Defs()) {
+    if (c->node != peer.def) continue;
+    QmkExpr* entry = peer.def->Parent();
+    QmkExpr* redefines = entry && entry->Oper() == DECL_DD_ENTRY ? FilledSlot(entry, DD_REDEFINES) : nullptr;
+    QmkExpr* use = redefines && redefines->Oper() == DX_REDEFINES ? FilledSlot(redefines, DX_REDEFINES__REDEFINED) : nullptr;
+    return use && use->Oper() == NAMED_OBJ_USE && use->Link().node == def;
   }
   return false;
+}
+
+// The OCCURS clause of the peer of an item with its own OCCURS: as many
+// occurrences as the item holds at most, with neither DEPENDING ON (a
+// redefinition has a fixed size), nor keys, nor indexes (whose names the
+// item defines).
+QmkExpr* PeerOccurs(QmkExpr* occurs, int elementLength) {
+  QmkExpr* times = FilledSlot(occurs, DX_OCCURS__TIMES);
+  QmkExpr* count = times && times->Oper() == EX_INT_CONST_RANGE
+                       ? (FilledSlot(times, 1) ? times->Args(1) : FilledSlot(times, 0))
+                       : times;
+  if (!count) return nullptr;
+  auto* clause = new QmkExprOper(DX_OCCURS);
+  clause->SetArg(DX_OCCURS__TIMES,
+                 new QmkExprOper(EX_INT_CONST_RANGE, ResetFromSrcWalker(count->Clone()), new QmkNullExpr));
+  clause->SetArg(DX_OCCURS__ELT_LENGTH, new QmkIntNumConst(elementLength));
+  return clause;
 }
 
 }  // namespace
@@ -129,23 +158,29 @@ QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def) {
   // storage, from the same start).
   QmkExpr* original = def;
   for (int steps = 0; steps < 1000 && GetRedefinedDef(original); steps++) original = GetRedefinedDef(original);
-  const ProgramItem key(QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM), def);
-  if (g_redef_peers.Has(key)) {
-    QmkExpr* peer = g_redef_peers.Get(key);
-    if (IsPeerOf(peer, original)) return peer;
+  QmkExpr* program = QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM);
+  const ProgramItem key(program, def);
+  if (const int known = g_redef_peers.keys.Find(key); known >= 0) {
+    const RedefPeer& peer = g_redef_peers.values[static_cast<size_t>(known)];
+    if (IsPeerOf(peer, original, program)) return peer.def;
   }
   QmkExpr* entry = def->Parent();
   if (!entry || entry->Oper() != DECL_DD_ENTRY || !entry->Parent()) return nullptr;
   QmkIntNumConst* level = PPQmkIntNumConst(FilledSlot(entry, DD_LEVEL));
   QmkCheck(level != nullptr, "Error in: CreateRedefPeerForDataItem");
-  const int length = GetDataItemLength(def);
+  // An item with OCCURS of its own keeps its table shape: one occurrence's
+  // length and as many occurrences, so that its subscripted uses stay valid.
+  QmkExpr* occurs = FilledSlot(entry, DD_OCCURS);
+  QmkExpr* peerOccurs = occurs ? PeerOccurs(occurs, GetDataItemLengthSingle(def)) : nullptr;
+  const int length = peerOccurs ? GetDataItemLengthSingle(def) : GetDataItemLength(def);
   const VString name = VFormat("FSC-%.20s-X", def->Image().c_str());
   QmkExpr* holder = CreateDataItemDecl(static_cast<int>(level->IntValue()), name,
                                        CreatePictureClause(VFormat("X(%d)", length)), nullptr, nullptr);
   InsertAfter(entry->Parent(), holder);
   QmkExpr* peerEntry = holder->Args(DDH_ENTRY);
   peerEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(original)));
+  if (peerOccurs) peerEntry->SetArg(DD_OCCURS, peerOccurs);
   QmkExpr* peer = peerEntry->Args(DD_DATA_NAME);
-  g_redef_peers.Set(key, peer);
+  g_redef_peers.Set(key, RedefPeer{peer, peer->Image()});
   return peer;
 }

@@ -36,6 +36,9 @@ const Lines kProgram = Src({
     "   05 CUST-BALANCE-AMOUNT-IN-DOLLARS PIC 9(6).",
     "   05 FILLER PIC X.",
     "01 P USAGE POINTER.",
+    "01 T.",
+    "   05 MONTHS PIC 9(7) OCCURS 12 INDEXED BY MX.",
+    "   05 DAYS PIC 9(3) OCCURS 1 TO 31 DEPENDING ON A.",
     "LINKAGE SECTION.",
     "01 L PIC X(10).",
     "PROCEDURE DIVISION.",
@@ -310,6 +313,13 @@ TEST_F(Builders, RedefinitionPeers) {
   EXPECT_EQ(CreateRedefPeerForDataItem(First("EX_FILLER")), nullptr);
   EXPECT_EQ(CreateRedefPeerForDataItem(Def("F1")), nullptr);
   EXPECT_EQ(CreateRedefPeerForDataItem(nullptr), nullptr);
+  // An item with its own OCCURS keeps its table shape: the length of one
+  // occurrence, as many occurrences as it holds at most, and neither its
+  // indexes nor DEPENDING ON.
+  EXPECT_EQ(Text(CreateRedefPeerForDataItem(Def("MONTHS"))->Parent()->Parent()->Clone()),
+            "05  FSC-MONTHS-X                   REDEFINES MONTHS PIC X(7)\n           OCCURS 12 TIMES.\n");
+  EXPECT_EQ(Text(CreateRedefPeerForDataItem(Def("DAYS"))->Parent()->Parent()->Clone()),
+            "05  FSC-DAYS-X                     REDEFINES DAYS PIC X(3)\n           OCCURS 31 TIMES.\n");
   // A peer deleted by a later edit is made again (its name stays taken).
   DelAndDestroy(peer->Parent()->Parent());
   QmkExpr* again = CreateRedefPeerForDataItem(total);
