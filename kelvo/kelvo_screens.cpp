@@ -1,6 +1,7 @@
 // Compressed screen descriptions recognised, and screen description entries
 // built from data items, with the rewrites of the items' uses.
 #include <cstring>
+#include <string>
 
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_items.h"
@@ -85,6 +86,24 @@ bool IsPlainQuotedText(QmkExpr* literal) {
   for (unsigned i = 1; i + 1 < image.length; i++)
     if (image.text[i] == '"' || image.text[i] == image.text[0]) return false;
   return true;
+}
+
+// The characters that ZERO, ALL ZERO, ALL SPACE and ALL with one quoted text
+// fill an item of the length with (ALL "*" in PIC X(10): ten asterisks); an
+// empty text for any other value.
+VString FigurativeText(QmkExpr* literal, int length) {
+  QmkExpr* all = literal->Oper() == FIG_ALL ? Filled(literal, 0) : nullptr;
+  std::string pattern;
+  if (literal->Oper() == FIG_ZERO || (all && all->Oper() == FIG_ZERO))
+    pattern = "0";
+  else if (all && all->Oper() == FIG_SPACE)
+    pattern = " ";
+  else if (all && IsPlainQuotedText(all))
+    pattern = StripQuotes(all->Image()).c_str();
+  std::string text;
+  while (!pattern.empty() && text.size() < static_cast<size_t>(length)) text += pattern;
+  if (text.size() > static_cast<size_t>(length)) text.resize(static_cast<size_t>(length));
+  return VString(text.c_str());
 }
 
 // The three rewrites of the uses of an item that became a named screen entry.
@@ -198,11 +217,12 @@ QmkExpr* CreateScreenEntriesForGroup(QmkExpr* def, int asFiller) {
       // A hexadecimal literal or one with doubled delimiters: as written.
       value = new QmkExprOper(SCRD_VALUE, literal);
     } else {
+      const int length = GetDataItemLength(def);
       const VString text = literal->Oper() == FIG_SPACE   ? VString(" ")
                            : literal->Oper() == STR_CONST ? StripQuotes(literal->Image())
-                                                          : VString();
+                                                          : FigurativeText(literal, length);
       delete literal;
-      const VString padded = VFormat("%-*s", GetDataItemLength(def), text.c_str());
+      const VString padded = VFormat("%-*s", length, text.c_str());
       value = new QmkExprOper(SCRD_VALUE, QmkStrConst::Quoted(padded));
     }
   } else if (literal) {

@@ -59,6 +59,11 @@ QmkExpr* GetFscScreenDataItemsList() {
   return record.Get(program);
 }
 
+bool IsConditionName(QmkExpr* def) {
+  QmkExpr* entry = def ? def->Parent() : nullptr;
+  return entry && entry->Oper() == DECL_COND_ENTRY;
+}
+
 // Reads the control codes and data items of a compressed screen description
 // in order and appends one screen entry per shown item to the target list.
 // The modes last until a code switches them off; the position, the bell and
@@ -68,6 +73,8 @@ public:
   explicit CompressedScreenDecoder(QmkExpr* target) : target_(target) {}
 
   int ApplyTo(QmkExpr* item) override {
+    // A condition name shows nothing; it goes with the group.
+    if (IsConditionName(item)) return 0;
     if (IsCompItemWithValue(item)) {
       const int code = GetItemIntValue(item);
       if (pending_ == 2) {
@@ -186,6 +193,94 @@ private:
   int eraseEos_ = 0;
 };
 
+// ---------------------------------------------------------------------------
+// Which compressed screen descriptions are converted
+
+// The group is deleted and every statement that names it comes to name the
+// screen entry, which only a DISPLAY or ACCEPT of it can take. So a
+// description is converted only when the program names it nowhere else, no
+// REDEFINES names it, none of its named items is a table (the screen entry
+// shows a table without subscripts) and the program names none of the items
+// that go with the group (its conditions, its control-code items and what a
+// FILLER group holds). Any other one stays as written.
+
+// The use names the item of a DISPLAY without UPON or of an ACCEPT without
+// FROM.
+bool IsShownOrAccepted(QmkExpr* use) {
+  QmkExpr* item = use->Parent();
+  switch (item ? item->Oper() : 0) {
+    case DISPLAY_ANSI_ITEM:
+      return Filled(item, IX_DSPL_ANSI_DATA_NAME) == use && !Filled(item, IX_DSPL_ANSI_UPON);
+    case DISPLAY_SCREEN_ITEM:
+      return Filled(item, IX_DSPL_DATA_NAME) == use && !Filled(item, IX_DSPL_FROM_UPON);
+    case ACCEPT_ANSI_ITEM:
+      return Filled(item, IX_ACCP_ANSI_DATA_NAME) == use && !Filled(item, IX_ACCP_ANSI_FROM);
+    case ACCEPT_SCREEN_ITEM:
+      return Filled(item, IX_ACCP_DATA_NAME) == use && !Filled(item, IX_ACCP_FROM_UPON);
+    default:
+      return false;
+  }
+}
+
+// Why the uses of a group that becomes a named screen entry keep the
+// description as written (the group itself, or a nested one), or empty.
+VString GroupUsesRefusal(QmkExpr* group, bool nested) {
+  for (QmkLinkList::Cell* c : group->Links()) {
+    QmkExpr* parent = c->node ? c->node->Parent() : nullptr;
+    if (parent && parent->Oper() == DX_REDEFINES)
+      return nested ? VFormat("a REDEFINES clause names its group %s", group->Image().c_str())
+                    : VString("a REDEFINES clause names it");
+    if (!IsShownOrAccepted(c->node))
+      return nested ? VFormat("its group %s is used other than by a DISPLAY or ACCEPT of that group",
+                              group->Image().c_str())
+                    : VString("it is used other than by a DISPLAY or ACCEPT of the group");
+  }
+  return VString();
+}
+
+int IsNamedTable(QmkExpr* node) {
+  return node->Oper() == DECL_DD_ENTRY && Filled(node, DD_OCCURS) && Filled(node, DD_DATA_NAME) &&
+         node->Args(DD_DATA_NAME)->Oper() == NAMED_OBJ_DEF;
+}
+
+int IsNamedDefinition(QmkExpr* node) { return node->Oper() == NAMED_OBJ_DEF && !node->Links().IsEmpty(); }
+
+// Why the subordinates of the group keep the description as written, or
+// empty; the subordinates are taken as the decoder takes them.
+VString SubordinatesRefusal(QmkExpr* group) {
+  QmkExpr* list = Filled(group->Parent()->Parent(), DDH_ARGS);
+  for (int i = 0; list && i < list->ArgCount(); i++) {
+    QmkExpr* holder = list->Args(i);
+    QmkExpr* entry = holder && holder->Oper() == DECL_DD ? Filled(holder, DDH_ENTRY) : nullptr;
+    QmkExpr* name = entry ? Filled(entry, entry->Oper() == DECL_COND_ENTRY ? DDCOND_NAME : DD_DATA_NAME) : nullptr;
+    if (!name) continue;
+    const bool code = entry->Oper() == DECL_DD_ENTRY && IsCompItemWithValue(name);
+    if (!code && entry->Oper() == DECL_DD_ENTRY && IsCompressedScreenGroup(name)) {
+      VString refusal = name->Oper() == NAMED_OBJ_DEF ? GroupUsesRefusal(name, true) : VString();
+      if (refusal.IsEmpty()) refusal = SubordinatesRefusal(name);
+      if (!refusal.IsEmpty()) return refusal;
+      continue;
+    }
+    // Moved to FSC-SCREEN-DATA-ITEMS with what it holds: a named item that
+    // is no control code.
+    if (!code && name->Oper() == NAMED_OBJ_DEF && entry->Oper() == DECL_DD_ENTRY) continue;
+    if (QmkExpr* used = FindDescendant(holder, QmkFnPred(IsNamedDefinition)))
+      return VFormat("its %s %s is used, and the screen entry does not keep it",
+                     IsConditionName(used) ? "condition" : "item", used->Image().c_str());
+  }
+  return VString();
+}
+
+// Why the compressed screen description stays as written, or empty.
+VString CompressedScreenRefusal(QmkExpr* group) {
+  VString refusal = GroupUsesRefusal(group, false);
+  if (!refusal.IsEmpty()) return refusal;
+  QmkExpr* list = Filled(group->Parent()->Parent(), DDH_ARGS);
+  if (QmkExpr* table = list ? FindDescendant(list, QmkFnPred(IsNamedTable)) : nullptr)
+    return VFormat("its item %s has an OCCURS clause", table->Args(DD_DATA_NAME)->Image().c_str());
+  return SubordinatesRefusal(group);
+}
+
 }  // namespace
 
 int ProcessCompressedScreenDescriptions::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
@@ -198,6 +293,12 @@ int ProcessCompressedScreenDescriptions::Transform(QmkExpr* node, int apply, Qmk
     return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* group = entry ? Filled(entry, DD_DATA_NAME) : nullptr;
   if (!group || !IsCompressedScreenDescription(group)) return QMK_TRANS_NOT_APPLICABLE;
+  const VString refusal = CompressedScreenRefusal(group);
+  if (!refusal.IsEmpty()) {
+    KelvoWarning(node, VFormat("Compressed screen description %s is left as written: %s", group->Image().c_str(),
+                               refusal.c_str()));
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
   WillTransform(0);
   if (!apply) return 0;
   QmkExpr* screen = CreateScreenEntriesForGroup(group, 0);

@@ -50,6 +50,7 @@ const Lines kScreens = Src({
     "   05 HEX PIC X(4) VALUE X\"1B5B\".",
     "   05 QUOTED PIC X(6) VALUE 'A\"B'.",
     "   05 ALL-STARS PIC X(4) VALUE ALL \"*\".",
+    "   05 ALL-AB PIC X(5) VALUE ALL \"AB\".",
     "   05 NOPIC VALUE \"XY\".",
     "01 COL-VAR PIC 99.",
     "01 LINE-VAR PIC 99.",
@@ -114,11 +115,13 @@ TEST_F(Screens, EntriesOfItems) {
       {"WS-NAME", 0, "05 NAME PIC X(8).\n"},
       // Screen names are unique in the program.
       {"BLANKS", 0, "05 BLANKS-1 VALUE \"   \".\n"},
-      {"NUM", 0, "05 NUM-1 VALUE \"  \".\n"},
+      // ZERO and ALL fill the item with their characters.
+      {"NUM", 0, "05 NUM-1 VALUE \"00\".\n"},
       // Not one plain quoted text: the literal as written.
       {"HEX", 0, "05 HEX-1 VALUE X\"1B5B\".\n"},
       {"QUOTED", 0, "05 QUOTED-1 VALUE 'A\"B'.\n"},
-      {"ALL-STARS", 0, "05 ALL-STARS-1 VALUE \"    \".\n"},
+      {"ALL-STARS", 0, "05 ALL-STARS-1 VALUE \"****\".\n"},
+      {"ALL-AB", 0, "05 ALL-AB-1 VALUE \"ABABA\".\n"},
       {"NOPIC", 0, "05 NOPIC-1 VALUE \"XY\".\n"},
       {"T", 1, "05 FILLER VALUE \"HELLO\".\n"},
       {"WS-NAME", 1, "05 FILLER PIC X(8).\n"},
