@@ -226,7 +226,8 @@ bool IsShownOrAccepted(QmkExpr* use) {
 // description as written (the group itself, or a nested one), or empty.
 VString GroupUsesRefusal(QmkExpr* group, bool nested) {
   for (QmkLinkList::Cell* c : group->Links()) {
-    QmkExpr* parent = c->node ? c->node->Parent() : nullptr;
+    if (!c->node) continue;
+    QmkExpr* parent = c->node->Parent();
     if (parent && parent->Oper() == DX_REDEFINES)
       return nested ? VFormat("a REDEFINES clause names its group %s", group->Image().c_str())
                     : VString("a REDEFINES clause names it");
