@@ -1,8 +1,8 @@
 // Disk files opened under names built at run time: the ASSIGN clause of a
 // disk (or keyboard) file names a buffer FSC-ZRP-... of its own, and before
-// every OPEN, DELETE FILE and SORT of the file the buffer is filled from the
-// item or literal the clause named, mapped by the site's routine and, for
-// relative and indexed files, given the data-file suffix.
+// every OPEN, DELETE FILE, SORT and MERGE of the file the buffer is filled
+// from the item or literal the clause named, mapped by the site's routine and,
+// for relative and indexed files, given the data-file suffix.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
@@ -25,7 +25,8 @@ QmkExpr* Or(QmkExpr* a, QmkExpr* b) {
 
 // The statements in front of one statement that uses the file: the buffer is
 // filled from the name item, mapped, given the suffix and, under
-// call-before-open, passed to the file-name routine.
+// call-before-open, passed to the file-name routine (not before a SORT or a
+// MERGE, which opens its USING and GIVING files itself).
 class FileNameChangeUpdater : public QmkExprUpdater {
 public:
   FileNameChangeUpdater(QmkExpr* nameItem, const VString& suffix) : nameItem_(nameItem), suffix_(suffix) {}
@@ -34,6 +35,7 @@ public:
     QmkExpr* stmt = FindAncestor(use, QmkOperPred(STMT_OPEN));
     if (!stmt) stmt = FindAncestor(use, QmkOperPred(STMT_DELETE_FILE));
     if (!stmt) stmt = FindAncestor(use, QmkOperPred(STMT_SORT));
+    if (!stmt) stmt = FindAncestor(use, QmkOperPred(STMT_MERGE));
     if (!stmt) return 0;
     QmkExpr* buffer = GetFscZrpFileNameFor(nameItem_);
     InsertBefore(stmt, CopyWithoutLeadingSpaces(buffer));
@@ -44,7 +46,7 @@ public:
                                                                        Use(buffer), Use(buffer))),
                                     nullptr));
     if (!suffix_.IsEmpty()) AppendSuffix(stmt, buffer);
-    if (KelvoCallBeforeOpen && stmt->Oper() != STMT_SORT) {
+    if (KelvoCallBeforeOpen && stmt->Oper() != STMT_SORT && stmt->Oper() != STMT_MERGE) {
       QmkExpr* type = GetFscStatementType();
       InsertBefore(stmt, CreateMoveIntStmt(GetFscStatementTypeCode(stmt), type));
       InsertBefore(stmt, CreateCallStatement("FSC-MAP-FILENAME", nullptr, Use(buffer), Use(type)));
