@@ -78,6 +78,19 @@ int DeleteFileToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
     QmkExpr* use = files->Args(i);
     if (use && use->Oper() == NAMED_OBJ_USE && !GetDefForUse(use)) return QMK_TRANS_NOT_APPLICABLE;
   }
+  // A file whose ASSIGN clause holds neither a declared data item nor a
+  // literal (ASSIGN TO DISK, or a name the program does not declare) has no
+  // run-time name to pass: the statement stays as written.
+  int named = 1;
+  for (int i = 0; i < count; i++) {
+    QmkExpr* use = files->Args(i);
+    if (!use || use->Oper() != NAMED_OBJ_USE || NameReferenceOfFile(GetDefForUse(use), 1)) continue;
+    KelvoWarning(use, VFormat("DELETE FILE is not converted: the ASSIGN clause of file '%s' names no declared "
+                              "data item and no literal",
+                              GetDefForUse(use)->Image().c_str()));
+    named = 0;
+  }
+  if (!named) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   QmkExpr* stmts = CreateStmtList();
@@ -86,7 +99,6 @@ int DeleteFileToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
     if (!use || use->Oper() != NAMED_OBJ_USE) continue;
     QmkExpr* file = GetDefForUse(use);
     QmkExpr* nameRef = NameReferenceOfFile(file, 1);
-    if (!nameRef) continue;
     QmkExpr* toDelete = GetFscFileToDelete();
     stmts->AddArg(MoveName(nameRef, toDelete));
     stmts->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
