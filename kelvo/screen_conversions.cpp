@@ -578,7 +578,9 @@ int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkT
 
 int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != STMT_ACCEPT) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* from = FindDescendant(node, QmkOperPred(ACCP_FROM));
+  // The FROM phrase of the statement's own items: an ACCEPT in its exception
+  // phrase is a statement of its own, which the walk offers in its turn.
+  QmkExpr* from = FindDescendant(Filled(node, STMT_ACCEPT__ITEMS), QmkOperPred(ACCP_FROM));
   QmkExpr* function = from ? Filled(from, ACCP_FROM__SOURCE) : nullptr;
   const int op = function ? function->Oper() : NULL_NODE;
   if (op != ACCP_ENVIRONMENT && op != ACCP_LINE_NUMBER && op != ACCP_ESC_KEY && op != ACCP_EXC_STATUS)
