@@ -507,9 +507,10 @@ void CommentOutAsText(QmkExpr* node);
 // 1 when a CM_COMMENT token's text contains the pattern.
 int HasCommentMatching(const QmkTokenList& tokens, const VString& pattern);
 // Turns the comment lines between a token containing the start marker and
-// the next token containing the end marker into program text: the first two
-// characters of each become blanks (unless they are "*>"); a "*>" further on
-// is blanked and "*>" put at the start; the token becomes CM_PERSISTENT. The
+// the next token containing the end marker into program text: the comment
+// indicator of each ('*' or '/') becomes a blank, and a line that begins with
+// "*>" loses both characters; a "*>" further on is blanked and "*>" put at
+// the start; the token becomes CM_PERSISTENT. The
 // marker tokens and the tokens outside stay as they are; a start marker with
 // no end marker converts every later comment line. Tokens that are no comment
 // lines (the first word of a statement whose head list this is) are left

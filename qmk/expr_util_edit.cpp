@@ -256,8 +256,11 @@ void UncommentBetweenMarkers(QmkTokenList& tokens, const VString& startMarker, c
     } else if (text.Find(endMarker) >= 0) {
       inside = false;
     } else if (inside) {
-      if (!(text.length >= 2 && text.text[0] == '*' && text.text[1] == '>'))
-        for (unsigned i = 0; i < 2 && i < text.length; i++) text.text[i] = ' ';
+      // Only the comment indicator becomes a blank, so that text written
+      // from the next column on stays whole; a line that begins with "*>"
+      // loses both characters of the marker below.
+      const bool floating = text.length >= 2 && text.text[0] == '*' && text.text[1] == '>';
+      if (!floating && text.length >= 1 && (text.text[0] == '*' || text.text[0] == '/')) text.text[0] = ' ';
       const int p = text.Find(VString("*>"));
       if (p >= 0) {
         text.text[0] = '*';

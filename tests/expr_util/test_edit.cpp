@@ -274,7 +274,7 @@ TEST_F(Edit, CommentLinesFromThePrintedText) {
 TEST_F(Edit, CommentMarkers) {
   Parse(Src({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P1.", "DATA DIVISION.", "PROCEDURE DIVISION.", "MAIN.",
              "* before", "* START-FUJITSU-CODE", "*    DISPLAY \"F\"", "*>   DISPLAY \"G\"", "*    DISPLAY \"H\" *> note",
-             "* END-FUJITSU-CODE", "* after", "    STOP RUN."}),
+             "*PARA-A.", "/PARA-B.", "* END-FUJITSU-CODE", "* after", "    STOP RUN."}),
         {"-gen-src"});
   QmkTokenList& tokens = First("STMT_STOP")->HeadTokens();
   EXPECT_TRUE(HasCommentMatching(tokens, "FUJITSU"));
@@ -289,7 +289,7 @@ TEST_F(Edit, CommentMarkers) {
       texts.push_back((t->kind == CM_PERSISTENT ? "P:" : "C:") + std::string(t->text.c_str()));
   EXPECT_EQ(texts, (std::vector<std::string>{"C:* before", "C:* START-FUJITSU-CODE", "P:     DISPLAY \"F\"",
                                              "P:     DISPLAY \"G\"", "P:*>   DISPLAY \"H\"    note",
-                                             "C:* END-FUJITSU-CODE", "C:* after"}));
+                                             "P: PARA-A.", "P: PARA-B.", "C:* END-FUJITSU-CODE", "C:* after"}));
   // A marker in a token of another kind is no comment.
   EXPECT_FALSE(HasCommentMatching(tokens, "DISPLAY \"F\""));
   // The lines between the markers print as program text.

@@ -26,10 +26,11 @@
 #include "tests/support/child.h"
 
 // Fixed-format source lines: each text from column 8 (area A), a text that
-// begins with "*" as a comment line.
+// begins with "*" or "/" as a comment line.
 inline Lines Src(std::initializer_list<const char*> texts) {
   Lines lines;
-  for (const char* t : texts) lines.push_back(t[0] == '*' ? std::string("      ") + t : std::string("       ") + t);
+  for (const char* t : texts)
+    lines.push_back(t[0] == '*' || t[0] == '/' ? std::string("      ") + t : std::string("       ") + t);
   return lines;
 }
 
