@@ -76,6 +76,36 @@ int Matches(const Decoded& call, const char* code, int from, int to) {
 
 constexpr int kAnyCount = 1 << 30;
 
+// The statements a conversion puts in place of a call, between the call's
+// neighbours in its statement list. They hold the copies of the call's
+// exception phrases, which the walk does not offer (it goes on after them):
+// a CALL PROGRAM of the same service in a phrase is converted by a walk of
+// the class over them, so that it does not fall to the interpreter routine.
+class PlacedStatements {
+public:
+  explicit PlacedStatements(QmkExpr* call) {
+    QmkExpr* parent = call->Parent();
+    if (!parent || parent->Oper() != STMT_LIST) return;
+    list_ = static_cast<QmkExprOper*>(parent);
+    at_ = list_->FindArg(call);
+    before_ = at_ > 0 ? list_->Args(at_ - 1) : nullptr;
+    after_ = at_ + 1 < list_->ArgCount() ? list_->Args(at_ + 1) : nullptr;
+  }
+
+  void Walk(QmkTransform* transform, int apply, QmkTokenList& messages) const {
+    if (!list_) return;
+    int i = before_ ? list_->FindArgNear(before_, at_ - 1) + 1 : 0;
+    for (; i < list_->ArgCount() && list_->Args(i) != after_; i++)
+      transform->ApplyAll(list_->Args(i), apply, messages, nullptr);
+  }
+
+private:
+  QmkExprOper* list_ = nullptr;
+  int at_ = -1;
+  QmkExpr* before_ = nullptr;
+  QmkExpr* after_ = nullptr;
+};
+
 // The first literal of the CANCEL statement that follows a converted call
 // names the routine that replaced it.
 void RenameCancel(QmkExpr* cancel, const char* routine) {
@@ -153,7 +183,7 @@ int ConvertCallProgram_S_StopRuntime::Transform(QmkExpr* node, int apply, QmkTok
   return 0;
 }
 
-int ConvertCallProgram_D_FreeDiskSpace::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+int ConvertCallProgram_D_FreeDiskSpace::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (!IsCallProgram(node)) return QMK_TRANS_NOT_APPLICABLE;
   Decoded call(node);
   // The length computed is that of the first argument: without one the
@@ -161,20 +191,23 @@ int ConvertCallProgram_D_FreeDiskSpace::Transform(QmkExpr* node, int apply, QmkT
   if (!Matches(call, "##D", 1, kAnyCount)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  const PlacedStatements placed(node);
   QmkExpr* length = GetFscLocationLength();
   InsertBefore(node, LengthOf(length, call.OperandCopy(1)));
   QmkExpr* disk = CreateCallStatement("FSC-DISK-SPACE", nullptr, Use(length), call.TakeArg(1), call.TakeArg(2));
   SetCallExceptionPhrases(disk, call.TakeOnException(), call.TakeNotOnException());
   ReplaceAndDestroyForever(node, disk);
+  placed.Walk(this, apply, messages);
   return 0;
 }
 
-int ConvertCallProgram_F_ResolveFileName::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+int ConvertCallProgram_F_ResolveFileName::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (!IsCallProgram(node)) return QMK_TRANS_NOT_APPLICABLE;
   Decoded call(node);
   if (!Matches(call, "##F", 1, 1)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  const PlacedStatements placed(node);
   QmkExpr* cancel = call.Cancel();
   InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
   PrepareFileNameArgument(node, call.Arg(1));
@@ -183,15 +216,17 @@ int ConvertCallProgram_F_ResolveFileName::Transform(QmkExpr* node, int apply, Qm
   EmulateCallExceptionPhrases(node, -1, call.TakeOnException(), call.TakeNotOnException());
   RenameCancel(cancel, "FSC-CHECK-FILE-EXIST");
   ReplaceAndDestroyForever(node, check);
+  placed.Walk(this, apply, messages);
   return 0;
 }
 
-int ConvertCallProgram_F_CountFiles::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+int ConvertCallProgram_F_CountFiles::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (!IsCallProgram(node)) return QMK_TRANS_NOT_APPLICABLE;
   Decoded call(node);
   if (!Matches(call, "##F", 2, kAnyCount)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  const PlacedStatements placed(node);
   QmkExpr* cancel = call.Cancel();
   InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
   PrepareFileNameArgument(node, call.Arg(1));
@@ -207,6 +242,7 @@ int ConvertCallProgram_F_CountFiles::Transform(QmkExpr* node, int apply, QmkToke
   EmulateCallExceptionPhrases(node, 2, call.TakeOnException(), call.TakeNotOnException());
   RenameCancel(cancel, "FSC-FIND-FILES");
   ReplaceAndDestroyForever(node, find);
+  placed.Walk(this, apply, messages);
   return 0;
 }
 
@@ -220,12 +256,13 @@ int ConvertCallProgram_G_SystemMessageLookup::Transform(QmkExpr* node, int apply
   return 0;
 }
 
-int ConvertCallProgram_M_MoveFileData::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+int ConvertCallProgram_M_MoveFileData::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (!IsCallProgram(node)) return QMK_TRANS_NOT_APPLICABLE;
   Decoded call(node);
   if (!Matches(call, "##M", 3, 3)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  const PlacedStatements placed(node);
   QmkExpr* source = GetFscReplacementFileName1();
   QmkExpr* target = GetFscReplacementFileName2();
   QmkExpr* returnCode = GetFscReturnCode();
@@ -261,6 +298,7 @@ int ConvertCallProgram_M_MoveFileData::Transform(QmkExpr* node, int apply, QmkTo
   InsertAfter(node, decide);
   EmulateCallExceptionPhrases(decide, 37, call.TakeOnException(), call.TakeNotOnException());
   ReplaceAndDestroyForever(node, check);
+  placed.Walk(this, apply, messages);
   return 0;
 }
 
@@ -276,7 +314,7 @@ int ConvertCallProgramLiteralToCallProgramVar::Transform(QmkExpr* node, int appl
   return 0;
 }
 
-int WarnOnConvertCallProgram::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+int WarnOnConvertCallProgram::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (!IsCallProgram(node)) return QMK_TRANS_NOT_APPLICABLE;
   Decoded call(node);
   if (call.Code() == "#" && call.ArgCount() > 3) {
@@ -288,6 +326,7 @@ int WarnOnConvertCallProgram::Transform(QmkExpr* node, int apply, QmkTokenList&,
   if (!Matches(call, "#", 0, 3) || !call.HasProgram()) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  const PlacedStatements placed(node);
   QmkExpr* length = GetFscStringLength();
   InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
   QmkExpr* program = call.TakeProgram();
@@ -297,5 +336,6 @@ int WarnOnConvertCallProgram::Transform(QmkExpr* node, int apply, QmkTokenList&,
   SetCallFailedPhrase(interpret);
   EmulateCallExceptionPhrases(node, 501, call.TakeOnException(), call.TakeNotOnException());
   ReplaceAndDestroyForever(node, interpret);
+  placed.Walk(this, apply, messages);
   return 0;
 }
