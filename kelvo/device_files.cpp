@@ -65,6 +65,24 @@ void DeleteStatement(QmkExpr* stmt) {
 
 const int kMaxRecords = 100;
 
+// The control bytes an extended record carries after the data.
+const int kControlBytes = 2;
+
+// The clauses of the FD of a split file that hold for each per-length file:
+// its record clause becomes RECORD CONTAINS <length of the extended record>
+// CHARACTERS; DATA RECORDS goes, as the records move to WORKING-STORAGE (a
+// file with LINAGE is not split).
+void CopyFdClauses(QmkExpr* from, QmkExpr* to, int length) {
+  for (int slot : {FD_REC_MODE, FD_CODE_SET, FD_EXTERNAL, FD_GLOBAL, FD_BLOCK_SIZE, FD_LABEL_RECORDS, FD_VALUE_OF})
+    if (QmkSlotFilled(from, slot)) to->SetArg(slot, ResetFromSrcWalker(from->Args(slot)->Clone()));
+  if (QmkSlotFilled(from, FD_RECORD_SIZE))
+    to->SetArg(FD_RECORD_SIZE,
+               new QmkExprOper(FDX_RECORD_CONTAINS,
+                               new QmkExprOper(EX_INT_CONST_RANGE, new QmkIntNumConst(length + kControlBytes),
+                                               new QmkNullExpr),
+                               new QmkNullExpr));
+}
+
 // The record descriptions of a DISPLAY or PRINTER file that the conversion
 // takes: named level-01 entries that the conversion did not make.
 bool IsConvertedRecord(QmkExpr* r) {
@@ -73,12 +91,29 @@ bool IsConvertedRecord(QmkExpr* r) {
   return entry && entry->Oper() == DECL_DD_ENTRY && !IsCreateByKELVO(entry);
 }
 
+// The records of a DISPLAY or PRINTER file: how many the conversion takes,
+// and whether a WRITE of one has an END-OF-PAGE phrase.
 class RecordCounter : public QmkExprUpdater {
 public:
   int count = 0;
+  bool endOfPage = false;
   int ApplyTo(QmkExpr* r) override {
     if (IsConvertedRecord(r)) count++;
+    if (r && r->Oper() == NAMED_OBJ_DEF)
+      for (const QmkLinkList::Cell* c = r->Links().First(); c && !endOfPage; c = c->next)
+        endOfPage = WrittenAtEndOfPage(c->node);
     return 0;
+  }
+
+private:
+  static bool WrittenAtEndOfPage(QmkExpr* use) {
+    QmkExpr* write = use ? use->Parent() : nullptr;
+    if (!write || write->Oper() != STMT_WRITE || QmkSlot(write, WRITE_RECORD_NAME) != use) return false;
+    for (int slot : {WRITE_ON_EXCEPTION, WRITE_NOT_ON_EXCEPTION}) {
+      QmkExpr* phrase = QmkSlot(write, slot);
+      if (phrase && (phrase->Oper() == EX_ON_AT_EOP || phrase->Oper() == EX_NOT_ON_AT_EOP)) return true;
+    }
+    return false;
   }
 };
 
@@ -200,8 +235,10 @@ private:
     if (lengths_.Has(length)) return lengths_.Get(length);
     QmkExpr* select = FindAncestor(fileUse_, QmkOperPred(DECL_FC_ENTRY));
     QmkExpr* fd = FindAncestor(file_, QmkOperPred(DECL_FD));
+    QmkExpr* entry = fd->Args(FDH_ENTRY);
     QmkExpr* clone = ResetFromSrcWalker(select->Clone());
     QmkExpr* newFd = CreateFdEntry(VFormat("%s-%d", file_->Image().c_str(), length));
+    CopyFdClauses(entry, newFd->Args(FDH_ENTRY), length);
     InsertBefore(select, clone);
     InsertBefore(fd, newFd);
     QmkExpr* def = newFd->Args(FDH_ENTRY)->Args(FD_FILE_NAME);
@@ -383,15 +420,20 @@ int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply
   if (kind == DEV_DISPLAY || dataName) {
     // A file is split only when its FD offers records to split, and no more
     // than the conversion takes; otherwise it stays as it is.
+    // Nor is a file with pages (LINAGE, or a WRITE AT END-OF-PAGE): the
+    // per-length files have no page, and the extra lines the converted
+    // WRITEs give would move its LINAGE-COUNTER.
     RecordCounter records;
-    if (FindAncestor(fileDef, QmkOperPred(DECL_FD))) IterateSubordinateDataItemsWithUpdate(fileDef, records);
-    if (records.count == 0 || records.count > kMaxRecords) {
-      KelvoWarning(node, VFormat(records.count == 0
-                                     ? "DISPLAY or PRINTER file '%s' has no named record description; it is not "
-                                       "converted"
-                                     : "DISPLAY or PRINTER file '%s' has more than 100 record descriptions; it is not "
-                                       "converted",
-                                 fileDef->Image().c_str()));
+    QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
+    if (fd) IterateSubordinateDataItemsWithUpdate(fileDef, records);
+    const char* reason = records.count == 0 ? "has no named record description"
+                         : records.count > kMaxRecords ? "has more than 100 record descriptions"
+                         : QmkSlotFilled(fd->Args(FDH_ENTRY), FD_LINAGE) ? "has a LINAGE clause"
+                         : records.endOfPage ? "is written with an END-OF-PAGE phrase"
+                                             : nullptr;
+    if (reason) {
+      KelvoWarning(node, VFormat("DISPLAY or PRINTER file '%s' %s; it is not converted", fileDef->Image().c_str(),
+                                 reason));
       return QMK_TRANS_NOT_APPLICABLE;
     }
   }
