@@ -68,6 +68,12 @@ const int kMaxRecords = 100;
 // The control bytes an extended record carries after the data.
 const int kControlBytes = 2;
 
+// Deletes the comment lines of a subtree.
+void DropComments(QmkExpr* node) {
+  QmkTokenList dropped;
+  QmkGatherCommentsWalker(node, dropped);
+}
+
 // The clauses of the FD of a split file that hold for each per-length file:
 // its record clause becomes RECORD CONTAINS <length of the extended record>
 // CHARACTERS; DATA RECORDS goes, as the records move to WORKING-STORAGE (a
@@ -236,8 +242,15 @@ private:
     QmkExpr* select = FindAncestor(fileUse_, QmkOperPred(DECL_FC_ENTRY));
     QmkExpr* fd = FindAncestor(file_, QmkOperPred(DECL_FD));
     QmkExpr* entry = fd->Args(FDH_ENTRY);
+    // Each comment of the old entries appears once, in front of the first
+    // entry that replaces it: the first SELECT clone keeps the copies, the
+    // first FD takes the comments of the old FD entry (its records keep
+    // theirs).
+    const bool first = FileCount() == 0;
     QmkExpr* clone = ResetFromSrcWalker(select->Clone());
+    if (first) DropComments(select);
     QmkExpr* newFd = CreateFdEntry(VFormat("%s-%d", file_->Image().c_str(), length));
+    if (first) QmkGatherCommentsWalker(entry, newFd->HeadTokens());
     CopyFdClauses(entry, newFd->Args(FDH_ENTRY), length);
     InsertBefore(select, clone);
     InsertBefore(fd, newFd);
