@@ -86,22 +86,20 @@ public:
   explicit PlacedStatements(QmkExpr* call) {
     QmkExpr* parent = call->Parent();
     if (!parent || parent->Oper() != STMT_LIST) return;
-    list_ = static_cast<QmkExprOper*>(parent);
-    at_ = list_->FindArg(call);
-    before_ = at_ > 0 ? list_->Args(at_ - 1) : nullptr;
-    after_ = at_ + 1 < list_->ArgCount() ? list_->Args(at_ + 1) : nullptr;
+    list_ = parent;
+    const int at = call->FindMe();
+    before_ = at > 0 ? list_->Args(at - 1) : nullptr;
+    after_ = at >= 0 && at + 1 < list_->ArgCount() ? list_->Args(at + 1) : nullptr;
   }
 
   void Walk(QmkTransform* transform, int apply, QmkTokenList& messages) const {
     if (!list_) return;
-    int i = before_ ? list_->FindArgNear(before_, at_ - 1) + 1 : 0;
-    for (; i < list_->ArgCount() && list_->Args(i) != after_; i++)
+    for (int i = before_ ? before_->FindMe() + 1 : 0; i < list_->ArgCount() && list_->Args(i) != after_; i++)
       transform->ApplyAll(list_->Args(i), apply, messages, nullptr);
   }
 
 private:
-  QmkExprOper* list_ = nullptr;
-  int at_ = -1;
+  QmkExpr* list_ = nullptr;
   QmkExpr* before_ = nullptr;
   QmkExpr* after_ = nullptr;
 };
