@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/corresponding.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
@@ -315,6 +316,9 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
     // as the binary ones do.
     entry->SetArg(DD_VALUE, ValueZero());
   } else if (named) {
+    // The redefinition takes the item out of the CORRESPONDING statements
+    // that pair it: they name it pair by pair first.
+    KelvoWriteOutCorrespondingFor(name);
     QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
     QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
     QmkExpr* holder = CreateDataItemDecl(static_cast<int>(level->IntValue()), "FSC-RED-" + name->Image(), nullptr,

@@ -85,13 +85,13 @@ QmkNamedObjDef* GetAndAddToWSExtendedRecordFor(QmkExpr* firstRecord, QmkExpr* re
 // and MOVE the literal TO item (FSC-OFFSET : length).
 QmkExpr* CreateTrimmedLengthComputation(QmkExpr* itemDef, const VString& literalImage, int length);
 // Statements that copy the item in lower case into its file-name buffer B
-// and replace a last ".nx" or ".xd" suffix by the substitute (a quoted
-// literal image, moved into four characters): MOVE item TO B; COMPUTE
-// FSC-OFFSET = FUNCTION LENGTH (item); MOVE FUNCTION LOWER-CASE (item) TO B;
-// PERFORM UNTIL FSC-OFFSET < 1 OR B (FSC-OFFSET : 1) = "." SUBTRACT 1 FROM
-// FSC-OFFSET END-PERFORM; then, when FSC-OFFSET is at least 1 and leaves room
-// for the four characters in B, IF B (FSC-OFFSET : 3) = ".nx" OR
-// B (FSC-OFFSET : 3) = ".xd" MOVE substitute TO B (FSC-OFFSET : 4) END-IF.
+// and replace a final ".nx" or ".xd" suffix (only blanks after it) by the
+// substitute (a quoted literal image, moved into four characters): MOVE item
+// TO B; COMPUTE FSC-OFFSET = FUNCTION LENGTH (item); MOVE FUNCTION LOWER-CASE
+// (item) TO B; PERFORM UNTIL FSC-OFFSET < 1 OR B (FSC-OFFSET : 1) = "."
+// SUBTRACT 1 FROM FSC-OFFSET END-PERFORM; then, when FSC-OFFSET is at least 1
+// and leaves room for the four characters in B, IF B (FSC-OFFSET : ) = ".nx"
+// OR B (FSC-OFFSET : ) = ".xd" MOVE substitute TO B (FSC-OFFSET : 4) END-IF.
 QmkExpr* CreateNxXdSuffixSubstitution(QmkExpr* itemDef, const VString& substituteImage);
 
 // ---------------------------------------------------------------------------

@@ -131,9 +131,11 @@ QmkExpr* CreateNxXdSuffixSubstitution(QmkExpr* itemDef, const VString& substitut
                            Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 1), QmkStrConst::Quoted(".")),
                            LOG_OR);
   stmts->AddArg(CreatePerformUntil(untilDot, CreateStmtList(CreateSubtractIntStmt(1, offset))));
-  QmkExpr* suffix = Both(Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), QmkStrConst::Quoted(".nx")),
-                         Cmp(CMP_EQ, CreateRefModIntLen(buffer, Use(offset), 3), QmkStrConst::Quoted(".xd")),
-                         LOG_OR);
+  // The suffix must end the name: the rest of the buffer from the dot,
+  // compared with the shorter literal, equals it only when blanks follow.
+  QmkExpr* suffix =
+      Both(Cmp(CMP_EQ, CreateRefMod(buffer, Use(offset), new QmkNullExpr), QmkStrConst::Quoted(".nx")),
+           Cmp(CMP_EQ, CreateRefMod(buffer, Use(offset), new QmkNullExpr), QmkStrConst::Quoted(".xd")), LOG_OR);
   QmkExpr* replace = CreateIfStmt(
       suffix,
       CreateStmtList(CreateMoveStmt(new QmkStrConst(substituteImage), CreateRefModIntLen(buffer, Use(offset), 4))),

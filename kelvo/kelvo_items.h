@@ -58,6 +58,7 @@ QmkNamedObjDef* GetFscMemoryFlag();         // 01 FSC-MEMORY-FLAG PIC 9(9) COMP-
 QmkNamedObjDef* GetFscMemoryPointer();      // 01 FSC-MEMORY-POINTER USAGE POINTER.
 QmkNamedObjDef* GetFscDummyArgument();      // 01 FSC-DUMMY-ARGUMENT PIC X.
 QmkNamedObjDef* GetFscFileDetails();        // 01 FSC-FILE-DETAILS PIC X(24).
+QmkNamedObjDef* GetFscSizeError();          // 01 FSC-SIZE-ERROR PIC 9.
 QmkNamedObjDef* GetFscOffset();             // 01 FSC-OFFSET PIC S9(4) COMP-5.
 QmkNamedObjDef* GetFscItemLength();         // 01 FSC-ITEM-LENGTH PIC S9(4) COMP-5.
 QmkNamedObjDef* GetFscItemStore();          // 01 FSC-ITEM-STORE PIC X(100).
@@ -125,14 +126,20 @@ QmkExpr* CreateZStringTerminator(int level);
 // 05 FILLER1 PIC X VALUE X"00" (n the first 20 characters of the item's
 // name). None for any other node.
 QmkNamedObjDef* GetZGroupDefForDataItemDef(QmkExpr* def);
-// Passes every USING argument of the CALL that is a plain reference to a data
-// item declared by a data description entry as its zero-terminated copy: the
-// argument (with its passing phrase) becomes a reference to the copy's group,
-// MOVE item TO copy goes right before the CALL and MOVE copy TO item right
-// after it (so the moves after the CALL come in reverse argument order). Other
-// arguments (literals, figurative constants, subscripted or reference-modified
-// items, ADDRESS OF, unresolved names, index, condition and file names) are
-// left as they are. Nothing for a CALL without USING.
+// The category of a data description entry (DECL_DD_ENTRY): the one the
+// layout computed (DCAT_GROUP, PIC_NUM, PIC_ALPHA_NUM, ...), for an entry made
+// by the conversion DCAT_GROUP for a group and else its PICTURE's category;
+// 0 for any other node and an elementary entry without PICTURE.
+int KelvoDataCategory(QmkExpr* entry);
+// Passes every USING argument of the CALL that is a plain reference to a text
+// item (a group, an alphanumeric or alphabetic item) declared by a data
+// description entry as its zero-terminated copy: the argument (with its
+// passing phrase) becomes a reference to the copy's group, MOVE item TO copy
+// goes right before the CALL and MOVE copy TO item right after it (so the
+// moves after the CALL come in reverse argument order). Other arguments
+// (numeric and edited items, literals, figurative constants, subscripted or
+// reference-modified items, ADDRESS OF, unresolved names, index, condition
+// and file names) are left as they are. Nothing for a CALL without USING.
 void PassCallArgumentsAsZStrings(QmkExpr* call);
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,13 @@ QmkNamedObjDef* GetFscFileNameBufferFor(QmkExpr* subject) {
   return AsDef(record.Get(program, subject));
 }
 
+int KelvoDataCategory(QmkExpr* entry) {
+  if (!entry || entry->Oper() != DECL_DD_ENTRY) return 0;
+  if (QmkSlotFilled(entry, DD_CATEGORY)) return entry->Args(DD_CATEGORY)->Oper();
+  if (HasSubordinateMatching(entry->Parent())) return DCAT_GROUP;
+  return QmkSlotFilled(entry, DD_PICTURE) ? GetPictureCategory(entry->Args(DD_PICTURE)) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Zero-terminated copies
 
@@ -81,6 +88,15 @@ QmkNamedObjDef* GetZGroupDefForDataItemDef(QmkExpr* def) {
 
 namespace {
 
+// Whether the item holds text that a zero-terminated copy carries unchanged
+// both ways: a group, or an alphanumeric or alphabetic elementary item. A
+// numeric item (binary, packed or DISPLAY) moved into PIC X and back would
+// lose its value; an edited one would be edited again on the way back.
+bool IsTextItem(QmkExpr* def) {
+  const int category = KelvoDataCategory(def ? def->Parent() : nullptr);
+  return category == DCAT_GROUP || category == PIC_ALPHA_NUM || category == PIC_ALPHA;
+}
+
 // The passing mode of parameter i of the list (its computed type); by
 // reference before the first one.
 int PassingMode(QmkExpr* params, int i) {
@@ -109,11 +125,12 @@ void PassCallArgumentsAsZStrings(QmkExpr* call) {
   for (int i = 0; i < params->ArgCount(); i++) {
     QmkExpr* param = params->Args(i);
     if (!param || param->Oper() != EX_CALL_PARAM || !QmkSlotFilled(param, CALLARG_IDENT_LITER)) continue;
-    // Only a plain reference to a data item of a data description entry has
+    // Only a plain reference to a text item of a data description entry has
     // a copy; anything else is passed as it is.
     QmkExpr* operand = param->Args(CALLARG_IDENT_LITER);
     if (operand->Oper() != NAMED_OBJ_USE) continue;
     QmkExpr* item = GetDefForUse(operand);
+    if (!IsTextItem(item)) continue;
     QmkExpr* copy = GetZGroupDefForDataItemDef(item);
     if (!copy) continue;
     QmkExpr* group = GetParentGroupItemDefForDef(copy);

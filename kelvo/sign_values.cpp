@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/corresponding.h"
 #include "kelvo/kelvo_collections.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
@@ -404,6 +405,14 @@ QmkExpr* StatementOf(QmkExpr* node) {
   return nullptr;
 }
 
+// The KEY phrase of the statement that holds the use (EX_SORT_KEY of SORT
+// and MERGE, REC_KEY_USE of START and READ); none outside one.
+QmkExpr* KeyPhraseOf(QmkExpr* use, QmkExpr* stmt) {
+  for (QmkExpr* n = use->Parent(); n && n != stmt; n = n->Parent())
+    if (n->Oper() == EX_SORT_KEY || n->Oper() == REC_KEY_USE) return n;
+  return nullptr;
+}
+
 // Whether the node lies inside the slot of the statement.
 bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot) {
   QmkExpr* root = QmkSlot(stmt, slot);
@@ -619,6 +628,18 @@ public:
     // digits of the command line as they are: they name the item itself.
     QmkExpr* stmt = StatementOf(use);
     if (!stmt || IsInFscInitSection(stmt)) return 0;
+    // A key names an item of the file's own record, which the statement
+    // reads where it is: the use keeps naming the item, and the statement
+    // gets no conversion for it. The bytes of a START or READ key are those
+    // of the records; a sort compares a numeric key by its value, read in the
+    // target's sign form.
+    if (QmkExpr* key = KeyPhraseOf(use, stmt)) {
+      if (key->Oper() == EX_SORT_KEY)
+        KelvoWarning(use, VFormat("Sort key %s keeps the ICobol sign form: the sort reads its sign in the Fujitsu "
+                                  "form, so its values may come out in another order",
+                                  name_.c_str()));
+      return 0;
+    }
     if (reference->Oper() == TABLE_ELT)
       uses_.Set(NodePair(stmt, reference),
                 GetFscSignWorkItemsFor(VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_));
@@ -932,6 +953,8 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (RefuseItem(item, scale, linkage, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
+  // The statements that name the item only through its groups get it named.
+  KelvoWriteOutCorrespondingFor(item.def);
 
   const VString name = item.def->Image();
   const int length = GetDataItemLengthSingle(item.def);

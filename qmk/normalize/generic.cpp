@@ -22,6 +22,10 @@ void QmkGenericWarn(const VString& text) {
   if (QmkConvWarn) AddCurrent(MSG_WARN, text);
 }
 
+void QmkGenericWarnAt(const QmkExpr* node, const VString& text) {
+  if (QmkConvWarn && QmkCurrentMessages) QmkAddMessage(*QmkCurrentMessages, MSG_WARN, QmkSrcPosnBegWalker(node), text);
+}
+
 void QmkGenericError(QmkTokenList& messages, const QmkExpr* node, const VString& text) {
   QmkAddMessage(messages, MSG_ERR, QmkSrcPosnBegWalker(node), text);
 }

@@ -14,6 +14,9 @@
 // of QmkCurrentExpr.
 void QmkGenericInfo(const VString& text);
 void QmkGenericWarn(const VString& text);
+// A warning (while QmkConvWarn is on) at the first significant token of the
+// node.
+void QmkGenericWarnAt(const QmkExpr* node, const VString& text);
 // An error message into the list, at the first significant token of the node.
 void QmkGenericError(QmkTokenList& messages, const QmkExpr* node, const VString& text);
 

@@ -17,12 +17,23 @@ namespace {
 constexpr int kNameLimit = 30;
 
 // Renames the element to the wanted name made unique (-1, -2, ... within 30
-// characters) and reports the old and the final name with the format.
+// characters) and reports the old and the final name with the format. A
+// program is called by its name, written as a literal in the CALL statements
+// of other programs, which no renaming reaches: a renamed program name gets
+// a warning at its PROGRAM-ID.
 void RenameElement(QmkExpr* element, const VString& wanted, const char* format) {
   const VString old = element->Image();
   VString name = wanted;
   QmkMakeUniqueName(element, name);
   QmkGenericInfo(VFormat(format, old.c_str(), name.c_str()));
+  for (QmkLinkList::Cell* c = element->Links().FirstDef(); c; c = QmkLinkList::NextDef(c)) {
+    QmkExpr* def = c->node;
+    if (!def || def->Oper() != NAMED_OBJ_DEF || static_cast<QmkNamedObjDef*>(def)->category != QMK_CAT_PROGRAM_NAME)
+      continue;
+    QmkExpr* paragraph = def->Parent() && def->Parent()->Oper() == PARA_PROGRAM_ID ? def->Parent() : def;
+    QmkGenericWarnAt(paragraph, VFormat("PROGRAM-ID %s is renamed to %s; CALL statements that name %s are not changed",
+                                        old.c_str(), name.c_str(), old.c_str()));
+  }
 }
 
 }  // namespace

@@ -265,8 +265,8 @@ TEST_F(Builders, FileNameTextStatements) {
             "           SUBTRACT 1 FROM FSC-OFFSET\n"
             "       END-PERFORM\n"
             "       IF FSC-OFFSET > 0 AND FSC-OFFSET < 258\n"
-            "           IF FSC-NAME-ITEM (FSC-OFFSET : 3) = \".nx\" OR\n"
-            "              FSC-NAME-ITEM (FSC-OFFSET : 3) = \".xd\"\n"
+            "           IF FSC-NAME-ITEM (FSC-OFFSET : ) = \".nx\" OR\n"
+            "              FSC-NAME-ITEM (FSC-OFFSET : ) = \".xd\"\n"
             "             MOVE \".dat\" TO FSC-NAME-ITEM (FSC-OFFSET : 4)\n"
             "           END-IF\n"
             "       END-IF\n");
@@ -277,8 +277,8 @@ TEST_F(Builders, FileNameTextStatements) {
 // The generated statements in a program that runs them on a few names: the
 // printed program parses again as Fujitsu COBOL without a message and, when
 // GnuCOBOL is installed, compiles and shows what the statements did. The
-// suffix is replaced at the last dot only, and neither statement list writes
-// past its item.
+// suffix is replaced at the last dot only and only when it ends the name,
+// and neither statement list writes past its item.
 TEST_F(Builders, FileNameTextStatementsAtRunTime) {
   Parse(Src({
       "IDENTIFICATION DIVISION.",
@@ -300,13 +300,17 @@ TEST_F(Builders, FileNameTextStatementsAtRunTime) {
       "    DISPLAY \"[\" RESULT \"]\"",
       "    MOVE \"NODOT\" TO NAME-ITEM PERFORM SUBST",
       "    DISPLAY \"[\" RESULT \"]\"",
+      "    MOVE \"REPORT.NXT\" TO NAME-ITEM PERFORM SUBST",
+      "    DISPLAY \"[\" RESULT \"]\"",
+      "    MOVE \"DIR.NX/FILE\" TO NAME-ITEM PERFORM SUBST",
+      "    DISPLAY \"[\" RESULT \"]\"",
       "    MOVE \"FILE.XD\" TO NAME-ITEM PERFORM SUBST-DATA",
       "    DISPLAY \"[\" RESULT \"]\"",
       "    MOVE ALL \"A\" TO LONG-ITEM",
       "    MOVE \".NX\" TO LONG-ITEM (258 : 3) PERFORM SUBST-LONG",
       "    DISPLAY \"[\" RESULT-6 \"]\"",
       "    MOVE ALL \"A\" TO LONG-ITEM",
-      "    MOVE \".NX\" TO LONG-ITEM (257 : 3) PERFORM SUBST-LONG",
+      "    MOVE \".NX \" TO LONG-ITEM (257 : 4) PERFORM SUBST-LONG",
       "    DISPLAY \"[\" RESULT-6 \"]\"",
       "    MOVE \"AB\" TO T5 PERFORM TRIM DISPLAY \"[\" T5-GROUP \"]\"",
       "    MOVE \"ABCDE\" TO T5 PERFORM TRIM DISPLAY \"[\" T5-GROUP \"]\"",
@@ -360,6 +364,8 @@ TEST_F(Builders, FileNameTextStatementsAtRunTime) {
                                                 "[file.dat    ]",
                                                 "[data.xd.bak ]",
                                                 "[nodot       ]",
+                                                "[report.nxt  ]",
+                                                "[dir.nx/file ]",
                                                 "[file.dat    ]",
                                                 "[aaa.nx]",
                                                 "[aa.dat]",
