@@ -13,7 +13,8 @@ compared in every run mode of the harness (exe, called, iso):
 - a program that kelvo reads without an error must give the same counts and
   report text (or, without a report, the same output and files) in every
   mode, unless it is pinned below as an expected difference (what the
-  conversion is meant to change) or as a difference that is being mended;
+  conversion is meant to change) or as a difference that is being mended,
+  with the status it has today: a pinned program may not get worse;
 - a program that kelvo reads with errors is pinned with its error count and
   its status: it fails when it reads with more errors or its status gets
   worse (further from running as its original).
@@ -33,61 +34,102 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HARNESS = os.path.join(HERE, "..", "..", "shared", "tools", "nist-run", "nistrun.py")
 MODES = ("exe", "called", "iso")
 
+# The pinned differences: (the worst status of the modes, for counts-differ
+# the fewest PASS of the modes, the reason). A pinned program may not get
+# worse than that.
+#
 # Differences that the conversion makes on purpose: the program cannot run
 # as its original did, by what the conversion is asked to do.
 EXPECTED = {
-    "IC201A": "every program is made INITIAL: a called program starts afresh at each CALL",
-    "IC223A": "every program is made INITIAL: a called program starts afresh at each CALL",
-    "IC225A": "every program is made INITIAL: a called program starts afresh at each CALL",
-    "IC227A": "every program is made INITIAL, and cobc's run time closes an INITIAL program's EXTERNAL file "
-              "when the program ends",
-    "RL119A": "every file is made OPTIONAL: an OPEN of a missing file succeeds",
-    "SQ203A": "an OPEN INPUT that gives status 05 closes the file again",
-    "ST127A": "signed DISPLAY sort keys keep the ICobol sign form, which the sort reads in the run time's form",
-    "ST136A": "signed DISPLAY sort keys keep the ICobol sign form, which the sort reads in the run time's form",
-    "ST123A": "its input FILE001 holds no variable-length records as its FD declares: what the run time reads "
-              "from it depends on the program's storage layout",
+    "IC201A": ("counts-differ", 1,
+               "every program is made INITIAL: a called program starts afresh at each CALL"),
+    "IC223A": ("counts-differ", 1,
+               "every program is made INITIAL: a called program starts afresh at each CALL"),
+    "IC225A": ("counts-differ", 31,
+               "every program is made INITIAL: a called program starts afresh at each CALL"),
+    "IC227A": ("counts-differ", 9,
+               "every program is made INITIAL, and cobc's run time closes an INITIAL program's EXTERNAL file "
+               "when the program ends"),
+    "RL119A": ("conv-not-compiled", None,
+               "every file is made OPTIONAL: an OPEN of a missing file succeeds (today it does not compile: "
+               "issue 46 item 1)"),
+    "SQ203A": ("counts-differ", 3,
+               "an OPEN INPUT that gives status 05 closes the file again"),
+    "ST127A": ("counts-differ", 81,
+               "signed DISPLAY sort keys keep the ICobol sign form, which the sort reads in the run time's form"),
+    "ST136A": ("counts-differ", 3,
+               "signed DISPLAY sort keys keep the ICobol sign form, which the sort reads in the run time's form"),
+    "ST123A": ("noreport-differs", None,
+               "its input FILE001 holds no variable-length records as its FD declares: what the run time reads "
+               "from it depends on the program's storage layout"),
 }
 
 # Differences of today that other work is mending (the issue and its item);
 # emptied as that work lands.
 MENDING = {
-    "IC224A": "issue 46 item 2: signed DISPLAY USING parameters",
-    "IC228A": "issue 46 item 3: contained programs get a CONFIGURATION SECTION",
-    "IC234A": "issue 46 item 3: contained programs get a CONFIGURATION SECTION",
-    "IC235A": "issue 46 item 3: contained programs get a CONFIGURATION SECTION",
-    "IX109A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX110A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX112A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX113A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX114A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX115A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX119A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "IX121A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "RL104A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "RL111A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "RL113A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "RL114A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "RL204A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "SQ135A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "SQ140A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "SQ147A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "SQ151A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "SQ229A": "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS",
-    "NC135A": "issue 46 item 4: USAGE INDEX on a group",
-    "NC250A": "issue 46 item 5: condition names moved under the FSCX- item",
-    "SQ201M": "issue 46 item 11: the period of a continued literal",
-    "ST112M": "issue 46 item 11: the period of a continued literal",
-    "ST113M": "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)",
-    "ST114M": "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)",
-    "ST116A": "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)",
-    "ST117A": "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)",
-    "ST139A": "issue 47 item 3: the files of a MERGE get no names",
-    "ST147A": "issue 47 item 3: the files of a MERGE get no names",
+    "IC228A": ("conv-not-compiled", None,
+               "issue 46 item 3: contained programs get a CONFIGURATION SECTION"),
+    "IC234A": ("conv-not-compiled", None,
+               "issue 46 item 3: contained programs get a CONFIGURATION SECTION"),
+    "IC235A": ("conv-not-compiled", None,
+               "issue 46 item 3: contained programs get a CONFIGURATION SECTION"),
+    "IX109A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX110A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX112A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX113A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX114A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX115A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX119A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "IX121A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "RL104A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "RL111A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "RL113A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "RL114A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "RL204A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ135A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ140A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ147A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ151A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ229A": ("conv-not-compiled", None,
+               "issue 46 item 1: USE AFTER declaratives of files with FILE STATUS"),
+    "SQ201M": ("conv-not-compiled", None,
+               "issue 46 item 11: the period of a continued literal"),
+    "ST112M": ("conv-not-compiled", None,
+               "issue 46 item 11: the period of a continued literal"),
+    "ST113M": ("noreport-differs", None,
+               "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
+    "ST114M": ("counts-differ", 0,
+               "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
+    "ST116A": ("noreport-differs", None,
+               "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
+    "ST117A": ("counts-differ", 1,
+               "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
+    "ST139A": ("counts-differ", 3,
+               "issue 47 item 3: the files of a MERGE get no names"),
+    "ST147A": ("counts-differ", 7,
+               "issue 47 item 3: the files of a MERGE get no names"),
 }
 
 # The programs kelvo reads with errors: (errors, the worst status of the
-# modes, for counts-differ the fewest PASS of the modes).
+# modes, for counts-differ the fewest PASS of the modes); they may not read
+# with more errors or get worse.
 READ_WITH_ERRORS = {
     "DB201A": (6, "text-differs", None),
     "IF101A": (26, "conv-not-compiled", None),
@@ -148,6 +190,27 @@ def fewest_pass(p, modes):
     return min(passes) if passes else None
 
 
+def worse(p, st, pinned_status, pinned_pass):
+    """Why the program's statuses are worse than the pinned ones; empty when
+    they are not."""
+    worst = max(st.values(), key=lambda s: RANK.get(s, 9))
+    if RANK.get(worst, 9) > RANK[pinned_status]:
+        return "got worse: %s, %s before" % (shown(st), pinned_status)
+    if worst == "counts-differ" and pinned_status == "counts-differ" and pinned_pass is not None:
+        fewest = fewest_pass(p, [m for m, s in st.items() if s == "counts-differ"])
+        if fewest is not None and fewest < pinned_pass:
+            return "got worse: %d tests pass, %d before" % (fewest, pinned_pass)
+    return ""
+
+
+def better(st, pinned_status):
+    return RANK.get(max(st.values(), key=lambda s: RANK.get(s, 9)), 9) < RANK[pinned_status]
+
+
+def shown(st):
+    return " ".join("%s=%s" % (m, s) for m, s in sorted(st.items()))
+
+
 def judge(progs):
     failures, notes, passed = [], [], 0
     seen = set()
@@ -160,32 +223,30 @@ def judge(progs):
                 notes.append("%s: its original no longer runs here; its pin can go" % pid)
             continue
         errors = p.get("conv_kelvo", {}).get("errors")
-        shown = " ".join("%s=%s" % (m, s) for m, s in sorted(st.items()))
         bad = []
         if pid in READ_WITH_ERRORS and errors != 0:
             pinned_errors, pinned_status, pinned_pass = READ_WITH_ERRORS[pid]
             if errors is None or errors > pinned_errors:
                 bad.append("kelvo reads it with %s errors, %d before" % (errors, pinned_errors))
-            worst = max(st.values(), key=lambda s: RANK.get(s, 9))
-            if RANK.get(worst, 9) > RANK[pinned_status]:
-                bad.append("got worse: %s, %s before" % (shown, pinned_status))
-            elif worst == "counts-differ" and pinned_status == "counts-differ" and pinned_pass is not None:
-                fewest = fewest_pass(p, [m for m, s in st.items() if s == "counts-differ"])
-                if fewest is not None and fewest < pinned_pass:
-                    bad.append("got worse: %d tests pass, %d before" % (fewest, pinned_pass))
-            if RANK.get(worst, 9) < RANK[pinned_status]:
-                notes.append("%s: better than pinned (%s, %s before)" % (pid, shown, pinned_status))
+            bad.append(worse(p, st, pinned_status, pinned_pass))
+            if better(st, pinned_status):
+                notes.append("%s: better than pinned (%s, %s before)" % (pid, shown(st), pinned_status))
         elif errors != 0:
-            bad.append("kelvo reads it with %s errors (not pinned): %s" % (errors, shown))
+            bad.append("kelvo reads it with %s errors (not pinned): %s" % (errors, shown(st)))
         else:
             if pid in READ_WITH_ERRORS:
                 notes.append("%s: now read without an error; its pin among the programs read with errors can go" % pid)
             differs = any(s not in SAME for s in st.values())
-            if pid in EXPECTED or pid in MENDING:
+            pin = EXPECTED.get(pid) or MENDING.get(pid)
+            if pin:
+                bad.append(worse(p, st, pin[0], pin[1]))
                 if not differs:
-                    notes.append("%s: runs as its original now (%s); its pin can go" % (pid, shown))
+                    notes.append("%s: runs as its original now (%s); its pin can go" % (pid, shown(st)))
+                elif better(st, pin[0]):
+                    notes.append("%s: better than pinned (%s, %s before)" % (pid, shown(st), pin[0]))
             elif differs:
-                bad.append("does not run as its original: %s" % shown)
+                bad.append("does not run as its original: %s" % shown(st))
+        bad = [b for b in bad if b]
         if bad:
             failures.append("%s (%s): %s" % (pid, p["set"], "; ".join(bad)))
         else:

@@ -20,8 +20,8 @@ def prog(pid, errors, status, counts=None, modes=("exe", "called", "iso")):
 class Judge(unittest.TestCase):
     def setUp(self):
         self.saved = (nist_check.EXPECTED, nist_check.MENDING, nist_check.READ_WITH_ERRORS)
-        nist_check.EXPECTED = {"EXP01": "on purpose"}
-        nist_check.MENDING = {"MND01": "being mended"}
+        nist_check.EXPECTED = {"EXP01": ("counts-differ", 3, "on purpose")}
+        nist_check.MENDING = {"MND01": ("conv-not-compiled", None, "being mended")}
         nist_check.READ_WITH_ERRORS = {"ERR01": (5, "counts-differ", 10), "ERR02": (3, "conv-timeout", None)}
 
     def tearDown(self):
@@ -40,8 +40,11 @@ class Judge(unittest.TestCase):
             (prog("BAD05", 2, "same"), True, False),
             (prog("BAD06", None, "conv-not-compiled"), True, False),
             (prog("EXP01", 0, "counts-differ", (3, 1, 0, 0)), False, False),
+            (prog("EXP01", 0, "counts-differ", (2, 2, 0, 0)), True, False),
+            (prog("EXP01", 0, "conv-not-compiled"), True, False),
             (prog("EXP01", 0, "same"), False, True),
             (prog("MND01", 0, "conv-not-compiled"), False, False),
+            (prog("MND01", 0, "counts-differ", (1, 4, 0, 0)), False, True),
             (prog("ERR01", 5, "counts-differ", (10, 2, 0, 0)), False, False),
             (prog("ERR01", 4, "counts-differ", (11, 1, 0, 0)), False, False),
             (prog("ERR01", 6, "counts-differ", (10, 2, 0, 0)), True, False),
