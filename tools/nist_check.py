@@ -121,10 +121,6 @@ MENDING = {
                "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
     "ST117A": ("counts-differ", 1,
                "issue 46 item 11: reads the file of ST112M, which does not compile (modes exe and called)"),
-    "ST139A": ("counts-differ", 3,
-               "issue 47 item 3: the files of a MERGE get no names"),
-    "ST147A": ("counts-differ", 7,
-               "issue 47 item 3: the files of a MERGE get no names"),
 }
 
 # The programs kelvo reads with errors: (errors, the worst status of the
