@@ -57,7 +57,10 @@ public:
   QmkInputFile() = default;
   QmkInputFile(const QmkInputFile&) = delete;
   QmkInputFile& operator=(const QmkInputFile&) = delete;
-  ~QmkInputFile() { delete pushedBack; }
+  ~QmkInputFile() {
+    delete pushedBack;
+    delete heldSeparator;
+  }
 
   VString name;           // path opened (disk spelling); a "#FILE" line replaces it
   std::string data;       // the whole file, as stored
@@ -68,6 +71,10 @@ public:
   char line[kLineCapacity + 2] = {};
   int length = 0;         // characters in line
   QmkTokenHolder* pushedBack = nullptr;  // UnGetCharAB slot
+  // The separator read ahead behind an EXEC SQL INCLUDE statement of this
+  // file (the blanks and comment lines after its END-EXEC): it comes again
+  // when the copybook has ended, where it stands in the source.
+  QmkTokenHolder* heldSeparator = nullptr;
 };
 
 // A value of the source preprocessor: a quoted string or a number.
@@ -439,3 +446,7 @@ VString QmkNonnumLiteralValue(VString* value, const VString& image, const QmkTxt
 
 // The same line and file, column + n.
 QmkTxtPosn QmkTxtPosnAddColumns(const QmkTxtPosn& posn, int n);
+
+// Makes a statement's tokens preserved text (comments stay comments): the
+// printers copy it from the source or write it as it was.
+void QmkPreserveText(QmkTokenList& text);

@@ -388,6 +388,7 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
     if (!fromText_[i][0]) {
       Message(MSG_ERR, &at,
               isCopy ? "The text after REPLACING keyword cannot be empty" : "The text after REPLACE keyword cannot be empty");
+      if (from) QmkGatherTokensWalker(from, holder->OwnTokens());
       delete from;
       *after = next;
       return 1;
@@ -400,6 +401,8 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
     if (!IsWord(next, "BY")) {
       Message(MSG_ERR, &next->token->range.begin,
               isCopy ? "We expect word BY after text-1 in COPY statement" : "We expect word BY after text-1 in REPLACE statement");
+      // (The statement is dropped: the operand's tokens go with its text.)
+      if (from) QmkGatherTokensWalker(from, holder->OwnTokens());
       delete from;
       *after = next;
       return 1;
@@ -428,9 +431,19 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
 // ---------------------------------------------------------------------------
 // Statements
 
+void QmkPreserveText(QmkTokenList& text) {
+  for (QmkToken* t : text)
+    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT)
+      t->kind = static_cast<int16_t>(t->IsSeparator() ? PRESERVED_SPACE : PRESERVED_STRING);
+}
+
 QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more) {
-  // The statement's words are gone; its comments go on in front of the next unit.
-  QmkGatherCommentsWalker(node, carried_);
+  // The statement is no node of the tree; its words and comments go on in
+  // front of the next unit, the words as preserved text, so that the source
+  // printer copies them where they stood (the template print leaves them
+  // out). Blanks between them are layout.
+  QmkTokenList text;
+  QmkGatherTokensWalker(node, text);
   delete node;
   for (QmkTokenHolder* h : {more, offending}) {
     if (!h) continue;
@@ -438,10 +451,16 @@ QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending
       UngetRpldTextWord(h);  // read again, so that the file ends or the -INC is taken
       continue;
     }
-    h->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
-    carried_.AppendList(h->list);
-    delete h;
+    text.AppendAndDelete(h);
   }
+  text.RemoveIf([](const QmkToken* t) {
+    const bool comment = t->kind == CM_COMMENT || t->kind == CM_PERSISTENT;
+    return t->IsSeparator() || (!comment && !t->range.begin.IsSet());
+  });
+  for (QmkToken* t : text)
+    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT && t->text.IsEmpty()) t->text = QmkTokenText(t);
+  QmkPreserveText(text);
+  carried_.AppendList(text);
   return nullptr;
 }
 
@@ -626,8 +645,17 @@ QmkTokenHolder* QmkLexer::ExecWord(QmkTokenHolder* execWord) {
   QmkProcessTokenWalker(node);
   QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
   SetPending(pendingInclude, node);
-  if (OpenStatementCopybook(node, name, STMT_INLINED_INCLUDE_END, STMT_INLINED_INCLUDE_BEG, nameAt))
+  // Any other separator read ahead (the line end, blank lines and comment
+  // lines behind END-EXEC) follows the copybook's text, not precedes it.
+  QmkInputFile* including = current_;
+  QmkTokenHolder* ahead = nullptr;
+  if (sepPushback_ && collapsedCount_ == 0 && queueRead_ == queue_.size()) ahead = TakeSlot(sepPushback_);
+  if (OpenStatementCopybook(node, name, STMT_INLINED_INCLUDE_END, STMT_INLINED_INCLUDE_BEG, nameAt)) {
     marker->token->kind = SEP_INLINED_COPY;
+    including->heldSeparator = ahead;
+  } else if (ahead) {
+    sepPushback_ = ahead;
+  }
   return marker;
 }
 
@@ -651,6 +679,15 @@ QmkTokenHolder* QmkLexer::EndOfFile(QmkTokenHolder* eof) {
   delete pendingCopyEnd;
   pendingCopyEnd = nullptr;
   if (kind == 1) return eof;
+  // What the including file read ahead before the copybook opened.
+  if (QmkTokenHolder* held = current_ ? TakeSlot(current_->heldSeparator) : nullptr) {
+    if (sepPushback_) {
+      sepPushback_->list.PrependList(held->list);
+      delete held;
+    } else {
+      sepPushback_ = held;
+    }
+  }
   QmkExpr* end = new QmkExprOper(kind);
   end->SetArg(AX_EOF_REAL_FILE, new QmkCharString(name));
   end->SetArg(AX_EOF_LEVEL, new QmkIntNumConst(inputLevel_));

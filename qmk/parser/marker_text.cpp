@@ -54,12 +54,6 @@ void MarkerTokens(QmkExpr* marker, QmkTokenList& out) {
 
 }  // namespace
 
-void QmkPreserveText(QmkTokenList& text) {
-  for (QmkToken* t : text)
-    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT)
-      t->kind = static_cast<int16_t>(t->IsSeparator() ? PRESERVED_SPACE : PRESERVED_STRING);
-}
-
 bool QmkParserImpl::IsTransparentMarker(int kind) const {
   return kind == SEP_INLINED_COPY || kind == SEP_UNINLINED_COPY;
 }

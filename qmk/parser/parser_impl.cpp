@@ -33,8 +33,7 @@ QmkExpr* QmkLexerFindName(const VString* name) {
 QmkExpr* QmkLexerSourceRoot() { return QmkActiveParser ? QmkActiveParser->sourceRoot : nullptr; }
 
 void QmkMarkOriginFromSrc(QmkExpr* node) {
-  const int op = node->Oper();
-  if (node->OriginState() == 0 && op != STMT_EXEC_IN_DCL && op != STMT_EXEC_SQL_IN_DCL) node->SetOriginState(1);
+  if (node->OriginState() == 0) node->SetOriginState(1);
 }
 
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {

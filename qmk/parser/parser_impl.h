@@ -231,19 +231,13 @@ VString& QmkTokenDescription(VString& out, int token, const QmkExpr* const* valu
 std::vector<QmkDataItemRow> QmkSpecialRegisterItems(QmkDialects dialects);
 const QmkDataItemRow* QmkCicsEibItems();
 
-// Makes a statement's tokens preserved text (comments stay comments): the
-// printers copy it from the source or write it as it was.
-void QmkPreserveText(QmkTokenList& text);
-
 // Frees the empty position lists that RdcPosn keeps for later reductions.
 void QmkFreeSpareReductionLists();
 
 // Walkers of the parse.
 int SetFromSrcWalker(QmkExpr* node, QmkExpr* root, void* context);
 // SetFromSrcWalker's mark of the node itself: a node built by the grammar is
-// taken from the source (origin state 1), except the EXEC blocks among data
-// entries, which the grammar marks (state 0) to be printed from their
-// templates.
+// taken from the source (origin state 1).
 void QmkMarkOriginFromSrc(QmkExpr* node);
 int QmkResolveNameUse(QmkExpr* node, void* context);
 int QmkAcceptDisplayWalker(QmkExpr* node, void* context);

@@ -62,7 +62,11 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   QmkTxtPosn at;
   if (posn && *posn) {
     for (const QmkToken* t : **posn) {
-      if (t->kind == SEP_SPACE || t->kind == SEP_COMMA || t->kind == SEP_SEMI || t->kind == CM_COMMENT) continue;
+      // (Preserved text in front is no part of the token: a dropped COPY or
+      // EXEC SQL INCLUDE statement.)
+      if (t->kind == SEP_SPACE || t->kind == SEP_COMMA || t->kind == SEP_SEMI || t->kind == CM_COMMENT ||
+          t->kind == PRESERVED_STRING || t->kind == PRESERVED_SPACE)
+        continue;
       at = t->range.begin;
       break;
     }

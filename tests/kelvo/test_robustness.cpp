@@ -199,7 +199,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
         "eof-exec-sql.cbl:3:1: ERROR: Unexpected end-of-file within EXEC ... END-EXEC statement",
         "eof-exec-sql.cbl:1:33: ERROR: Object named 'DN2' is not defined (1 error per name)",
         "eof-exec-sql.cbl:1:38: ERROR: Object named 'DN3' is not defined (1 error per name)",
-        "eof-exec-sql.cbl:2:35: ERROR: Object named 'B' is not defined (1 error per name)", "WRITE",
+        "eof-exec-sql.cbl:2:36: ERROR: Object named 'B' is not defined (1 error per name)", "WRITE",
         "Errors: 4, Warnings: 3"},
        {},
        true},

@@ -762,7 +762,7 @@ const GrammarCase kNameCases[] = {
     {"host_variable_undefined", "", Sql("SELECT A INTO :NONE"), "SQL_INTO_VARS",
      "SQL_INTO_VARS(SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF(NAMED_OBJ_USE[data-name?](SQL_VAR_NAME_"
      "LIST(NAME_USE NONE))), -)))",
-     "5:24: ERROR: Object named 'NONE' is not defined (1 error per name)", 2},
+     "5:25: ERROR: Object named 'NONE' is not defined (1 error per name)", 2},
     {"host_variable_keyword", "", Sql("SELECT A INTO :DATE"), "-", "", "5:25: ERROR: syntax error. at token: STK_DATE",
      2},
     {"table_keyword", "", Sql("DELETE FROM USER"), "-", "", "5:22: ERROR: syntax error. at token: STK_USER", 2},
@@ -843,8 +843,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlNameGrammar, testing::ValuesIn(kNameCases), G
 // Each token stands in front of what it introduces: EXEC (with what precedes
 // it) in front of another subsystem's word, EXEC SQL in front of the SQL
 // statement, END-EXEC (and a period among data entries) behind the block; a
-// host variable's colon in front of its names, a comma in front of the
-// CONVERT style that passes the integer on.
+// host variable's colon in front of the use of its names (in the reference's
+// own slot, where a conversion that replaces the use leaves it), a comma in
+// front of the CONVERT style that passes the integer on.
 TEST(ExecBlockTokens, EachTokenInFrontOfWhatItIntroduces) {
   ParsedText r = ParseText(
       Stmts("EXEC DLI GU END-EXEC EXEC SQL FETCH C INTO :A END-EXEC "
@@ -856,11 +857,11 @@ TEST(ExecBlockTokens, EachTokenInFrontOfWhatItIntroduces) {
       "STMT_LIST(STMT_EXEC({EXEC}TOKEN_STRING \"DLI\"{_ DLI}, EX_EXEC_LINE_LIST(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
       "\" \"{_}, TOKEN_STRING \"GU\"{GU}, TOKEN_STRING \" \"{_}))){END-EXEC}, {_}STMT_EXEC_SQL({EXEC SQL "
       "_}SQL_STMT_FETCH_CURSOR({FETCH}NULL_NODE, {_}SQL_CURSOR_REF({C}CHAR_STRING C), {_}SQL_INTO_VARS({INTO "
-      "_}SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF(NAMED_OBJ_USE[data-name]({:}SQL_VAR_NAME_LIST("
+      "_}SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF({:}NAMED_OBJ_USE[data-name](SQL_VAR_NAME_LIST("
       "NAME_USE A{A}))), -))))){END-EXEC}, {_}STMT_EXEC_SQL({EXEC SQL _}SQL_STMT_SELECT({SELECT}NULL_NODE, "
       "{_}SQL_SEL_ITEM_LIST(SQL_SEL_ITEM_EXPR(SQL_SF_CONVERT({CONVERT (}SQL_TYPE_CHAR(-){CHAR}, {, "
       "_}SQL_COL_REF(-, {A}CHAR_STRING A), {, _}1{1}){)})), {_}SQL_INTO_VARS({INTO "
-      "_}SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF(NAMED_OBJ_USE[data-name]({:}SQL_VAR_NAME_LIST("
+      "_}SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF({:}NAMED_OBJ_USE[data-name](SQL_VAR_NAME_LIST("
       "NAME_USE A{A}))), -))), NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE)){END-EXEC}, "
       "{_}STMT_EXEC_SQL({EXEC SQL _}SQL_STMT_WHENEVER({WHENEVER _}SQL_ERR_SQLERROR{SQLERROR}, {_}SQL_ACT_GOTO({GO "
       "TO _}NAMED_OBJ_USE[para-name](OF_IN_LIST({:}NAME_USE P1{P1}))))){END-EXEC})");

@@ -41,7 +41,7 @@ sql-host-variable-name: sql-host-name-part { $$ = QmkListExpr(SQL_VAR_NAME_LIST,
   | sql-host-variable-name ST_DOT sql-host-name-part { $$ = QmkListExpr(SQL_VAR_NAME_LIST, N($1), N($3)); }
   ;
 
-sql-host-variable: ST_COLON sql-host-variable-name { $$ = QmkSqlHostVariable(N($2)); }
+sql-host-variable: ST_COLON sql-host-variable-name { $$ = QmkSqlHostVariable(yyact, N($2)); }
   ;
 
 /* A host variable with its indicator variable. */

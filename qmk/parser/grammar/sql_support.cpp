@@ -15,11 +15,11 @@ QmkExpr* QmkExecStatement(QmkGrammarAction& yyact) {
 }
 
 void QmkExecBlockEntry(QmkGrammarAction& yyact, QmkExpr* block) {
-  // A CICS block has no operation of its own among the entries: it stays as it is.
-  if (block && (block->Oper() == STMT_EXEC_SQL || block->Oper() == STMT_EXEC)) {
+  // A CICS block has no operation of its own among the entries: it stays as
+  // it is. The block is taken from the source like any entry: the source
+  // printer copies it as written.
+  if (block && (block->Oper() == STMT_EXEC_SQL || block->Oper() == STMT_EXEC))
     block->SetOper(block->Oper() == STMT_EXEC_SQL ? STMT_EXEC_SQL_IN_DCL : STMT_EXEC_IN_DCL, 0, 0);
-    block->SetOriginState(0);
-  }
   QmkDataListItem(yyact, block);
 }
 
@@ -33,8 +33,12 @@ QmkExpr* QmkSqlNameUse(QmkGrammarValue* ident) {
   return use;
 }
 
-QmkExpr* QmkSqlHostVariable(QmkExpr* names) {
-  return new QmkExprOper(SQL_HOST_VAR_REF, names ? QmkNewNamedObjUse(names, QMK_CAT_DATA_NAME, 0) : nullptr);
+QmkExpr* QmkSqlHostVariable(QmkGrammarAction& yyact, QmkExpr* names) {
+  QmkExpr* use = names ? QmkNewNamedObjUse(names, QMK_CAT_DATA_NAME, 0) : nullptr;
+  QmkExpr* ref = new QmkExprOper(SQL_HOST_VAR_REF, use);
+  QmkDistributeNow(yyact, ref);
+  if (use && use->ArgCount() > 0) ref->ArgSlots(0)->headTokens.AppendList(use->ArgSlots(0)->headTokens);
+  return ref;
 }
 
 QmkExpr* QmkSqlProcedure(QmkExpr* name) {

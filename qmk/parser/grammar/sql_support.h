@@ -12,8 +12,8 @@
 QmkExpr* QmkExecStatement(QmkGrammarAction& yyact);
 // An EXEC block among data description entries: the open records are
 // closed, an SQL block or one of another subsystem becomes its
-// in-data-division operation and is printed from its template (a CICS
-// block stays as it is), and it follows the records of the section.
+// in-data-division operation (a CICS block stays as it is), and it follows
+// the records of the section.
 void QmkExecBlockEntry(QmkGrammarAction& yyact, QmkExpr* block);
 
 // A NAME_USE of the program's symbol-table element named by an SQL
@@ -21,8 +21,10 @@ void QmkExecBlockEntry(QmkGrammarAction& yyact, QmkExpr* block);
 // deleted.
 QmkExpr* QmkSqlNameUse(QmkGrammarValue* ident);
 // A host variable: SQL_HOST_VAR_REF over a data-name use of the names (an
-// SQL_VAR_NAME_LIST, the item last).
-QmkExpr* QmkSqlHostVariable(QmkExpr* names);
+// SQL_VAR_NAME_LIST, the item last), the reduction's tokens placed. The colon
+// (with what stands in front of it) is the reference's own, in front of the
+// name use: a conversion that replaces the use keeps it.
+QmkExpr* QmkSqlHostVariable(QmkGrammarAction& yyact, QmkExpr* names);
 // The procedure of WHENEVER ... GO TO or PERFORM: a procedure-name use of
 // the name (a NAME_USE).
 QmkExpr* QmkSqlProcedure(QmkExpr* name);
