@@ -43,6 +43,12 @@ std::vector<VString> g_finished_early;
 // Where the COPY statements begin whose copybooks go inline (copybooks not
 // written to files of their own).
 std::unordered_set<uint64_t> g_omitted_copies;
+// Where the COPY statement ends that brought in a copybook written inline,
+// by the copybook's source file (the last one printed): the text of the
+// including file goes on there when the copybook's text ends.
+std::vector<QmkTxtPosn> g_inline_copy_ends;
+
+void NoteInlineCopyEnd(const VString& realName, const QmkTxtPosn& end);
 
 uint64_t PosnKey(const QmkTxtPosn& p) { return (uint64_t(p.line) << 32) | (uint64_t(p.file) << 16) | p.column; }
 
@@ -375,6 +381,12 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   // Inline: only the comments in front of the COPY statement (or of the end
   // of the copybook) and the Enter/Exit comment lines; the COPY words are
   // not written.
+  if (begin) {
+    QmkTxtPosn end;
+    for (const QmkToken* t : node->OwnTokens())
+      if (t->range.end.IsSet()) end = t->range.end;
+    NoteInlineCopyEnd(name, end);
+  }
   const QmkTokenList& tokens = begin && node->ArgCount() > 0 ? node->ArgSlots(0)->headTokens : node->OwnTokens();
   if (int rc = PrintInFrontOfInlineCopy(node, tokens, fromSource)) return rc;
   if (g_printer->enterExitCopyComments)
@@ -407,10 +419,38 @@ int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
       }
     return 0;
   }
+  if (begin) NoteInlineCopyEnd(name, t->range.end);
   if (g_printer->enterExitCopyComments)
     PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
   g_skip_empty_line = 1;
   return 0;
+}
+
+namespace {
+
+void NoteInlineCopyEnd(const VString& realName, const QmkTxtPosn& end) {
+  const int copybook = SourceFileIndex(realName);
+  if (copybook < 0 || !end.IsSet()) return;
+  if (g_inline_copy_ends.size() <= static_cast<size_t>(copybook)) g_inline_copy_ends.resize(copybook + 1);
+  g_inline_copy_ends[copybook] = end;
+}
+
+}  // namespace
+
+bool SrcInlineCopyEnd(uint32_t copybook, uint32_t file, QmkTxtPosn* end) {
+  // A copybook that ends with the copybook including it: the statement that
+  // brought in the outer one. Each step goes to an enclosing file, so the
+  // walk ends; the bound keeps a damaged chain from looping.
+  for (int step = 0; step < kCopyStackSize && copybook < g_inline_copy_ends.size(); step++) {
+    const QmkTxtPosn at = g_inline_copy_ends[copybook];
+    if (!at.IsSet()) return false;
+    if (at.file == file) {
+      *end = at;
+      return true;
+    }
+    copybook = at.file;
+  }
+  return false;
 }
 
 void SrcRouteToFile(uint32_t file) {
@@ -681,6 +721,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     g_copied_files.assign(static_cast<size_t>(QmkSrcFileTable.count > 0 ? QmkSrcFileTable.count : 1), 0);
     g_finished_early.clear();
     g_omitted_copies.clear();
+    g_inline_copy_ends.clear();
     if (sourcePrint && g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
     if (sourcePrint) {
       g_src_reader_count = QmkSrcFileTable.count;
@@ -705,6 +746,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_copied_files.clear();
   g_finished_early.clear();
   g_omitted_copies.clear();
+  g_inline_copy_ends.clear();
   SrcPrintableForget();
   delete[] g_src_readers;
   g_src_readers = nullptr;

@@ -215,6 +215,10 @@ bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p);
 // written (statementWritten) and the end finishes it; inline they are the
 // Enter and Exit comment lines. 0 or an error code.
 int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten);
+// The end of the COPY statement in file that brought in the copybook (a
+// source file index) written inline, through the copybooks that include it;
+// false when there is none.
+bool SrcInlineCopyEnd(uint32_t copybook, uint32_t file, QmkTxtPosn* end);
 // Whether the output being written is the copybook file of that source file.
 bool SrcCopybookFileHolds(uint32_t file);
 // Whether the source text from b to e is layout only: blanks, tabs, line

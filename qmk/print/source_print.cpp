@@ -152,13 +152,19 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
 }
 
 // A slot that comes from the source: its argument is printed through its own
-// print operation; of the excerpt only the indentation steps count.
+// print operation; of the excerpt only the indentation steps count, and the
+// line breaks in front of an argument built by a transformation (entries put
+// into an empty section start a line of their own, not the header's).
 int WalkExcerpt(const std::string& excerpt, const QmkSlotOrderEntry& entry) {
   QmkExpr* arg = entry.slot->arg;
+  const bool built = arg->OriginState() == 0;
   for (const char* p = excerpt.c_str(); *p; p++) {
     switch (*p) {
       case '\\':
         if (p[1]) p++;
+        break;
+      case '\n':
+        if (built && g_xpos > 0 && g_last_char != ' ') GenPutc('\n', 0, 0);
         break;
       case '\t': g_xs++; break;
       case '\b': g_xs--; break;

@@ -291,7 +291,16 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
         GenPutc(' ', 0, 0);
         break;
       }
-      b = (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file) ? g_last_src_posn : LineStart(e, e.line);
+      // Out of a copybook written inline, the including file goes on where
+      // the COPY statement ended when the text after it stands on its line
+      // (the line's text in front of the statement has been written).
+      QmkTxtPosn copyEnd;
+      if (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file)
+        b = g_last_src_posn;
+      else if (SrcInlineCopyEnd(b.file, e.file, &copyEnd) && copyEnd.line == e.line && CompareInFile(copyEnd, e) <= 0)
+        b = copyEnd;
+      else
+        b = LineStart(e, e.line);
       if (b == e) continue;
     } else if (layout && fromSource && !SrcIsLayoutOnly(b, e)) {
       // Layout that runs over text: that text belongs to other tokens
@@ -315,9 +324,11 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
     // 4. Preserved blanks only move the output.
     if (t->kind == PRESERVED_SPACE) continue;
     // 5. A new line when the output has passed the column or left the line,
-    // and when generated text that ends in a word character reaches the
-    // column of a word: the two would read as one.
-    const bool joins = g_xpos == QmkOutColumn(b) && !g_last_src_posn.IsSet() && JoinsWord(g_last_char) &&
+    // and when generated text, or replacement text longer than the text it
+    // replaced, ends in a word character at the column of a word that stood
+    // apart from it in the source: the two would read as one.
+    const bool apart = !g_last_src_posn.IsSet() || CompareInFile(g_last_src_posn, b) < 0;
+    const bool joins = g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_last_char) &&
                        !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
     if (PassedOrLeft(b) || joins) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its
