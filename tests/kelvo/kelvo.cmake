@@ -12,9 +12,10 @@ add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_robustness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../print/roundtrip.cpp
 )
 kelvo_target_defaults(kelvo_tests)
-target_link_libraries(kelvo_tests PRIVATE kelvo_entry kelvo_test_support GTest::gtest_main)
+target_link_libraries(kelvo_tests PRIVATE kelvo_entry qmk_parsedump kelvo_test_support GTest::gtest_main)
 # The shared corpus is read in place; the tests that use it skip when it is absent.
 get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 target_compile_definitions(kelvo_tests PRIVATE

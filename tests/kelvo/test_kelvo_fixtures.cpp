@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -304,6 +305,67 @@ TEST_P(KelvoCorpus, ConvertsAndReadsAgainAsFujitsuCobol) {
       EXPECT_EQ(FscGapProblem(Read(clean[i]), m), "") << clean[i];
     }
   RecordProperty("converted", static_cast<int>(clean.size()));
+}
+
+// The errors of each program's reading as Fujitsu COBOL, by the program's
+// file name, without their positions.
+std::map<std::string, std::multiset<std::string>> FscErrors(const RunResult& parse, const std::vector<std::string>& files) {
+  std::map<std::string, std::multiset<std::string>> errors;
+  const std::vector<std::vector<std::string>> messages = ParseDumpMessages(parse.out);
+  for (size_t i = 0; i < files.size() && i < messages.size(); i++)
+    for (const std::string& m : messages[i])
+      if (m.find("ERROR: ") != std::string::npos) errors[fs::path(files[i]).filename().string()].insert(MessageText(m));
+  return errors;
+}
+
+// Every program of the folder converted with the defaults and written by the
+// source printer with its copybooks inline: each program read with no error
+// reads again as Fujitsu COBOL with no error that the template print of the
+// same conversion does not give (text around a COPY written once, replaced
+// text kept apart from the words beside it, generated entries on lines of
+// their own).
+TEST_P(KelvoCorpus, SourcePrintWithCopybooksInlineReadsAgainAsFujitsuCobol) {
+  const fs::path folder = fs::path(KELVO_CORPUS_DIR) / GetParam();
+  if (!fs::exists(folder / "programs")) GTEST_SKIP() << "no corpus at " << folder;
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the outputs read the same in every build";
+#endif
+  std::vector<std::string> programs;
+  for (const auto& e : fs::directory_iterator(folder / "programs")) programs.push_back(e.path().string());
+  std::sort(programs.begin(), programs.end());
+  const std::string copybooks = "-copylib-dir=" + (folder / "copybooks").string();
+  std::vector<std::string> clean[2];
+  const char* const dirs[] = {"src", "tmpl"};
+  for (int print = 0; print < 2; print++) {
+    std::vector<std::string> args = {"-line-format=fixed", copybooks, std::string("-gen-main-dir=") + dirs[print]};
+    if (print == 0) args.push_back("-gen-src");
+    args.insert(args.end(), programs.begin(), programs.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.signal, 0);
+    std::string reading;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("*Reading* ", 0) == 0)
+        reading = fs::path(line.substr(10)).filename().string();
+      else if (line.rfind("Errors: 0,", 0) == 0)
+        clean[print].push_back(std::string(dirs[print]) + "/" + reading);
+    }
+  }
+  ASSERT_FALSE(clean[0].empty());
+  ASSERT_EQ(clean[0].size(), clean[1].size());
+  std::map<std::string, std::multiset<std::string>> errors[2];
+  for (int print = 0; print < 2; print++) {
+    std::vector<std::string> parse = FscReparseOptions();
+    parse.push_back(copybooks);
+    parse.insert(parse.end(), clean[print].begin(), clean[print].end());
+    errors[print] = FscErrors(Run(parse, {}, PARSEDUMP_BIN), clean[print]);
+  }
+  for (const auto& [program, found] : errors[0]) {
+    const std::multiset<std::string>& allowed = errors[1][program];
+    for (auto e = found.begin(); e != found.end(); e = found.upper_bound(*e))
+      EXPECT_GE(allowed.count(*e), found.count(*e)) << "src/" << program << ": " << *e;
+  }
+  RecordProperty("converted", static_cast<int>(clean[0].size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),

@@ -7,7 +7,12 @@
 // (KELVO_UPDATE_FIXTURES=1 writes them). Where the case says so, the output
 // is also read back in its own line format: its template print (copybook
 // text inline) must be the input's, with as many errors and warnings.
+#include <regex>
+
+#include "tests/kelvo/fsc_reparse.h"
 #include "tests/kelvo/kelvo_run.h"
+#include "tests/parser/parsedump.h"
+#include "tests/print/roundtrip.h"
 #include "tests/support/program_text.h"
 
 namespace kelvo_test {
@@ -146,13 +151,107 @@ TEST_P(KelvoSrcPrint, WritesEachTextOnce) {
   EXPECT_EQ(out.second, in.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KelvoSrcPrint, ::testing::ValuesIn(kCasesTable),
-                         [](const ::testing::TestParamInfo<SrcPrintCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+// A case's test name: its name with "_" for "-".
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (ch == '-') ch = '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KelvoSrcPrint, ::testing::ValuesIn(kCasesTable), CaseName<SrcPrintCase>);
+
+// ---------------------------------------------------------------------------
+// Programs of real estates (data/srcprint/real/DIR) that once lost, moved or
+// doubled text: a COPY in the middle of an entry, a COPY REPLACING whose
+// text is longer than what it replaces, an EXEC SQL INCLUDE without a
+// period before a blank line, a refused EXEC SQL INCLUDE, an EXEC SQL block
+// among the data entries, entries put into an empty section.
+
+struct RealCase {
+  const char* name;     // the fixtures under data/srcprint/want/real-NAME
+  const char* dir;
+  const char* program;
+  const char* copylib;  // the copybook directory, relative to dir
+  Lines copybooks;      // the copybooks the program reads, relative to dir
+};
+
+const RealCase kRealCases[] = {
+    {"copy-mid-line", "midcopy", "midcopy.cbl", "lib", {"lib/K1W03.cpy", "lib/KP003.cpy"}},
+    {"include-before-blank-line", "sql", "inct.cbl", ".", {"CPYA.cpy"}},
+    {"include-refused", "sql", "incv.cbl", ".", {}},
+    {"exec-sql-among-entries", "sql", "dcl.cbl", ".", {}},
+    {"entries-into-empty-section", "emptyws", "emptyws.cbl", ".", {}},
+};
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
+
+// A message without its "file:line:column: " position, and a syntax error
+// without the class of its token, which the dialect decides (END-EXEC is a
+// user word in ICobol, a keyword in Fujitsu COBOL).
+std::string WithoutPosition(const std::string& message) {
+  static const std::regex located("^[^:]*:[0-9]+:[0-9]+: (.*)$");
+  static const std::regex classed("^(.*syntax error\\. at token: )[a-z-]+ (.*)$");
+  std::smatch m;
+  const std::string text = std::regex_match(message, m, located) ? m[1].str() : message;
+  return std::regex_match(text, m, classed) ? m[1].str() + m[2].str() : text;
+}
+
+class KelvoPrintReal : public KelvoRunTest, public ::testing::WithParamInterface<RealCase> {
+protected:
+  void SetUp() override {
+    if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+    KelvoRunTest::SetUp();
+    fs::copy(kCases / "real" / GetParam().dir, dir_, fs::copy_options::recursive);
+  }
+  // The messages of reading a file of the run directory.
+  Lines Messages(const std::string& file, const std::vector<std::string>& options) {
+    QmkParseRun run;
+    std::string errors;
+    EXPECT_EQ(run.SetOptions(options, &errors), 0) << errors;
+    run.Parse((dir_ / file).string().c_str(), false);
+    return run.printed;
+  }
+};
+
+TEST_P(KelvoPrintReal, ComesBackAsWrittenAndReadsAgain) {
+  const RealCase& c = GetParam();
+  const std::string copylib = std::string("-copylib-dir=") + c.copylib;
+  // Copybooks in files of their own: the program and each copybook as they
+  // were written.
+  Run(Plain({"-line-format=fixed", copylib, "-gen-src", "-gen-copy-dir=cpy", "-gen-main-dir=out", c.program}));
+  EXPECT_TRUE(Read(std::string("out/") + c.program) == Read(c.program)) << Read(std::string("out/") + c.program);
+  for (const std::string& copybook : c.copybooks)
+    EXPECT_TRUE(Read("cpy/" + copybook) == Read(copybook)) << copybook << ":\n" << Read("cpy/" + copybook);
+  // Copybooks inline: each COPY or EXEC SQL INCLUDE replaced by the
+  // copybook's text between the Enter and Exit comments, what stands around
+  // it on its line written once (without a copybook: the program as written).
+  Run(Plain({"-line-format=fixed", copylib, "-gen-src", "-gen-file=inline.cbl", c.program}));
+  if (c.copybooks.empty())
+    EXPECT_TRUE(Read("inline.cbl") == Read(c.program)) << Read("inline.cbl");
+  else
+    ExpectFixture(std::string("srcprint/want/real-") + c.name + "/inline.cbl", Read("inline.cbl"));
+  // The template print parses to the same tree.
+  const std::string options = std::string("-line-format=fixed -copylib-dir=") + (dir_ / c.copylib).string();
+  const RoundTripResult t = RoundTrip((dir_ / c.program).string(), options, (dir_ / "tmpl").string(), "");
+  EXPECT_EQ(t.printResult, 0) << t.printMessages;
+  EXPECT_EQ(t.difference, "") << Read(std::string("tmpl/") + c.program);
+  // Converted with the default options: the output reads as Fujitsu COBOL
+  // with no message but those the input's reading gave (and those of the
+  // words the Fujitsu table lacks).
+  Run({"-line-format=fixed", copylib, "-gen-src", "-gen-file=conv.cbl", c.program});
+  const std::string converted = Read("conv.cbl");
+  const std::string books = "-copylib-dir=" + (dir_ / c.copylib).string();
+  Lines given;
+  for (const std::string& m : Messages(c.program, {"-line-format=fixed", books})) given.push_back(WithoutPosition(m));
+  for (const std::string& m : Messages("conv.cbl", {"-lang=fsc", "-line-format=fixed", books})) {
+    if (std::find(given.begin(), given.end(), WithoutPosition(m)) != given.end()) continue;
+    EXPECT_EQ(FscGapProblem(converted, m), "") << converted;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KelvoPrintReal, ::testing::ValuesIn(kRealCases), CaseName<RealCase>);
 
 // In its own line format a free-format program comes out as it went in.
 TEST_F(KelvoRunTest, FreeFormatProgramInFreeFormatIsUnchanged) {
