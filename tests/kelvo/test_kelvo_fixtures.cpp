@@ -7,7 +7,11 @@
 // Each run is compared with one of kelvo_every_walk, which walks every
 // transformation over every tree: the walks kelvo leaves out change nothing.
 //
-// Also here: the NIST corpus converted with the defaults and read again.
+// Every program written is also compiled by cobc (cobc_check.h), but those of
+// the fixtures listed below.
+//
+// Also here: the NIST corpus converted with the defaults, read again and
+// compiled.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/kelvo/cobc_check.h"
 #include "tests/kelvo/fsc_reparse.h"
 #include "tests/kelvo/kelvo_run.h"
 #include "tests/support/nist85_more.h"
@@ -149,7 +154,92 @@ protected:
   }
 };
 
-class KelvoFixture : public EveryWalkTest, public testing::WithParamInterface<fs::path> {};
+// The fixtures whose outputs cobc does not take, each with the reason, or
+// the cobc options that a word of its dialect needs.
+struct CobcException {
+  const char* fixture;
+  const char* options;  // empty: the outputs are not compiled
+  const char* reason;
+};
+const CobcException kCobcExceptions[] = {
+    {"call-interpreter", "", "a CALL PROGRAM with four arguments stays as written"},
+    {"cmdline-decided", "", "the input names A twice in USING, which cobc refuses in the input too"},
+    {"conversion-messages", "", "SWITCH \"Q\" stays as written"},
+    {"disk-open-status", "", "the call after a USE statement goes into its sentence"},
+    {"exstat-io", "", "the call after a USE statement goes into its sentence"},
+    {"fixup-currency-sign", "", "a contained program gets a CONFIGURATION SECTION"},
+    {"disk-comment-out-free", "", "cobc's free format takes no comment line starting with *"},
+    {"disk-comment-out-gen-src-free", "", "cobc's free format takes no comment line starting with *"},
+    {"fixup-secure-using", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
+    {"print-advancing", "", "ADVANCING -1, which cobc refuses in the input too"},
+    {"print-display-statements", "", "a READ and an UNLOCK of a split DISPLAY file stay as written"},
+    {"print-keyboard", "", "cobc reads ASSIGN TO KBD, the file's own name, as a second definition of KBD"},
+    {"screen-accept-from", "",
+     "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3; ACCEPT FROM ENVIRONMENT without a name, which cobc "
+     "refuses in the input too"},
+    {"screen-decoder-edges", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
+    {"screen-subscript-guard", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
+    {"sign-decided", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-screen", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
+    {"switch-names-not-in-the-table", "", "SWITCH \"G\" and others outside the table stay as written"},
+    {"switch-warnings-off", "", "SWITCH \"Q\" stays as written"},
+};
+
+const CobcException* CobcExceptionFor(const std::string& fixture) {
+  for (const CobcException& e : kCobcExceptions)
+    if (fixture == e.fixture) return &e;
+  return nullptr;
+}
+
+class KelvoFixture : public EveryWalkTest, public testing::WithParamInterface<fs::path> {
+protected:
+  // Compiles every program the run wrote (its copybooks through the programs
+  // that copy them) with cobc, adapted; a listed fixture must still have an
+  // output that cobc refuses, so that the list does not outlive its reasons.
+  void ExpectCobcTakes(const std::string& fixture, const std::vector<std::string>& args,
+                       const std::vector<Section>& written) {
+    if (!HaveCobc()) return;
+    const CobcException* exception = CobcExceptionFor(fixture);
+    std::vector<std::string> options = CobcOptions("", true);
+    if (exception && *exception->options) options.push_back(exception->options);
+    for (const std::string& a : args)
+      if (a == "-gen-line-format=free") options.push_back("-free");
+    std::set<fs::path> copyDirs;
+    for (const Section& s : written)
+      if (s.kind == "output" && fs::path(s.argument).extension() == ".cpy")
+        copyDirs.insert(dir_ / fs::path(s.argument).parent_path());
+    copyDirs.insert(dir_);
+    for (const fs::path& d : copyDirs) {
+      options.push_back("-I");
+      options.push_back(d.string());
+    }
+    fs::create_directories(root_ / "cobc");
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> names;
+    for (const Section& s : written) {
+      if (s.kind != "output" || fs::path(s.argument).extension() == ".cpy") continue;
+      // A name of its own: cobc refuses some base names ("long").
+      const fs::path adapted = root_ / "cobc" / ("c" + std::to_string(runs.size()) + "-" + fs::path(s.argument).filename().string());
+      std::ofstream(adapted, std::ios::binary) << CobcAdapt(s.body);
+      runs.push_back(options);
+      runs.back().push_back(adapted.string());
+      names.push_back(s.argument);
+    }
+    const std::vector<CobcResult> results = RunCobc(runs, dir_.string());
+    bool refused = false;
+    for (size_t i = 0; i < results.size(); i++) {
+      refused = refused || results[i].code != 0;
+      if (!exception || *exception->options) {
+        EXPECT_EQ(results[i].code, 0) << fixture << ": cobc refuses " << names[i] << "\n"
+                                      << CobcErrors(results[i].output);
+      }
+    }
+    if (exception && !*exception->options) {
+      EXPECT_TRUE(refused) << fixture << ": cobc takes every output now; take the fixture off the list ("
+                           << exception->reason << ")";
+    }
+  }
+};
 
 TEST_P(KelvoFixture, ConvertsAsExpected) {
   const fs::path path = GetParam();
@@ -191,6 +281,7 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
   }
 
   ExpectSameRunWithEveryWalk(args, given, r);
+  ExpectCobcTakes(path.stem().string(), args, written);
 
   if (std::getenv("KELVO_UPDATE_FIXTURES")) {
     std::ofstream(path, std::ios::binary) << UpdatedFixture(f, written, r.out, r.code);
