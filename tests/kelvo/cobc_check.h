@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -120,6 +121,48 @@ inline std::vector<CobcResult> RunCobc(const std::vector<std::vector<std::string
     if (pid > 0) running[pid] = i;
   }
   while (!running.empty()) reap();
+  return results;
+}
+
+// One program to compile: cobc's options and the file.
+struct CobcCompile {
+  std::vector<std::string> options;
+  std::string file;
+};
+
+// Compiles each program, the results in the order given. cobc takes several
+// files in one run at a quarter of the time of one run each: the programs of
+// the same options go eight to a run, `jobs` runs side by side, and a run
+// that fails is halved and run again until each failing program stands alone.
+inline std::vector<CobcResult> CompileWithCobc(const std::vector<CobcCompile>& programs, const std::string& dir,
+                                               size_t jobs = 4) {
+  std::vector<std::vector<size_t>> batches;
+  std::map<std::vector<std::string>, std::vector<size_t>> byOptions;
+  for (size_t i = 0; i < programs.size(); i++) byOptions[programs[i].options].push_back(i);
+  for (const auto& [options, members] : byOptions) {
+    for (size_t at = 0; at < members.size(); at += 8)
+      batches.emplace_back(members.begin() + at, members.begin() + std::min(members.size(), at + 8));
+  }
+  std::vector<CobcResult> results(programs.size());
+  while (!batches.empty()) {
+    std::vector<std::vector<std::string>> runs;
+    for (const std::vector<size_t>& batch : batches) {
+      runs.push_back(programs[batch[0]].options);
+      for (size_t i : batch) runs.back().push_back(programs[i].file);
+    }
+    const std::vector<CobcResult> batchResults = RunCobc(runs, dir, jobs);
+    std::vector<std::vector<size_t>> halves;
+    for (size_t b = 0; b < batches.size(); b++) {
+      const std::vector<size_t>& batch = batches[b];
+      if (batchResults[b].code == 0 || batch.size() == 1) {
+        for (size_t i : batch) results[i] = batchResults[b];
+        continue;
+      }
+      halves.emplace_back(batch.begin(), batch.begin() + batch.size() / 2);
+      halves.emplace_back(batch.begin() + batch.size() / 2, batch.end());
+    }
+    batches.swap(halves);
+  }
   return results;
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -317,8 +318,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelvoFixture);
 // ---------------------------------------------------------------------------
 // The NIST corpus
 
-class KelvoCorpus : public EveryWalkTest, public testing::WithParamInterface<const char*> {};
-
 // A message without its "file:line:column: " position.
 std::string MessageText(const std::string& message) {
   size_t at = 0;
@@ -330,72 +329,204 @@ std::string MessageText(const std::string& message) {
   return message.substr(message[at] == ' ' ? at + 1 : at);
 }
 
-// Every program of the folder converts with the defaults in one run: no
-// internal check fails, nothing crashes, every file gets its summary. Each
-// program that was read with no error is written, and reads again as Fujitsu
+class KelvoCorpus : public EveryWalkTest, public testing::WithParamInterface<const char*> {
+protected:
+  // Converts every program of the folder with the defaults in one run into
+  // out/ and checks the run: no internal check fails, nothing crashes, every
+  // file gets its summary, each program read with no error is written. False
+  // when the corpus is absent.
+  bool Convert() {
+    folder_ = fs::path(KELVO_CORPUS_DIR) / GetParam();
+    if (!fs::exists(folder_ / "programs")) return false;
+    for (const auto& e : fs::directory_iterator(folder_ / "programs")) programs_.push_back(e.path().string());
+    std::sort(programs_.begin(), programs_.end());
+    copybooks_ = "-copylib-dir=" + (folder_ / "copybooks").string();
+    args_ = {"-line-format=fixed", copybooks_, "-gen-main-dir=out"};
+    args_.insert(args_.end(), programs_.begin(), programs_.end());
+    run_ = Run(args_);
+    EXPECT_EQ(run_.signal, 0);
+    EXPECT_EQ(run_.err, "");
+    EXPECT_EQ(run_.out.find("Processing: "), std::string::npos) << run_.out;
+
+    size_t next = 0;
+    std::string reading;
+    std::set<std::string> warnings;
+    std::istringstream lines(run_.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("*Reading* ", 0) == 0) {
+        reading = line.substr(10);
+        warnings.clear();
+        EXPECT_LT(next, programs_.size());
+        if (next < programs_.size()) {
+          EXPECT_EQ(reading, programs_[next++]);
+        }
+      } else if (line.rfind(reading + ":", 0) == 0) {
+        warnings.insert(MessageText(line));
+      } else if (line.rfind("Errors: 0,", 0) == 0) {
+        clean_.push_back("out/" + fs::path(reading).filename().string());
+        cleanSources_.push_back(reading);
+        readWarnings_.push_back(warnings);
+      }
+    }
+    EXPECT_EQ(next, programs_.size()) << "the run stopped early";
+    EXPECT_FALSE(clean_.empty());
+    for (const std::string& out : clean_) EXPECT_TRUE(Exists(out)) << out;
+    return true;
+  }
+
+  fs::path folder_;
+  std::vector<std::string> programs_;  // the inputs, in name order
+  std::string copybooks_;              // the -copylib-dir option
+  std::vector<std::string> args_;
+  RunResult run_;
+  std::vector<std::string> clean_;         // the outputs of the programs read with no error
+  std::vector<std::string> cleanSources_;  // their inputs
+  std::vector<std::set<std::string>> readWarnings_;  // the warnings their reading gave
+};
+
+// Every program of the folder converts with the defaults in one run (see
+// Convert). Each program that was read with no error reads again as Fujitsu
 // COBOL with no message but those of the words the fsc table lacks and the
 // warnings its own reading gave (a copybook that the corpus lacks).
 TEST_P(KelvoCorpus, ConvertsAndReadsAgainAsFujitsuCobol) {
-  const fs::path folder = fs::path(KELVO_CORPUS_DIR) / GetParam();
-  if (!fs::exists(folder / "programs")) GTEST_SKIP() << "no corpus at " << folder;
-  std::vector<std::string> programs;
-  for (const auto& e : fs::directory_iterator(folder / "programs")) programs.push_back(e.path().string());
-  std::sort(programs.begin(), programs.end());
-  const std::string copybooks = "-copylib-dir=" + (folder / "copybooks").string();
-  std::vector<std::string> args = {"-line-format=fixed", copybooks, "-gen-main-dir=out"};
-  args.insert(args.end(), programs.begin(), programs.end());
-  const RunResult r = Run(args);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.find("Processing: "), std::string::npos) << r.out;
-
-  // The outputs of the programs read with no error.
-  std::vector<std::string> clean;
-  std::vector<std::set<std::string>> readWarnings;
-  std::set<std::string> warnings;
-  size_t next = 0;
-  std::string reading;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("*Reading* ", 0) == 0) {
-      reading = line.substr(10);
-      warnings.clear();
-      ASSERT_LT(next, programs.size());
-      EXPECT_EQ(reading, programs[next++]);
-    } else if (line.rfind(reading + ":", 0) == 0) {
-      warnings.insert(MessageText(line));
-    } else if (line.rfind("Errors: 0,", 0) == 0) {
-      clean.push_back("out/" + fs::path(reading).filename().string());
-      readWarnings.push_back(warnings);
-    }
-  }
-  EXPECT_EQ(next, programs.size()) << "the run stopped early";
-  ASSERT_FALSE(clean.empty());
-  for (const std::string& out : clean) EXPECT_TRUE(Exists(out)) << out;
-
+  if (!Convert()) GTEST_SKIP() << "no corpus at " << folder_;
+  ASSERT_FALSE(clean_.empty());
 #ifdef __SANITIZE_ADDRESS__
   // The sanitizer build checks the conversion runs; what the outputs read as
   // is the same in every build and is checked by the others.
   return;
 #endif
   const std::set<std::string> given;
-  ExpectSameRunWithEveryWalk(args, given, r);
+  ExpectSameRunWithEveryWalk(args_, given, run_);
 
   std::vector<std::string> parse = FscReparseOptions();
-  parse.push_back(copybooks);
-  parse.insert(parse.end(), clean.begin(), clean.end());
+  parse.push_back(copybooks_);
+  parse.insert(parse.end(), clean_.begin(), clean_.end());
   const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
   const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
-  ASSERT_EQ(messages.size(), clean.size()) << p.out;
-  for (size_t i = 0; i < clean.size(); i++)
+  ASSERT_EQ(messages.size(), clean_.size()) << p.out;
+  for (size_t i = 0; i < clean_.size(); i++)
     for (const std::string& m : messages[i]) {
-      if (readWarnings[i].count(MessageText(m))) continue;
+      if (readWarnings_[i].count(MessageText(m))) continue;
       // A program whose template print does not read again yet.
-      if (GetParam() == std::string("nist85-more") && NistMoreTemplatePrintGap(fs::path(clean[i]).filename().string()))
+      if (GetParam() == std::string("nist85-more") && NistMoreTemplatePrintGap(fs::path(clean_[i]).filename().string()))
         continue;
-      EXPECT_EQ(FscGapProblem(Read(clean[i]), m), "") << clean[i];
+      EXPECT_EQ(FscGapProblem(Read(clean_[i]), m), "") << clean_[i];
     }
-  RecordProperty("converted", static_cast<int>(clean.size()));
+  RecordProperty("converted", static_cast<int>(clean_.size()));
+}
+
+// The converted programs that cobc still refuses, each with the fault that
+// is to be mended.
+struct StillRefused {
+  const char* folder;
+  const char* file;
+  const char* reason;
+};
+const char* const kUseSentence = "the call after a USE statement goes into its sentence";
+const char* const kNestedConfiguration = "a contained program gets a CONFIGURATION SECTION";
+const char* const kSignedUsing = "the sign conversion rewrites the loading of a signed USING parameter";
+const StillRefused kStillRefused[] = {
+    {"nist85", "IC1024.2.cbl", kSignedUsing},
+    {"nist85", "IC2024.2.cbl", kSignedUsing},
+    {"nist85", "IC2154.2.cbl", kSignedUsing},
+    {"nist85", "IC2234.2.cbl", kSignedUsing},
+    {"nist85", "IC2244.2.cbl", kSignedUsing},
+    {"nist85", "IC2254.2.cbl", kSignedUsing},
+    {"nist85", "IC2284.2.cbl", kNestedConfiguration},
+    {"nist85", "IC2344.2.cbl", kNestedConfiguration},
+    {"nist85", "IX1094.2.cbl", kUseSentence},
+    {"nist85", "IX1124.2.cbl", kUseSentence},
+    {"nist85", "IX1134.2.cbl", kUseSentence},
+    {"nist85", "IX1144.2.cbl", kUseSentence},
+    {"nist85", "IX1154.2.cbl", kUseSentence},
+    {"nist85", "IX1194.2.cbl", kUseSentence},
+    {"nist85", "IX1214.2.cbl", kUseSentence},
+    {"nist85", "NC1354.2.cbl", "USAGE INDEX of a group gives the group a PICTURE"},
+    {"nist85", "NC2504.2.cbl", "a condition qualified by a signed item whose conditions moved to its FSCX- holder"},
+    {"nist85-more", "IC235A.cbl", kNestedConfiguration},
+    {"nist85-more", "IX110A.cbl", kUseSentence},
+    {"nist85-more", "RL104A.cbl", kUseSentence},
+    {"nist85-more", "RL111A.cbl", kUseSentence},
+    {"nist85-more", "RL113A.cbl", kUseSentence},
+    {"nist85-more", "RL114A.cbl", kUseSentence},
+    {"nist85-more", "RL119A.cbl", kUseSentence},
+    {"nist85-more", "RL204A.cbl", kUseSentence},
+    {"nist85-more", "SQ135A.cbl", kUseSentence},
+    {"nist85-more", "SQ140A.cbl", kUseSentence},
+    {"nist85-more", "SQ147A.cbl", kUseSentence},
+    {"nist85-more", "SQ151A.cbl", kUseSentence},
+    {"nist85-more", "SQ201M.cbl", "a continued literal's period printed alone on a continuation line"},
+    {"nist85-more", "SQ229A.cbl", kUseSentence},
+    {"nist85-more", "ST112M.cbl", "a continued literal's period printed alone on a continuation line"},
+};
+
+const char* StillRefusedReason(const std::string& folder, const std::string& file) {
+  for (const StillRefused& r : kStillRefused)
+    if (folder == r.folder && file == r.file) return r.reason;
+  return nullptr;
+}
+
+// The PROGRAM-ID of a fixed-format source (its name may stand on the next line).
+std::string ProgramId(const std::string& source) {
+  std::string area;
+  for (const std::string& line : TextLines(source))
+    if (line.size() > 7 && line[6] != '*' && line[6] != '/') area += line.substr(7, 65) + " ";
+  static const std::regex id("PROGRAM-ID\\.\\s*([A-Z0-9-]+)");
+  std::smatch m;
+  return std::regex_search(area, m, id) ? m[1].str() : "";
+}
+
+// Every program of the folder that kelvo reads with no error and whose
+// original cobc accepts is accepted by cobc after the conversion with the
+// defaults, adapted and compiled as the NIST run harness does; but those
+// listed above, which must still be refused (mended, they come off the list).
+TEST_P(KelvoCorpus, ConvertedProgramsCompile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "what cobc makes of the outputs is checked by the other builds";
+#endif
+  if (!HaveCobc()) GTEST_SKIP() << "no cobc";
+  if (!Convert()) GTEST_SKIP() << "no corpus at " << folder_;
+  const std::string copyDir = (folder_ / "copybooks").string();
+  fs::create_directories(dir_ / "cobc");
+  std::vector<std::string> ids;
+  auto options = [&copyDir](const std::string& id, bool converted) {
+    std::vector<std::string> o = CobcOptions(id, converted);
+    o.push_back("-I");
+    o.push_back(copyDir);
+    return o;
+  };
+  std::vector<CobcCompile> converted;
+  for (size_t i = 0; i < clean_.size(); i++) {
+    ids.push_back(ProgramId(ReadFile(cleanSources_[i])));
+    const std::string adapted = "cobc/" + fs::path(clean_[i]).filename().string();
+    Write(adapted, CobcAdapt(Read(clean_[i])));
+    converted.push_back({options(ids[i], true), adapted});
+  }
+  const std::vector<CobcResult> results = CompileWithCobc(converted, dir_.string());
+  // Only a program whose original cobc accepts counts.
+  std::vector<size_t> refused;
+  std::vector<CobcCompile> originals;
+  for (size_t i = 0; i < results.size(); i++) {
+    if (results[i].code == 0) continue;
+    refused.push_back(i);
+    originals.push_back({options(ids[i], false), cleanSources_[i]});
+  }
+  const std::vector<CobcResult> originalResults = CompileWithCobc(originals, dir_.string());
+  std::set<std::string> refusedFiles;
+  for (size_t k = 0; k < refused.size(); k++) {
+    if (originalResults[k].code != 0) continue;
+    const size_t i = refused[k];
+    const std::string file = fs::path(cleanSources_[i]).filename().string();
+    refusedFiles.insert(file);
+    if (!StillRefusedReason(GetParam(), file))
+      ADD_FAILURE() << file << ": cobc refuses the converted program\n" << CobcErrors(results[i].output);
+  }
+  for (const StillRefused& r : kStillRefused)
+    if (GetParam() == std::string(r.folder) && !refusedFiles.count(r.file))
+      ADD_FAILURE() << r.file << ": cobc accepts the converted program now; take it off the list (" << r.reason
+                    << ")";
+  RecordProperty("compiled", static_cast<int>(clean_.size() - refused.size()));
 }
 
 // The errors of each program's reading as Fujitsu COBOL, by the program's
