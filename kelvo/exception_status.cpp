@@ -3,7 +3,7 @@
 // input-output statement of a file with FILE STATUS sets it to 0 before and
 // has the run-time routine "FSC-FILE-TO-EXCEPTION" compute it from the file
 // status after the statement, at the start of its exception phrases and
-// right after a USE AFTER statement of that file.
+// in the sentence after a USE AFTER statement of that file.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
@@ -25,6 +25,21 @@ void PrependToPhrase(QmkExpr* phrase, int slot, QmkExpr* stmt) {
 QmkExpr* FileToExceptionCall(QmkExpr* status) {
   return CreateCallStatement("FSC-FILE-TO-EXCEPTION", nullptr, Use(status), Use(GetFscExceptionStatus()),
                              Use(GetFscStatementType()));
+}
+
+// Puts the call right after the USE statement. A USE statement is a
+// sentence of its own, in the unnamed first paragraph of its declarative
+// section: the call becomes the next sentence there, the first that runs.
+void InsertAfterUseStatement(QmkExpr* use, QmkExpr* call) {
+  QmkExpr* sentence = use->Parent() ? use->Parent()->Parent() : nullptr;
+  if (!sentence || sentence->Oper() != SENTENCE || !sentence->Parent() ||
+      !QmkOperIsList(sentence->Parent()->Oper())) {
+    InsertAfter(use, call);
+    return;
+  }
+  QmkExpr* next = new QmkExprOper(SENTENCE);
+  next->SetArg(SENTENCE__STMTS, CreateStmtList(call));
+  InsertAfter(sentence, next);
 }
 
 }  // namespace
@@ -54,14 +69,16 @@ int FurnishIOStatementsWithCodeUpdatingExceptionStatus::Transform(QmkExpr* node,
   if (!status || status->Oper() == NULL_NODE) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  if (!useAfter) {
-    InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
-    InsertBefore(node, CreateMoveIntStmt(code, GetFscStatementType()));
-    for (int i = 0; i < node->ArgCount(); i++) {
-      QmkExpr* phrase = node->Args(i);
-      if (phrase && phrase->Oper() != NULL_NODE && IsOnExceptionPhrase(phrase))
-        PrependToPhrase(phrase, 0, FileToExceptionCall(status));
-    }
+  if (useAfter) {
+    InsertAfterUseStatement(node, FileToExceptionCall(status));
+    return 0;
+  }
+  InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
+  InsertBefore(node, CreateMoveIntStmt(code, GetFscStatementType()));
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkExpr* phrase = node->Args(i);
+    if (phrase && phrase->Oper() != NULL_NODE && IsOnExceptionPhrase(phrase))
+      PrependToPhrase(phrase, 0, FileToExceptionCall(status));
   }
   InsertAfter(node, FileToExceptionCall(status));
   return 0;

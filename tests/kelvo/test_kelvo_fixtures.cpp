@@ -166,8 +166,6 @@ const CobcException kCobcExceptions[] = {
     {"call-interpreter", "", "a CALL PROGRAM with four arguments stays as written"},
     {"cmdline-decided", "", "the input names A twice in USING, which cobc refuses in the input too"},
     {"conversion-messages", "", "SWITCH \"Q\" stays as written"},
-    {"disk-open-status", "", "the call after a USE statement goes into its sentence"},
-    {"exstat-io", "", "the call after a USE statement goes into its sentence"},
     {"fixup-currency-sign", "", "a contained program gets a CONFIGURATION SECTION"},
     {"disk-comment-out-free", "", "cobc's free format takes no comment line starting with *"},
     {"disk-comment-out-gen-src-free", "", "cobc's free format takes no comment line starting with *"},
@@ -423,7 +421,6 @@ struct StillRefused {
   const char* file;
   const char* reason;
 };
-const char* const kUseSentence = "the call after a USE statement goes into its sentence";
 const char* const kNestedConfiguration = "a contained program gets a CONFIGURATION SECTION";
 const char* const kSignedUsing = "the sign conversion rewrites the loading of a signed USING parameter";
 const StillRefused kStillRefused[] = {
@@ -435,29 +432,10 @@ const StillRefused kStillRefused[] = {
     {"nist85", "IC2254.2.cbl", kSignedUsing},
     {"nist85", "IC2284.2.cbl", kNestedConfiguration},
     {"nist85", "IC2344.2.cbl", kNestedConfiguration},
-    {"nist85", "IX1094.2.cbl", kUseSentence},
-    {"nist85", "IX1124.2.cbl", kUseSentence},
-    {"nist85", "IX1134.2.cbl", kUseSentence},
-    {"nist85", "IX1144.2.cbl", kUseSentence},
-    {"nist85", "IX1154.2.cbl", kUseSentence},
-    {"nist85", "IX1194.2.cbl", kUseSentence},
-    {"nist85", "IX1214.2.cbl", kUseSentence},
     {"nist85", "NC1354.2.cbl", "USAGE INDEX of a group gives the group a PICTURE"},
     {"nist85", "NC2504.2.cbl", "a condition qualified by a signed item whose conditions moved to its FSCX- holder"},
     {"nist85-more", "IC235A.cbl", kNestedConfiguration},
-    {"nist85-more", "IX110A.cbl", kUseSentence},
-    {"nist85-more", "RL104A.cbl", kUseSentence},
-    {"nist85-more", "RL111A.cbl", kUseSentence},
-    {"nist85-more", "RL113A.cbl", kUseSentence},
-    {"nist85-more", "RL114A.cbl", kUseSentence},
-    {"nist85-more", "RL119A.cbl", kUseSentence},
-    {"nist85-more", "RL204A.cbl", kUseSentence},
-    {"nist85-more", "SQ135A.cbl", kUseSentence},
-    {"nist85-more", "SQ140A.cbl", kUseSentence},
-    {"nist85-more", "SQ147A.cbl", kUseSentence},
-    {"nist85-more", "SQ151A.cbl", kUseSentence},
     {"nist85-more", "SQ201M.cbl", "a continued literal's period printed alone on a continuation line"},
-    {"nist85-more", "SQ229A.cbl", kUseSentence},
     {"nist85-more", "ST112M.cbl", "a continued literal's period printed alone on a continuation line"},
 };
 
