@@ -171,10 +171,16 @@ void CreateFscInitSection() {
 int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DIVISION_PROCEDURE || !QmkSlotFilled(node, PD_USING)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* program = KelvoCurrentProgram("ProcessLinkageSectionItemsUsedAsParameters");
-  QmkExpr* switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
-  switches->AddArg(CreateSwitchClause(IOF_ARG_NUMBER, GetFscArgumentNumber()));
-  switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
-  switches->AddArg(CreateSwitchClause(IOF_ARG_VALUE, GetFscArgumentValue()));
+  // The entries are made once for a program and the programs it contains:
+  // a mnemonic name that a clause holds already has its entry.
+  if (!GetFscArgumentNumber()->Parent()) {
+    QmkExpr* switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
+    switches->AddArg(CreateSwitchClause(IOF_ARG_NUMBER, GetFscArgumentNumber()));
+  }
+  if (!GetFscArgumentValue()->Parent()) {
+    QmkExpr* switches = GetOrCreateArg(KelvoSpecialNames(program), SN_FUNC_SWITCH, SNX_FUNC_SWITCH_LIST);
+    switches->AddArg(CreateSwitchClause(IOF_ARG_VALUE, GetFscArgumentValue()));
+  }
   CreateFscInitSection();
   return 0;
 }

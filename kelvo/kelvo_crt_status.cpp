@@ -4,22 +4,35 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/picture.h"
+#include "qmk/transform/transform.h"
 
+// The CRT STATUS clause goes into the SPECIAL-NAMES of the outermost program
+// (a contained program has none of its own), and the item with it: one group
+// for the program and the programs it contains, GLOBAL once a contained
+// program uses it.
 QmkNamedObjDef* GetFscCrtStatus() {
   static KelvoProgramRecord<> record;
   KelvoTrace("GetFscCrtStatus \n");
-  QmkExpr* program = KelvoCurrentProgram("GetFscCrtStatus");
+  QmkExpr* current = KelvoCurrentProgram("GetFscCrtStatus");
+  QmkExpr* program = KelvoOutermostProgram(current);
   if (!record.Has(program)) {
+    // The names go into the symbol table of the program that holds them.
+    QmkExpr* const offered = QmkCurrentExpr;
+    QmkCurrentExpr = program;
     QmkExpr* parts = CreateDataDeclList(
         CreateDataItemDecl(3, "FSC-CRT-STATUS-1", CreatePictureClause("X"), nullptr, nullptr),
         CreateDataItemDecl(3, "FSC-CRT-STATUS-2", CreatePictureClause("99"), CreateUsageComp(), nullptr),
         CreateDataItemDecl(3, "", CreatePictureClause("X"), nullptr, nullptr));
     QmkNamedObjDef* group =
         KelvoAppendToWorkingStorage(program, CreateDataItemDecl(1, "FSC-CRT-STATUS", nullptr, nullptr, parts));
+    QmkCurrentExpr = offered;
     record.Set(program, group);
     KelvoSpecialNames(program)->SetArg(SN_CRT_STATUS, new QmkExprOper(SNX_CRT_STATUS, ShortestNameExpr(group)));
   }
-  return static_cast<QmkNamedObjDef*>(record.Get(program));
+  QmkExpr* group = record.Get(program);
+  QmkExpr* entry = group->Parent();
+  if (current != program && !QmkSlotFilled(entry, DD_GLOBAL)) entry->SetArg(DD_GLOBAL, new QmkExprOper(DX_GLOBAL));
+  return static_cast<QmkNamedObjDef*>(group);
 }
 
 // The parts are taken by their place in the group: their names may carry a

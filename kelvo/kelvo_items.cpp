@@ -29,6 +29,9 @@ QmkExpr* KelvoDataDivision(QmkExpr* program) {
 }
 
 QmkExpr* KelvoSpecialNames(QmkExpr* program) {
+  // A contained program may have no CONFIGURATION SECTION: what it needs
+  // goes where it applies, to the outermost program that contains it.
+  program = KelvoOutermostProgram(program);
   // As for the DATA DIVISION: a section needs its division's header.
   if (!QmkSlotFilled(program, PROG_ENVIR_DIV)) {
     QmkExpr* division = new QmkExprOper(DIVISION_ENVIRONMENT);
@@ -122,8 +125,10 @@ QmkNamedObjDef* FindOrMakeItem(const ItemSpec& s, KelvoProgramRecord<>& record) 
   return def;
 }
 
+// A mnemonic name is defined in SPECIAL-NAMES: one for a program and the
+// programs it contains, in the outermost one.
 QmkNamedObjDef* MnemonicName(const char* maker, const char* name, KelvoProgramRecord<>& record) {
-  QmkExpr* program = KelvoCurrentProgram(maker);
+  QmkExpr* program = KelvoOutermostProgram(KelvoCurrentProgram(maker));
   if (!record.Has(program)) record.Set(program, QmkNewNamedObjDef(name, QMK_CAT_MNEMONIC_NAME, 1, program));
   return static_cast<QmkNamedObjDef*>(record.Get(program));
 }

@@ -30,9 +30,9 @@ QmkExpr* KelvoDataDivision(QmkExpr* program);
 // The DECL_DD_LIST of the program's WORKING-STORAGE SECTION, made with the
 // section (and the DATA DIVISION) when missing.
 QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program);
-// The program's SPECIAL-NAMES paragraph, made when missing with the
-// CONFIGURATION SECTION (and its header) and the ENVIRONMENT DIVISION (with
-// its header).
+// The SPECIAL-NAMES paragraph that applies to the program, that of the
+// outermost program containing it, made when missing with the CONFIGURATION
+// SECTION (and its header) and the ENVIRONMENT DIVISION (with its header).
 QmkExpr* KelvoSpecialNames(QmkExpr* program);
 // Appends the DECL_DD holder at the end of the program's WORKING-STORAGE
 // entries; the definition its entry declares.
@@ -90,9 +90,10 @@ QmkNamedObjDef* GetFscFfParameter2Length();
 QmkNamedObjDef* GetFscFfParameter3Length();
 
 // The mnemonic-name definitions FSC-ARGUMENT-NUMBER and FSC-ARGUMENT-VALUE,
-// entered in the program's symbol table; no data entry is made and no node
-// holds them: the caller that gets one first puts it into its SPECIAL-NAMES
-// clause (CreateSwitchClause adopts it).
+// one for a program and the programs it contains, entered in the symbol table
+// of the outermost of them; no data entry is made and no node holds them: the
+// caller that gets one first puts it into a SPECIAL-NAMES clause
+// (CreateSwitchClause adopts it).
 QmkNamedObjDef* GetFscArgumentNumber();
 QmkNamedObjDef* GetFscArgumentValue();
 

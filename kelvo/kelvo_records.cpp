@@ -18,6 +18,11 @@ QmkExpr* KelvoCurrentProgram(const char* who) {
   return program;
 }
 
+QmkExpr* KelvoOutermostProgram(QmkExpr* program) {
+  for (QmkExpr* up = program; up; up = QmkFindAncestorWithOper(up->Parent(), COBOL_PROGRAM)) program = up;
+  return program;
+}
+
 void KelvoTrace(const char* text) {
   if (QmkDebugLevel >= 1) *QmkTraceStream << text;
 }

@@ -18,6 +18,11 @@
 // "Error in: <who>" fails (the helpers may only run inside one).
 QmkExpr* KelvoCurrentProgram(const char* who);
 
+// The outermost program that contains the program (the program itself when
+// no other contains it). A contained program has no CONFIGURATION SECTION:
+// the SPECIAL-NAMES of its outermost containing program apply to it.
+QmkExpr* KelvoOutermostProgram(QmkExpr* program);
+
 // Writes the text to QmkTraceStream while QmkDebugLevel is 1 or more.
 void KelvoTrace(const char* text);
 

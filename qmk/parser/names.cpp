@@ -35,9 +35,13 @@ QmkExpr* NearestProcOrSection(QmkExpr* node) {
 }
 
 // Whether a definition is of a GLOBAL item: the data entry, a record it
-// belongs to, or the file whose record it is, says GLOBAL.
+// belongs to, or the file whose record it is, says GLOBAL. A name that
+// SPECIAL-NAMES defines (a mnemonic, alphabet, class or switch condition
+// name) is global too: the configuration of a program applies to the
+// programs it contains.
 bool IsGlobalDef(QmkExpr* def) {
   for (QmkExpr* a = def->Parent(); a && a->Oper() != COBOL_PROGRAM; a = a->Parent()) {
+    if (a->Oper() == PARA_SPECIAL_NAMES) return true;
     if (a->Oper() != DECL_DD && a->Oper() != DECL_FD) continue;
     QmkExpr* entry = a->Args(0);
     if (!entry) continue;

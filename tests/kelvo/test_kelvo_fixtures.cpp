@@ -155,40 +155,38 @@ protected:
   }
 };
 
-// The fixtures whose outputs cobc does not take, each with the reason, or
-// the cobc options that a word of its dialect needs.
+// The fixtures whose outputs cobc does not take (all of them, or the one
+// named), each with the reason, or the cobc options that a word of its
+// dialect needs.
 struct CobcException {
   const char* fixture;
+  const char* output;   // empty: every output of the fixture
   const char* options;  // empty: the outputs are not compiled
   const char* reason;
 };
+const char* const kCrtStatusLength = "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3";
 const CobcException kCobcExceptions[] = {
-    {"call-interpreter", "", "a CALL PROGRAM with four arguments stays as written"},
-    {"cmdline-decided", "", "the input names A twice in USING, which cobc refuses in the input too"},
-    {"conversion-messages", "", "SWITCH \"Q\" stays as written"},
-    {"fixup-currency-sign", "", "a contained program gets a CONFIGURATION SECTION"},
-    {"disk-comment-out-free", "", "cobc's free format takes no comment line starting with *"},
-    {"disk-comment-out-gen-src-free", "", "cobc's free format takes no comment line starting with *"},
-    {"fixup-secure-using", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
-    {"print-advancing", "", "ADVANCING -1, which cobc refuses in the input too"},
-    {"print-display-statements", "", "a READ and an UNLOCK of a split DISPLAY file stay as written"},
-    {"print-keyboard", "", "cobc reads ASSIGN TO KBD, the file's own name, as a second definition of KBD"},
-    {"screen-accept-from", "",
-     "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3; ACCEPT FROM ENVIRONMENT without a name, which cobc "
-     "refuses in the input too"},
-    {"screen-decoder-edges", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
-    {"screen-subscript-guard", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
-    {"sign-decided", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
-    {"sign-screen", "", "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3"},
-    {"switch-names-not-in-the-table", "", "SWITCH \"G\" and others outside the table stay as written"},
-    {"switch-warnings-off", "", "SWITCH \"Q\" stays as written"},
+    {"call-interpreter", "", "", "a CALL PROGRAM with four arguments stays as written"},
+    {"cmdline-decided", "", "", "the input names A twice in USING, which cobc refuses in the input too"},
+    {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
+    {"disk-comment-out-free", "", "", "cobc's free format takes no comment line starting with *"},
+    {"disk-comment-out-gen-src-free", "", "", "cobc's free format takes no comment line starting with *"},
+    {"fixup-currency-sign", "", "",
+     "the contained program has a CONFIGURATION SECTION of its own, which cobc refuses in the input too"},
+    {"fixup-secure-using", "", "", kCrtStatusLength},
+    {"nested-configuration", "escape.fsc", "", kCrtStatusLength},
+    {"print-advancing", "", "", "ADVANCING -1, which cobc refuses in the input too"},
+    {"print-display-statements", "", "", "a READ and an UNLOCK of a split DISPLAY file stay as written"},
+    {"print-keyboard", "", "", "cobc reads ASSIGN TO KBD, the file's own name, as a second definition of KBD"},
+    {"screen-accept-from", "from.fsc", "", kCrtStatusLength},
+    {"screen-accept-from", "none.fsc", "", "ACCEPT FROM ENVIRONMENT without a name, which cobc refuses in the input too"},
+    {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
+    {"screen-subscript-guard", "", "", kCrtStatusLength},
+    {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-screen", "", "", kCrtStatusLength},
+    {"switch-names-not-in-the-table", "", "", "SWITCH \"G\" and others outside the table stay as written"},
+    {"switch-warnings-off", "", "", "SWITCH \"Q\" stays as written"},
 };
-
-const CobcException* CobcExceptionFor(const std::string& fixture) {
-  for (const CobcException& e : kCobcExceptions)
-    if (fixture == e.fixture) return &e;
-  return nullptr;
-}
 
 class KelvoFixture : public EveryWalkTest, public testing::WithParamInterface<fs::path> {
 protected:
@@ -198,9 +196,9 @@ protected:
   void ExpectCobcTakes(const std::string& fixture, const std::vector<std::string>& args,
                        const std::vector<Section>& written) {
     if (!HaveCobc()) return;
-    const CobcException* exception = CobcExceptionFor(fixture);
     std::vector<std::string> options = CobcOptions("", true);
-    if (exception && *exception->options) options.push_back(exception->options);
+    for (const CobcException& e : kCobcExceptions)
+      if (fixture == e.fixture && *e.options) options.push_back(e.options);
     for (const std::string& a : args)
       if (a == "-gen-line-format=free") options.push_back("-free");
     std::set<fs::path> copyDirs;
@@ -218,25 +216,31 @@ protected:
     for (const Section& s : written) {
       if (s.kind != "output" || fs::path(s.argument).extension() == ".cpy") continue;
       // A name of its own: cobc refuses some base names ("long").
-      const fs::path adapted = root_ / "cobc" / ("c" + std::to_string(runs.size()) + "-" + fs::path(s.argument).filename().string());
+      const fs::path adapted =
+          root_ / "cobc" / ("c" + std::to_string(runs.size()) + "-" + fs::path(s.argument).filename().string());
       std::ofstream(adapted, std::ios::binary) << CobcAdapt(s.body);
       runs.push_back(options);
       runs.back().push_back(adapted.string());
       names.push_back(s.argument);
     }
     const std::vector<CobcResult> results = RunCobc(runs, dir_.string());
-    bool refused = false;
+    std::set<const CobcException*> refused;
     for (size_t i = 0; i < results.size(); i++) {
-      refused = refused || results[i].code != 0;
-      if (!exception || *exception->options) {
-        EXPECT_EQ(results[i].code, 0) << fixture << ": cobc refuses " << names[i] << "\n"
-                                      << CobcErrors(results[i].output);
+      const CobcException* listed = nullptr;
+      for (const CobcException& e : kCobcExceptions)
+        if (fixture == e.fixture && !*e.options && (!*e.output || names[i] == e.output)) listed = &e;
+      if (listed) {
+        if (results[i].code != 0) refused.insert(listed);
+        continue;
       }
+      EXPECT_EQ(results[i].code, 0) << fixture << ": cobc refuses " << names[i] << "\n"
+                                    << CobcErrors(results[i].output);
     }
-    if (exception && !*exception->options) {
-      EXPECT_TRUE(refused) << fixture << ": cobc takes every output now; take the fixture off the list ("
-                           << exception->reason << ")";
-    }
+    for (const CobcException& e : kCobcExceptions)
+      if (fixture == e.fixture && !*e.options && !refused.count(&e)) {
+        ADD_FAILURE() << fixture << ": cobc takes " << (*e.output ? e.output : "every output")
+                      << " now; take it off the list (" << e.reason << ")";
+      }
   }
 };
 
@@ -421,7 +425,6 @@ struct StillRefused {
   const char* file;
   const char* reason;
 };
-const char* const kNestedConfiguration = "a contained program gets a CONFIGURATION SECTION";
 const char* const kSignedUsing = "the sign conversion rewrites the loading of a signed USING parameter";
 const StillRefused kStillRefused[] = {
     {"nist85", "IC1024.2.cbl", kSignedUsing},
@@ -430,11 +433,8 @@ const StillRefused kStillRefused[] = {
     {"nist85", "IC2234.2.cbl", kSignedUsing},
     {"nist85", "IC2244.2.cbl", kSignedUsing},
     {"nist85", "IC2254.2.cbl", kSignedUsing},
-    {"nist85", "IC2284.2.cbl", kNestedConfiguration},
-    {"nist85", "IC2344.2.cbl", kNestedConfiguration},
     {"nist85", "NC1354.2.cbl", "USAGE INDEX of a group gives the group a PICTURE"},
     {"nist85", "NC2504.2.cbl", "a condition qualified by a signed item whose conditions moved to its FSCX- holder"},
-    {"nist85-more", "IC235A.cbl", kNestedConfiguration},
     {"nist85-more", "SQ201M.cbl", "a continued literal's period printed alone on a continuation line"},
     {"nist85-more", "ST112M.cbl", "a continued literal's period printed alone on a continuation line"},
 };
