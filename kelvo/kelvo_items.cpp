@@ -173,9 +173,12 @@ QmkNamedObjDef* GetFileRecoverySW() {
   return FindOrMakeItem({"GetFileRecoverySW", "FSC-FILE-RECOVERY-SW", "9(01)", 0, 0, 0}, record);
 }
 
+// The option's name is looked up as COBOL names are, whatever its case: the
+// parser keeps every name in upper case, and the item made is named so too.
 QmkNamedObjDef* GetPrinterQueueName() {
   static KelvoProgramRecord<> record;
-  return FindOrMakeItem({"GetPrinterQueueName", KelvoPrinterQueueName.c_str(), "X(64)", 0, kValueSpaces, 0}, record);
+  const VString name = VToUpper(KelvoPrinterQueueName);
+  return FindOrMakeItem({"GetPrinterQueueName", name.c_str(), "X(64)", 0, kValueSpaces, 0}, record);
 }
 
 QmkNamedObjDef* GetFscFindFileInfo() {

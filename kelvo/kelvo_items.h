@@ -75,8 +75,8 @@ QmkNamedObjDef* GetFscFileToDelete();
 // outside WORKING-STORAGE gets one item FSC-FILE-RECOVERY-SW-1.
 QmkNamedObjDef* GetFileRecoverySW();
 // The WORKING-STORAGE item named by KelvoPrinterQueueName (its value at the
-// program's first request) when the program declares one there, else
-// 01 <name> PIC X(64) VALUE SPACES.
+// program's first request, in any case) when the program declares one there,
+// else 01 <name in upper case> PIC X(64) VALUE SPACES.
 QmkNamedObjDef* GetPrinterQueueName();
 
 // The group 01 FSC-FIND-FILES-INFO: 03 FSC-NUMBER-OF-PARAMETERS PIC 99 COMP-5,
