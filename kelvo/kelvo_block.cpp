@@ -9,6 +9,7 @@
 #include "qmk/parser/dialects.h"
 #include "qmk/parser/parser_options.h"
 #include "qmk/process.h"
+#include "qmk/symtab.h"
 #include "qmk/transform/transform.h"
 
 namespace {
@@ -273,6 +274,12 @@ int QmkvKelvo::PreProcess(const VString&, QmkParser* parser, QmkPrinter*, QmkTok
   // that ZrpUncommentFSCSpecificCode uncomments.
   parser->watchText = KelvoFujitsuCodeStart;
   return 0;
+}
+
+int QmkvKelvo::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) {
+  const int rc = QmkvBlock::ApplyAll(tree, apply, messages, result);
+  if (rc == 0 && apply) QmkRequalifyAmbiguousUses(tree);
+  return rc;
 }
 
 int KelvoCheckParserOptions(const QmkParser& parser, VString& error) {

@@ -60,6 +60,10 @@ public:
   // Before each input file: asks the parser to look for the marker of
   // ZrpUncommentFSCSpecificCode in the files it reads. Answers 0.
   int PreProcess(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages) override;
+  // Runs the children; then every name that a later conversion made
+  // ambiguous (a second record with the same subordinate names, say) gets
+  // the shortest qualified name that is unique in the finished program.
+  int ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) override;
 
 protected:
   QmkvKelvo(const QmkvKelvo& other) = default;

@@ -1,6 +1,7 @@
 #include "qmk/symtab.h"
 
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <unordered_set>
 #include <vector>
@@ -672,6 +673,82 @@ int QmkRenameDefAndAllUses(QmkExpr* def, const VString& newName, int restoreIfNo
     for (QmkLinkList::Cell* c : element->Links().Defs()) defs.push_back(c->node);
   for (QmkExpr* d : defs) QmkRenameDefUsesWalker(d);
   return 0;
+}
+
+namespace {
+
+// The qualifiers' elements of a use (innermost first), or false when one of
+// them is bound to none.
+bool QualifierElements(QmkExpr* use, std::vector<QmkSymTabElt*>& qualifiers) {
+  QmkExpr* names = use->Args(NAMED_OBJ_USE__NAMES);
+  if (!names || names->Oper() != OF_IN_LIST) return false;
+  for (int q = 1; q < names->ArgCount(); q++) {
+    QmkExpr* word = names->Args(q);
+    if (!word || !word->HasLink() || !IsElement(word->Link().node)) return false;
+    qualifiers.push_back(static_cast<QmkSymTabElt*>(word->Link().node));
+  }
+  return true;
+}
+
+// Whether the qualifiers leave another definition of the element's name:
+// its definitions, narrowed by each qualifier.
+bool LeavesSeveral(QmkSymTabElt* element, const std::vector<QmkSymTabElt*>& qualifiers) {
+  QmkLinkList candidates;
+  for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
+  for (size_t q = 0; q < qualifiers.size() && candidates.Count() > 1; q++)
+    QmkRestrictDefs(candidates, qualifiers[q]->Links());
+  return candidates.Count() > 1;
+}
+
+// The data and condition names of the table that have several definitions.
+// The uses of a name mostly share their qualifiers: each set of qualifiers
+// is judged once.
+void RequalifyAmbiguousUsesOfTable(QmkExpr* table) {
+  std::vector<std::pair<QmkExpr*, QmkExpr*>> ambiguous;  // a use and its definition
+  for (int i = 0; i < table->ArgCount(); i++) {
+    if (!IsElement(table->Args(i))) continue;
+    auto* element = static_cast<QmkSymTabElt*>(table->Args(i));
+    if (element->category != QMK_CAT_DATA_NAME && element->category != QMK_CAT_CONDITION_NAME) continue;
+    QmkLinkList::Cell* first = element->Links().FirstDef();
+    if (!first || !QmkLinkList::NextDef(first)) continue;
+    std::map<std::vector<QmkSymTabElt*>, bool> judged;
+    for (QmkLinkList::Cell* d : element->Links().Defs())
+      for (QmkLinkList::Cell* c : d->node->Links()) {
+        std::vector<QmkSymTabElt*> qualifiers;
+        if (!c->node || c->node->Oper() != NAMED_OBJ_USE || !QualifierElements(c->node, qualifiers)) continue;
+        // The object of a REDEFINES is the entry before it, and takes no
+        // qualifier.
+        if (c->node->Parent() && c->node->Parent()->Oper() == DX_REDEFINES) continue;
+        auto at = judged.find(qualifiers);
+        if (at == judged.end()) at = judged.emplace(qualifiers, LeavesSeveral(element, qualifiers)).first;
+        if (at->second) ambiguous.emplace_back(c->node, d->node);
+      }
+  }
+  // Re-qualifying changes the elements' lists of name uses: after the search.
+  for (const auto& [use, def] : ambiguous) {
+    int notUnique = 0;
+    QmkExpr* names = QmkShortestUniqueQualNameList(def, notUnique);
+    if (!names) continue;
+    delete use->DelArg(NAMED_OBJ_USE__NAMES, 0, 0);
+    use->SetArg(NAMED_OBJ_USE__NAMES, names, -1, 0);
+    ResetFromSrcWalker(use);
+  }
+}
+
+void RequalifyAmbiguousUsesOfPrograms(QmkExpr* list) {
+  if (!list) return;
+  for (int i = 0; i < list->ArgCount(); i++) {
+    QmkExpr* program = list->Args(i);
+    if (!program || program->Oper() != COBOL_PROGRAM) continue;
+    if (QmkExpr* table = program->Args(PROG_SYMBOL_TABLE)) RequalifyAmbiguousUsesOfTable(table);
+    RequalifyAmbiguousUsesOfPrograms(program->Args(PROG_CONTAINED_PROGS));
+  }
+}
+
+}  // namespace
+
+void QmkRequalifyAmbiguousUses(QmkExpr* tree) {
+  if (tree && tree->Oper() == COBOL_FILE) RequalifyAmbiguousUsesOfPrograms(tree->Args(FILE_CONTAINED_PROGS));
 }
 
 void QmkRenameDefUsesWalker(QmkExpr* node) {

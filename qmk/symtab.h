@@ -135,3 +135,10 @@ int QmkRenameDefAndAllUses(QmkExpr* def, const VString& newName, int restoreIfNo
 // For a definition: gives every use of each definition in its declaration
 // the shortest unique qualified name. Does nothing for other nodes.
 void QmkRenameDefUsesWalker(QmkExpr* node);
+// Gives every use in the programs of the file (a COBOL_FILE) whose data or
+// condition name with its qualifiers no longer tells its definition from
+// the others of that name (one made after the use was written) the shortest
+// unique qualified name; a use that still names its definition alone stays
+// as written. Each name of several definitions is judged once per set of
+// qualifiers its uses have.
+void QmkRequalifyAmbiguousUses(QmkExpr* tree);
