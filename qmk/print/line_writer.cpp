@@ -248,11 +248,17 @@ void MarginPutc(int c, int measure) {
     return;
   }
   if (g_xpos >= g_right_margin && c != '\n') {
-    QmkExpr::AddError(MSG_WARN,
-                      VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    // What follows a literal that ends at the margin (the period of its
+    // sentence) goes on a line of its own in area B: a continuation line
+    // after a literal's closing quote would have to go on with a quote. It
+    // is not cut off, so there is nothing to warn of.
+    const bool afterLiteral = c != ' ' && (g_last_char == '"' || g_last_char == '\'');
+    if (!afterLiteral)
+      QmkExpr::AddError(MSG_WARN,
+                        VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
     // Only a word cut in two continues with a hyphen; one that begins after
     // a blank goes on a line of its own.
-    const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t';
+    const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t' && !afterLiteral;
     LinePutc('\n');
     LinePuts(wordGoesOn ? kHyphenContinuation : kBlankContinuation);
   }

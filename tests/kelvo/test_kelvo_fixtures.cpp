@@ -435,8 +435,6 @@ const StillRefused kStillRefused[] = {
     {"nist85", "IC2254.2.cbl", kSignedUsing},
     {"nist85", "NC1354.2.cbl", "USAGE INDEX of a group gives the group a PICTURE"},
     {"nist85", "NC2504.2.cbl", "a condition qualified by a signed item whose conditions moved to its FSCX- holder"},
-    {"nist85-more", "SQ201M.cbl", "a continued literal's period printed alone on a continuation line"},
-    {"nist85-more", "ST112M.cbl", "a continued literal's period printed alone on a continuation line"},
 };
 
 const char* StillRefusedReason(const std::string& folder, const std::string& file) {

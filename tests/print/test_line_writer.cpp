@@ -106,6 +106,28 @@ TEST_F(LineWriterTest, StringLiteralsContinueOnHyphenLinesWithTheirQuote) {
   EXPECT_TRUE(messages_.IsEmpty());
 }
 
+TEST_F(LineWriterTest, PeriodAfterALiteralAtTheMarginGoesOnALineOfItsOwnInAreaB) {
+  // The literal starts in area B (column 11 from 0). Ending in column 70 it
+  // leaves room for the period; ending in column 71, the last of area B, it
+  // leaves none: a hyphen line would have to go on with a quote, so the
+  // period goes into area B of a normal line, and nothing is cut off. A
+  // literal continued over lines ends the same way.
+  for (int length : {60, 61, 61 + 60}) {
+    std::string text = "'" + Rep('L', length - 2) + "'";
+    std::vector<std::string> lines = SplitLines(Print(InPara(new QmkStrConst(text.c_str()))));
+    ASSERT_GE(lines.size(), 2u) << length;
+    if (length == 60) {
+      EXPECT_EQ(lines, (Lines{"       P.", "           " + text + "."}));
+    } else {
+      ASSERT_EQ(lines.size(), length == 61 ? 3u : 4u);
+      EXPECT_EQ(lines.back(), "           .") << length;
+      EXPECT_EQ(lines[lines.size() - 2].size(), 72u) << length;
+      EXPECT_EQ(lines[lines.size() - 2].back(), '\'') << length;
+    }
+    EXPECT_TRUE(messages_.IsEmpty()) << length;
+  }
+}
+
 TEST_F(LineWriterTest, LiteralThatOverflowsFromItsIndentationStartsInAreaBOrA) {
   // Level 10 indents to column 29; a literal of 50 characters starts in area
   // B instead, one of 63 in area A, one of 70 at its indentation.

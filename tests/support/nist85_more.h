@@ -59,11 +59,10 @@ inline const std::vector<NistMoreProgram>& NistMorePrograms() {
 
 // Programs that parse cleanly but whose template print does not yet read
 // back as the print tests require; each such test leaves them out: text past
-// the right margin (NC220M, SM201A, SQ201M, ST112M) and C01 printed where cobc
-// takes no mnemonic (SQ207M). The source printer writes every program back.
+// the right margin (NC220M, SM201A) and C01 printed where cobc takes no
+// mnemonic (SQ207M). The source printer writes every program back.
 inline bool NistMoreTemplatePrintGap(const std::string& file) {
-  return file == "NC220M.cbl" || file == "SM201A.cbl" || file == "SQ201M.cbl" || file == "ST112M.cbl" ||
-         file == "SQ207M.cbl";
+  return file == "NC220M.cbl" || file == "SM201A.cbl" || file == "SQ207M.cbl";
 }
 
 // The folder and the parser options its programs are read with.
