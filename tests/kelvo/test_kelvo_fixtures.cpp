@@ -180,6 +180,7 @@ const CobcException kCobcExceptions[] = {
     {"print-keyboard", "", "", "cobc reads ASSIGN TO KBD, the file's own name, as a second definition of KBD"},
     {"screen-accept-from", "from.fsc", "", kCrtStatusLength},
     {"screen-accept-from", "none.fsc", "", "ACCEPT FROM ENVIRONMENT without a name, which cobc refuses in the input too"},
+    {"screen-accept-from-nested", "cr3-nested-accept-from.fsc", "", kCrtStatusLength},
     {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
@@ -418,31 +419,6 @@ TEST_P(KelvoCorpus, ConvertsAndReadsAgainAsFujitsuCobol) {
   RecordProperty("converted", static_cast<int>(clean_.size()));
 }
 
-// The converted programs that cobc still refuses, each with the fault that
-// is to be mended.
-struct StillRefused {
-  const char* folder;
-  const char* file;
-  const char* reason;
-};
-const char* const kSignedUsing = "the sign conversion rewrites the loading of a signed USING parameter";
-const StillRefused kStillRefused[] = {
-    {"nist85", "IC1024.2.cbl", kSignedUsing},
-    {"nist85", "IC2024.2.cbl", kSignedUsing},
-    {"nist85", "IC2154.2.cbl", kSignedUsing},
-    {"nist85", "IC2234.2.cbl", kSignedUsing},
-    {"nist85", "IC2244.2.cbl", kSignedUsing},
-    {"nist85", "IC2254.2.cbl", kSignedUsing},
-    {"nist85", "NC1354.2.cbl", "USAGE INDEX of a group gives the group a PICTURE"},
-    {"nist85", "NC2504.2.cbl", "a condition qualified by a signed item whose conditions moved to its FSCX- holder"},
-};
-
-const char* StillRefusedReason(const std::string& folder, const std::string& file) {
-  for (const StillRefused& r : kStillRefused)
-    if (folder == r.folder && file == r.file) return r.reason;
-  return nullptr;
-}
-
 // The PROGRAM-ID of a fixed-format source (its name may stand on the next line).
 std::string ProgramId(const std::string& source) {
   std::string area;
@@ -455,8 +431,7 @@ std::string ProgramId(const std::string& source) {
 
 // Every program of the folder that kelvo reads with no error and whose
 // original cobc accepts is accepted by cobc after the conversion with the
-// defaults, adapted and compiled as the NIST run harness does; but those
-// listed above, which must still be refused (mended, they come off the list).
+// defaults, adapted and compiled as the NIST run harness does.
 TEST_P(KelvoCorpus, ConvertedProgramsCompile) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "what cobc makes of the outputs is checked by the other builds";
@@ -489,19 +464,12 @@ TEST_P(KelvoCorpus, ConvertedProgramsCompile) {
     originals.push_back({options(ids[i], false), cleanSources_[i]});
   }
   const std::vector<CobcResult> originalResults = CompileWithCobc(originals, dir_.string());
-  std::set<std::string> refusedFiles;
   for (size_t k = 0; k < refused.size(); k++) {
     if (originalResults[k].code != 0) continue;
     const size_t i = refused[k];
-    const std::string file = fs::path(cleanSources_[i]).filename().string();
-    refusedFiles.insert(file);
-    if (!StillRefusedReason(GetParam(), file))
-      ADD_FAILURE() << file << ": cobc refuses the converted program\n" << CobcErrors(results[i].output);
+    ADD_FAILURE() << fs::path(cleanSources_[i]).filename().string() << ": cobc refuses the converted program\n"
+                  << CobcErrors(results[i].output);
   }
-  for (const StillRefused& r : kStillRefused)
-    if (GetParam() == std::string(r.folder) && !refusedFiles.count(r.file))
-      ADD_FAILURE() << r.file << ": cobc accepts the converted program now; take it off the list (" << r.reason
-                    << ")";
   RecordProperty("compiled", static_cast<int>(clean_.size() - refused.size()));
 }
 
