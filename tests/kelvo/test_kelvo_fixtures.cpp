@@ -184,6 +184,7 @@ const CobcException kCobcExceptions[] = {
     {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-host-variables-gen-src", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"sign-screen", "", "", kCrtStatusLength},
     {"switch-names-not-in-the-table", "", "", "SWITCH \"G\" and others outside the table stay as written"},
     {"switch-warnings-off", "", "", "SWITCH \"Q\" stays as written"},
