@@ -152,7 +152,10 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
   if (!list || list->IsEmpty()) return;
   if (!errNode) {
     if (!errTokenSink) return;
-    for (QmkToken* token : *list) MarkErrToken(token);
+    for (QmkToken* token : *list) {
+      MarkErrToken(token);
+      if (token->kind == PRESERVED_STRING) token->refused = 1;
+    }
     errTokenSink->AppendList(*list);
     return;
   }

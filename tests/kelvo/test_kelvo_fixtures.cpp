@@ -149,6 +149,17 @@ protected:
   }
 };
 
+// A message without its "file:line:column: " position.
+std::string MessageText(const std::string& message) {
+  size_t at = 0;
+  for (int colons = 0; colons < 3; colons++) {
+    at = message.find(':', at);
+    if (at == std::string::npos) return message;
+    at++;
+  }
+  return message.substr(message[at] == ' ' ? at + 1 : at);
+}
+
 class KelvoFixture : public EveryWalkTest, public testing::WithParamInterface<fs::path> {};
 
 TEST_P(KelvoFixture, ConvertsAsExpected) {
@@ -209,14 +220,23 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     EXPECT_EQ(s.body, expected ? expected->body : "<not expected>") << path << ": " << s.kind << " " << s.argument;
   }
   EXPECT_EQ(writtenNames, expectedNames) << path;
+  // The messages that the run gave for its inputs (without their positions).
+  std::set<std::string> inputMessages;
+  for (const std::string& line : TextLines(r.out))
+    for (const std::string& name : given)
+      if (line.rfind(name + ":", 0) == 0) inputMessages.insert(MessageText(line));
   for (const Section* s : f.All("fsc-messages")) {
     if (!f.One("output", s->argument)) continue;
     if (!std::any_of(written.begin(), written.end(),
                      [&](const Section& w) { return w.kind == "fsc-messages" && w.argument == s->argument; }))
       ADD_FAILURE() << path << ": the parse of " << s->argument << " gives no messages";
-    // Only the words that the fsc table lacks may give messages.
-    for (const std::string& m : TextLines(s->body))
-      EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
+    // Only the words that the fsc table lacks may give messages, and the
+    // text that the input's own parse refused, kept as written.
+    for (const std::string& m : TextLines(s->body)) {
+      if (!inputMessages.count(MessageText(m))) {
+        EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
+      }
+    }
   }
 }
 
@@ -227,17 +247,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelvoFixture);
 // The NIST corpus
 
 class KelvoCorpus : public EveryWalkTest, public testing::WithParamInterface<const char*> {};
-
-// A message without its "file:line:column: " position.
-std::string MessageText(const std::string& message) {
-  size_t at = 0;
-  for (int colons = 0; colons < 3; colons++) {
-    at = message.find(':', at);
-    if (at == std::string::npos) return message;
-    at++;
-  }
-  return message.substr(message[at] == ' ' ? at + 1 : at);
-}
 
 // Every program of the folder converts with the defaults in one run: no
 // internal check fails, nothing crashes, every file gets its summary. Each

@@ -566,10 +566,12 @@ TEST(CicsTokens, EachTokenWithWhatItIntroduces) {
             "-)){END-EXEC}");
   r = ParseText(Cics("RETURN MAP('M') TRANSID('T') RESP(5) NOHANDLE IMMEDIATE IMMEDIATE"), "", "STMT_EXEC_CICS",
                 true);
+  // Refused options travel with the next option placed; those behind the
+  // last one stay at the end of the command, where they were written.
   EXPECT_EQ(r.dump,
-            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN IMMEDIATE}NULL_NODE, {_}CS_CL_TRANSID({MAP ( 'M' ) "
+            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN}NULL_NODE, {_}CS_CL_TRANSID({MAP ( 'M' ) "
             "TRANSID (}'T'{'T'}){)}, -, -, {_}CS_CL_IMMEDIATE{IMMEDIATE}, -, -, -, {_}CS_CL_NOHANDLE{RESP ( 5 ) "
-            "NOHANDLE}, -, -)){END-EXEC}");
+            "NOHANDLE}, -, -){IMMEDIATE}){END-EXEC}");
   EXPECT_EQ(r.tokenCensus, "");
 }
 
