@@ -618,10 +618,13 @@ void MeasureKeptList(QmkExprOper* node) {
 }
 
 // The tokens of list in front of the first one of kind (or all of them when
-// there is none), of that one, and behind it, printed as kept text; the
+// there is none), of that one, and behind it; those in front of it or
+// behind it as kept text as keptBefore and keptAfter say (a statement kept
+// as text in front of the block, such as a REPLACE, is no text of it). The
 // token of kind is written as the word text, or, when it is missing or has
 // no place, as template text on a line of its own when newLine is set.
-int PrintAroundKeyword(const QmkTokenList& list, int kind, const char* text, int origin, bool newLine) {
+int PrintAroundKeyword(const QmkTokenList& list, int kind, const char* text, int origin, bool newLine,
+                       bool keptBefore, bool keptAfter) {
   const QmkToken* keyword = nullptr;
   for (const QmkToken* t : list)
     if (t->kind == kind) {
@@ -637,14 +640,14 @@ int PrintAroundKeyword(const QmkTokenList& list, int kind, const char* text, int
     }
     (behind ? after : before).Append(t->Copy());
   }
-  if (int rc = SrcPrintText(before, 0, nullptr, true, true)) return rc;
+  if (int rc = SrcPrintText(before, 0, nullptr, true, keptBefore)) return rc;
   if (keyword && keyword->range.begin.IsSet()) {
     SrcWriteKeptWord(keyword, text, origin);
   } else {
     if (newLine) GenPutc('\n', origin, 0);
     GenPuts(text, origin, 0);
   }
-  return SrcPrintText(after, 0, nullptr, true, true);
+  return SrcPrintText(after, 0, nullptr, true, keptAfter);
 }
 
 // An EXEC block of another subsystem printed from the templates: EXEC, the
@@ -655,7 +658,8 @@ int PrintExecBlock(QmkExprOper* node) {
   const int origin = node->OriginState();
   QmkArgSlot* word = node->SlotInRange(0);
   QmkArgSlot* lines = node->SlotInRange(1);
-  if (int rc = PrintAroundKeyword(word ? word->headTokens : QmkTokenList(), RW_EXEC, "EXEC", origin, false)) return rc;
+  if (int rc = PrintAroundKeyword(word ? word->headTokens : QmkTokenList(), RW_EXEC, "EXEC", origin, false, false, true))
+    return rc;
   for (QmkArgSlot* slot : {word, lines}) {
     if (!slot) continue;
     if (slot == lines)
@@ -664,7 +668,7 @@ int PrintExecBlock(QmkExprOper* node) {
       if (int rc = slot->arg->PrettyPrintOper(0, 0)) return rc;
   }
   const bool inData = node->Oper() == STMT_EXEC_IN_DCL;
-  if (int rc = PrintAroundKeyword(node->OwnTokens(), RW_END_EXEC, "END-EXEC", origin, true)) return rc;
+  if (int rc = PrintAroundKeyword(node->OwnTokens(), RW_END_EXEC, "END-EXEC", origin, true, true, false)) return rc;
   if (inData) GenPutc('.', origin, 0);
   return 0;
 }
