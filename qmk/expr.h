@@ -612,8 +612,10 @@ private:
 // Literal images
 
 // The value of a literal image ('..', ".." with doubled delimiters kept, X'..'
-// and H'..' hexadecimal, B'..' bit strings). On failure the result is empty and
-// error receives the reason ("$Bad string image: ...").
+// and H'..' hexadecimal, B'..' bit strings, N'..' national and G'..' graphic
+// literals, whose value is the characters between the quotes as written). On
+// failure the result is empty and error receives the reason ("$Bad string
+// image: ...").
 VString QmkStrImageValue(const VString& image, VString& error);
 // The canonical literal of a value: '...' when every character is printable,
 // else X'..' with upper-case hexadecimal digits.

@@ -180,11 +180,12 @@ QmkExpr* QmkRealNumConst::Clone() const { return new QmkRealNumConst(*this); }
 
 namespace {
 
-// The prefixed literals X'..', H'..' and B'..': the characters after the
-// delimiter up to its next occurrence, upper-cased, at most max of them.
-// False with the reason in error when the delimiter is missing or unclosed.
+// The prefixed literals X'..', H'..', B'..', N'..' and G'..': the characters
+// after the delimiter up to its next occurrence, at most max of them,
+// upper-cased unless keepCase. False with the reason in error when the
+// delimiter is missing or unclosed.
 bool CollectPrefixed(const VString& image, size_t max, const char* badDelimiter, const char* unterminated,
-                     std::string& out, VString& error) {
+                     std::string& out, VString& error, bool keepCase = false) {
   char delim = CharAt(image, 1);
   if (delim != '\'' && delim != '"') {
     error = badDelimiter;
@@ -192,7 +193,7 @@ bool CollectPrefixed(const VString& image, size_t max, const char* badDelimiter,
   }
   int i = 2;
   for (; i < image.length && image.text[i] != delim; i++)
-    if (out.size() < max) out += static_cast<char>(ToUpperChar(image.text[i]));
+    if (out.size() < max) out += keepCase ? image.text[i] : static_cast<char>(ToUpperChar(image.text[i]));
   if (i >= image.length) {
     error = unterminated;
     return false;
@@ -231,6 +232,15 @@ VString QmkStrImageValue(const VString& image, VString& error) {
     case 'b':
       if (!CollectPrefixed(image, kMaxStrValue, "$Bad string image: [b|B] must be followed by ['|\"]$",
                            "$Bad bit string image: Unterminated string image$", value, error))
+        return VString();
+      return VString(value.data(), static_cast<unsigned>(value.size()));
+    case 'N':
+    case 'n':
+    case 'G':
+    case 'g':
+      // National and graphic (DBCS) literals: the characters as written.
+      if (!CollectPrefixed(image, kMaxStrValue, "$Bad string image: [n|N|g|G] must be followed by ['|\"]$",
+                           "$Bad national string image: Unterminated string image$", value, error, true))
         return VString();
       return VString(value.data(), static_cast<unsigned>(value.size()));
     case '\'':

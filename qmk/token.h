@@ -25,6 +25,11 @@ public:
 
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
   uint8_t replaced = kNotReplaced;  // QmkReplacedBy (in the padding behind kind)
+  // A word of text that the parse refused (a clause given twice, an option
+  // its command does not take, what error recovery kept outside an error
+  // node): no node writes it, so a print from the templates writes its text
+  // where it stands (in the padding too).
+  uint8_t refused = 0;
   VString text;
   QmkTxtPosnRange range;
 
@@ -45,6 +50,7 @@ public:
   QmkToken* Copy() const {
     QmkToken* t = new QmkToken(kind, text, range);
     t->replaced = replaced;
+    t->refused = refused;
     return t;
   }
 

@@ -67,7 +67,38 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
   count_++;
 }
 
+namespace {
+
+// A token that stands for a word of the source: no comment, separator,
+// preserved layout, COPY or REPLACE marker or end of file.
+bool IsWordToken(int kind) {
+  return !(kind == CM_COMMENT || kind == CM_PERSISTENT || QmkToken::IsSeparatorKind(kind) || kind == PRESERVED_SPACE ||
+           kind == PRESERVED_STRING || kind == SEP_EOF || (kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE));
+}
+
+// Flags the words of a refused clause (the words of an error node are its
+// token strings' own preserved tokens; preserved text elsewhere is a COPY or
+// REPLACE statement's, which the templates leave out): no node writes them
+// any more.
+void FlagRefusedWords(QmkExpr* clause) {
+  QmkWalk(clause, nullptr, "FlagRefusedWords", nullptr, nullptr,
+          [](QmkTokenList& tokens, QmkExpr* node, QmkExpr*, void*) {
+            const bool leaf = node->Oper() == TOKEN_STRING && &tokens == &node->OwnTokens();
+            for (QmkToken* t : tokens)
+              if (IsWordToken(t->kind) || (leaf && t->kind == PRESERVED_STRING)) t->refused = 1;
+            return int(QMK_WALK_CONTINUE);
+          });
+}
+
+}  // namespace
+
+void QmkClauseCollector::TakeWaitingTokens(QmkTokenList& out) {
+  ForgetSink();
+  out.AppendList(tokens_);
+}
+
 void QmkClauseCollector::Refuse(QmkExpr* clause) {
+  FlagRefusedWords(clause);
   QmkGatherTokensWalker(clause, tokens_);
   if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
     // What the recovery still discards joins the clause's tokens.

@@ -29,6 +29,9 @@ public:
   // Ends a construct: the waiting tokens go to the end of the node's own
   // list; returns the node and leaves the collector empty.
   QmkExpr* TakeNode();
+  // Moves the tokens of refused clauses that wait for the next clause to the
+  // end of out.
+  void TakeWaitingTokens(QmkTokenList& out);
   // Puts a clause into a positional slot; takes the clause. A slot that holds
   // a node other than a NULL_NODE refuses it: "Clause %s is set more than
   // once. Ignoring second instance." (the slot's description) at the clause's
@@ -50,9 +53,9 @@ public:
   const QmkTokenList& Tokens() const { return tokens_; }
 
 protected:
-  // A clause that is not stored: its tokens wait with the refused ones, and
-  // when it is the parser's error node, what recovery still discards joins
-  // them; the clause is deleted.
+  // A clause that is not stored: its tokens wait with the refused ones (its
+  // words flagged as refused text), and when it is the parser's error node,
+  // what recovery still discards joins them; the clause is deleted.
   void Refuse(QmkExpr* clause);
 
 private:

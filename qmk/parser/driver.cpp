@@ -436,6 +436,7 @@ void Driver::Recover() {
   const bool trial = ps_->saved != nullptr;
   if (ps_->errorCount < 3) {
     ps_->errorCount = 3;
+    if (!trial) client_.QmkRecoveryStart();
     for (;;) {
       const int idx = ActionIndex(*ps_->stateTop, kErrorSymbol);
       if (idx >= 0 && t_.table[idx] > 0) {

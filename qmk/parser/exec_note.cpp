@@ -73,20 +73,33 @@ QmkExpr* QmkBuildExecStmt(int op) {
   QmkExpr* line = nullptr;
   bool skipFirst = false;  // the first line holds words of the EXEC line itself
   bool first = true;
+  // A line of blanks only is no line of the block: its tokens go on with
+  // those of the dropped line ends.
+  auto endLine = [&]() {
+    bool words = false;
+    for (int i = 0; line && i < line->ArgCount() && !words; i++) words = !IsBlankText(line->Args(i)->Image());
+    if (line && !words) {
+      while (line->ArgCount() > 0) drop(line->DelArg(0, 1, 1));
+      carry.AppendList(line->OwnTokens());
+      delete line;
+      line = nullptr;
+    }
+    if (line) lines = QmkListExpr(EX_EXEC_LINE_LIST, lines, line);
+    line = nullptr;
+    return words;
+  };
   while (body && body->ArgCount() > 0) {
     QmkExpr* member = body->DelArg(0, 1, 1);
     if (member->Image() == "\n") {
-      if (first && line) skipFirst = true;
+      if (endLine() && first) skipFirst = true;
       first = false;
-      if (line) lines = QmkListExpr(EX_EXEC_LINE_LIST, lines, line);
-      line = nullptr;
       drop(member);
       continue;
     }
     member->OwnTokens().PrependList(carry);
     line = QmkListExpr(EX_EXEC_TOKEN_LIST, line, member);
   }
-  if (line) lines = QmkListExpr(EX_EXEC_LINE_LIST, lines, line);
+  endLine();
   // Blank tokens after the last word stay with the statement.
   QmkExpr* stmt = new QmkExprOper(op, word, lines);
   stmt->OwnTokens().AppendList(carry);

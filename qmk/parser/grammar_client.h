@@ -53,6 +53,11 @@ public:
   // The current error node, for the actions of error rules.
   virtual QmkExpr* GenErrNode() = 0;
 
+  // A recovery begins (outside trials): after QmkSyntaxError, and also for an
+  // error met within three tokens of the last one, which is not reported.
+  // What the recovery discards belongs to this error.
+  virtual void QmkRecoveryStart() {}
+
   // Marker tokens (COPY and REPLACE statements) may stand between any two
   // tokens: one that the parser state cannot take is no syntax error but is
   // kept in front of the next token. IsTransparentMarker tells such kinds;

@@ -95,6 +95,7 @@ void QmkLexer::Reset() {
 
   inExecSql = 0;
   inExecCics = 0;
+  cicsParenDepth = 0;
   reservedWords = 1;
   contextKeywords = 0;
   functionNameExpected = 0;

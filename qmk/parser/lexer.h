@@ -250,6 +250,9 @@ public:
   // --- Token layer state (set by the grammar's actions and the token layer)
   int inExecSql;
   int inExecCics;
+  // Parentheses open in the EXEC CICS body: inside an option's parentheses a
+  // colon is the one of a reference modification.
+  int cicsParenDepth;
   int reservedWords;
   int contextKeywords;
   int functionNameExpected;

@@ -457,6 +457,7 @@ QmkTokenHolder* QmkLexer::GetToken() {
         }
         if (k == TK_CHAR_STRING && cicsEnabled && t->text == "CICS") {
           inExecCics = 1;
+          cicsParenDepth = 0;
           t->kind = TK_CICS;
           return Counted(h, pending, 0);
         }
@@ -488,14 +489,19 @@ QmkTokenHolder* QmkLexer::GetToken() {
           pending.TakeAndDelete(h);
           continue;
         }
-        if (k == SEP_DOT || k == SEP_SEMI || k == SEP_COLON) {
+        if (k == SEP_LEFT_PAR) cicsParenDepth++;
+        if (k == SEP_RIGHT_PAR && cicsParenDepth > 0) cicsParenDepth--;
+        // Inside an option's parentheses a colon belongs to a reference
+        // modification, which the grammar reads.
+        if (k == SEP_DOT || k == SEP_SEMI || (k == SEP_COLON && cicsParenDepth == 0)) {
           Message(MSG_ERR, &t->range.begin, VFormat("This token cannot be used in CICS: '%s'.", QmkTokenText(t).c_str()));
           pending.TakeAndDelete(h);
           continue;
         }
         if (k == TK_CHAR_STRING)
           CicsWord(h);
-        else if (!IsMarker(k) && k != SEP_LEFT_PAR && k != SEP_RIGHT_PAR && k != SEP_EQEQ && k != TK_NONNUM_LIT)
+        else if (!IsMarker(k) && k != SEP_LEFT_PAR && k != SEP_RIGHT_PAR && k != SEP_COLON && k != SEP_EQEQ &&
+                 k != TK_NONNUM_LIT)
           BadToken(h);
         return Counted(h, pending, 1);
       }

@@ -72,6 +72,7 @@ public:
   void QmkDiscardValue(QmkGrammarValue value, int reason) override;
   void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
   QmkExpr* GenErrNode() override;
+  void QmkRecoveryStart() override;
   // Refuses a construct nested deeper than the tree may be (kQmkMaxTreeHeight).
   bool AcceptReduced(QmkGrammarValue value) override;
   // COPY and REPLACE markers where the grammar has no place for them

@@ -85,6 +85,20 @@ void QmkParserImpl::QmkSyntaxError(const char* message, int token, QmkGrammarVal
   if (debugParserTrace) *QmkTraceStream << "  QmkSyntaxError: new err_node\n";
 }
 
+void QmkParserImpl::QmkRecoveryStart() {
+  // An error met within three tokens of the last one is not reported, but it
+  // is an error of its own: what its recovery discards goes to a node of its
+  // own, which its error rule places where that text stood. The last error's
+  // node already stands in the tree or waits on the grammar's stack; the
+  // text would join it there, behind what the grammar read in between.
+  const bool placed = errNode ? errNode->Parent() || errNodeTaken : !errTokenSink;
+  if (!placed) return;
+  errNode = NewErrorNode();
+  errNodeTaken = false;
+  errTokenSink = nullptr;
+  if (debugParserTrace) *QmkTraceStream << "  QmkRecoveryStart: new err_node\n";
+}
+
 bool QmkParserImpl::AcceptReduced(QmkGrammarValue value) {
   const QmkExpr* node = value.Node();
   if (!node || node->Height() <= kQmkMaxTreeHeight) return true;
@@ -138,7 +152,10 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
   if (!list || list->IsEmpty()) return;
   if (!errNode) {
     if (!errTokenSink) return;
-    for (QmkToken* token : *list) MarkErrToken(token);
+    for (QmkToken* token : *list) {
+      MarkErrToken(token);
+      if (token->kind == PRESERVED_STRING) token->refused = 1;
+    }
     errTokenSink->AppendList(*list);
     return;
   }

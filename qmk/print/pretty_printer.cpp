@@ -541,6 +541,140 @@ void WriteLiteral(const VString& image, int origin) {
 
 }  // namespace
 
+void QmkWriteLiteralOrText(const VString& text, int origin) {
+  if (LiteralQuote(text))
+    WriteLiteral(text, origin);
+  else
+    GenPuts(text, origin, 0);
+}
+
+namespace {
+
+// A token string of kept text (a word or a blank of an EXEC block of another
+// subsystem or of an error node, its preserved token in its own list),
+// printed from the templates: the token writes the word where it was read;
+// the blanks in front of a word are those read.
+bool IsKeptWord(const QmkExpr* node) {
+  if (node->Oper() != TOKEN_STRING || node->OriginState() == 0) return false;
+  for (const QmkToken* t : node->OwnTokens())
+    if (t->kind == PRESERVED_STRING || (t->kind == PRESERVED_SPACE && t->range.begin.IsSet())) return true;
+  return false;
+}
+
+// The lists of kept text: their elements are printed one after the other,
+// their layout is that of their words.
+bool IsKeptList(int op) { return op == EX_EXEC_TOKEN_LIST || op == EX_EXEC_LINE_LIST; }
+
+int PrintKeptList(QmkExprOper* node) {
+  for (int i = 0; i < node->ArgCount(); i++) {
+    QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot) continue;
+    if (int rc = SrcPrintText(slot->headTokens, 0, nullptr, true, true)) return rc;
+    if (slot->arg)
+      if (int rc = slot->arg->PrettyPrintOper(0, 0)) return rc;
+  }
+  return SrcPrintText(node->OwnTokens(), 0, nullptr, true, true);
+}
+
+// The first placed word of a kept list's token strings and the end of the
+// last one on the same source line; the count of words without a place and
+// the length of their images.
+struct KeptFirstLine {
+  QmkTxtPosn begin, end;
+  int unplaced = 0;
+};
+
+void FindKeptFirstLine(const QmkExpr* node, KeptFirstLine& line) {
+  if (node->Oper() == TOKEN_STRING) {
+    for (const QmkToken* t : node->OwnTokens()) {
+      if (t->kind != PRESERVED_STRING) continue;
+      const QmkTxtPosn& b = t->range.begin;
+      if (!b.IsSet() || b.IsInfinite() || !t->range.end.IsSet()) {
+        if (!line.begin.IsSet()) line.unplaced += node->Image().length + 1;
+      } else if (!line.begin.IsSet()) {
+        line.begin = b;
+        line.end = t->range.end;
+      } else if (b.file == line.begin.file && b.line == line.begin.line) {
+        line.end = t->range.end;
+      }
+      return;
+    }
+    return;
+  }
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (const QmkExpr* arg = node->ArgInRange(i)) FindKeptFirstLine(arg, line);
+}
+
+// The measure of a kept list: the length of its first line as read (the
+// parent's template decides its line breaks on it; the words of the lines
+// behind it are placed by their source lines).
+void MeasureKeptList(QmkExprOper* node) {
+  KeptFirstLine line;
+  FindKeptFirstLine(node, line);
+  int length = line.unplaced;
+  if (line.begin.IsSet() && line.end.line == line.begin.line) length += line.end.column - line.begin.column;
+  for (int i = 0; i < length; i++) GenPutc(' ', node->OriginState(), 1);
+  node->SetPrintLength(length % 1024);
+}
+
+// The tokens of list in front of the first one of kind (or all of them when
+// there is none), of that one, and behind it; those in front of it or
+// behind it as kept text as keptBefore and keptAfter say (a statement kept
+// as text in front of the block, such as a REPLACE, is no text of it). The
+// token of kind is written as the word text, or, when it is missing or has
+// no place, as template text on a line of its own when newLine is set.
+int PrintAroundKeyword(const QmkTokenList& list, int kind, const char* text, int origin, bool newLine,
+                       bool keptBefore, bool keptAfter) {
+  const QmkToken* keyword = nullptr;
+  for (const QmkToken* t : list)
+    if (t->kind == kind) {
+      keyword = t;
+      break;
+    }
+  QmkTokenList before, after;
+  bool behind = false;
+  for (const QmkToken* t : list) {
+    if (t == keyword) {
+      behind = true;
+      continue;
+    }
+    (behind ? after : before).Append(t->Copy());
+  }
+  if (int rc = SrcPrintText(before, 0, nullptr, true, keptBefore)) return rc;
+  if (keyword && keyword->range.begin.IsSet()) {
+    SrcWriteKeptWord(keyword, text, origin);
+  } else {
+    if (newLine) GenPutc('\n', origin, 0);
+    GenPuts(text, origin, 0);
+  }
+  return SrcPrintText(after, 0, nullptr, true, keptAfter);
+}
+
+// An EXEC block of another subsystem printed from the templates: EXEC, the
+// subsystem word, the lines of the block and END-EXEC as they were read
+// (the template would give each parenthesis and the block's first line new
+// lines of their own).
+int PrintExecBlock(QmkExprOper* node) {
+  const int origin = node->OriginState();
+  QmkArgSlot* word = node->SlotInRange(0);
+  QmkArgSlot* lines = node->SlotInRange(1);
+  if (int rc = PrintAroundKeyword(word ? word->headTokens : QmkTokenList(), RW_EXEC, "EXEC", origin, false, false, true))
+    return rc;
+  for (QmkArgSlot* slot : {word, lines}) {
+    if (!slot) continue;
+    if (slot == lines)
+      if (int rc = SrcPrintText(slot->headTokens, 0, nullptr, true, true)) return rc;
+    if (slot->arg && slot->arg->Oper() != NULL_NODE)
+      if (int rc = slot->arg->PrettyPrintOper(0, 0)) return rc;
+  }
+  const bool inData = node->Oper() == STMT_EXEC_IN_DCL;
+  if (int rc = PrintAroundKeyword(node->OwnTokens(), RW_END_EXEC, "END-EXEC", origin, true, true, false)) return rc;
+  if (inData) GenPutc('.', origin, 0);
+  return 0;
+}
+
+}  // namespace
+
 int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   const PrintNodeScope scope(node);
   if (measure) {
@@ -555,6 +689,11 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   }
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
+  if (!fromSource && IsKeptWord(node)) {
+    const int rc = SrcPrintText(node->OwnTokens(), 0, nullptr, false, true);
+    MarkOutputEnd(node);
+    return rc;
+  }
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
   if (!fromSource && node->HasImage()) {
     // A nonnumeric literal of pseudo-text is written as a literal constant
@@ -611,7 +750,12 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
     rc = SlotPrint(node);
   } else {
     if (subtree) SrcTemplateSubtree(1);
-    rc = PrintFromTemplate(node, measure, breakRequested);
+    if (IsKeptList(op) && node->OriginState() != 0)
+      rc = measure ? (MeasureKeptList(node), 0) : PrintKeptList(node);
+    else if (!measure && (op == STMT_EXEC || op == STMT_EXEC_IN_DCL))
+      rc = PrintExecBlock(node);
+    else
+      rc = PrintFromTemplate(node, measure, breakRequested);
     if (subtree) SrcTemplateSubtree(-1);
   }
   if (!measure) MarkOutputEnd(node);
@@ -662,6 +806,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_print_record.Clear();
   g_record = copybookRecord ? copybookRecord : &g_print_record;
   SrcPrintableForget();
+  SrcKeptTextForget();
 
   int rc = 0;
   // 2. The layout of the line format.

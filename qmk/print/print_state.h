@@ -189,8 +189,21 @@ bool QmkTokenFitsOutput(const QmkToken* t);
 // fromSource 1 the source text of the tokens. endsLine (optional) tells
 // whether the last comment line or copied character ended the output line.
 // ofTemplate: the list is one of a node that a template prints (its own
-// tokens or the tokens in front of its arguments). 0 or an error code.
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate = false);
+// tokens or the tokens in front of its arguments). keptText: the list belongs
+// to kept text (an EXEC block of another subsystem, an error node), whose
+// preserved words it writes. Printed from the templates (fromSource 0), a
+// word the parse refused is written wherever it stands. 0 or an error code.
+int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate = false,
+                 bool keptText = false);
+// Kept text printed from the templates (the words of an EXEC block of
+// another subsystem or of an error node, a refused clause): each word with
+// the blanks in front of it as read, each source line of the text on an
+// output line of its own at its source column moved as far as the run's
+// first word, which starts where the template stands. t (its place) may be
+// null; origin is the origin state of the text.
+void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin);
+// Every print starts with no run of kept words.
+void SrcKeptTextForget();
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);
@@ -249,5 +262,8 @@ int SlotPrint(QmkExprOper* node);
 // Node bodies (installed into the tree model for the time of a print)
 
 int QmkPrintLeafNode(QmkExpr* node, int measure, int breakRequested);
+// Writes the image of a nonnumeric literal as a literal constant is written
+// (continued over lines at the margin), any other text as node text.
+void QmkWriteLiteralOrText(const VString& text, int origin);
 int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested);
 int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested);

@@ -218,12 +218,14 @@ int TemplateRun::PrintHeadTokens() {
   return SrcPrintText(node_->OwnTokens(), 0, nullptr, true);
 }
 
-// The comments and the preserved text (a statement kept as text, such as a
-// REPLACE where no node may stand) among the node's own tokens, once; the
-// text that a template writes for the node's period or end keywords stands
-// for the rest.
-bool IsOwnTextKept(int kind) {
-  return kind == CM_COMMENT || kind == CM_PERSISTENT || kind == PRESERVED_STRING || kind == PRESERVED_SPACE;
+// The comments, the preserved text (a statement kept as text, such as a
+// REPLACE where no node may stand) and the words of refused clauses among
+// the node's own tokens, once; the text that a template writes for the
+// node's period or end keywords stands for the rest.
+bool IsOwnTextKept(const QmkToken* t) {
+  const int kind = t->kind;
+  return kind == CM_COMMENT || kind == CM_PERSISTENT || kind == PRESERVED_STRING || kind == PRESERVED_SPACE ||
+         t->refused;
 }
 
 int TemplateRun::PrintOwnComments() {
@@ -231,11 +233,11 @@ int TemplateRun::PrintOwnComments() {
   ownTokensDone_ = true;
   const QmkTokenList& own = node_->OwnTokens();
   bool kept = false;
-  for (const QmkToken* t = own.First(); t && !kept; t = QmkTokenList::Next(t)) kept = IsOwnTextKept(t->kind);
+  for (const QmkToken* t = own.First(); t && !kept; t = QmkTokenList::Next(t)) kept = IsOwnTextKept(t);
   if (!kept) return 0;
   QmkTokenList only;
   for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
-    if (IsOwnTextKept(t->kind)) only.Append(t->Copy());
+    if (IsOwnTextKept(t)) only.Append(t->Copy());
   return SrcPrintText(only, 0, nullptr, true);
 }
 

@@ -3,6 +3,7 @@
 // through SrcPrintText. Comments become comment lines, preserved layout moves
 // the output to its source column, and tokens printed from the source have
 // their text copied from the source files (SrcCopyTokenText).
+#include <algorithm>
 #include <sstream>
 #include <unordered_set>
 
@@ -143,6 +144,75 @@ const QmkToken* OwnWordBehind(const QmkToken* t) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Kept text printed from the templates
+
+namespace {
+
+// The kept words written last, while nothing else has been written since
+// (the output's character count and level stand where the last one left
+// them): where the last one ended in the source, and the distance of the
+// output's columns from the source's (the output column of the run's first
+// word minus its source column).
+struct KeptRun {
+  int outCount = -1;
+  int copyLevel = 0;
+  QmkTxtPosn end;
+  int shift = 0;
+};
+KeptRun g_kept_run;
+
+bool KeptRunGoesOn() { return g_kept_run.outCount == g_out_count && g_kept_run.copyLevel == g_copy_level; }
+
+bool IsPlaced(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
+
+}  // namespace
+
+void SrcKeptTextForget() { g_kept_run = KeptRun(); }
+
+void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
+  const QmkTxtPosn b = t ? t->range.begin : QmkTxtPosn();
+  const QmkTxtPosn& last = g_kept_run.end;
+  const int length = static_cast<int>(text.length);
+  const bool goesOn = KeptRunGoesOn() && IsPlaced(b) && IsPlaced(last) && b.file == last.file &&
+                      CompareInFile(b, last) >= 0;
+  if (goesOn && b.line == last.line) {
+    // The blanks between the two words as read; a word that would pass the
+    // right margin goes to a new line in area B.
+    const int blanks = b.column - last.column;
+    if (g_xpos > g_area_b && g_xpos + blanks + length > g_right_margin) {
+      LinePutc('\n');
+      while (g_xpos < g_area_b) LinePutc(' ');
+    } else {
+      for (int i = 0; i < blanks; i++) LinePutc(' ');
+    }
+  } else if (goesOn) {
+    // A later line of the text: a line of its own, at its source column
+    // moved as far as the run's first word, not left of the indentation
+    // (nor of area B) and inside the margin.
+    if (g_xpos > 0) LinePutc('\n');
+    int column = QmkOutColumn(b) + g_kept_run.shift;
+    if (column + length > g_right_margin) column = g_right_margin - length;
+    column = std::max(column, std::max(g_area_b, GetIndentColumn(g_xs)));
+    while (g_xpos < column) LinePutc(' ');
+  } else {
+    // A run starts where the template's text stands, behind a blank.
+    if (g_xpos > 0 && g_last_char != ' ') LinePutc(' ');
+    if (g_xpos > g_area_b && g_xpos + length > g_right_margin) LinePutc('\n');
+    const int at = g_xpos > 0 ? g_xpos : GetIndentColumn(g_xs);
+    g_kept_run.shift = IsPlaced(b) ? at - QmkOutColumn(b) : 0;
+  }
+  QmkWriteLiteralOrText(text, origin);
+  if (IsPlaced(b)) {
+    const QmkTxtPosn e = t->range.end;
+    g_kept_run.end = IsPlaced(e) && e.file == b.file
+                         ? e
+                         : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
+  }
+  g_kept_run.outCount = g_out_count;
+  g_kept_run.copyLevel = g_copy_level;
+}
+
 void SrcReplacementBegin(const QmkExpr* tree) {
   g_regenerated_phrases.clear();
   PhraseWalk walk;
@@ -151,7 +221,7 @@ void SrcReplacementBegin(const QmkExpr* tree) {
 
 void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
 
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate) {
+int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
   int ends = 0;
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;
@@ -207,6 +277,15 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
       if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
       continue;
     }
+    // Kept text printed from the templates: its words as read (a refused
+    // word wherever it stands; in a kept list the words of its token
+    // strings), its layout taken from the places of the words.
+    if (!fromSource && (t->refused || (keptText && t->kind == PRESERVED_STRING))) {
+      SrcWriteKeptWord(t, t->kind == PRESERVED_STRING ? t->text : QmkTokenText(t), 1);
+      ends = 0;
+      continue;
+    }
+    if (!fromSource && keptText && t->kind == PRESERVED_SPACE) continue;
     // Replacement text.
     if (t->replaced && printer->sourcePrint) {
       if (t->kind == CM_COMMENT) {
@@ -233,7 +312,10 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
     // 1. Comment lines.
     if (t->kind == CM_PERSISTENT || (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !printer->sourcePrint))) {
       if (t->kind == CM_PERSISTENT || printer->printComments) {
+        // A comment line among kept text does not end its run.
+        const bool run = keptText && KeptRunGoesOn();
         PrintComment(t->text);
+        if (run) g_kept_run.outCount = g_out_count;
         ends = 1;
       }
       continue;

@@ -155,6 +155,17 @@ protected:
   }
 };
 
+// A message without its "file:line:column: " position.
+std::string MessageText(const std::string& message) {
+  size_t at = 0;
+  for (int colons = 0; colons < 3; colons++) {
+    at = message.find(':', at);
+    if (at == std::string::npos) return message;
+    at++;
+  }
+  return message.substr(message[at] == ' ' ? at + 1 : at);
+}
+
 // The fixtures whose outputs cobc does not take (all of them, or the one
 // named), each with the reason, or the cobc options that a word of its
 // dialect needs.
@@ -171,6 +182,8 @@ const CobcException kCobcExceptions[] = {
     {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
     {"disk-comment-out-free", "", "", "cobc's free format takes no comment line starting with *"},
     {"disk-comment-out-gen-src-free", "", "", "cobc's free format takes no comment line starting with *"},
+    {"exec-blocks-as-written", "dli.fsc", "", "EXEC DLI, which cobc takes only through a precompiler"},
+    {"exec-blocks-as-written", "refmod.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
     {"fixup-currency-sign", "", "",
      "the contained program has a CONFIGURATION SECTION of its own, which cobc refuses in the input too"},
     {"fixup-secure-using", "", "", kCrtStatusLength},
@@ -178,6 +191,8 @@ const CobcException kCobcExceptions[] = {
     {"print-advancing", "", "", "ADVANCING -1, which cobc refuses in the input too"},
     {"print-display-statements", "", "", "a READ and an UNLOCK of a split DISPLAY file stay as written"},
     {"print-keyboard", "", "", "cobc reads ASSIGN TO KBD, the file's own name, as a second definition of KBD"},
+    {"refused-text", "c2.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
+    {"refused-text", "sp.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
     {"screen-accept-from", "from.fsc", "", kCrtStatusLength},
     {"screen-accept-from", "none.fsc", "", "ACCEPT FROM ENVIRONMENT without a name, which cobc refuses in the input too"},
     {"screen-accept-from-nested", "cr3-nested-accept-from.fsc", "", kCrtStatusLength},
@@ -305,14 +320,23 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     EXPECT_EQ(s.body, expected ? expected->body : "<not expected>") << path << ": " << s.kind << " " << s.argument;
   }
   EXPECT_EQ(writtenNames, expectedNames) << path;
+  // The messages that the run gave for its inputs (without their positions).
+  std::set<std::string> inputMessages;
+  for (const std::string& line : TextLines(r.out))
+    for (const std::string& name : given)
+      if (line.rfind(name + ":", 0) == 0) inputMessages.insert(MessageText(line));
   for (const Section* s : f.All("fsc-messages")) {
     if (!f.One("output", s->argument)) continue;
     if (!std::any_of(written.begin(), written.end(),
                      [&](const Section& w) { return w.kind == "fsc-messages" && w.argument == s->argument; }))
       ADD_FAILURE() << path << ": the parse of " << s->argument << " gives no messages";
-    // Only the words that the fsc table lacks may give messages.
-    for (const std::string& m : TextLines(s->body))
-      EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
+    // Only the words that the fsc table lacks may give messages, and the
+    // text that the input's own parse refused, kept as written.
+    for (const std::string& m : TextLines(s->body)) {
+      if (!inputMessages.count(MessageText(m))) {
+        EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
+      }
+    }
   }
 }
 
@@ -321,17 +345,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelvoFixture);
 
 // ---------------------------------------------------------------------------
 // The NIST corpus
-
-// A message without its "file:line:column: " position.
-std::string MessageText(const std::string& message) {
-  size_t at = 0;
-  for (int colons = 0; colons < 3; colons++) {
-    at = message.find(':', at);
-    if (at == std::string::npos) return message;
-    at++;
-  }
-  return message.substr(message[at] == ' ' ? at + 1 : at);
-}
 
 class KelvoCorpus : public EveryWalkTest, public testing::WithParamInterface<const char*> {
 protected:

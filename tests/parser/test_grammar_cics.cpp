@@ -344,6 +344,16 @@ const GrammarCase kOptionCases[] = {
                              {9, Opt("SESSION", D("A"))},
                              {18, Opt("LENGTH", "SR_LENGTH_OF(" + D("R") + ")")}})),
      "", 0},
+    // Inside an option's parentheses a colon is that of a reference
+    // modification; anywhere else it is refused and dropped.
+    {"reference_modification", "", Cics("READ FILE('F') INTO(R(1:10)) RIDFLD(T-ELT (2)(3:))"), "STMT_EXEC_CICS",
+     Exec(Cmd(CS_STMT_READ, {{1, Opt("FILE", "'F'")},
+                             {5, Opt("INTO", "REFERENCE_MOD(" + D("R") + ", 1, 10)")},
+                             {7, Opt("RIDFLD", "REFERENCE_MOD(TABLE_ELT(" + D("T-ELT") + ", SUBSCRIPT_LIST(2)), 3, NULL_NODE)")}})),
+     "", 0},
+    {"colon_outside_parentheses", "", Cics("RETURN : TRANSID('T1')"), "STMT_EXEC_CICS",
+     Exec(Cmd(CS_STMT_RETURN, {{1, Opt("TRANSID", "'T1'")}})), "5:18: ERROR: This token cannot be used in CICS: ':'.",
+     2},
     {"literal_arguments", "", Cics("DELAY TIME(103000) REQID(A) HOURS(K-CONST)"), "STMT_EXEC_CICS",
      Exec(Cmd(CS_STMT_DELAY, {{1, Opt("TIME", "103000")},
                               {3, Opt("HOURS", "NAMED_OBJ_USE[constant-name](OF_IN_LIST(NAME_USE K-CONST))")},
@@ -556,10 +566,12 @@ TEST(CicsTokens, EachTokenWithWhatItIntroduces) {
             "-)){END-EXEC}");
   r = ParseText(Cics("RETURN MAP('M') TRANSID('T') RESP(5) NOHANDLE IMMEDIATE IMMEDIATE"), "", "STMT_EXEC_CICS",
                 true);
+  // Refused options travel with the next option placed; those behind the
+  // last one stay at the end of the command, where they were written.
   EXPECT_EQ(r.dump,
-            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN IMMEDIATE}NULL_NODE, {_}CS_CL_TRANSID({MAP ( 'M' ) "
+            "STMT_EXEC_CICS({EXEC CICS _}CS_STMT_RETURN({RETURN}NULL_NODE, {_}CS_CL_TRANSID({MAP ( 'M' ) "
             "TRANSID (}'T'{'T'}){)}, -, -, {_}CS_CL_IMMEDIATE{IMMEDIATE}, -, -, -, {_}CS_CL_NOHANDLE{RESP ( 5 ) "
-            "NOHANDLE}, -, -)){END-EXEC}");
+            "NOHANDLE}, -, -){IMMEDIATE}){END-EXEC}");
   EXPECT_EQ(r.tokenCensus, "");
 }
 

@@ -177,9 +177,9 @@ const GrammarCase kReportCases[] = {
     {"rd_without_groups", "", Rd("RD R1. RD . 01 TYPE DE."), "DECL_RD_LIST",
      "DECL_RD_LIST(DECL_RD(DECL_RD_ENTRY(NAMED_OBJ_DEF[report-name] R1, -, -, -, -, -, "
      "NAMED_OBJ_DEF[data-name] LINE-COUNTER, NAMED_OBJ_DEF[data-name] PAGE-COUNTER), "
-     "DECL_DD_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"RD\", TOKEN_STRING \".\", "
-     "TOKEN_STRING \"01\", TOKEN_STRING \"TYPE\", TOKEN_STRING \"DE\", TOKEN_STRING \".\")))), "
-     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST))",
+     "DECL_DD_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST))), "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"RD\", TOKEN_STRING \".\", "
+     "TOKEN_STRING \"01\", TOKEN_STRING \"TYPE\", TOKEN_STRING \"DE\", TOKEN_STRING \".\")))",
      "5:8: ERROR: syntax error. at token: keyword RD", 2},
     {"group_names_and_positions", "", Rd("RD R1. 01 DETAIL-LINE TYPE DE LINE PLUS 1. 01 G1 LINE 5 NEXT PAGE. 01 G2 LINE 5 NEXT GROUP PLUS 2.\n01 G3 LINE NEXT PAGE NEXT GROUP NEXT PAGE. 01 G4 LINE NUMBER IS 7 ON NEXT PAGE NEXT GROUP IS 9 NEXT PAGE."), "DECL_RD",
      "DECL_RD(DECL_RD_ENTRY(NAMED_OBJ_DEF[report-name] R1, -, -, -, -, -, NAMED_OBJ_DEF[data-name] "
@@ -249,8 +249,8 @@ const GrammarCase kReportCases[] = {
      "NAMED_OBJ_DEF[report-group-desc-name] G2, -, -, -, -, -, -, -, -, -, -, -, -, "
      "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"TYPE\", TOKEN_STRING \"CH\"))), NULL_NODE), "
      "DECL_RGD(DECL_RGD_ENTRY(01, NAMED_OBJ_DEF[report-group-desc-name] G3, -, -, -, -, -, -, -, -, -, -, "
-     "-, -, STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\", TOKEN_STRING \"BAR\", TOKEN_STRING "
-     "\".\"))), NULL_NODE), STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST), DECL_RGD(DECL_RGD_ENTRY(01, "
+     "-, -, STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\"))), NULL_NODE), "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"BAR\", TOKEN_STRING \".\")), DECL_RGD(DECL_RGD_ENTRY(01, "
      "NAMED_OBJ_DEF[report-group-desc-name] G4, -, -, -, -, -, -, EX_RGD_TYPE(EX_RGD_DETAIL), -, -, -, -, "
      "-, -), NULL_NODE)))",
      "5:23: ERROR: Level number should be between 01 and 49, or 66, 77, 78, 88, not 55\n5:45: ERROR: Level "

@@ -203,14 +203,28 @@ const GrammarCase kStatementCases[] = {
     {"syntax_error_after_header", "", Proc("ALSO A TO B.\nCONTINUE.\n"), "DIVISION_PROCEDURE",
      "DIVISION_PROCEDURE(NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, "
      "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING "
-     "\"ALSO\", TOKEN_STRING \"A\")), NULL_NODE, NULL_NODE, SECTION_PROC_LIST(SECTION_PROC(-, -, "
-     "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"TO\")))), "
+     "\"ALSO\")), NULL_NODE, NULL_NODE, SECTION_PROC_LIST(SECTION_PROC(-, -, "
+     "PARA_PROC_LIST(PARA_PROC(-, SENTENCE_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"A\", "
+     "TOKEN_STRING \"TO\")))), "
      "PARA_PROC(NAMED_OBJ_DEF[para-name] B, SENTENCE_LIST(SENTENCE(STMT_LIST(STMT_CONTINUE))))))))",
      "2:1: ERROR: syntax error. at token: keyword ALSO", 2},
     {"syntax_error_at_end", "", Proc("STOP RUN 1 2"), "-", "", "2:12: ERROR: syntax error. at token: num-literal 2", 2},
     // Errors within three tokens of a recovery are not reported again.
     {"errors_close_together", "", Proc("STOP RUN 1 2 3 4.\nSTOP RUN 5 6.\n"), "-", "",
      "2:12: ERROR: syntax error. at token: num-literal 2\n3:12: ERROR: syntax error. at token: num-literal 6", 2},
+    // An error within three tokens of a recovery, not reported, still gets
+    // an error node of its own for what its recovery skips: WHEN OTHER stays
+    // behind the statement read in between, where it was written.
+    {"unreported_error_keeps_its_place", "",
+     "IDENTIFICATION DIVISION. PROGRAM-ID. T. DATA DIVISION. WORKING-STORAGE SECTION. 01 A PIC 9.\n"
+     "PROCEDURE DIVISION.\nP1. EVALUATE A (\nWHEN 1 PERFORM P1\nWHEN OTHER PERFORM P2.\nP2. EXIT.\n",
+     "STMT_LIST",
+     "STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"EVALUATE\", TOKEN_STRING \"A\", "
+     "TOKEN_STRING \"(\", TOKEN_STRING \"WHEN\", TOKEN_STRING \"1\")), "
+     "STMT_PERFORM_PROC(EX_PROC_RANGE(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P1)), -), NULL_NODE), "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"WHEN\", TOKEN_STRING \"OTHER\")), "
+     "STMT_PERFORM_PROC(EX_PROC_RANGE(NAMED_OBJ_USE[para-name](OF_IN_LIST(NAME_USE P2)), -), NULL_NODE))",
+     "3:16: ERROR: syntax error. at token: (", 2},
     // The grammar gives up: no tree.
     {"grammar_gives_up", "", "IDENTIFICATION DIVISION.\nPROGRAM-ID.\n", "-", "",
      "3:1: ERROR: syntax error. at token: LEX_EOF", 3},

@@ -86,7 +86,7 @@ const GrammarCase kScreenCases[] = {
     {"clause_errors", "", Scr("01 S1 PIC X FOO 05 BAR. 05 PIC 9."), "SECTION_SCREEN",
      "SECTION_SCREEN(DECL_DD_LIST(DECL_SCRD(DECL_SCRD_ENTRY(01, NAMED_OBJ_DEF[screen-name] S1, -, -, -, -, "
      "-, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, "
-     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\", TOKEN_STRING \"BAR\")), SCRD_VALUE(05), "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\")), SCRD_VALUE(05), "
      "SCRD_PICTURE(CHAR_STRING X), -, -, -, -, -, -), DECL_DD_LIST(DECL_SCRD(DECL_SCRD_ENTRY(05, "
      "NULL_NODE, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, "
      "SCRD_PICTURE(CHAR_STRING 9), -, -, -, -, -, -), NULL_NODE)))))",

@@ -58,8 +58,9 @@ const GrammarCase kExecCases[] = {
     // Nothing but the subsystem word: no lines (a blank on its line is a word of the line).
     {"other_subsystem_word_only", "", Stmts("EXEC DLI\nEND-EXEC."), "STMT_EXEC", "STMT_EXEC(TOKEN_STRING \"DLI\", -)",
      "", 0},
-    {"other_subsystem_word_and_blank", "", Stmts("EXEC DLI END-EXEC."), "STMT_EXEC",
-     "STMT_EXEC(TOKEN_STRING \"DLI\", EX_EXEC_LINE_LIST(EX_EXEC_TOKEN_LIST(TOKEN_STRING \" \")))", "", 0},
+    // A line of blanks only is no line of the block: the line list stays empty.
+    {"other_subsystem_word_and_blank", "", Stmts("EXEC DLI END-EXEC."), "STMT_EXEC", "STMT_EXEC(TOKEN_STRING \"DLI\", -)",
+     "", 0},
     // EXEC starts a statement like a verb: it continues the statements of a conditional phrase.
     {"sql_in_conditional_phrase", "",
      Stmts("IF A = B EXEC SQL COMMIT END-EXEC EXEC SQL COMMIT END-EXEC ELSE EXEC SQL ROLLBACK END-EXEC END-IF."),

@@ -58,10 +58,12 @@ if(benchmark_FOUND)
 endif()
 
 # Round trip of the NIST corpus through the print templates (parse, print,
-# parse again) with GnuCOBOL's syntax check of the printed programs.
+# parse again) with GnuCOBOL's syntax check of the printed programs, and the
+# layout of kept text (EXEC blocks not parsed, error nodes) in that print.
 add_executable(print_roundtrip_tests
   ${CMAKE_CURRENT_LIST_DIR}/roundtrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_roundtrip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_kept_text.cpp
 )
 kelvo_target_defaults(print_roundtrip_tests)
 target_link_libraries(print_roundtrip_tests PRIVATE qmk_print qmk_parsedump GTest::gtest_main)

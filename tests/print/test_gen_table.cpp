@@ -95,7 +95,8 @@ TEST_F(GenTableTest, ListedRowsKeepTheirTexts) {
       {REFERENCE_MOD, "$1{$2=|($2 \\: }{$3?$3}[)]"},
       {STR_CONCATENATE, "@%\\&&"},
       {STMT_NO_OP, "\xff"},
-      {STMT_EXEC, "EXEC $1\n\t{$2=$2}\b\n[END-EXEC]"},
+      // A block of nothing but its subsystem word has no line list: no warning for it.
+      {STMT_EXEC, "EXEC $1\n\t{$2?$2}\b\n[END-EXEC]"},
   };
   for (const Row& r : rows) {
     const QmkCGentry* e = &P().genTable[r.op];

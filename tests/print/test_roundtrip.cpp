@@ -195,6 +195,13 @@ struct MessageFixture {
 };
 const MessageFixture kMessageFixtures[] = {
     {"cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+    {"cics_refused.cbl",
+     "13:51: ERROR: Option CS_CL_INTO can not be used in CICS statement CS_STMT_WRITEQ_TS. Option ignored.\n"
+     "14:40: ERROR: Option CS_CL_INTO can not be used in CICS statement CS_STMT_SEND_TEXT. Option ignored.\n"
+     "18:24: ERROR: Clause Transid is set more than once. Ignoring second instance.\n"
+     "21:35: ERROR: syntax error. at token: user-word ROLLBACK"},
+    {"error_layout.cbl",
+     "16:28: ERROR: syntax error. at token: user-word INQUIRE\n22:34: ERROR: syntax error. at token: ("},
 };
 
 class MessageFixtureRoundTrip : public RoundTripTest {};

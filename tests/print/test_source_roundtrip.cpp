@@ -270,8 +270,8 @@ TEST_F(RoundTrip, CopyAnywhereFixture) {
 }
 
 TEST_F(RoundTrip, CicsFixtures) {
-  // The CICS commands with EXEC SQL beside them, and a command that does not
-  // parse, kept as it was written.
+  // The CICS commands with EXEC SQL beside them, and commands, options and
+  // other text that do not parse, kept as written.
   const std::string data = KELVO_ROUNDTRIP_DATA;
   const struct {
     std::string path;
@@ -279,6 +279,17 @@ TEST_F(RoundTrip, CicsFixtures) {
   } fixtures[] = {
       {data + "/cics_forms.cbl", ""},
       {data + "/messages/cics_unknown.cbl", "11:22: ERROR: syntax error. at token: user-word INQUIRE"},
+      // Refused options, a reference modification in an option, blocks of
+      // another subsystem, text that error recovery skipped.
+      {data + "/messages/cics_refused.cbl",
+       "13:51: ERROR: Option CS_CL_INTO can not be used in CICS statement CS_STMT_WRITEQ_TS. Option ignored.\n"
+       "14:40: ERROR: Option CS_CL_INTO can not be used in CICS statement CS_STMT_SEND_TEXT. Option ignored.\n"
+       "18:24: ERROR: Clause Transid is set more than once. Ignoring second instance.\n"
+       "21:35: ERROR: syntax error. at token: user-word ROLLBACK"},
+      {data + "/cics_refmod_national.cbl", ""},
+      {data + "/exec_other_subsystem.cbl", ""},
+      {data + "/messages/error_layout.cbl",
+       "16:28: ERROR: syntax error. at token: user-word INQUIRE\n22:34: ERROR: syntax error. at token: ("},
   };
   for (const auto& f : fixtures) {
     bool clean = false;

@@ -705,6 +705,12 @@ TEST(LiteralImages, StringImageValues) {
       {"b'ab'", "AB", ""},
       {"B'01", "", "$Bad bit string image: Unterminated string image$"},
       {"B1", "", "$Bad string image: [b|B] must be followed by ['|\"]$"},
+      // National and graphic literals keep their characters as written.
+      {"N\"ABCDE\"", "ABCDE", ""},
+      {"n'aBc'", "aBc", ""},
+      {"G\"xy\"", "xy", ""},
+      {"N'AB", "", "$Bad national string image: Unterminated string image$"},
+      {"NAB", "", "$Bad string image: [n|N|g|G] must be followed by ['|\"]$"},
       {"'ABC", "", "$Bad string image: Unterminated string image$"},
       {"ABC", "", "$Bad string image: Bad string image format$"},
       {"", "", "$Bad string image: Bad string image format$"},

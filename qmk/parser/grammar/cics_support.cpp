@@ -19,9 +19,15 @@ void QmkCicsStartCommand(QmkGrammarValue* head) {
 }
 
 QmkExpr* QmkCicsTakeCommand(QmkGrammarAction& yyact) {
+  // The words of options refused behind the last one placed stay at the end
+  // of the command, where they were written; the command's words go to
+  // slot 0.
+  QmkTokenList refused;
+  QmkCicsCommandCollector.TakeWaitingTokens(refused);
   QmkExpr* command = QmkCicsCommandCollector.TakeNode();
   QmkDistributeNow(yyact, command);
   if (command && command->ArgCount() > 0) command->ArgSlots(0)->headTokens.AppendList(command->OwnTokens());
+  if (command) command->OwnTokens().AppendList(refused);
   return command;
 }
 

@@ -2,15 +2,19 @@
 
 QmkExpr* QmkExecStatement(QmkGrammarAction& yyact) {
   QmkExpr* stmt = QmkBuildExecStmt(STMT_EXEC);
+  // The layout behind the block's last word stands in front of END-EXEC.
+  QmkTokenList& own = stmt->OwnTokens();
+  QmkTokenList behind;
+  behind.AppendList(own);
   QmkDistributeNow(yyact, stmt);
   // EXEC and what precedes it print in front of the subsystem word.
-  QmkTokenList& own = stmt->OwnTokens();
   QmkTokenList& head = stmt->ArgSlots(STMT_EXEC__SUBSYS)->headTokens;
   while (QmkToken* t = own.PopFront()) {
     const bool exec = t->kind == RW_EXEC;
     head.Append(t);
     if (exec) break;
   }
+  own.PrependList(behind);
   return stmt;
 }
 

@@ -1,0 +1,105 @@
+// Text that the parse keeps without a node of its own, printed from the
+// templates: the lines of an EXEC block of a subsystem that is not parsed and
+// of an error node each on a line of its own, with their words and the blanks
+// between them as read (a line further down at its column moved as far as
+// the block's first word), in the order written; the words of refused CICS
+// options where they stand among the options.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qmk/print/printer.h"
+#include "tests/parser/parsedump.h"
+
+namespace {
+
+const std::string kData = KELVO_ROUNDTRIP_DATA;
+
+// The printed text from the PROCEDURE DIVISION header on.
+std::string PrintedProcedureDivision(const std::string& file) {
+  QmkParseRun run;
+  std::string errors;
+  EXPECT_EQ(run.SetOptions({"-line-format=fixed"}, &errors), 0) << errors;
+  run.Parse(file.c_str(), true);
+  if (!run.tree) return "(no tree)";
+  QmkPrettyPrinter printer;
+  QmkTokenList messages;
+  VString out;
+  EXPECT_EQ(printer.PrintToString(out, run.tree, &messages), 0);
+  EXPECT_TRUE(messages.IsEmpty()) << file;
+  const std::string text = out.c_str();
+  const size_t at = text.find("       PROCEDURE DIVISION.\n");
+  return at == std::string::npos ? text : text.substr(at);
+}
+
+struct KeptCase {
+  const char* file;
+  const char* procedureDivision;
+};
+
+const KeptCase kCases[] = {
+    {"exec_other_subsystem.cbl",
+     "       PROCEDURE DIVISION.\n"
+     "       P1.\n"
+     "           IF W-ROOT-KEY = SPACES\n"
+     "             IF DB-PCB-INDEX = 1\n"
+     "               EXEC DLI GU USING PCB(DB-PCB-INDEX) SEGMENT(ROOTSEG0)\n"
+     "                    WHERE(ROOTKEY = W-ROOT-KEY)\n"
+     "                    INTO(ROOT-SEGMENT-RECORD1)\n"
+     "               END-EXEC\n"
+     "             END-IF\n"
+     "           END-IF.\n"
+     "           DISPLAY \"A\"\n"
+     "           EXEC DLI GN USING PCB(1)\n"
+     "                SEGMENT (ROOT)\n"
+     "           END-EXEC\n"
+     "           EXEC DLI END-EXEC\n"
+     "           EXEC DLI\n"
+     "           END-EXEC\n"
+     "           STOP RUN.\n"},
+    {"messages/error_layout.cbl",
+     "       PROCEDURE DIVISION.\n"
+     "       P1.\n"
+     "           IF WS-RESP = 0\n"
+     "             IF WS-STATUS = 0\n"
+     "               EXEC CICS INQUIRE PROGRAM(WS-PROGRAM-NAME)\n"
+     "                    STATUS(WS-STATUS)\n"
+     "                    NOHANDLE END-EXEC\n"
+     "             END-IF\n"
+     "           END-IF.\n"
+     "           EVALUATE FUNCTION ACOS(0)\n"
+     "           WHEN 1.57076 THRU 1.57082\n"
+     "           PERFORM P2\n"
+     "           WHEN OTHER\n"
+     "           PERFORM P3.\n"
+     "       P2.\n"
+     "           EXIT.\n"
+     "       P3.\n"
+     "           STOP RUN.\n"},
+    {"messages/cics_refused.cbl",
+     "       PROCEDURE DIVISION.\n"
+     "       PARA-1.\n"
+     "           EXEC CICS WRITEQ TS QUEUE('Q') FROM(A) INTO(B) END-EXEC.\n"
+     "           EXEC CICS SEND TEXT FROM(A) INTO(B) END-EXEC.\n"
+     "           EXEC CICS RETURN TRANSID('T1') COMMAREA(A) TRANSID('T2')\n"
+     "           END-EXEC.\n"
+     "           IF WS-RESP NOT = 0\n"
+     "             EXEC CICS SYNCPOINT ROLLBACK END-EXEC\n"
+     "           END-IF\n"
+     "           STOP RUN.\n"},
+};
+
+class KeptText : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptText, PrintedFromTheTemplatesAsWritten) {
+  EXPECT_EQ(PrintedProcedureDivision(kData + "/" + GetParam().file), GetParam().procedureDivision);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeptText, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<KeptCase>& i) {
+                           std::string name = i.param.file;
+                           name = name.substr(name.rfind('/') + 1);
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
