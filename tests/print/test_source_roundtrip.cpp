@@ -181,6 +181,38 @@ TEST_F(RoundTrip, Nist85ProgramsThatParseWithoutMessages) {
   RecordProperty("compared", compared);
 }
 
+// Read as kelvo reads them (ICobol, where many give syntax errors), every
+// program of both folders comes back byte for byte too: the text the parse
+// refused is copied where it stood.
+TEST_F(RoundTrip, NistProgramsReadWithErrorsComeBackByteForByte) {
+  int compared = 0, withErrors = 0;
+  for (const char* folder : {"/nist85", "/nist85-more"}) {
+    const std::string set = std::string(KELVO_CORPUS_DIR) + folder;
+    std::vector<std::string> programs;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(set + "/programs", ec)) programs.push_back(e.path().string());
+    std::sort(programs.begin(), programs.end());
+    for (const std::string& path : programs) {
+      QmkSrcPrintRun run;
+      std::string errors;
+      const std::string out = (dir_ / ("copy" + std::to_string(++runs_))).string();
+      ASSERT_EQ(run.SetOptions({"-line-format=fixed", "-copylib-dir=" + set + "/copybooks", "-gen-src",
+                                "-gen-copy-dir=" + out},
+                               &errors),
+                0)
+          << errors;
+      run.Run(path.c_str());
+      if (!run.parse.tree) continue;
+      compared++;
+      if (!run.parse.printed.empty()) withErrors++;
+      EXPECT_EQ(Lines(run.Differences(path.c_str())), "") << path;
+    }
+  }
+  if (compared == 0) GTEST_SKIP() << "corpus not found at " << KELVO_CORPUS_DIR;
+  EXPECT_GT(withErrors, 0);
+  RecordProperty("compared", compared);
+}
+
 // The words of a string.
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream is(text);
