@@ -383,7 +383,7 @@ private:
   QmkExpr* file_;
   QmkExpr* records_[kMaxRecords] = {};
   int count_ = 0;
-  BagMap<int, QmkExpr*> lengths_;
+  BagMap<int, QmkExpr*, kBagProgramSized> lengths_;
 };
 
 // Moves the copybook markers that end the FD's text out of it, so that they

@@ -72,7 +72,7 @@ public:
     return 0;
   }
   ~StatementCollector() override {
-    Bag<QmkExpr*> outer;
+    Bag<QmkExpr*, kBagProgramSized> outer;
     for (int i = 0; i < statements_.count; i++) {
       bool inside = false;
       for (QmkExpr* up = statements_[i]->Parent(); up && !inside; up = up->Parent())
@@ -98,7 +98,7 @@ private:
 
 
 private:
-  Bag<QmkExpr*> statements_;
+  Bag<QmkExpr*, kBagProgramSized> statements_;
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // toolkit (Bag and BagMap, qmk/expr_util.h): words (a node, a definition or an
 // integer, compared by value), pairs and triples of words (compared
 // component-wise) and strings (VString, compared by length and bytes, case
-// included). Each container holds at most 1000 elements; one more, or an index
-// outside the elements, ends the run through QmkCheck.
+// included). The conversion's containers are program-sized (kBagProgramSized):
+// they grow with the program; an index outside the elements ends the run
+// through QmkCheck.
 #pragma once
 
 #include <utility>

@@ -8,6 +8,7 @@
 // record points into a deleted tree.
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 
 #include "qmk/expr.h"
@@ -46,21 +47,32 @@ private:
 // Empties every record (the per-file function; the driver calls it).
 void KelvoClearRecords();
 
-// Values of type V under (program, key); at most 1000 pairs, beyond which the
-// check "Error in: Bag::Register" fails. A record of one value per program
-// uses the default key.
+// Values of type V under (program, key). Every program has a map of its own,
+// which starts empty and grows with what the program's conversion records:
+// neither the other programs of the file nor the program's size bound it. A
+// record of one value per program uses the default key.
 template <class K = int, class V = QmkExpr*>
 class KelvoProgramRecord : public KelvoRecordBase {
 public:
   KelvoProgramRecord() = default;
-  int Has(QmkExpr* program, const K& key = K()) const { return map_.Has(Key(program, key)); }
+  int Has(QmkExpr* program, const K& key = K()) const {
+    const Map* map = Find(program);
+    return map && map->Has(key);
+  }
   // The value recorded for the pair; V() when there is none.
-  V Get(QmkExpr* program, const K& key = K()) const { return map_.Get(Key(program, key)); }
-  void Set(QmkExpr* program, const K& key, const V& value) { map_.Set(Key(program, key), value); }
+  V Get(QmkExpr* program, const K& key = K()) const {
+    const Map* map = Find(program);
+    return map ? map->Get(key) : V();
+  }
+  void Set(QmkExpr* program, const K& key, const V& value) { maps_[program].Set(key, value); }
   void Set(QmkExpr* program, const V& value) { Set(program, K(), value); }
-  void Clear() override { map_.Clear(); }
+  void Clear() override { maps_.clear(); }
 
 private:
-  static std::pair<QmkExpr*, K> Key(QmkExpr* program, const K& key) { return std::pair<QmkExpr*, K>(program, key); }
-  BagMap<std::pair<QmkExpr*, K>, V> map_;
+  using Map = BagMap<K, V, kBagProgramSized>;
+  const Map* Find(QmkExpr* program) const {
+    auto it = maps_.find(program);
+    return it == maps_.end() ? nullptr : &it->second;
+  }
+  std::unordered_map<QmkExpr*, Map> maps_;
 };

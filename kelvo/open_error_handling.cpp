@@ -87,7 +87,7 @@ private:
   QmkExpr* status_;
   QmkExpr* declarative_;
   QmkExpr* nameRef_;
-  Bag<QmkExpr*> retries_;
+  Bag<QmkExpr*, kBagProgramSized> retries_;
 };
 
 }  // namespace

@@ -152,10 +152,6 @@ KelvoSignValueStatus KelvoScaledSignValue(QmkExpr* literal, const KelvoDigitScal
 
 namespace {
 
-// The capacity of the collections that hold one entry per item or use of the
-// program (a program has far fewer nodes).
-constexpr int kProgramSized = 1 << 30;
-
 // ---------------------------------------------------------------------------
 // Per-file and per-program records
 
@@ -163,7 +159,7 @@ constexpr int kProgramSized = 1 << 30;
 // in front of an item makes the walker meet the item's holder again.
 class SignConvertedItemSet : public KelvoRecordBase {
 public:
-  Bag<QmkExpr*, kProgramSized> items;
+  Bag<QmkExpr*, kBagProgramSized> items;
   void Clear() override { items.Clear(); }
 };
 SignConvertedItemSet& KelvoSignConvertedItems() {
@@ -531,18 +527,18 @@ void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByt
 struct SignWorkSets {
   // The uses of one item and their marks grow with the program: a capacity
   // of the program's size, not the toolkit's default of 1000.
-  BagMap<NodePair, NodePair, kProgramSized> uses;
-  BagMap<VString, NodePair, kProgramSized> workItems;
-  Bag<Mark, kProgramSized> marks;
-  Bag<Mark, kProgramSized> classified;
-  Bag<Mark, kProgramSized> other;
-  Bag<Mark, kProgramSized> done;
-  Bag<QmkExpr*, kProgramSized> replaced;
-  Bag<QmkExpr*, kProgramSized> references;
+  BagMap<NodePair, NodePair, kBagProgramSized> uses;
+  BagMap<VString, NodePair, kBagProgramSized> workItems;
+  Bag<Mark, kBagProgramSized> marks;
+  Bag<Mark, kBagProgramSized> classified;
+  Bag<Mark, kBagProgramSized> other;
+  Bag<Mark, kBagProgramSized> done;
+  Bag<QmkExpr*, kBagProgramSized> replaced;
+  Bag<QmkExpr*, kBagProgramSized> references;
   std::vector<std::vector<int>> inside;
   // The references that the MOVE of their conversion takes when they are
   // replaced: the MOVE and which way it converts.
-  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized> taken;
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized> taken;
 
   void Clear() {
     uses.Clear();
@@ -857,17 +853,17 @@ private:
   int signPosition_;
   const VString& name_;
   SignWorkSets& sets_ = EmptySignWorkSets();
-  BagMap<NodePair, NodePair, kProgramSized>& uses_ = sets_.uses;
-  BagMap<VString, NodePair, kProgramSized>& workItems_ = sets_.workItems;
-  Bag<Mark, kProgramSized>& marks_ = sets_.marks;
+  BagMap<NodePair, NodePair, kBagProgramSized>& uses_ = sets_.uses;
+  BagMap<VString, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;
+  Bag<Mark, kBagProgramSized>& marks_ = sets_.marks;
   // Working sets of finishing.
-  Bag<Mark, kProgramSized>& classified_ = sets_.classified;
-  Bag<Mark, kProgramSized>& other_ = sets_.other;
-  Bag<Mark, kProgramSized>& done_ = sets_.done;
-  Bag<QmkExpr*, kProgramSized>& replaced_ = sets_.replaced;
-  Bag<QmkExpr*, kProgramSized>& references_ = sets_.references;
+  Bag<Mark, kBagProgramSized>& classified_ = sets_.classified;
+  Bag<Mark, kBagProgramSized>& other_ = sets_.other;
+  Bag<Mark, kBagProgramSized>& done_ = sets_.done;
+  Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
+  Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
-  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kProgramSized>& taken_ = sets_.taken;
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
 };
 
 // ---------------------------------------------------------------------------
@@ -940,7 +936,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (!KelvoEbcdicSignValues || node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
   SignedItem item;
   if (!IsSignedDisplayItem(node, &item)) return QMK_TRANS_NOT_APPLICABLE;
-  Bag<QmkExpr*, kProgramSized>& converted = KelvoSignConvertedItems().items;
+  Bag<QmkExpr*, kBagProgramSized>& converted = KelvoSignConvertedItems().items;
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
   const KelvoDigitScale scale = ItemDigitScale(item);

@@ -3,7 +3,8 @@
 //
 //   Checks        QmkCheck, the fatal internal check, and the checked
 //                 accessors PPQmkIntNumConst and GetDefForUse.
-//   Containers    Bag and BagMap: at most 1000 elements, hash-indexed.
+//   Containers    Bag and BagMap: hash-indexed, at most 1000 elements unless
+//                 made program-sized (kBagProgramSized).
 //   Predicates    QmkExprPred and its subclasses, and the update functors
 //                 QmkExprUpdater, handed to the searches and iterations.
 //   Search        FindAncestor, FindDescendant, FindUseThatIs, FindInProgram,
@@ -118,6 +119,11 @@ template <class A, class B>
 size_t BagHash(const std::pair<A, B>& p) {
   return BagHashCombine(BagHash(p.first), BagHash(p.second));
 }
+
+// The capacity of a collection that holds an element per node, item or
+// statement of a program (a program has far fewer nodes): such a collection
+// grows with what it holds, and no valid program fills it.
+constexpr int kBagProgramSized = 1 << 30;
 
 // At most Capacity (1000) elements of T, each at most once, in the order of
 // first registration. Elements compare with ==: pointers by identity, pairs
@@ -674,7 +680,7 @@ QmkExpr* CreateSwitchClause(int switchOp, QmkExpr* mnemonicDef);
 // redefines another, the first description of that storage), inserted right
 // after the item's holder; made once per item and program (the record is
 // emptied for every input file). None for a node that is no definition or whose entry is
-// no DECL_DD_ENTRY. At most 1000 items ("Error in: Bag::Register").
+// no DECL_DD_ENTRY. The record grows with the items a program has.
 QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def);
 
 QmkExpr* CreatePictureClause(const VString& picture);

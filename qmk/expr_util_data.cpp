@@ -108,7 +108,7 @@ struct RedefPeer {
   QmkExpr* def = nullptr;
   VString name;
 };
-BagMap<ProgramItem, RedefPeer> g_redef_peers;
+BagMap<ProgramItem, RedefPeer, kBagProgramSized> g_redef_peers;
 
 void ClearRedefPeers() { g_redef_peers.Clear(); }
 

@@ -5,6 +5,8 @@
 // not kept across files) and the checks of the builders.
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "qmk/expr_walk.h"
 #include "qmk/picture.h"
@@ -427,18 +429,23 @@ TEST_F(Builders, FailedChecksAndTerminalMessages) {
   });
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("Terminal ERROR: QmkShortestUniqueQualNameExpr: bad def node"), std::string::npos) << r.out;
-  // The memo holds at most 1000 items.
-  ExpectFatal(Fatal([&] {
-                QmkExpr* a = Def("A");
-                QmkExpr* entry = a->Parent();
-                QmkExpr* list = entry->Parent()->Parent();
-                for (int i = 0; i <= 1000; i++) {
-                  QmkExpr* item = CreateDataItemDecl(1, VFormat("I%d", i), CreatePictureClause("X"), nullptr, nullptr);
-                  list->AddArg(item);
-                  CreateRedefPeerForDataItem(item->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
-                }
-              }),
-              "Error in: Bag::Register");
+}
+
+// The memo of the peers grows with the program: 1,100 items each get a peer
+// of their own, and the first one's is found again.
+TEST_F(Builders, RedefPeersGrowWithTheProgram) {
+  Parse(kProgram);
+  QmkExpr* list = Def("A")->Parent()->Parent()->Parent();
+  std::vector<QmkExpr*> items;
+  std::set<QmkExpr*> peers;
+  for (int i = 0; i < 1100; i++) {
+    QmkExpr* item = CreateDataItemDecl(1, VFormat("I%d", i), CreatePictureClause("X"), nullptr, nullptr);
+    list->AddArg(item);
+    items.push_back(item->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
+    peers.insert(CreateRedefPeerForDataItem(items.back()));
+  }
+  EXPECT_EQ(peers.size(), 1100u);
+  EXPECT_TRUE(peers.count(CreateRedefPeerForDataItem(items.front())));
 }
 
 }  // namespace

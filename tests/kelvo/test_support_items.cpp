@@ -318,23 +318,26 @@ TEST_F(Items, MissingDivisionAndSectionAreMade) {
   }
 }
 
+// One file of two programs; the first declares the item A.
+const Lines kTwoPrograms = Src({
+    "IDENTIFICATION DIVISION.",
+    "PROGRAM-ID. P1.",
+    "DATA DIVISION.",
+    "WORKING-STORAGE SECTION.",
+    "01 A PIC X.",
+    "PROCEDURE DIVISION.",
+    "    STOP RUN.",
+    "END PROGRAM P1.",
+    "IDENTIFICATION DIVISION.",
+    "PROGRAM-ID. P2.",
+    "DATA DIVISION.",
+    "PROCEDURE DIVISION.",
+    "    STOP RUN.",
+    "END PROGRAM P2.",
+});
+
 TEST_F(Items, EachProgramOfAFileGetsItsOwnItems) {
-  Parse(Src({
-      "IDENTIFICATION DIVISION.",
-      "PROGRAM-ID. P1.",
-      "DATA DIVISION.",
-      "WORKING-STORAGE SECTION.",
-      "01 A PIC X.",
-      "PROCEDURE DIVISION.",
-      "    STOP RUN.",
-      "END PROGRAM P1.",
-      "IDENTIFICATION DIVISION.",
-      "PROGRAM-ID. P2.",
-      "DATA DIVISION.",
-      "PROCEDURE DIVISION.",
-      "    STOP RUN.",
-      "END PROGRAM P2.",
-  }));
+  Parse(kTwoPrograms);
   QmkExpr* first = First("COBOL_PROGRAM");
   QmkExpr* second = NextSibling(first);
   ASSERT_NE(second, nullptr);
@@ -356,6 +359,35 @@ TEST_F(Items, EachProgramOfAFileGetsItsOwnItems) {
   QmkNamedObjDef* fresh = GetFscReturnCode();
   EXPECT_EQ(Storage(First("COBOL_PROGRAM")), (std::vector<std::string>{"A", "FSC-RETURN-CODE"}));
   EXPECT_EQ(FindAncestor(fresh, QmkOperPred(COBOL_PROGRAM)), First("COBOL_PROGRAM"));
+}
+
+// A record keeps a map per program: the programs of a file do not share its
+// room, each starts empty, and one program's keys are not another's. No
+// program is bounded at 1000 keys.
+TEST_F(Items, ARecordKeepsEachProgramApartAndGrows) {
+  Parse(kTwoPrograms);
+  QmkExpr* first = First("COBOL_PROGRAM");
+  QmkExpr* second = NextSibling(first);
+  ASSERT_NE(second, nullptr);
+  static KelvoProgramRecord<int, int> record;
+  constexpr int kKeys = 1100;
+  for (int k = 0; k < kKeys; k++) record.Set(first, k, k + 1);
+  EXPECT_FALSE(record.Has(second, 0));
+  EXPECT_EQ(record.Get(second, 5), 0);
+  for (int k = 0; k < kKeys; k++) record.Set(second, k, -k);
+  bool apart = true;
+  for (int k = 0; k < kKeys; k++)
+    apart = apart && record.Get(first, k) == k + 1 && record.Get(second, k) == -k && record.Has(second, k);
+  EXPECT_TRUE(apart);
+  EXPECT_FALSE(record.Has(first, kKeys));
+  // Setting a present key replaces its value in that program only.
+  record.Set(second, 7, 70);
+  EXPECT_EQ(record.Get(second, 7), 70);
+  EXPECT_EQ(record.Get(first, 7), 8);
+  // The next input file starts with no record at all.
+  QmkClearPerFileRecords();
+  EXPECT_FALSE(record.Has(first, 0));
+  EXPECT_FALSE(record.Has(second, 0));
 }
 
 TEST_F(Items, TracesAndChecks) {
