@@ -548,6 +548,87 @@ TEST_P(KelvoCorpus, SourcePrintWithCopybooksInlineReadsAgainAsFujitsuCobol) {
   RecordProperty("converted", static_cast<int>(clean[0].size()));
 }
 
+// ---------------------------------------------------------------------------
+// Records that grow with the program
+
+// A program that fills each record the conversion keeps per program with n
+// entries: n DISPLAYs of one item of a screen group whose sibling shows
+// W-T (I-1) (the guarded statements and their (statement, subscript)
+// pairs), one DISPLAY of a group whose n siblings show W-T (I-1) ..
+// W-T (I-n) (n pairs more and n subscript save items), n PERFORM ranges
+// over a signed item (n intermediate sections), n binary items as the LINE
+// of a DISPLAY (n integer peers), n numeric items given SPACES (n
+// alphanumeric stand-ins), n text items passed to "|TOPMOST" (n
+// zero-terminated copies), n file names passed to "##F" (n file-name
+// buffers) and n USING parameters (n link items).
+std::string ProgramFillingTheRecords(const std::string& name, int n) {
+  Lines l = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. " + name + ".", "       DATA DIVISION.",
+             "       WORKING-STORAGE SECTION.", "       01  W-TAB.", "           05  W-T PIC X(2) OCCURS 9.",
+             "       01  W-SUBS."};
+  const auto each = [&](const std::string& before, const std::string& after) {
+    for (int k = 1; k <= n; k++) l.push_back(before + std::to_string(k) + after);
+  };
+  each("           05  I-", " PIC 9 VALUE 1.");
+  l.insert(l.end(), {"       01  W-NAME PIC X(5).", "       01  AMT PIC S9(3).", "       01  W-LINES."});
+  each("           05  BL-", " PIC 9(4) COMP VALUE 1.");
+  l.push_back("       01  W-NUMBERS.");
+  each("           05  NUM-", " PIC 9(4).");
+  l.push_back("       01  W-TEXTS.");
+  each("           05  ZT-", " PIC X(8).");
+  l.push_back("       01  W-FILE-NAMES.");
+  each("           05  FN-", " PIC X(30).");
+  l.push_back("       LINKAGE SECTION.");
+  each("       01  LK-", " PIC X(4).");
+  l.insert(l.end(), {"       SCREEN SECTION.", "       01  SCR-A.",
+                     "           05  A-SHOWN LINE 1 COLUMN 1 PIC X(5) FROM W-NAME."});
+  for (int k = 1; k <= n; k++)
+    l.push_back("           05  A-" + std::to_string(k) + " LINE 2 COLUMN 1 PIC X(2) FROM W-T (I-" +
+                std::to_string(k) + ").");
+  l.insert(l.end(), {"       01  SCR-B.", "           05  B-SHOWN LINE 1 COLUMN 1 PIC X(5) FROM W-NAME.",
+                     "           05  B-OTHER LINE 2 COLUMN 1 PIC X(2) FROM W-T (I-1).",
+                     "       PROCEDURE DIVISION USING"});
+  each("           LK-", "");
+  l.insert(l.end(), {"           .", "       MAIN-PARA.", "           DISPLAY A-SHOWN."});
+  for (int k = 1; k <= n; k++) l.push_back("           DISPLAY B-SHOWN.");
+  each("           PERFORM P-", " UNTIL AMT > 5.");
+  each("           DISPLAY W-NAME LINE BL-", ".");
+  each("           MOVE SPACES TO NUM-", ".");
+  each("           CALL \"|TOPMOST\" USING ZT-", ".");
+  each("           CALL PROGRAM \"##F\" USING FN-", ".");
+  l.push_back("           STOP RUN.");
+  for (int k = 1; k <= n; k++) l.insert(l.end(), {"       P-" + std::to_string(k) + ".", "           ADD 1 TO AMT."});
+  l.push_back("       END PROGRAM " + name + ".");
+  return Join(l);
+}
+
+class RecordsTest : public KelvoRunTest {};
+
+// One file of two programs, each filling every record to 1,100 entries: the
+// file converts with its summary line, and the output reads as Fujitsu COBOL.
+TEST_F(RecordsTest, TwoProgramsOfElevenHundredEntriesEachConvert) {
+  constexpr int kEntries = 1100;
+  Write("big.cbl", ProgramFillingTheRecords("BIG-ONE", kEntries) + ProgramFillingTheRecords("BIG-TWO", kEntries));
+  const RunResult r = Run({"-line-format=fixed", "-gen-file=big.fsc", "big.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nErrors: 0, "), std::string::npos) << r.out;
+  const std::string out = Read("big.fsc");
+  // Both programs got all their entries: the last item or section of each
+  // record, twice (the link items are numbered through the run).
+  for (const std::string made : {"01  FSC-I-1100 ", "FSC-P-1100 SECTION.", "01  BL-1100-I-PR ", "05  FSC-NUM-1100-X ",
+                                 "01  FSC-WS-ZT-1100-GRP.", "01  FSC-FN-1100 "}) {
+    const size_t first = out.find(made);
+    EXPECT_TRUE(first != std::string::npos && out.find(made, first + 1) != std::string::npos) << made;
+  }
+  EXPECT_NE(out.find("01  FSC-LINK-ITEM-2200-INIT "), std::string::npos);
+  std::vector<std::string> parse = FscReparseOptions();
+  parse.push_back("big.fsc");
+  const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
+  const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
+  ASSERT_EQ(messages.size(), 1u) << p.out;
+  for (const std::string& m : messages[0]) EXPECT_EQ(FscGapProblem(out, m), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "nist85" ? "nist85" : "nist85_more";
