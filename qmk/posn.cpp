@@ -176,6 +176,8 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
       error = VFormat("SrcPrintText: cannot open file '%s'", name.c_str());
       return 53;
     }
+    // The lexer starts after a byte-order mark; the columns here must agree.
+    data_.erase(0, QmkByteOrderMarkLength(data_));
     lineStarts_.assign(1, 0);
     for (size_t i = 0; i < data_.size(); i++)
       if (data_[i] == '\n') lineStarts_.push_back(i + 1);

@@ -13,6 +13,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 std::ostream* QmkTraceStream = &std::cout;
@@ -60,6 +63,10 @@ int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace) {
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, binary, ret);
   return ret;
+}
+
+size_t QmkByteOrderMarkLength(std::string_view data) {
+  return data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
 int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) {
@@ -193,12 +200,16 @@ void SplitPath(const std::string& path, std::string& dir, std::string& base) {
 }
 
 // Regular (non-directory) entries of dir whose names match the pattern, sorted.
+// As in a shell, a name that begins with a dot (a hidden file, such as an
+// output's temporary file) is matched only by a pattern that begins with one.
 std::vector<std::string> MatchingEntries(const std::string& dir, const std::string& pattern) {
   std::vector<std::string> names;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return names;
+  const bool dotted = !pattern.empty() && pattern[0] == '.';
   while (dirent* e = readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (e->d_name[0] == '.' && !dotted) continue;
     if (!QmkWildcardMatch(pattern.c_str(), e->d_name)) continue;
     struct stat st;
     std::string full = dir + e->d_name;
@@ -241,35 +252,99 @@ int QmkExpandFileWildcards(const VString& name, VStringList& out) {
   return static_cast<int>(names.size());
 }
 
-void QmkGetDiskFileName(char* path, int offset) {
-  if (!path || offset < 0 || offset > static_cast<int>(std::strlen(path))) return;
-  std::string dir(path, static_cast<size_t>(offset));
-  const char* base = path + offset;
-  if (!*base) return;
-  // The entries are read as readdir reads them (in the directory's order,
-  // deleted entries skipped), into one buffer kept for the process: every
-  // opened source file is looked up, and a directory stream would take a
-  // large heap block each time.
+namespace {
+
+// The entries of one directory as read once: the names as stored, and for each
+// name folded to lower case the first entry, in the directory's order, that
+// folds to it. The directory's identity and modification time tell whether it has
+// changed since.
+struct DirectoryNames {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified = {};
+  std::unordered_set<std::string> exact;
+  std::unordered_map<std::string, std::string> folded;
+};
+
+std::string FoldCase(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+bool SameState(const struct stat& st, const DirectoryNames& names) {
+  return st.st_dev == names.device && st.st_ino == names.inode && st.st_mtim.tv_sec == names.modified.tv_sec &&
+         st.st_mtim.tv_nsec == names.modified.tv_nsec;
+}
+
+// Reads every entry of dir (deleted entries skipped); false when it cannot be opened.
+bool ReadDirectoryNames(const std::string& dir, DirectoryNames& names) {
   const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    names.device = st.st_dev;
+    names.inode = st.st_ino;
+    names.modified = st.st_mtim;
+  }
+  // One buffer for the process: a read of a directory never takes a large heap block.
   alignas(dirent64) static char entries[32768];
-  std::string found;
-  bool exact = false;
-  for (ssize_t n; !exact && (n = getdents64(fd, entries, sizeof entries)) > 0;) {
+  for (ssize_t n; (n = getdents64(fd, entries, sizeof entries)) > 0;) {
     for (ssize_t at = 0; at < n;) {
       const dirent64* e = reinterpret_cast<const dirent64*>(entries + at);
       at += e->d_reclen;
       if (e->d_ino == 0) continue;
-      if (std::strcmp(e->d_name, base) == 0) {
-        exact = true;
-        break;
-      }
-      if (found.empty() && strcasecmp(e->d_name, base) == 0) found = e->d_name;
+      names.exact.emplace(e->d_name);
+      names.folded.emplace(FoldCase(e->d_name), e->d_name);
     }
   }
   close(fd);
+  return true;
+}
+
+// The directories looked up in this run, by the directory part as the paths
+// spell it. Every opened source file and copybook is looked up: reading a
+// copy library of thousands of members once per COPY would cost more than
+// the conversion.
+std::unordered_map<std::string, DirectoryNames>& DirectoryCache() {
+  static std::unordered_map<std::string, DirectoryNames> cache;
+  return cache;
+}
+
+}  // namespace
+
+void QmkGetDiskFileName(char* path, int offset) {
+  if (!path || offset < 0 || offset > static_cast<int>(std::strlen(path))) return;
+  const std::string dir(path, static_cast<size_t>(offset));
+  const char* base = path + offset;
+  if (!*base) return;
+  auto& cache = DirectoryCache();
+  auto it = cache.find(dir);
+  bool justRead = false;
+  if (it == cache.end()) {
+    DirectoryNames names;
+    if (!ReadDirectoryNames(dir, names)) return;
+    it = cache.emplace(dir, std::move(names)).first;
+    justRead = true;
+  }
+  if (it->second.exact.count(base)) return;
+  // A name the directory did not hold when it was read: read it again when it
+  // has changed since, so that a file made later is found under its own name.
+  struct stat st;
+  if (!justRead && (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !SameState(st, it->second))) {
+    DirectoryNames names;
+    if (!ReadDirectoryNames(dir, names)) {
+      cache.erase(it);
+      return;
+    }
+    it->second = std::move(names);
+    if (it->second.exact.count(base)) return;
+  }
+  auto found = it->second.folded.find(FoldCase(base));
   // Only the letter case can differ, so the spelling found has the same length.
-  if (!exact && !found.empty() && found.size() == std::strlen(base)) std::memcpy(path + offset, found.data(), found.size());
+  if (found != it->second.folded.end() && found->second.size() == std::strlen(base))
+    std::memcpy(path + offset, found->second.data(), found->second.size());
 }
 
 void QmkGetDiskFileName(VString& path, int offset) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "lbase/debug.h"
 #include "qmk/vstring.h"
@@ -36,6 +37,9 @@ enum QmkInFileRefusal {
 // QmkOpenInFile in binary mode: 0, or 11 (data empty) with the reason in
 // *refusal when given.
 int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr);
+// The length of the UTF-8 byte-order mark that begins the text (3), or 0. The
+// readers of source files start after it: it is no part of the program text.
+size_t QmkByteOrderMarkLength(std::string_view data);
 // Opens the name with "dir/../" steps collapsed; 0, or 10 when it cannot be opened.
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
 // Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.

@@ -144,6 +144,9 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
     return 0;
   }
 
+  // A byte-order mark at the start of the file is not read: the first line's
+  // columns are those of the text after it.
+  rec->offset = QmkByteOrderMarkLength(rec->data);
   if (endKind == 1) watchTextFound = 0;
   if (watchText.length && rec->data.find(std::string_view(watchText.c_str(), watchText.length)) != std::string::npos)
     watchTextFound = 1;

@@ -12,6 +12,7 @@ add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_robustness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_command_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../print/roundtrip.cpp
 )
 kelvo_target_defaults(kelvo_tests)

@@ -100,6 +100,7 @@ TEST_F(ScratchDir, FileLookupAndWildcards) {
   Touch("b.cob");
   ASSERT_EQ(QmkMkDir("sub/"), 0);
   Touch("sub/Prog.CBL");
+  Touch(".a3.cbl");  // hidden: only a pattern with a leading dot matches it
   EXPECT_TRUE(QmkFileExists(VString("a1.cbl")));
   EXPECT_FALSE(QmkFileExists(VString("sub")));
   EXPECT_TRUE(QmkFileExists(VString("a?.cbl")));
@@ -110,9 +111,13 @@ TEST_F(ScratchDir, FileLookupAndWildcards) {
   EXPECT_EQ(QmkExpandFileWildcards(VString("sub/P*"), names), 1);
   EXPECT_EQ(QmkExpandFileWildcards(VString("none*.cbl"), names), 1);  // kept as given
   EXPECT_EQ(QmkExpandFileWildcards(VString("plain.cbl"), names), 1);
+  EXPECT_EQ(QmkExpandFileWildcards(VString("*3.cbl"), names), 1);  // kept as given
+  EXPECT_EQ(QmkExpandFileWildcards(VString(".a*"), names), 1);
+  EXPECT_FALSE(QmkFileExists(VString("?a3.cbl")));
+  EXPECT_TRUE(QmkFileExists(VString(".?3.cbl")));
   std::string all;
   for (auto* c = names.head; c; c = c->next) all += S(c->value) + " ";
-  EXPECT_EQ(all, "a1.cbl a2.cbl sub/Prog.CBL none*.cbl plain.cbl ");
+  EXPECT_EQ(all, "a1.cbl a2.cbl sub/Prog.CBL none*.cbl plain.cbl *3.cbl .a3.cbl ");
   VString spelled("sub/prog.cbl");
   QmkGetDiskFileName(spelled, 4);
   EXPECT_EQ(S(spelled), "sub/Prog.CBL");
@@ -132,6 +137,42 @@ TEST_F(ScratchDir, DiskSpellingInALargeDirectory) {
     QmkGetDiskFileName(spelled, 4);
     EXPECT_EQ(S(spelled), "big/Program-With-A-Long-Name-" + std::to_string(i) + ".CBL");
   }
+}
+
+// A directory is read once and its names kept for the run; a name that was
+// not there when it was read is looked for again once the directory changed.
+TEST_F(ScratchDir, DiskSpellingOfFilesMadeLater) {
+  ASSERT_EQ(QmkMkDir("lib/"), 0);
+  Touch("lib/Abc.cpy");
+  VString spelled("lib/abc.cpy");
+  QmkGetDiskFileName(spelled, 4);
+  EXPECT_EQ(S(spelled), "lib/Abc.cpy");
+  // The directory's time stamp must differ from that of the first read.
+  usleep(50000);
+  Touch("lib/abc.cpy");
+  Touch("lib/NEW.cpy");
+  for (const char* name : {"lib/abc.cpy", "lib/Abc.cpy", "lib/new.cpy", "lib/none.cpy"}) {
+    VString path(name);
+    QmkGetDiskFileName(path, 4);
+    EXPECT_EQ(S(path), std::string(name) == "lib/new.cpy" ? "lib/NEW.cpy" : name);
+  }
+  // The same directory name in another place is another directory.
+  ASSERT_EQ(QmkMkDir("x/lib/"), 0);
+  ASSERT_EQ(chdir("x"), 0);
+  Touch("lib/Xyz.cpy");
+  VString elsewhere("lib/xyz.cpy");
+  QmkGetDiskFileName(elsewhere, 4);
+  EXPECT_EQ(S(elsewhere), "lib/Xyz.cpy");
+  ASSERT_EQ(chdir(".."), 0);
+}
+
+TEST(Process, ByteOrderMark) {
+  struct {
+    std::string text;
+    size_t length;
+  } cases[] = {{"", 0}, {"\xEF\xBB", 0}, {"\xEF\xBB\xBF", 3}, {"\xEF\xBB\xBFX", 3}, {"X\xEF\xBB\xBF", 0},
+               {"\xEF\xBB\xBE", 0}};
+  for (auto& c : cases) EXPECT_EQ(QmkByteOrderMarkLength(c.text), c.length) << c.text;
 }
 
 TEST(Process, WildcardMatcher) {
