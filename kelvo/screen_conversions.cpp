@@ -576,53 +576,151 @@ int ConvertAcceptsAndDisplaysWithCheck::Transform(QmkExpr* node, int apply, QmkT
 // ---------------------------------------------------------------------------
 // ACCEPT ... FROM terminal functions
 
-int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (node->Oper() != STMT_ACCEPT) return QMK_TRANS_NOT_APPLICABLE;
-  // The FROM phrase of the statement's own items: an ACCEPT in its exception
-  // phrase is a statement of its own, which the walk offers in its turn.
-  QmkExpr* from = FindDescendant(Filled(node, STMT_ACCEPT__ITEMS), QmkOperPred(ACCP_FROM));
+namespace {
+
+// The terminal function that the FROM phrase of an ACCEPT item names (one of
+// the four that are emulated), else NULL_NODE.
+int TerminalFunctionOf(QmkExpr* item) {
+  QmkExpr* from = FindDescendant(item, QmkOperPred(ACCP_FROM));
   QmkExpr* function = from ? Filled(from, ACCP_FROM__SOURCE) : nullptr;
   const int op = function ? function->Oper() : NULL_NODE;
-  if (op != ACCP_ENVIRONMENT && op != ACCP_LINE_NUMBER && op != ACCP_ESC_KEY && op != ACCP_EXC_STATUS)
-    return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* item = from->Parent();
-  QmkCheck(item && item->Oper() == ACCEPT_FUNC_ITEM, "Error in: AcceptFromIOFToCallOrMove");
-  QmkExpr* target = Filled(item, IX_ACCP_FUNC_DATA_NAME);
-  QmkCheck(IsDataReference(target), "Error in: AcceptFromIOFToCallOrMove");
-  QmkExpr* items = Filled(node, STMT_ACCEPT__ITEMS);
-  QmkCheck(items && items->ArgCount() == 1, "Error in: AcceptFromIOFToCallOrMove");
+  return op == ACCP_ENVIRONMENT || op == ACCP_LINE_NUMBER || op == ACCP_ESC_KEY || op == ACCP_EXC_STATUS ? op
+                                                                                                         : NULL_NODE;
+}
 
-  if (op == ACCP_ENVIRONMENT) {
-    // The items are looked for from the target's item; for a subscripted or
-    // reference-modified target that is the item it names (the target itself
-    // is not assigned).
-    QmkExpr* base = target->Oper() == NAMED_OBJ_USE ? target : FindDescendant(target, QmkOperPred(NAMED_OBJ_USE));
-    QmkExpr* systemCode = nullptr;
-    QmkExpr* revisionCode = nullptr;
-    for (QmkExpr* n = base ? base->Link().node : nullptr; n && n->Oper() != NULL_NODE; n = n->Parent()) {
-      systemCode = GetSystemCode(n);
-      revisionCode = GetRevisionCode(n);
-      if (systemCode && revisionCode) break;
-    }
-    if (!systemCode || !revisionCode) return QMK_TRANS_NOT_APPLICABLE;
-    WillTransform(0);
-    if (!apply) return 0;
+const char* TerminalFunctionName(int op) {
+  switch (op) {
+    case ACCP_ENVIRONMENT:
+      return "ENVIRONMENT";
+    case ACCP_LINE_NUMBER:
+      return "LINE NUMBER";
+    case ACCP_ESC_KEY:
+      return "ESCAPE KEY";
+    default:
+      return "EXCEPTION STATUS";
+  }
+}
+
+// The name of the receiving item (or screen) of an ACCEPT item.
+VString ReceiverName(QmkExpr* item) {
+  QmkExpr* name = FindDescendant(item, QmkOperPred(NAME_USE));
+  return name && name->HasImage() ? name->Image() : VString("its item");
+}
+
+// One item of an ACCEPT statement that reads a terminal function: the
+// function, the receiving item and, for ENVIRONMENT, the SYSTEM-CODE and
+// REVISION-CODE items it sets.
+struct TerminalAccept {
+  int op = NULL_NODE;
+  QmkExpr* target = nullptr;
+  QmkExpr* systemCode = nullptr;
+  QmkExpr* revisionCode = nullptr;
+  // Whether the item has something to replace it (ENVIRONMENT without the
+  // two items has not).
+  bool Converts() const { return op == ACCP_ENVIRONMENT ? systemCode && revisionCode : op != NULL_NODE; }
+};
+
+// The ACCEPT item as a terminal function read; its op stays NULL_NODE for an
+// item that names none. An item that names one but is no data item's ACCEPT
+// (a screen ACCEPT names a screen, which no function fills) is warned of at
+// the item and *refused is set.
+TerminalAccept ReadTerminalAccept(QmkExpr* item, bool* refused) {
+  TerminalAccept t;
+  const int op = TerminalFunctionOf(item);
+  if (op == NULL_NODE) return t;
+  QmkExpr* target = item->Oper() == ACCEPT_FUNC_ITEM ? Filled(item, IX_ACCP_FUNC_DATA_NAME) : nullptr;
+  if (!IsDataReference(target)) {
+    KelvoWarning(item, VFormat("ACCEPT %s FROM %s is left as written: %s", ReceiverName(item).c_str(),
+                               TerminalFunctionName(op),
+                               item->Oper() == ACCEPT_SCREEN_ITEM ? "a screen receives no terminal function"
+                                                                  : "it names no data item to receive the value"));
+    *refused = true;
+    return t;
+  }
+  t.op = op;
+  t.target = target;
+  if (op != ACCP_ENVIRONMENT) return t;
+  // The items are looked for from the target's item; for a subscripted or
+  // reference-modified target that is the item it names (the target itself
+  // is not assigned).
+  QmkExpr* base = target->Oper() == NAMED_OBJ_USE ? target : FindDescendant(target, QmkOperPred(NAMED_OBJ_USE));
+  for (QmkExpr* n = base ? base->Link().node : nullptr; n && n->Oper() != NULL_NODE; n = n->Parent()) {
+    t.systemCode = GetSystemCode(n);
+    t.revisionCode = GetRevisionCode(n);
+    if (t.systemCode && t.revisionCode) break;
+  }
+  return t;
+}
+
+// Replaces the one-item ACCEPT statement by the statements that emulate its
+// terminal function.
+void EmulateTerminalAccept(QmkExpr* stmt, const TerminalAccept& t) {
+  if (t.op == ACCP_ENVIRONMENT) {
     ReplaceWithListAndDestroyForever(
-        node, CreateStmtList(CreateMoveIntStmt(60, systemCode), CreateMoveIntStmt(1, revisionCode)));
-    return 0;
+        stmt, CreateStmtList(CreateMoveIntStmt(60, t.systemCode), CreateMoveIntStmt(1, t.revisionCode)));
+    return;
+  }
+  QmkExpr* target = t.target;
+  target->DelThis();
+  ResetFromSrcWalker(target);
+  if (t.op == ACCP_LINE_NUMBER) {
+    QmkExpr* console = GetFscConsoleNumber();
+    InsertAfter(stmt, CreateMoveStmt(ShortestNameExpr(console), target));
+    ReplaceAndDestroyForever(stmt, CreateCallStatement("GETTERM", nullptr, ShortestNameExpr(console)));
+    return;
+  }
+  QmkExpr* source = t.op == ACCP_ESC_KEY ? GetFscCrtStatus2() : GetFscExceptionStatus();
+  ReplaceAndDestroyForever(stmt, CreateMoveStmt(ShortestNameExpr(source), target));
+}
+
+}  // namespace
+
+// An ACCEPT of several items is done item by item: the statement becomes one
+// ACCEPT per item, and those of terminal functions are emulated. With an
+// exception phrase, which belongs to the whole statement, it stays as
+// written.
+int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (node->Oper() != STMT_ACCEPT) return QMK_TRANS_NOT_APPLICABLE;
+  // The statement's own items: an ACCEPT in its exception phrase is a
+  // statement of its own, which the walk offers in its turn.
+  QmkExpr* items = Filled(node, STMT_ACCEPT__ITEMS);
+  if (!items || items->ArgCount() == 0) return QMK_TRANS_NOT_APPLICABLE;
+  bool refused = false;
+  bool converts = false;
+  std::vector<TerminalAccept> reads;
+  for (int i = 0; i < items->ArgCount(); i++) {
+    reads.push_back(ReadTerminalAccept(items->ArgInRange(i), &refused));
+    converts = converts || reads.back().Converts();
+  }
+  if (refused || !converts) return QMK_TRANS_NOT_APPLICABLE;
+  if (items->ArgCount() > 1 && (QmkSlotFilled(node, STMT_ACCEPT__ONEXC) || QmkSlotFilled(node, STMT_ACCEPT__NOTONEXC))) {
+    KelvoWarning(node, "ACCEPT of several items with an exception phrase is left as written: its terminal functions "
+                       "are not emulated");
+    return QMK_TRANS_NOT_APPLICABLE;
   }
   WillTransform(0);
   if (!apply) return 0;
-  target->DelThis();
-  ResetFromSrcWalker(target);
-  if (op == ACCP_LINE_NUMBER) {
-    QmkExpr* console = GetFscConsoleNumber();
-    InsertAfter(node, CreateMoveStmt(ShortestNameExpr(console), target));
-    ReplaceAndDestroyForever(node, CreateCallStatement("GETTERM", nullptr, ShortestNameExpr(console)));
+  if (items->ArgCount() == 1) {
+    EmulateTerminalAccept(node, reads.front());
     return 0;
   }
-  QmkExpr* source = op == ACCP_ESC_KEY ? GetFscCrtStatus2() : GetFscExceptionStatus();
-  ReplaceAndDestroyForever(node, CreateMoveStmt(ShortestNameExpr(source), target));
+  // The copies take the statement's place, one per item in item order.
+  QmkExpr* list = node->Parent();
+  const int at = list->FindArg(node);
+  const int count = items->ArgCount();
+  // The statement goes away: the list that holds the copies stands for it
+  // as the node being converted.
+  QmkCurrentExpr = list;
+  SplitStatementWithItemListToListOfStatements(node, STMT_ACCEPT__ITEMS);
+  std::vector<QmkExpr*> copies;
+  for (int i = 0; i < count; i++) copies.push_back(list->Args(at + i));
+  for (int i = 0; i < count; i++) {
+    if (!reads[static_cast<size_t>(i)].Converts()) continue;
+    // The receiving item moved with its item into the copy.
+    TerminalAccept t = reads[static_cast<size_t>(i)];
+    t.target = Filled(FirstArg(Filled(copies[static_cast<size_t>(i)], STMT_ACCEPT__ITEMS)), IX_ACCP_FUNC_DATA_NAME);
+    EmulateTerminalAccept(copies[static_cast<size_t>(i)], t);
+  }
   return 0;
 }
 

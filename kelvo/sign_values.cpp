@@ -418,6 +418,23 @@ bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot) {
   return false;
 }
 
+// The name of a procedure of the PERFORM's range that names no procedure
+// (one a parse with errors left undefined, as from a copybook not found), or
+// empty when the range names its procedures. Such a PERFORM has no section
+// to go through.
+VString UndefinedProcedureOf(QmkExpr* perform) {
+  QmkExpr* range = QmkSlot(perform, PRFP_PROC_NAME);
+  if (!range || range->Oper() != EX_PROC_RANGE) return "?";
+  for (const int slot : {PROC_RANGE_FROM, PROC_RANGE_TO}) {
+    QmkExpr* use = QmkSlot(range, slot);
+    if (slot == PROC_RANGE_TO && !QmkSlotFilled(range, slot)) continue;
+    if (use && use->Oper() == NAMED_OBJ_USE && GetDefForUse(use)) continue;
+    QmkExpr* name = FindDescendant(use, QmkOperPred(NAME_USE));
+    return name && name->HasImage() ? name->Image() : VString("?");
+  }
+  return VString();
+}
+
 // The section that a PERFORM of a procedure range goes through: it converts
 // the work item back into the item, performs the range and converts the
 // item into the work item again. The statement's range is detached and the
@@ -535,6 +552,8 @@ struct SignWorkSets {
   Bag<Mark, kBagProgramSized> done;
   Bag<QmkExpr*, kBagProgramSized> replaced;
   Bag<QmkExpr*, kBagProgramSized> references;
+  // The PERFORM statements of undefined procedures already warned of.
+  Bag<QmkExpr*, kBagProgramSized> unperformable;
   std::vector<std::vector<int>> inside;
   // The references that the MOVE of their conversion takes when they are
   // replaced: the MOVE and which way it converts.
@@ -549,6 +568,7 @@ struct SignWorkSets {
     done.Clear();
     replaced.Clear();
     references.Clear();
+    unperformable.Clear();
     for (std::vector<int>& v : inside) v.clear();
     taken.Clear();
   }
@@ -624,6 +644,20 @@ public:
     // digits of the command line as they are: they name the item itself.
     QmkExpr* stmt = StatementOf(use);
     if (!stmt || IsInFscInitSection(stmt)) return 0;
+    // A PERFORM of a procedure that is not defined has no section to wrap:
+    // the statement stays as written and names the item itself.
+    if (stmt->Oper() == STMT_PERFORM_PROC) {
+      const VString undefined = UndefinedProcedureOf(stmt);
+      if (!undefined.IsEmpty()) {
+        if (!unperformable_.Contains(stmt)) {
+          unperformable_.Register(stmt);
+          KelvoWarning(stmt, VFormat("PERFORM of %s, which is not defined, is left as written: the sign values "
+                                     "of %s are not converted there",
+                                     undefined.c_str(), name_.c_str()));
+        }
+        return 0;
+      }
+    }
     // A key names an item of the file's own record, which the statement
     // reads where it is: the use keeps naming the item, and the statement
     // gets no conversion for it. The bytes of a START or READ key are those
@@ -862,6 +896,7 @@ private:
   Bag<Mark, kBagProgramSized>& done_ = sets_.done;
   Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
   Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;
+  Bag<QmkExpr*, kBagProgramSized>& unperformable_ = sets_.unperformable;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
   BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
 };

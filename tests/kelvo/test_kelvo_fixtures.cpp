@@ -177,6 +177,12 @@ struct CobcException {
 };
 const char* const kCrtStatusLength = "cobc wants 4 bytes of CRT STATUS, Fujitsu COBOL 3";
 const CobcException kCobcExceptions[] = {
+    {"accept-multi-item-functions", "cr2.fsc", "", kCrtStatusLength},
+    {"accept-multi-item-functions", "phrase.fsc", "",
+     "an ACCEPT of several items with an exception phrase stays as written"},
+    {"accept-screen-from-function", "", "",
+     "ACCEPT of a screen FROM ENVIRONMENT stays as written; cobc refuses FROM ENVIRONMENT without a name in the "
+     "input too"},
     {"call-interpreter", "", "", "a CALL PROGRAM with four arguments stays as written"},
     {"cmdline-decided", "", "", "the input names A twice in USING, which cobc refuses in the input too"},
     {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
@@ -200,6 +206,8 @@ const CobcException kCobcExceptions[] = {
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
     {"sign-host-variables-gen-src", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
+    {"sign-perform-undefined-procedure", "missing-copybook.fsc", "",
+     "the copybook CALCPARA is not there, which cobc refuses in the input too"},
     {"sign-screen", "", "", kCrtStatusLength},
     {"switch-names-not-in-the-table", "", "", "SWITCH \"G\" and others outside the table stay as written"},
     {"switch-warnings-off", "", "", "SWITCH \"Q\" stays as written"},
