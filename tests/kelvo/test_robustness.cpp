@@ -7,6 +7,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "tests/kelvo/kelvo_run.h"
 
 namespace kelvo_test {
@@ -261,6 +264,86 @@ TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
   EXPECT_EQ(r.out.find("ERROR: Error in:"), std::string::npos) << r.out;
   EXPECT_EQ(Summary(r.out), "Errors: 18, Warnings: 3\n") << r.out;
   EXPECT_FALSE(Read("cvt.cbl").empty());
+}
+
+// Programs that once ended the run at an internal check of a conversion
+// (exit 3, no output, the rest of the batch unread), as the mutation fuzzer
+// reduced them: each converts, with a warning at the construct it leaves as
+// written, or with the construct converted item by item; and a batch goes
+// on past it.
+TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConverted) {
+  struct Case {
+    const char* what;
+    Lines program;        // fixed format, from line 1
+    std::string warning;  // the warning line, or empty for none
+    std::string kept;     // a line of the output, trimmed
+  } cases[] = {
+      {"ACCEPT of several items, one a terminal function",
+       {"       WORKING-STORAGE SECTION.", "       01  K PIC 99.", "       01  D PIC 9(6).",
+        "       PROCEDURE DIVISION.", "           ACCEPT D FROM DATE K FROM ESCAPE KEY."},
+       "",
+       "MOVE FSC-CRT-STATUS-2 TO K."},
+      {"ACCEPT of several items with an exception phrase",
+       {"       WORKING-STORAGE SECTION.", "       01  K PIC 99.", "       01  D PIC 9(6).",
+        "       PROCEDURE DIVISION.", "           ACCEPT K FROM ESCAPE KEY D FROM DATE",
+        "               ON EXCEPTION DISPLAY D END-ACCEPT."},
+       "p.cbl:5:12: Warning: ACCEPT of several items with an exception phrase is left as written: its terminal "
+       "functions are not emulated",
+       "ACCEPT K FROM ESCAPE KEY"},
+      {"ACCEPT of a screen without fields FROM ENVIRONMENT",
+       {"       SCREEN SECTION.", "       01  SYS-INFO.", "       PROCEDURE DIVISION.",
+        "           ACCEPT SYS-INFO FROM ENVIRONMENT."},
+       "p.cbl:4:19: Warning: ACCEPT SYS-INFO FROM ENVIRONMENT is left as written: a screen receives no terminal "
+       "function",
+       "ACCEPT SYS-INFO FROM ENVIRONMENT"},
+      {"ACCEPT of a screen FROM LINE NUMBER",
+       {"       WORKING-STORAGE SECTION.", "       01  W PIC X.", "       SCREEN SECTION.", "       01  S.",
+        "           05  LINE 1 COLUMN 1 PIC X USING W.", "       PROCEDURE DIVISION.",
+        "           ACCEPT S FROM LINE NUMBER."},
+       "p.cbl:7:19: Warning: ACCEPT S FROM LINE NUMBER is left as written: a screen receives no terminal function",
+       "ACCEPT S FROM LINE NUMBER"},
+      {"PERFORM VARYING of an undefined paragraph over a signed item",
+       {"       WORKING-STORAGE SECTION.", "       01  LIM PIC S9(3).", "       PROCEDURE DIVISION.",
+        "           PERFORM CALC VARYING AMT FROM 1 BY 1 UNTIL AMT > LIM."},
+       "p.cbl:4:12: Warning: PERFORM of CALC, which is not defined, is left as written: the sign values of LIM are "
+       "not converted there",
+       "PERFORM CALC VARYING AMT FROM 1 BY 1 UNTIL AMT > LIM."},
+      {"PERFORM TIMES of an undefined paragraph",
+       {"       WORKING-STORAGE SECTION.", "       77  N PIC S9.", "       PROCEDURE DIVISION.", "       P1.",
+        "           MOVE 2 TO N.", "           PERFORM NOWHERE N TIMES."},
+       "p.cbl:6:12: Warning: PERFORM of NOWHERE, which is not defined, is left as written: the sign values of N are "
+       "not converted there",
+       "PERFORM NOWHERE N TIMES."},
+      {"PERFORM THRU an undefined paragraph",
+       {"       WORKING-STORAGE SECTION.", "       77  N PIC S9.", "       PROCEDURE DIVISION.", "       P1.",
+        "           PERFORM P1 THRU P9 UNTIL N > 1."},
+       "p.cbl:5:12: Warning: PERFORM of P9, which is not defined, is left as written: the sign values of N are not "
+       "converted there",
+       "PERFORM P1 THRU P9 UNTIL N > 1."},
+  };
+  for (const Case& c : cases) {
+    Write("p.cbl", Join(c.program));
+    fs::remove(dir_ / "p.fsc");
+    RunResult r = Run({"-line-format=fixed", "p.cbl"}, true);
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << c.what << "\n" << r.out;
+    if (!c.warning.empty()) EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
+    ASSERT_TRUE(Exists("p.fsc")) << c.what << "\n" << r.out;
+    bool found = false;
+    std::istringstream lines(Read("p.fsc"));
+    for (std::string line; std::getline(lines, line);)
+      found = found || line.substr(std::min(line.find_first_not_of(' '), line.size())) == c.kept;
+    EXPECT_TRUE(found) << c.what << ": no line \"" << c.kept << "\" in\n" << Read("p.fsc");
+  }
+  // In a batch the programs after it are converted too.
+  Write("good.cbl", Join({"       PROCEDURE DIVISION.", "           STOP RUN."}));
+  Write("p.cbl", Join(cases[4].program));
+  RunResult r = Run({"-line-format=fixed", "-gen-main-dir=out", "good.cbl", "p.cbl", "good.cbl"}, true);
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(Exists("out/good.cbl") && Exists("out/p.cbl")) << r.out;
+  size_t summaries = 0;
+  for (size_t at = r.out.find("Errors: "); at != std::string::npos; at = r.out.find("Errors: ", at + 1)) summaries++;
+  EXPECT_EQ(summaries, 3u) << r.out;
 }
 
 // The COMPUTE nested 58 levels deep: the elements of the deepest levels
