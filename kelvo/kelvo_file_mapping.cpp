@@ -3,6 +3,7 @@
 #include "kelvo/kelvo_file_mapping.h"
 
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -56,8 +57,8 @@ QmkNamedObjDef* GetFscMappingStatus() {
   KelvoTrace("GetFscMappingStatus \n");
   QmkExpr* program = KelvoCurrentProgram("GetFscMappingStatus");
   if (record.Has(program)) return AsDef(record.Get(program));
-  QmkExpr* sections = GetProcedureSections();
-  QmkCheck(sections != nullptr, "Error in: GetFscMappingStatus");
+  // A division of DECLARATIVES only gets its section list here.
+  QmkExpr* sections = KelvoProcedureSections();
   QmkExpr* condition = new QmkExprOper(DECL_DD, CreateConditionEntry("FSC-MAPPING-EXISTS", new QmkIntNumConst(1)),
                                        new QmkNullExpr);
   QmkNamedObjDef* status =

@@ -1,6 +1,7 @@
 // The stub paragraph for undefined procedure names, and EVALUATE TRUE
 // statements whose WHEN phrases test one operand against a few values.
 #include "kelvo/kelvo_builders.h"
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -10,8 +11,8 @@ QmkNamedObjDef* GetFscUndefinedParaStub() {
   KelvoTrace("GetFscUndefinedParaStub \n");
   QmkExpr* program = KelvoCurrentProgram("GetFscUndefinedParaStub");
   if (!record.Has(program)) {
-    QmkExpr* sections = GetProcedureSections();
-    QmkCheck(sections != nullptr, "Error in: GetFscUndefinedParaStub");
+    // A division of DECLARATIVES only gets its section list here.
+    QmkExpr* sections = KelvoProcedureSections();
     QmkExpr* section = CreateSection(nullptr, "FSC-STUB-SECTION", "FSC-UNDEFINED-PARA-STUB");
     sections->AddArg(section);
     record.Set(program, FindDescendant(section, QmkOperPred(PARA_PROC))->Args(PARA_NAME));

@@ -237,7 +237,13 @@ KelvoDigitScale ItemDigitScale(const SignedItem& item) {
 // At most this many values of one condition are written out.
 constexpr int64_t kMaxConditionValues = 20;
 
-enum ConditionStatus { kConditionOk, kConditionTooManyValues, kConditionNotNumeric, kConditionDoesNotFit };
+enum ConditionStatus {
+  kConditionOk,
+  kConditionTooManyValues,
+  kConditionNotNumeric,
+  kConditionDoesNotFit,
+  kConditionNoValue
+};
 
 // A condition's values scaled to the item's picture: the status, the values
 // in order (only when the status is kConditionOk) and the literal that is not
@@ -261,7 +267,12 @@ ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& s
   ConditionValues result;
   QmkExpr* value = QmkSlot(condEntry, DDCOND_VALUE);
   QmkExpr* ranges = QmkSlot(value, EX_COND_VALUE__RANGES);
-  QmkCheck(ranges != nullptr && ranges->Oper() != NULL_NODE, "Null list in ForAllListItems");
+  // A condition whose VALUE clause the parse could not read has none.
+  if (!ranges || ranges->Oper() == NULL_NODE) {
+    result.status = kConditionNoValue;
+    result.literal = condEntry;
+    return result;
+  }
   struct Range {
     int64_t low;
     int64_t high;
@@ -350,6 +361,11 @@ public:
     }
     if (values.status == kConditionNotNumeric) {
       KelvoWarning(values.literal, VFormat("Condition %s has a value that is not a number; it is left unconverted",
+                                           ConditionName(condEntry).c_str()));
+      return 0;
+    }
+    if (values.status == kConditionNoValue) {
+      KelvoWarning(values.literal, VFormat("Condition %s has no VALUE clause; it is left unconverted",
                                            ConditionName(condEntry).c_str()));
       return 0;
     }
@@ -463,9 +479,8 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
     stmts->AddArg(inner);
     if (before) MergeListToList(stmts, before->Clone());
     QmkExpr* section = CreateSection(stmts, name, VString());
-    QmkExpr* list = GetProcedureSections();
-    QmkCheck(list != nullptr, "Error in: GetIntermediateSection");
-    list->AddArg(section);
+    // A division of DECLARATIVES only gets its section list here.
+    KelvoProcedureSections()->AddArg(section);
     sections.Set(program, key, section->Args(SECTION_NAME));
   } else {
     delete range;

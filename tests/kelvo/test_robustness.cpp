@@ -267,8 +267,8 @@ TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
 }
 
 // Programs that once ended the run at an internal check of a conversion
-// (exit 3, no output, the rest of the batch unread), as the mutation fuzzer
-// reduced them: each converts, with a warning at the construct it leaves as
+// (exit 3, no output, the rest of the batch unread), most as the mutation
+// fuzzer reduced them: each converts, with a warning at the construct it leaves as
 // written, or with the construct converted item by item; and a batch goes
 // on past it.
 TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConverted) {
@@ -320,6 +320,20 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
        "p.cbl:5:12: Warning: PERFORM of P9, which is not defined, is left as written: the sign values of N are not "
        "converted there",
        "PERFORM P1 THRU P9 UNTIL N > 1."},
+      {"level-88 of a signed item whose VALUE the parse could not read",
+       {"       WORKING-STORAGE SECTION.", "       01  AMT PIC S9(3).", "           88  NO-VAL.",
+        "       PROCEDURE DIVISION.", "           ADD 1 TO AMT."},
+       "p.cbl:3:12: Warning: Condition NO-VAL has no VALUE clause; it is left unconverted",
+       "88  NO-VAL."},
+      {"PROCEDURE DIVISION of DECLARATIVES only, with a file assigned to a data item",
+       {"       ENVIRONMENT DIVISION.", "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.",
+        "           SELECT F ASSIGN TO WS-NAME.", "       DATA DIVISION.", "       FILE SECTION.",
+        "       FD  F.", "       01  F-REC PIC X(80).", "       WORKING-STORAGE SECTION.",
+        "       01  WS-NAME PIC X(40).", "       PROCEDURE DIVISION.", "       DECLARATIVES.",
+        "       D1 SECTION.", "           USE AFTER ERROR PROCEDURE ON F.", "       D1-P.",
+        "           OPEN INPUT F.", "       END DECLARATIVES."},
+       "",
+       "FSC-MAP-INIT SECTION."},
   };
   for (const Case& c : cases) {
     Write("p.cbl", Join(c.program));
