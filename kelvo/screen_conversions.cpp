@@ -3,6 +3,8 @@
 // of WORKING-STORAGE items become screen ACCEPTs, subscripts of the siblings
 // of a shown screen item are guarded, ACCEPT ... FROM terminal functions are
 // emulated and screen ACCEPTs are followed by the CRT status correction.
+#include <vector>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_collections.h"
@@ -693,7 +695,8 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
     converts = converts || reads.back().Converts();
   }
   if (refused || !converts) return QMK_TRANS_NOT_APPLICABLE;
-  if (items->ArgCount() > 1 && (QmkSlotFilled(node, STMT_ACCEPT__ONEXC) || QmkSlotFilled(node, STMT_ACCEPT__NOTONEXC))) {
+  const bool phrase = QmkSlotFilled(node, STMT_ACCEPT__ONEXC) || QmkSlotFilled(node, STMT_ACCEPT__NOTONEXC);
+  if (items->ArgCount() > 1 && phrase) {
     KelvoWarning(node, "ACCEPT of several items with an exception phrase is left as written: its terminal functions "
                        "are not emulated");
     return QMK_TRANS_NOT_APPLICABLE;
