@@ -11,6 +11,9 @@
 #   paragraphs  100,000 paragraphs of one MOVE each
 #   parens      a COMPUTE in 10,000 nested parentheses (past the nesting limit)
 #   ifs         10,000 nested IF statements (past the nesting limit)
+#   recovery    10,000 nested in-line PERFORMs (past the nesting limit) whose
+#               END-PERFORM 3,000 has a word in area A: error recovery pops
+#               the 7,000 PERFORMs still open
 #   line        a DISPLAY of 10,000 characters on one free-format line
 #   name        a data name of 1,000 characters
 # Each run prints from the templates; "source" and "paragraphs" also with
@@ -60,6 +63,12 @@ generate() {
       head8
       awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) print "           IF X = 1"; print "           DISPLAY X";
                              for (i = 0; i < n; i++) print "           END-IF"; print "           ." }' ;;
+    recovery)
+      head8
+      awk -v n="$n" 'BEGIN { k = int(n * 3 / 10); for (i = 0; i < n; i++) print "           PERFORM UNTIL X = 1";
+                             print "           CONTINUE";
+                             for (i = 0; i < n; i++) print (i == k ? "       0000 END-PERFORM" : "           END-PERFORM");
+                             print "           ." }' ;;
     line)
       printf 'IDENTIFICATION DIVISION.\nPROGRAM-ID. L.\nPROCEDURE DIVISION.\n'
       awk -v n="$n" 'BEGIN { s = "    DISPLAY"; while (length(s) < n - 5) s = s " '"'"'X'"'"'"; print s "." }' ;;
@@ -110,5 +119,6 @@ run_case paragraphs 100000 paragraphs
 run_case paragraphs 100000 paragraphs -gen-src
 run_case parens 10000 levels
 run_case ifs 10000 levels
+run_case recovery 10000 levels
 run_case line 10000 characters
 run_case name 1000 characters

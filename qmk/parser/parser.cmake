@@ -49,6 +49,7 @@ qmk_add_grammar(qmk_parser
   EXPECT_RR 2)
 target_sources(qmk_parser PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parser_impl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/err_token_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/marker_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/yylex.cpp

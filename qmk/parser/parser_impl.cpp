@@ -77,6 +77,7 @@ void QmkParserImpl::Reset() {
   currentSymTab = nullptr;
   errNode = nullptr;
   errNodeTaken = false;
+  errTokenOrder.Clear();
   errTokenSink = nullptr;
   eofTokens = nullptr;
   nameLookup = 1;

@@ -22,6 +22,7 @@
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
 #include "qmk/parser/dialects.h"
+#include "qmk/parser/err_token_order.h"
 #include "qmk/parser/grammar_client.h"
 #include "qmk/parser/lexer.h"
 #include "qmk/parser/parser_options.h"
@@ -132,6 +133,7 @@ public:
   int QmkParserSkipPosn = 0;            // the next RdcPosn distributes nothing
   QmkExpr* errNode = nullptr;           // the STMT__SYNTAX_ERROR collecting skipped tokens
   bool errNodeTaken = false;            // errNode is the value of an error rule already
+  QmkErrTokenOrder errTokenOrder;       // where the tokens go in an error node's list
   // Where the tokens that error recovery discards go while there is no error
   // node because a clause collector refused it (its slot was taken): the
   // collector's waiting tokens. Null otherwise.

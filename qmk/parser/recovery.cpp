@@ -168,27 +168,20 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
   // order: each token goes in front of the collected ones of its file that
   // begin after it, so that the error node keeps the text in source order
   // (the source printer copies it in that order, once). A token without a
-  // place follows the one before it.
+  // place follows the one before it. The order index finds the place without
+  // looking at every collected token.
   int at = -1;
   while (QmkToken* token = list->PopFront()) {
     const QmkTxtPosn b = token->range.begin;
-    if (b.IsSet() && !b.IsInfinite()) {
-      at = t->ArgCount();
-      while (at > 0) {
-        const QmkTxtPosn other = t->Args(at - 1)->OwnTokens().PosnRange().begin;
-        if (!other.IsSet() || other.IsInfinite() || other.file != b.file || QmkTxtPosn::Compare(other, b) <= 0) break;
-        at--;
-      }
-    } else if (at < 0) {
-      at = t->ArgCount();
-    }
     const VString text = MarkErrToken(token);
     QmkExpr* leaf = new QmkTokenExpr(text);
     leaf->OwnTokens().Append(token);
-    if (at >= t->ArgCount())
-      t->AddArg(leaf);
-    else
-      t->InsArg(leaf, at);
+    if (QmkErrTokenOrder::Placed(b)) {
+      at = errTokenOrder.InsertPlaced(t, leaf, b);
+    } else {
+      if (at < 0) at = t->ArgCount();
+      errTokenOrder.InsertUnplaced(t, leaf, at);
+    }
     at++;
   }
   if (debugParserTrace) errNode->Print(*QmkTraceStream);
@@ -200,13 +193,19 @@ void QmkParserImpl::QmkDiscardValue(QmkGrammarValue value, int reason) {
   QmkTokenList tokens;
   QmkGatherTokensWalker(node, tokens);
   AttachErrTokens(&tokens, reason);
-  const bool inside = errNode && IsWithin(errNode, node);
+  // An error node within the node goes with it. While the parse watches
+  // errNode, deleting it clears errNode; the error node of a deeply nested
+  // stretch lies far below, so it is not looked for then.
+  const bool watched = QmkDeletionWatch == &errNode;
+  const bool hadErrNode = errNode != nullptr;
+  bool inside = !watched && errNode && IsWithin(errNode, node);
   // The procedure target and the current section and paragraph must not
   // outlive the nodes they point into.
   if (procContainer && IsWithin(procContainer, node)) procContainer = nullptr;
   if (currentSection && IsWithin(currentSection, node)) currentSection = currentParagraph = nullptr;
   if (currentParagraph && IsWithin(currentParagraph, node)) currentParagraph = nullptr;
   delete node;
+  if (watched && hadErrNode && !errNode) inside = true;
   if (inside) {
     errNode = nullptr;
     if (debugParserTrace) *QmkTraceStream << "=!!=ERR_NODE DELETED, set it to NULL\n";

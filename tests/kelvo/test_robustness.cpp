@@ -423,6 +423,48 @@ TEST_F(RobustnessTest, NestingPastTheLimitIsRefusedWhereItPassesIt) {
   EXPECT_EQ(Files(), (Lines{"compute.cbl", "ifs.cbl", "more.cbl", "parens.cbl"}));
 }
 
+// n in-line PERFORM UNTIL statements, each inside the one before, one to a
+// line, closed by n END-PERFORMs; with bad, END-PERFORM k + 1 counted from the
+// innermost (line 8 + n + 1 + k) has a word in area A, as a tab in the
+// sequence area gives.
+std::string NestedPerforms(int n, int k, bool bad) {
+  Lines body(static_cast<size_t>(n), "           PERFORM UNTIL X = 1");
+  body.push_back("           CONTINUE");
+  for (int i = 0; i < n; i++) body.push_back(bad && i == k ? "       0000 END-PERFORM" : "           END-PERFORM");
+  body.push_back("           .");
+  return Program(body);
+}
+
+// A syntax error under 7,000 open PERFORMs: recovery pops them all and files
+// their text in the error node, which stays linear. The run takes at most ten
+// times the run of the same program without the error (both stop at the
+// nesting limit), the least CPU time of several runs each; it took more than
+// a hundred times.
+TEST_F(RobustnessTest, SyntaxErrorUnderThousandsOfOpenStatementsRecoversInLinearTime) {
+  Write("good.cbl", NestedPerforms(10000, 3000, false));
+  Write("bad.cbl", NestedPerforms(10000, 3000, true));
+  auto cpu = [this](const std::string& name, RunResult& r) {
+    const pid_t pid = Start({"-silent", "-line-format=fixed", name});
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(root_ / "stdout");
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  RunResult good, bad;
+  double goodTime = 1e9, badTime = 1e9;
+  for (int i = 0; i < 3; i++) goodTime = std::min(goodTime, cpu("good.cbl", good));
+  for (int i = 0; i < 5 && badTime > 10 * goodTime; i++) badTime = std::min(badTime, cpu("bad.cbl", bad));
+  const std::string limit = "ERROR: Constructs nested more than 10000 levels deep: parsing stops\n";
+  EXPECT_EQ(good.code, 3);
+  EXPECT_NE(good.out.find(limit), std::string::npos) << good.out;
+  EXPECT_EQ(bad.code, 3);
+  EXPECT_EQ(bad.out.rfind("bad.cbl:13009:8: ERROR: syntax error. at token: area-a-name 0000\n", 0), 0u) << bad.out;
+  EXPECT_NE(bad.out.find(limit), std::string::npos) << bad.out;
+  EXPECT_LE(badTime, 10 * goodTime) << "with the error " << badTime << " s, without " << goodTime << " s";
+}
+
 // A stack too small for the print of a deep tree: the fault is reported from
 // the handler's own stack, and the temporary output goes. The stack grows
 // run by run until the print fits; the print takes nearly twice the stack of

@@ -23,6 +23,7 @@ add_executable(parser_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_collectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_tokens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_recovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_err_token_order.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_structure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_parser_accept_display.cpp
