@@ -1,5 +1,6 @@
 #include "qmk/cmdline.h"
 
+#include <climits>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -100,6 +101,17 @@ constexpr size_t kMaxListElement = 255;
 bool AllDigits(const char* s, size_t n) {
   for (size_t i = 0; i < n; i++)
     if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The decimal digits s[0..n) as a number of at most limit: false when it is
+// larger (the digits may be many more than a long long holds).
+bool DigitsWithin(const char* s, size_t n, long long limit, long long& v) {
+  v = 0;
+  for (size_t i = 0; i < n; i++) {
+    v = v * 10 + (s[i] - '0');
+    if (v > limit) return false;
+  }
   return true;
 }
 
@@ -232,8 +244,12 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
       const char* digits = val[0] == '-' ? val + 1 : val;
       size_t len = std::strlen(digits);
       if (!AllDigits(digits, len)) return fail("Not a numeric value: %s");
-      long long v = len == 0 ? 0 : std::strtoll(digits, nullptr, 10);
-      *f->value = static_cast<int>(val[0] == '-' ? -v : v);
+      // A negative value may reach one further than a positive one.
+      const bool negative = val[0] == '-';
+      const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+      long long v = 0;
+      if (!DigitsWithin(digits, len, limit, v)) return fail("Numeric value out of range: %s");
+      *f->value = static_cast<int>(negative ? -v : v);
       return 0;
     }
     case 'a': {
@@ -248,7 +264,12 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
             *f->count = n;
             return fail("Not a numeric value: %s");
           }
-          f->value[n++] = len == 0 ? 0 : static_cast<int>(std::strtol(std::string(p, len).c_str(), nullptr, 10));
+          long long v = 0;
+          if (!DigitsWithin(p, len, INT_MAX, v)) {
+            *f->count = n;
+            return fail("Numeric value out of range: %s");
+          }
+          f->value[n++] = static_cast<int>(v);
           if (!comma) break;
           p = comma + 1;
           if (n >= f->max) {

@@ -97,6 +97,12 @@ TEST_F(Options, ErrorTextsTable) {
       {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l", "Too many elements in string array option: ''"},
       {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l,m", "Too many elements in string array option: 'm'"},
       {"-unknown", "Unknown option: -unknown"},
+      // Values outside the range of an int are refused, not wrapped.
+      {"-lo-index-size=2147483648", "Numeric value out of range: -lo-index-size=2147483648"},
+      {"-lo-index-size=-2147483649", "Numeric value out of range: -lo-index-size=-2147483649"},
+      {"-lo-index-size=4294967304", "Numeric value out of range: -lo-index-size=4294967304"},
+      {"-lo-index-size=99999999999999999999", "Numeric value out of range: -lo-index-size=99999999999999999999"},
+      {"-nums=1,4294967297", "Numeric value out of range: -nums=1,4294967297"},
   };
   for (auto& c : cases) EXPECT_EQ(Errors({c.word}, 21), std::vector<std::string>{c.error}) << c.word;
 }
@@ -116,6 +122,19 @@ TEST_F(Options, ValuesAreStored) {
   EXPECT_EQ(indexSize, -2);
   Errors({"-lo-index-size="}, 0);
   EXPECT_EQ(indexSize, 0);
+  // The ends of the range, with leading zeros too.
+  Errors({"-lo-index-size=2147483647"}, 0);
+  EXPECT_EQ(indexSize, 2147483647);
+  Errors({"-lo-index-size=-2147483648"}, 0);
+  EXPECT_EQ(indexSize, -2147483647 - 1);
+  Errors({"-lo-index-size=000000000000000000007"}, 0);
+  EXPECT_EQ(indexSize, 7);
+  indexSize = 5;
+  Errors({"-lo-index-size=2147483648"}, 21);
+  EXPECT_EQ(indexSize, 5);
+  Errors({"-nums=2147483647"}, 0);
+  EXPECT_EQ(numCount, 1);
+  EXPECT_EQ(nums[0], 2147483647);
   Errors({"-nums=4,,6"}, 0);
   EXPECT_EQ(numCount, 3);
   EXPECT_EQ(nums[1], 0);
