@@ -4,6 +4,7 @@
 // output file receives the character. Also the process-wide print state, the
 // printer's message routines and the generated-output marks.
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 
@@ -53,10 +54,20 @@ void AddPrintError(int kind, const VString& text) {
     QmkExpr::AddError(kind, text);
 }
 
+namespace {
+VString PositionPrefix(const QmkTxtPosn& posn) { return posn.IsSet() ? posn.ToString() + ": " : VString(); }
+}  // namespace
+
+VString NodePositionPrefix(const QmkExpr* node) {
+  QmkTxtPosn posn;
+  if (node) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(node), posn);
+  return PositionPrefix(posn);
+}
+
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text) {
   QmkTxtPosn posn;
   if (node) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(node), posn);
-  VString full = posn.ToString() + ": " + (node ? QmkOperName(node->Oper()) : "bad-op") + ": " + text;
+  VString full = PositionPrefix(posn) + (node ? QmkOperName(node->Oper()) : "bad-op") + ": " + text;
   QmkAddMessage(list, kind, posn, full);
 }
 
@@ -94,14 +105,17 @@ void MarkOutputEnd(QmkExpr* node) {
 // Indentation
 
 int GetIndentColumn(int level) {
-  int step = g_printer->indentStep;
-  int column;
+  // Computed in 64 bits: any int step times any int level, plus an area
+  // column, stays far inside that range, and the column is then held to
+  // the maximum indentation.
+  const int64_t step = g_printer->indentStep;
+  int64_t column;
   if (g_printer->observeABRules)
-    column = level <= 0 ? g_area_a : g_area_b + step * (level - 1);
+    column = level <= 0 ? g_area_a : g_area_b + step * (int64_t{level} - 1);
   else
-    column = g_area_a + step * level;
+    column = g_area_a + step * int64_t{level};
   if (column > g_printer->maxIndent) column = g_printer->maxIndent;
-  return column < 0 ? 0 : column;
+  return column < 0 ? 0 : static_cast<int>(column);
 }
 
 // ---------------------------------------------------------------------------

@@ -349,9 +349,10 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
       const bool start = level == g_copy_level && g_copy_level < kCopyStackSize;
       if (!start) {
         QmkExpr::AddError(MSG_WARN,
-                          VFormat("%s: SourcePrint: starting Copybook '%s' of level %d: copybook was NOT expected to be "
-                                  "started at level %d. Copybook creation command ignored.",
-                                  QmkSrcPosnBegWalker(node).ToString().c_str(), name.c_str(), level, g_copy_level));
+                          NodePositionPrefix(node) +
+                              VFormat("SourcePrint: starting Copybook '%s' of level %d: copybook was NOT expected to be "
+                                      "started at level %d. Copybook creation command ignored.",
+                                      name.c_str(), level, g_copy_level));
       }
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return start ? StartCopybookFile(node, name) : 0;

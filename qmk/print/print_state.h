@@ -96,6 +96,10 @@ void AddPrintError(int kind, const VString& text);
 // Appends a message to the list: the node's position and operation name in
 // front of the text (as QmkExpr::AddPError forms it).
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text);
+// "file:line:column: " of the node's first source position; empty for a node
+// without one (built by a conversion), so that a message names no position
+// rather than a null one.
+VString NodePositionPrefix(const QmkExpr* node);
 
 // ---------------------------------------------------------------------------
 // Fetching ahead

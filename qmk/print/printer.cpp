@@ -59,6 +59,15 @@ void QmkPrinter::DefineOptions(uint32_t mask) {
 }
 
 int QmkPrinter::CheckOptions(VString& error) const {
+  // The print templates position to the tab stops 1 to 6 ($p1 .. $p6): with
+  // fewer stops every program would fail in its first data entry.
+  if (tabCount < kTemplateTabStops) {
+    VString stops;
+    for (int i = 0; i < tabCount; i++) stops += VFormat(i ? ",%d" : "%d", tabs[i]);
+    error = VFormat("Option gen-tabs: '%s' has %d tab stops; it must list at least %d columns", stops.c_str(), tabCount,
+                    kTemplateTabStops);
+    return 21;
+  }
   if (fmt73to80.IsEmpty()) return 0;
   return QmkCheck73to80Format(fmt73to80, error);
 }

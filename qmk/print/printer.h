@@ -78,6 +78,8 @@ struct QmkCopybookRecord {
 class QmkPrinter {
 public:
   static constexpr int kTabCapacity = 16;
+  // The tab stops the print templates position to ($p1 .. $p6).
+  static constexpr int kTemplateTabStops = 6;
 
   QmkPrinter();
   QmkPrinter(const QmkPrinter&) = delete;

@@ -325,7 +325,8 @@ int TemplateRun::DoDollar(const char*& p) {
     if (n < 1 || n > g_printer->tabCount)
       return Fail(44, VFormat("PrettyPrint: command $pN: bad number: %s", dollar));
     if (Printing()) {
-      int column = g_printer->tabs[n - 1] - 1;
+      // A tab stop is a 1-based column; stop 0 (or any below) is column 0.
+      const int column = std::max(g_printer->tabs[n - 1], 1) - 1;
       if (column >= g_right_margin)
         return Fail(42, VFormat("PrettyPrint: command $p: cannot position to column %d", column));
       GenPadTo(column, origin_);

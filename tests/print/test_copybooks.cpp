@@ -92,9 +92,9 @@ TEST_F(CopybookTest, NestedCopybooksGoToNestedFiles) {
 TEST_F(CopybookTest, LevelMismatchStaysInline) {
   CopyDir("out");
   std::string main = Print(Program("CB.cpy", 2));
-  EXPECT_EQ(Texts(), (Lines{"(null): SourcePrint: starting Copybook 'CB.cpy' of level 2: copybook was NOT expected to be "
+  EXPECT_EQ(Texts(), (Lines{"SourcePrint: starting Copybook 'CB.cpy' of level 2: copybook was NOT expected to be "
                             "started at level 1. Copybook creation command ignored.",
-                            "(null): STMT_INLINED_COPY_END: SourcePrint: finishing Copybook 'CB.cpy' of level 2: this "
+                            "STMT_INLINED_COPY_END: SourcePrint: finishing Copybook 'CB.cpy' of level 2: this "
                             "copybook was not started. Finish command ignored."}));
   EXPECT_EQ(Kinds(), (std::vector<int>{MSG_WARN, MSG_WARN}));
   EXPECT_EQ(main, Join({"           MOVE A TO B", "           COPY CB.", "           MOVE C TO D",
@@ -139,7 +139,7 @@ TEST_F(CopybookTest, TwoCopybooksForOneFileIsAnError) {
         &rc);
   EXPECT_EQ(rc, 10);
   std::string target = (dir_ / "out" / "X.cpy").string();
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_INLINED_COPY_BEG: Starting Copybook: cannot write copybook '/two/X.cpy' to '" +
+  EXPECT_EQ(Texts(), Lines{"STMT_INLINED_COPY_BEG: Starting Copybook: cannot write copybook '/two/X.cpy' to '" +
                            target + "': that file already receives copybook '/one/X.cpy'"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
   EXPECT_EQ(ReadFile(target), Join({"", "           MOVE C TO D"}));

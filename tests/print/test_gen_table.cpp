@@ -42,6 +42,16 @@ TEST(DefaultGenTable, AtMostOneUnconditionalRowPerOperationAfterItsConditionalRo
                                         SQL_ROW_CONSTRUCTOR, COPY_EQEQS}));
 }
 
+// The option check of gen-tabs asks for as many tab stops as the templates
+// position to: the highest $pN of the table.
+TEST(DefaultGenTable, TabStopsUsedByTheTemplates) {
+  int highest = 0;
+  for (int i = 0; i < QmkDefaultGenTableSize; i++)
+    for (const char* p = QmkDefaultGenTable[i].tmpl; (p = std::strstr(p, "$p")); p += 2)
+      if (p[2] >= '0' && p[2] <= '9') highest = std::max(highest, p[2] - '0');
+  EXPECT_EQ(highest, QmkPrinter::kTemplateTabStops);
+}
+
 // Every template of the table is well formed: a node of each operation with
 // every slot filled (a list with two elements) prints without an error and
 // without a warning, and comes back to its indentation level.
@@ -284,7 +294,7 @@ TEST_F(GenTableTest, NoApplicableAlternative) {
   int rc = 0;
   EXPECT_EQ(Print(Op(STMT_EXIT), &rc), "");
   EXPECT_EQ(rc, 42);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_EXIT: PrettyPrint: cannot find operation STMT_EXIT in the table"});
+  EXPECT_EQ(Texts(), Lines{"STMT_EXIT: PrettyPrint: cannot find operation STMT_EXIT in the table"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
   P().primaryTable = nullptr;
 }

@@ -111,7 +111,7 @@ TEST_F(PrinterTest, IndentationStepMustBeAboveZero) {
   int rc = 0;
   EXPECT_EQ(Print(Move("A", {"B"}), &rc), "");
   EXPECT_EQ(rc, 43);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_MOVE: PrettyPrint: negative indentation step: 0"});
+  EXPECT_EQ(Texts(), Lines{"STMT_MOVE: PrettyPrint: negative indentation step: 0"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
 }
 
@@ -193,7 +193,7 @@ TEST_F(PrinterTest, BusyPrinterRefusesASecondPrint) {
   EXPECT_EQ(nested.stringText, "");
   std::vector<std::string> texts;
   for (const QmkToken* t : nested.messages) texts.push_back(t->text.c_str());
-  EXPECT_EQ(texts, Lines(2, "(null): STMT_EXIT: PrettyPrint is already in use"));
+  EXPECT_EQ(texts, Lines(2, "STMT_EXIT: PrettyPrint is already in use"));
   EXPECT_EQ(nested.messages.First()->kind, MSG_SEVERE);
   std::ifstream in(file);
   std::string kept;

@@ -48,7 +48,7 @@ TEST_F(TemplateTest, TextArgumentsAndConditionals) {
 TEST_F(TemplateTest, RequiredArgumentMissingWarnsInBothPasses) {
   std::string out = PrintWith("$1{$2=|TO $2}", Four(W("A")));
   EXPECT_EQ(out, "       A\n");
-  EXPECT_EQ(Texts(), Lines(2, "(null): STMT_IF: PrettyPrint: arg #1 must not be NULL"));
+  EXPECT_EQ(Texts(), Lines(2, "STMT_IF: PrettyPrint: arg #1 must not be NULL"));
   EXPECT_EQ(Kinds(), std::vector<int>(2, MSG_WARN));
 }
 
@@ -56,7 +56,7 @@ TEST_F(TemplateTest, NullNodeIsAbsentInConditionalsAndPrintsNothingBare) {
   EXPECT_EQ(PrintWith("$1{$2?+$2:-}", Four(W("A"), new QmkNullExpr)), "       A-\n");
   EXPECT_EQ(PrintWith("$1.$2.", Four(W("A"), new QmkNullExpr)), "       A..\n");
   // The bare $2 outside a conditional is reported (printing pass only).
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: $2: this arg must be enclosed in {...}"});
+  EXPECT_EQ(Texts(), Lines{"STMT_IF: PrettyPrint: $2: this arg must be enclosed in {...}"});
 }
 
 TEST_F(TemplateTest, SkipOfAbsentArgumentStopsAtEscapedColon) {
@@ -64,7 +64,7 @@ TEST_F(TemplateTest, SkipOfAbsentArgumentStopsAtEscapedColon) {
   // the escaped colon, which writes one space and goes on.
   std::string out = Print(Op(REFERENCE_MOD, {W("A"), nullptr, W("C")}));
   EXPECT_EQ(out, "       A C)\n");
-  EXPECT_EQ(Texts(), Lines(2, "(null): REFERENCE_MOD: PrettyPrint: arg #1 must not be NULL"));
+  EXPECT_EQ(Texts(), Lines(2, "REFERENCE_MOD: PrettyPrint: arg #1 must not be NULL"));
   EXPECT_EQ(Print(Op(REFERENCE_MOD, {W("A"), W("1"), W("2")})), "       A (1 : 2)\n");
 }
 
@@ -122,13 +122,26 @@ TEST_F(TemplateTest, TabStops) {
   int rc = 0;
   EXPECT_EQ(PrintWith("A$p7B", Four(W("x")), &rc), "");
   EXPECT_EQ(rc, 44);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: command $pN: bad number: $p7B"});
+  EXPECT_EQ(Texts(), Lines{"STMT_IF: PrettyPrint: command $pN: bad number: $p7B"});
   EXPECT_EQ(PrintWith("$p0", Four(W("x")), &rc), "");
   EXPECT_EQ(rc, 44);
   P().tabs[0] = 80;
   EXPECT_EQ(PrintWith("A$p1", Four(W("x")), &rc), "       A");
   EXPECT_EQ(rc, 42);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: command $p: cannot position to column 79"});
+  EXPECT_EQ(Texts(), Lines{"STMT_IF: PrettyPrint: command $p: cannot position to column 79"});
+  // The templates reach tab stop 6: fewer stops are refused by the option
+  // check, before a print writes anything.
+  P().tabs[0] = 12;
+  P().tabCount = 5;
+  VString error;
+  EXPECT_EQ(P().CheckOptions(error), 21);
+  EXPECT_STREQ(error.c_str(), "Option gen-tabs: '12,24,32,42,44' has 5 tab stops; it must list at least 6 columns");
+  EXPECT_EQ(PrintWith("A$p1", Four(W("x")), &rc), "");
+  EXPECT_EQ(rc, 21);
+  EXPECT_EQ(Texts(), Lines{error.c_str()});
+  P().tabCount = 0;
+  EXPECT_EQ(P().CheckOptions(error), 21);
+  EXPECT_STREQ(error.c_str(), "Option gen-tabs: '' has 0 tab stops; it must list at least 6 columns");
 }
 
 TEST_F(TemplateTest, IndentationLevels) {
@@ -147,6 +160,12 @@ TEST_F(TemplateTest, IndentationLevels) {
   EXPECT_EQ(PrintWith("\tZ", Four(W("x"))), Rep(' ', 11) + "Z\n");
   P().indentStep = 2;
   EXPECT_EQ(PrintWith("\tZ", Four(W("x"))), Rep(' ', 9) + "Z\n");
+  // The largest step at any level, and the largest maximum, cannot push a
+  // column past the int range: the column is held to the maximum.
+  P().indentStep = 2147483647;
+  EXPECT_EQ(PrintWith("\t\t\tZ", Four(W("x"))), Rep(' ', 40) + "Z\n");
+  P().observeABRules = 1;
+  EXPECT_EQ(PrintWith("\t\t\tZ", Four(W("x"))), Rep(' ', 40) + "Z\n");
 }
 
 TEST_F(TemplateTest, NoBreakRestoresLevelWithoutLineBreak) {
@@ -225,7 +244,7 @@ TEST_F(TemplateTest, TemplateErrors) {
     // Errors of the measuring pass stop the print before anything is written.
     EXPECT_EQ(PrintWith(c.tmpl, Four(W("A")), &rc), "") << c.tmpl;
     EXPECT_EQ(rc, c.rc) << c.tmpl;
-    EXPECT_EQ(Texts(), Lines{std::string("(null): STMT_IF: ") + c.text}) << c.tmpl;
+    EXPECT_EQ(Texts(), Lines{std::string("STMT_IF: ") + c.text}) << c.tmpl;
     EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR}) << c.tmpl;
   }
 }
@@ -234,7 +253,7 @@ TEST_F(TemplateTest, PrintingPassErrors) {
   int rc = 0;
   EXPECT_EQ(PrintWith("AB^y", Four(W("A")), &rc), "       AB");
   EXPECT_EQ(rc, 45);
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: command ^: unknown register 'y'"});
+  EXPECT_EQ(Texts(), Lines{"STMT_IF: PrettyPrint: command ^: unknown register 'y'"});
 }
 
 TEST_F(TemplateTest, ColumnPastTheMarginIsTakenToTheDeepestIndentation) {
@@ -252,12 +271,12 @@ TEST_F(TemplateTest, ColumnPastTheMarginIsTakenToTheDeepestIndentation) {
 
 TEST_F(TemplateTest, WarningsAndErrorsThatDoNotStopThePrint) {
   EXPECT_EQ(PrintWith("A\x01", Four(W("A"))), "       A\x01\n");
-  EXPECT_EQ(Texts(), Lines(2, "(null): STMT_IF: QmkExprOper::print: non-printable character 1"));
+  EXPECT_EQ(Texts(), Lines(2, "STMT_IF: QmkExprOper::print: non-printable character 1"));
   EXPECT_EQ(PrintWith("A\\\x02", Four(W("A"))), "       A\x02\n");
-  EXPECT_EQ(Texts(), Lines(2, "(null): STMT_IF: QmkPrettyPrintOper: non-printable character 2"));
+  EXPECT_EQ(Texts(), Lines(2, "STMT_IF: QmkPrettyPrintOper: non-printable character 2"));
   // A break point after a line break has no measured piece (measuring pass).
   EXPECT_EQ(PrintWith("A\nB|C", Four(W("A"))), "       A\n       B C\n");
-  EXPECT_EQ(Texts(), Lines{"(null): STMT_IF: PrettyPrint: non-'\\n' separators after '\\n'"});
+  EXPECT_EQ(Texts(), Lines{"STMT_IF: PrettyPrint: non-'\\n' separators after '\\n'"});
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
 }
 
