@@ -1,6 +1,8 @@
 #include "qmk/message.h"
 
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "qmk/process.h"
 
@@ -12,9 +14,34 @@ void QmkAddMessage(QmkTokenList& list, int kind, const QmkTxtPosn& posn, const V
   list.Append(new QmkToken(kind, text, QmkTxtPosnRange(posn, posn)));
 }
 
+namespace {
+
+// Writes the text with every control character but the tab (bytes below
+// 0x20, and 0x7f) as \xNN: message texts hold words and file names of the
+// sources, and raw control characters would reach the terminal as commands
+// (escape sequences that set the title, clear the screen, ...).
+void WriteVisible(std::ostream& os, const char* text, size_t n) {
+  static const char kHex[] = "0123456789abcdef";
+  size_t run = 0;  // start of the bytes not yet written
+  for (size_t i = 0; i < n; i++) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c >= 0x20 && c != 0x7f) || c == '\t') continue;
+    os.write(text + run, static_cast<std::streamsize>(i - run));
+    const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    os.write(escape, 4);
+    run = i + 1;
+  }
+  os.write(text + run, static_cast<std::streamsize>(n - run));
+}
+
+}  // namespace
+
 void QmkDefaultMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
   if (posn.line != 0 || posn.column != 0) {
-    QmkTxtPosn::Print(std::cout, posn);
+    std::ostringstream where;
+    QmkTxtPosn::Print(where, posn);
+    const std::string s = where.str();
+    WriteVisible(std::cout, s.data(), s.size());
     std::cout << ": ";
   }
   QmkPrintMessage(kind, text);
@@ -30,7 +57,9 @@ void QmkPrintMessage(int kind, const VString& text) {
     case MSG_TERMINAL: prefix = "Terminal ERROR: "; break;
     default: return;
   }
-  std::cout << prefix << text << '\n';
+  std::cout << prefix;
+  WriteVisible(std::cout, text.c_str(), text.length);
+  std::cout << '\n';
   if (kind == MSG_WARN) QmkWarningCount++;
   if (kind == MSG_ERR || kind == MSG_SEVERE) QmkErrorCount++;
   if (kind == MSG_TERMINAL) {

@@ -47,6 +47,28 @@ TEST(Messages, PrintingAndCounting) {
   EXPECT_EQ(QmkErrorCount, 2u);
 }
 
+// Control characters of a source (a word, a file name) reach the terminal
+// only as \xNN; the tab and every other byte stay as they are.
+TEST(Messages, ControlCharactersArePrintedAsHexEscapes) {
+  int file = QmkSrcFileTable.Lookup(VString("a\x1b[2J.cbl"), 0, 1);
+  struct {
+    std::string text;
+    const char* want;
+  } cases[] = {
+      {"MOVE \x1b]0;PWNED\x07\x1b[2JFAKE TO X", "Warning: MOVE \\x1b]0;PWNED\\x07\\x1b[2JFAKE TO X\n"},
+      {std::string("a\0b", 3) + "\x01\x1f\x7f\r\nz", "Warning: a\\x00b\\x01\\x1f\\x7f\\x0d\\x0az\n"},
+      {"tab\tstays \x20~\x80\xc3\xa9\xff", "Warning: tab\tstays  ~\x80\xc3\xa9\xff\n"},
+  };
+  for (auto& c : cases) {
+    CaptureOut out;
+    QmkMessageHook(MSG_WARN, QmkTxtPosn(), VString(c.text.data(), unsigned(c.text.size())));
+    EXPECT_EQ(out.Text(), c.want);
+  }
+  CaptureOut out;
+  QmkMessageHook(MSG_ERR, QmkTxtPosn::Make(5, uint16_t(file), 4), VString("e"));
+  EXPECT_EQ(out.Text(), "a\\x1b[2J.cbl:5:5: ERROR: e\n");
+}
+
 TEST(Messages, CountersDoNotWrap) {
   QmkErrorCount = 0;
   CaptureOut out;
