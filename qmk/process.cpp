@@ -355,7 +355,8 @@ void QmkGetDiskFileName(VString& path, int offset) {
 }
 
 // ---------------------------------------------------------------------------
-// Signals. The handlers use only async-signal-safe calls: write, unlink, _exit.
+// Signals. The handlers use only async-signal-safe calls: write, unlink,
+// _exit, signal, sigprocmask, raise.
 
 namespace {
 
@@ -402,6 +403,19 @@ extern "C" void OnBadSignal(int sig) {
   QmkDumpDebugContextStackRaw(1);
   RemoveCleanupFile();
   _exit(30);
+}
+
+// Termination requests (SIGTERM, SIGHUP, SIGQUIT): the files are removed and
+// the signal then ends the process as it does by default, so that the exit
+// status still tells which signal it was.
+extern "C" void OnTerminate(int sig) {
+  RemoveCleanupFile();
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
 }
 
 // The stack the fault handler runs on: a fault from a stack overflow leaves
@@ -546,4 +560,9 @@ void QmkSetSignalHandlers() {
   Install(SIGFPE, OnBadSignal, onStack);
   Install(SIGILL, OnBadSignal, onStack);
   Install(SIGSEGV, OnBadSignal, onStack);
+  // A signal that the process was started ignoring (nohup) stays ignored.
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) Install(sig, OnTerminate);
+  }
 }

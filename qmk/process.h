@@ -61,9 +61,12 @@ int QmkExpandFileWildcards(const VString& name, VStringList& out);
 // Whole-string match of '*' (any run) and '?' (any one character).
 bool QmkWildcardMatch(const char* pattern, const char* text);
 
-// Installs the interrupt and fault handlers.
+// Installs the handlers of the interrupt (SIGINT: exit 32), of the faults
+// (SIGFPE, SIGILL, SIGSEGV: exit 30) and of the termination requests
+// (SIGTERM, SIGHUP, SIGQUIT: the process then ends by the signal itself).
+// Each removes the files set below first.
 void QmkSetSignalHandlers();
-// A file the interrupt and fault handlers remove before the process ends (an
+// A file the signal handlers remove before the process ends (an
 // output being written); null or "" for none. The text is copied.
 void QmkSetSignalCleanupFile(const char* path);
 // Further files for the handlers to remove, for outputs open at the same time:
@@ -78,7 +81,7 @@ void QmkRemoveSignalCleanupFiles();
 // An output file written under a temporary name in the directory of its final
 // name and renamed into place when complete, so that a failed or interrupted
 // write never leaves a partial file under the final name. While it is open the
-// interrupt and fault handlers remove the temporary file. Dropping an object
+// signal handlers remove the temporary file. Dropping an object
 // that was not committed removes the temporary file.
 class QmkTempOutFile {
 public:

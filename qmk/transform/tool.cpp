@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,35 @@ struct QmkToolInputIndex {
 namespace {
 
 void ReportError(const VString& text) { QmkToolMessageHook(MSG_ERR, QmkTxtPosn(), text); }
+
+// Memory set aside while the files are converted and given back when an
+// allocation fails, so that the report and the end of the run find room.
+class OutOfMemoryReserve {
+public:
+  OutOfMemoryReserve() : block_(new (std::nothrow) char[kSize]) {}
+  ~OutOfMemoryReserve() { Release(); }
+  OutOfMemoryReserve(const OutOfMemoryReserve&) = delete;
+  OutOfMemoryReserve& operator=(const OutOfMemoryReserve&) = delete;
+  void Release() {
+    char* block = block_;
+    block_ = nullptr;
+    delete[] block;
+  }
+
+private:
+  static constexpr size_t kSize = size_t{4} << 20;
+  // Volatile, so that the allocation is kept although nothing reads it.
+  char* volatile block_;
+};
+
+// The end of a run whose memory ran out while converting the file: the
+// outputs being written (their temporary files) are removed, then the
+// terminal message ends the process.
+[[noreturn]] void ReportOutOfMemory(const VString& fileName) {
+  QmkRemoveSignalCleanupFiles();
+  QmkToolMessageHook(MSG_TERMINAL, QmkTxtPosn(), VFormat("Out of memory while converting '%s'", fileName.c_str()));
+  QmkExit(1);
+}
 
 void ReportErrors(const VStringList& errors) {
   for (const VStringList::Cell* c = errors.head; c; c = c->next) ReportError(c->value);
@@ -312,9 +342,15 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,
                               inputFiles.Count()};
   int result = 0;
+  OutOfMemoryReserve reserve;
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     bool endRun = false;
-    result = ProcessFile(c->value, switches, error, endRun);
+    try {
+      result = ProcessFile(c->value, switches, error, endRun);
+    } catch (const std::bad_alloc&) {
+      reserve.Release();
+      ReportOutOfMemory(c->value);
+    }
     if (endRun) return EndRun(result, error);
   }
   return EndRun(result, VString());
