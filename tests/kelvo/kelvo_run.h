@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -119,6 +120,7 @@ protected:
         if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur) limit.rlim_cur = limit.rlim_max;
         if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
       }
+      if (inChild_) inChild_();
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -153,6 +155,8 @@ protected:
   fs::path dir_;
   // The stack size of the programs started, in bytes; 0 leaves it as it is.
   rlim_t stackLimit_ = 0;
+  // Run in the child before the program starts (limits, signal dispositions).
+  std::function<void()> inChild_;
 };
 
 // The options that switch off every conversion, for runs that check the
