@@ -3,8 +3,13 @@
 // crash; a program that parses without a message converts to one that the
 // Fujitsu COBOL parse reads without a message, but on the lines that hold
 // the three words its word table lacks (RETURNING, ADDRESS, SWITCH-n).
+// Its mutator works on lines most of the time (a line dropped, doubled,
+// swapped or cut, a COPY of a missing copybook: the edits that once stopped
+// the conversion with internal checks), else on bytes as libFuzzer does.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "fuzz/fuzz_support.h"
@@ -15,6 +20,9 @@
 #include "qmk/parser/parser_impl.h"
 #include "qmk/transform/tool.h"
 #include "tests/parser/parsedump.h"
+#include "tools/line_mutator.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
 QmkParserImpl theParser;
@@ -105,4 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFail("the converted program does not read as Fujitsu COBOL: " + m);
   }
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  LineMutationRandom random(seed);
+  if (random.Below(4) == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string mutated = MutateLines(text, random, 1 + static_cast<int>(random.Below(3)));
+  // A text that grew past the limit (a long line doubled) is cut there.
+  const size_t n = std::min(mutated.size(), maxSize);
+  std::memcpy(data, mutated.data(), n);
+  return n;
 }

@@ -14,10 +14,12 @@ add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_command_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_command_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_mutations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../print/roundtrip.cpp
 )
 kelvo_target_defaults(kelvo_tests)
-target_link_libraries(kelvo_tests PRIVATE kelvo_entry qmk_parsedump kelvo_test_support GTest::gtest_main)
+target_link_libraries(kelvo_tests PRIVATE kelvo_entry qmk_parsedump kelvo_test_support kelvo_line_mutator
+                      GTest::gtest_main)
 # The shared corpus is read in place; the tests that use it skip when it is absent.
 get_filename_component(KELVO_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 target_compile_definitions(kelvo_tests PRIVATE

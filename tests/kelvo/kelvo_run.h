@@ -32,6 +32,20 @@ struct RunResult {
   std::string err;
 };
 
+// Whether this is the sanitizer build (GCC and clang), whose runs are
+// several times slower and whose frames are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The kelvo command (with the COBOL parser) when it is built, else the build
 // with the stand-in parser.
 inline std::string KelvoBin() {

@@ -15,18 +15,6 @@
 namespace kelvo_test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The stack of the runs that print deep trees: the usual 8 MB, four times
 // that in the sanitizer builds, whose frames are several times larger.
 constexpr rlim_t kDeepStack = (kSanitized ? 4 : 1) * (rlim_t{8} << 20);
