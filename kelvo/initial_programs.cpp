@@ -18,9 +18,10 @@
 #include "qmk/process.h"
 #include "qmk/symtab.h"
 
+const char* const KelvoNotInitialFile = "NotInitial.txt";
+
 namespace {
 
-const char* const kNotInitialFile = "NotInitial.txt";
 const char* const kDoNotRemove = "<<<FSC-DO-NOT-REMOVE>>>";
 // A line of the file is read in pieces of at most this many characters.
 constexpr int kEntryLength = 255;
@@ -142,7 +143,7 @@ public:
     if (!read_ || QmkDebugLevel >= 1) {
       entries_.clear();
       std::ifstream in;
-      found_ = QmkOpenInFileInDirs(in, kNotInitialFile, KelvoCopybookDirs) == 0;
+      found_ = QmkOpenInFileInDirs(in, KelvoNotInitialFile, KelvoCopybookDirs) == 0;
       std::string entry;
       while (found_ && ReadEntry(in, entry)) entries_.push_back(VToUpper(VString(entry.c_str())).Trim());
       read_ = true;

@@ -20,6 +20,8 @@ VString GetFileBaseName(const VString& path);
 // added after a directory ending in "/" or "\"; empty entries are skipped):
 // 0 when one opened, else the code of the last failed open (11).
 int QmkOpenInFileInDirs(std::ifstream& in, const VString& name, const VStringArray& dirs);
+// "NotInitial.txt": looked up by its plain name, then in each copylib directory.
+extern const char* const KelvoNotInitialFile;
 // 1 when a line of "NotInitial.txt" (upper-cased and trimmed) equals the name
 // upper-cased; 0 when not, or when the file is found nowhere (with the
 // warning "File 'NotInitial.txt' not found. ..." while conv-warn is on). The

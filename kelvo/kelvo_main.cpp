@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "kelvo/kelvo_block.h"
+#include "kelvo/kelvo_initial.h"
 #include "qmk/normalize/normalize.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/parser/dialects.h"
@@ -30,6 +31,8 @@ void KelvoMain(QmkTool& tool, int argc, const char* const* argv) {
   // The conversion; it lives until the process ends.
   QmkvKelvo conversion;
   tool.optionCheck = KelvoCheckParserOptions;
+  // The list of programs that stay non-INITIAL is read at every program.
+  tool.readInCopyDirs.Append(KelvoNotInitialFile);
   KelvoPreviousErrorHook = QmkErrorHook;
   QmkErrorHook = KelvoErrorContextHook;
   int result = tool.Run(argc, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",

@@ -466,47 +466,158 @@ void QmkRemoveSignalCleanupFiles() {
 
 QmkTempOutFile::~QmkTempOutFile() { Discard(); }
 
+namespace {
+
+// The file a name leads to when it is a symbolic link that names no existing
+// file: the link's target (as an open that creates the file would create it),
+// or the name itself when it is no such link.
+std::string DanglingLinkTarget(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return name;
+    const std::string link(buf.data(), static_cast<size_t>(n));
+    const size_t cut = path.find_last_of('/');
+    path = link[0] == '/' || cut == std::string::npos ? link : path.substr(0, cut + 1) + link;
+  }
+  return name;
+}
+
+// The temporary name for base in dir: ".<base>.tmp<pid>_<n>", with base cut so
+// that the whole name fits the file system's bound on a name.
+std::string TempName(const std::string& dir, const std::string& base, unsigned counter) {
+  const std::string tail = ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter);
+  long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = 255;
+  size_t keep = base.size();
+  const size_t room = static_cast<size_t>(nameMax) > tail.size() + 1 ? nameMax - tail.size() - 1 : 0;
+  if (keep > room) {
+    keep = room;
+    // Not in the middle of a UTF-8 character.
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) keep--;
+  }
+  return dir + "." + base.substr(0, keep) + tail;
+}
+
+}  // namespace
+
 int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   Discard();
   finalName_ = CollapseParentDirs(name);
-  const std::string final(finalName_.c_str(), finalName_.length);
-  const size_t cut = final.find_last_of('/');
-  const std::string dir = cut == std::string::npos ? std::string() : final.substr(0, cut + 1);
-  const std::string base = cut == std::string::npos ? final : final.substr(cut + 1);
+  std::string target(finalName_.c_str(), finalName_.length);
+  const std::ios::openmode text = binary ? std::ios::out | std::ios::binary : std::ios::out;
+  auto trace = [&](int ret) {
+    if (QmkDebugTraces())
+      *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
+                      << ", ret=" << ret << "\n";
+  };
+  // Opens the target itself for writing, as a plain open does.
+  auto openInPlace = [&](std::ios::openmode mode) {
+    stream.clear();
+    errno = 0;
+    stream.open(target.c_str(), mode);
+    if (!stream.good()) {
+      error = std::strerror(errno ? errno : EACCES);
+      stream.close();
+      stream.clear();
+      trace(10);
+      return 10;
+    }
+    targetName_ = VString(target.c_str());
+    inPlace_ = true;
+    trace(0);
+    return 0;
+  };
+
+  struct stat st;
+  bool exists = stat(target.c_str(), &st) == 0;
+  // A device, a pipe or the like is written in place: it is never replaced.
+  if (exists && !S_ISREG(st.st_mode)) return openInPlace(text);
+  if (exists) {
+    // The program's own standard output or error (a name like /dev/stdout):
+    // the text follows what the stream holds, and the stream goes on after
+    // it, rather than the file being cut off from the stream.
+    for (int fd : {1, 2}) {
+      struct stat own;
+      if (fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        const int rc = openInPlace(text | std::ios::app);
+        if (rc == 0) ownFd_ = fd;
+        return rc;
+      }
+    }
+    // An existing file takes the new text where it lies (through a symbolic
+    // link to its target), and only when the running user may write it.
+    if (char* real = realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_NOCTTY);
+    if (fd < 0) {
+      error = std::strerror(errno);
+      trace(10);
+      return 10;
+    }
+    close(fd);
+  } else {
+    target = DanglingLinkTarget(target);
+  }
+
+  const size_t cut = target.find_last_of('/');
+  const std::string dir = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+  const std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+  long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  if (nameMax > 0 && base.size() > static_cast<size_t>(nameMax)) {
+    error = std::strerror(ENAMETOOLONG);
+    trace(10);
+    return 10;
+  }
   static unsigned counter = 0;
   int err = 0;
   for (int attempt = 0; attempt < 100; attempt++) {
-    const std::string temp =
-        dir + "." + base + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    // A new file of the usual permissions, never one that exists already.
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const std::string temp = TempName(dir, base, counter++);
+    // A new file, never one that exists already; of the usual permissions,
+    // or, replacing a file, of the owner and mode of that file (writable by
+    // its owner until it is complete).
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, exists ? 0600 : 0666);
     if (fd < 0) {
       err = errno;
       if (err == EEXIST) continue;
       break;
     }
+    if (exists) {
+      // Where the owner cannot be given (not run as root), the file is the
+      // running user's.
+      if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+      keepMode_ = static_cast<int>(st.st_mode & 07777);
+      fchmod(fd, static_cast<mode_t>(keepMode_ | S_IWUSR));
+    }
     close(fd);
     tempName_ = VString(temp.c_str());
+    targetName_ = VString(target.c_str());
     cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
     stream.clear();
     // Opened without truncation: the file is new and empty, and truncating it
     // would make the file system write it back at once when it is closed.
-    const std::ios::openmode mode = std::ios::out | std::ios::app;
-    stream.open(temp.c_str(), binary ? mode | std::ios::binary : mode);
+    stream.open(temp.c_str(), text | std::ios::app);
     if (stream.good()) {
-      if (QmkDebugTraces())
-        *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
-                        << ", ret=0\n";
+      trace(0);
       return 0;
     }
     err = errno;
     Discard();
     break;
   }
-  if (QmkDebugTraces())
-    *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
-                    << ", ret=10\n";
-  error = std::strerror(err ? err : EEXIST);
+  // No temporary file beside the target (a directory the user may not write):
+  // the target is opened as a plain open would open it.
+  if (err != EEXIST) return openInPlace(text);
+  trace(10);
+  error = std::strerror(EEXIST);
   return 10;
 }
 
@@ -523,7 +634,23 @@ int QmkTempOutFile::Commit(VString& error) {
     written = false;
     err = errno;
   }
-  if (written && std::rename(tempName_.c_str(), finalName_.c_str()) != 0) {
+  if (inPlace_) {
+    if (ownFd_ >= 0) lseek(ownFd_, 0, SEEK_END);
+    ownFd_ = -1;
+    inPlace_ = false;
+    targetName_ = VString();
+    stream.clear();
+    if (!written) {
+      error = std::strerror(err ? err : EIO);
+      return 10;
+    }
+    return 0;
+  }
+  if (written && keepMode_ >= 0 && chmod(tempName_.c_str(), static_cast<mode_t>(keepMode_)) != 0) {
+    written = false;
+    err = errno;
+  }
+  if (written && std::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
     written = false;
     err = errno;
   }
@@ -535,6 +662,8 @@ int QmkTempOutFile::Commit(VString& error) {
   QmkRemoveSignalCleanupFile(cleanupHandle_);
   cleanupHandle_ = -1;
   tempName_ = VString();
+  targetName_ = VString();
+  keepMode_ = -1;
   return 0;
 }
 
@@ -545,6 +674,11 @@ void QmkTempOutFile::Discard() {
   QmkRemoveSignalCleanupFile(cleanupHandle_);
   cleanupHandle_ = -1;
   tempName_ = VString();
+  targetName_ = VString();
+  if (ownFd_ >= 0) lseek(ownFd_, 0, SEEK_END);
+  ownFd_ = -1;
+  inPlace_ = false;
+  keepMode_ = -1;
 }
 
 void QmkSetSignalHandlers() {

@@ -83,6 +83,12 @@ void QmkRemoveSignalCleanupFiles();
 // write never leaves a partial file under the final name. While it is open the
 // signal handlers remove the temporary file. Dropping an object
 // that was not committed removes the temporary file.
+// Where a rename would do what an open for writing does not, the file is
+// written as such an open writes it: a name that is a symbolic link has its
+// target replaced; a replaced file keeps its mode (and, run as root, its
+// owner); a file the running user may not write is refused; a device or a
+// pipe is opened and written in place, never replaced; so is a target beside
+// which no temporary file can be made.
 class QmkTempOutFile {
 public:
   QmkTempOutFile() = default;
@@ -90,15 +96,16 @@ public:
   QmkTempOutFile& operator=(const QmkTempOutFile&) = delete;
   ~QmkTempOutFile();
 
-  // Opens a new temporary file beside name ("dir/../" steps collapsed); 0, or
-  // 10 with the system's reason in error.
+  // Opens a new temporary file beside name ("dir/../" steps collapsed), or
+  // the target itself (above); 0, or 10 with the system's reason in error.
   int Open(const VString& name, int binary, VString& error);
   // Closes the stream and renames the file to its final name; 0, or 10 with
-  // the system's reason in error (the temporary file is then removed).
+  // the system's reason in error (the temporary file is then removed; a
+  // write error of a file written in place is reported the same way).
   int Commit(VString& error);
   // Closes the stream and removes the temporary file.
   void Discard();
-  bool IsOpen() const { return !tempName_.IsEmpty(); }
+  bool IsOpen() const { return !tempName_.IsEmpty() || inPlace_; }
 
   std::ofstream stream;
   const VString& FinalName() const { return finalName_; }
@@ -106,5 +113,9 @@ public:
 private:
   VString finalName_;
   VString tempName_;
+  VString targetName_;  // the file renamed over (a symbolic link's target) or written in place
+  bool inPlace_ = false;
+  int ownFd_ = -1;  // the standard output or error written in place, or -1
+  int keepMode_ = -1;  // the mode of the file replaced, or -1
   int cleanupHandle_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "qmk/transform/tool.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -37,11 +38,33 @@ struct QmkToolInputIndex {
     return (ec ? p : absolute).lexically_normal().string();
   }
 
-  void Add(const VString& name) {
+  // The file of the name, found again as what (by default the name itself).
+  void Add(const VString& name, const VString& what = VString()) {
     if (name.IsEmpty()) return;
-    byPath.emplace(Normal(name), name);
+    const VString& as = what.IsEmpty() ? name : what;
+    byPath.emplace(Normal(name), as);
     struct stat st;
-    if (stat(name.c_str(), &st) == 0) byId.emplace(std::make_pair(st.st_dev, st.st_ino), name);
+    if (stat(name.c_str(), &st) == 0) byId.emplace(std::make_pair(st.st_dev, st.st_ino), as);
+  }
+
+  // Every existing file of the directory whose name ends in one of the
+  // suffixes (letter case aside, as a look-up may change it).
+  void AddFilesOf(const VString& dir, const VStringArray& suffixes) {
+    std::error_code ec;
+    const std::filesystem::path where(dir.IsEmpty() ? "." : dir.c_str());
+    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      for (int s = 0; s < suffixes.count; s++) {
+        const VString& sfx = suffixes.items[s];
+        if (sfx.IsEmpty()) continue;
+        const std::string ending = sfx.text[0] == '.' ? std::string(sfx.c_str()) : "." + std::string(sfx.c_str());
+        const size_t at = name.size() - ending.size();
+        if (name.size() > ending.size() && strcasecmp(name.c_str() + at, ending.c_str()) == 0) {
+          Add(VString(it->path().string().c_str()));
+          break;
+        }
+      }
+    }
   }
 
   void AddNewSourceFiles() {
@@ -148,7 +171,8 @@ void QmkToolProgress(const QmkTxtPosn* posn, const VString* text) {
   std::cerr.flush();
 }
 
-QmkTool::QmkTool(QmkParser& parser_) : parser(parser_), inputIndex_(new QmkToolInputIndex) {}
+QmkTool::QmkTool(QmkParser& parser_)
+    : parser(parser_), inputIndex_(new QmkToolInputIndex), outputIndex_(new QmkToolInputIndex) {}
 
 QmkTool::~QmkTool() { delete tree_; }
 
@@ -183,6 +207,18 @@ VString QmkTool::OutputName(const VString& inputName) const {
   out += name;
   if (genSfx != defaultSuffix_) out = ChangeFileExtension(out, genSfx);
   return out;
+}
+
+void QmkTool::AddLookedUpFiles() {
+  for (const VStringList::Cell* c = readInCopyDirs.head; c; c = c->next) inputIndex_->Add(c->value);
+  for (int d = 0; d < parser.copyDirs.count; d++) {
+    const VString& dir = parser.copyDirs.items[d];
+    inputIndex_->AddFilesOf(dir, parser.copySuffixes);
+    if (dir.IsEmpty()) continue;
+    const char last = dir.text[dir.length - 1];
+    const VString prefix = last == '/' || last == '\\' ? dir : dir + "/";
+    for (const VStringList::Cell* c = readInCopyDirs.head; c; c = c->next) inputIndex_->Add(prefix + c->value);
+  }
 }
 
 int QmkTool::CheckOverwrite(const VString& outputName, VString& output, VString& input) {
@@ -307,6 +343,7 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
       return EndRun(open, VFormat("Cannot open file '%s' for input", c->value.c_str()));
     inputIndex_->Add(c->value);
   }
+  if (printSwitch && parseSwitch) AddLookedUpFiles();
 
   // 10. Dialects and the parser's callbacks.
   if (parseSwitch) {
@@ -451,6 +488,12 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       ReportError(VFormat("Output file %s would overwrite input file %s", output.c_str(), input.c_str()));
       result = 10;
       go = false;
+    } else if (const VString* earlier = outputIndex_->Find(genFile)) {
+      // Two inputs of the run mapped to one output name: the first output stays.
+      ReportError(VFormat("Output file %s of input file %s would overwrite the output of input file %s",
+                          genFile.c_str(), fileName.c_str(), earlier->c_str()));
+      result = 10;
+      go = false;
     }
     if (go) {
       if (!s.silent) std::cout << " Writing  " << genFile << '\n';
@@ -470,6 +513,9 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
         endRun = true;
         return result;
       }
+      // A device or a pipe written to loses nothing when it is written again.
+      struct stat written;
+      if (stat(genFile.c_str(), &written) == 0 && S_ISREG(written.st_mode)) outputIndex_->Add(genFile, fileName);
       // A copybook that the run has written with another text is not
       // written over: the program is written, the file fails.
       if (copybooks_.refused != refused) result = 10;

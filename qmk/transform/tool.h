@@ -68,6 +68,9 @@ public:
   QmkPrettyPrinter printer;
   VStringList inputFiles;
   VString genFile;  // also the output name of the file being processed
+  // Files the program reads from the working directory and from each copylib
+  // directory (given by the entry point); no output is written over them.
+  VStringList readInCopyDirs;
 
   // What the parser can do, for the banner (given by the entry point).
   int canParseSql = 0;
@@ -94,6 +97,10 @@ private:
   // tree's copybooks is an input file or a source file read so far; the two
   // names are handed back.
   int CheckOverwrite(const VString& outputName, VString& output, VString& input);
+  // Adds to the files no output may replace those the parser may look up as
+  // copybooks (the files of the copylib directories that end in a copylib
+  // suffix) and readInCopyDirs in the working and the copylib directories.
+  void AddLookedUpFiles();
   // Deletes the tree still held, reports the error text when there is one
   // and returns the result.
   int EndRun(int result, const VString& error);
@@ -103,6 +110,8 @@ private:
   VString defaultSuffix_;
   QmkExpr* tree_ = nullptr;
   std::unique_ptr<struct QmkToolInputIndex> inputIndex_;
+  // The outputs written so far, found as the input each was written for.
+  std::unique_ptr<struct QmkToolInputIndex> outputIndex_;
   // The copybook files written by the run, so that each is written once.
   QmkCopybookRecord copybooks_;
 };

@@ -9,6 +9,7 @@ target_link_libraries(kelvo_stub_parser PRIVATE kelvo_entry)
 
 add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_outputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_robustness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp

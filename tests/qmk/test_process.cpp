@@ -314,13 +314,19 @@ TEST_F(TempOutFileTest, TheFinalNameAppearsOnlyWhenCommitted) {
   }
   EXPECT_EQ(Read(target), "new text");
   EXPECT_EQ(Entries(), 1);
-  // A final name that is a directory: the rename fails and nothing is left.
+  // A final name that is a directory is refused as an open refuses it.
   fs::create_directories(dir_ / "adir" / "inside");
   QmkTempOutFile out;
-  ASSERT_EQ(out.Open((dir_ / "adir").string().c_str(), 0, error), 0);
+  EXPECT_EQ(out.Open((dir_ / "adir").string().c_str(), 0, error), 10);
+  EXPECT_EQ(error, VString("Is a directory"));
+  EXPECT_EQ(Entries(), 2);
+  // One that becomes a directory while the file is written: the rename
+  // fails and nothing is left.
+  ASSERT_EQ(out.Open((dir_ / "late").string().c_str(), 0, error), 0);
+  fs::create_directories(dir_ / "late" / "inside");
   EXPECT_EQ(out.Commit(error), 10);
   EXPECT_FALSE(error.IsEmpty());
-  EXPECT_EQ(Entries(), 2);
+  EXPECT_EQ(Entries(), 3);
   // A directory that does not exist.
   EXPECT_EQ(out.Open((dir_ / "none" / "X").string().c_str(), 0, error), 10);
   EXPECT_EQ(error, VString("No such file or directory"));

@@ -1,0 +1,318 @@
+// Black-box tests of how the kelvo command writes its outputs where the
+// target is not a plain new file: two inputs with one output name, files the
+// run reads or looks up, devices and pipes, symbolic links, modes, and names
+// near the file system's bound on a name.
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include "tests/kelvo/kelvo_run.h"
+
+namespace kelvo_test {
+namespace {
+
+const std::string kStubText = "           MOVE STUB TO OUT.\n";
+const std::string kFree = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG.", "DATA DIVISION.",
+                                "PROCEDURE DIVISION.", "MAIN-PARA.", "    STOP RUN."});
+// The program-level conversions, which change every program and warn when no
+// NotInitial.txt is found, switched off.
+const std::string kNoProgramConversions[] = {"-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings"};
+// A fixed-format program with one item of its own, so that outputs of two
+// such programs tell which input they came from.
+std::string FixedProgram(const std::string& id, const std::string& item) {
+  return Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. " + id + ".", "       DATA DIVISION.",
+               "       WORKING-STORAGE SECTION.", "       01  " + item + " PIC X.", "       PROCEDURE DIVISION.",
+               "       MAIN-PARA.", "           STOP RUN."});
+}
+
+class OutputTest : public KelvoRunTest {
+protected:
+  // The files of the run directory that are temporary outputs left behind.
+  Lines Leftovers() const {
+    Lines left;
+    for (const auto& e : fs::recursive_directory_iterator(root_))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) left.push_back(e.path().string());
+    return left;
+  }
+  mode_t Mode(const std::string& rel) const {
+    struct stat st;
+    return stat((dir_ / rel).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+};
+
+// With the COBOL parser (the outputs differ by their input).
+class OutputParserTest : public OutputTest {
+protected:
+  void SetUp() override {
+    if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+    OutputTest::SetUp();
+  }
+};
+
+// ---------------------------------------------------------------------------
+// One output name for two inputs: the second is refused, the first stays
+
+TEST_F(OutputParserTest, SecondInputOfAnOutputNameIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;  // the output both inputs map to
+    std::string second;  // the input refused
+    std::string first;   // the input whose output stays
+  } cases[] = {
+      // Names reduced to their last component under gen-main-dir.
+      {{"-gen-main-dir=out", "../app1/PAY.cbl", "../app2/PAY.cbl"}, "out/PAY.cbl", "../app2/PAY.cbl",
+       "../app1/PAY.cbl"},
+      // Two suffixes replaced by the same one.
+      {{"P.cbl", "P.cob"}, "P.fsc", "P.cob", "P.cbl"},
+      // The second output name is a link to the first output.
+      {{"P.cbl", "Q.cbl"}, "Q.fsc", "Q.cbl", "P.cbl"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(dir_);
+    fs::create_directories(root_ / "app1");
+    fs::create_directories(root_ / "app2");
+    std::ofstream(root_ / "app1/PAY.cbl") << FixedProgram("PAY", "APP1-ITEM");
+    std::ofstream(root_ / "app2/PAY.cbl") << FixedProgram("PAY", "APP2-ITEM");
+    Write("P.cbl", FixedProgram("P", "P-CBL-ITEM"));
+    Write("P.cob", FixedProgram("P", "P-COB-ITEM"));
+    Write("Q.cbl", FixedProgram("Q", "Q-ITEM"));
+    fs::create_symlink("P.fsc", dir_ / "Q.fsc");
+    // A third input after the refused one is converted as usual.
+    Write("Z.cbl", FixedProgram("Z", "Z-ITEM"));
+    std::vector<std::string> args = {"-line-format=fixed", kNoProgramConversions[0], kNoProgramConversions[1]};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult alone =
+        Run({"-line-format=fixed", kNoProgramConversions[0], kNoProgramConversions[1], "-gen-file=first.out", c.first});
+    ASSERT_EQ(alone.code, 0) << alone.out;
+    const std::string firstText = Read("first.out");
+    fs::remove(dir_ / "first.out");
+
+    RunResult r = Run(args);
+    const std::string what = c.args[0] + " " + c.second;
+    EXPECT_EQ(r.code, 10) << what << "\n" << r.out;
+    EXPECT_NE(r.out.find("*Reading* " + c.second + "\nERROR: Output file " + c.output + " of input file " +
+                         c.second + " would overwrite the output of input file " + c.first +
+                         "\nErrors: 1, Warnings: 0\n"),
+              std::string::npos)
+        << what << "\n"
+        << r.out;
+    EXPECT_EQ(Read(c.output), firstText) << what;
+
+    args.push_back("Z.cbl");
+    r = Run(args);
+    EXPECT_EQ(r.code, 0) << what << "\n" << r.out;
+    EXPECT_EQ(Read(c.output), firstText) << what;
+    EXPECT_TRUE(Exists(c.args[0] == "-gen-main-dir=out" ? "out/Z.cbl" : "Z.fsc")) << what;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// No output over a file the run reads or looks up
+
+TEST_F(OutputParserTest, OutputNeverReplacesACopybookOfALaterProgram) {
+  const std::string copybook = "       01  A-ITEM PIC X(3) VALUE \"AAA\".\n";
+  Write("A.cbl", FixedProgram("A", "OWN-ITEM"));
+  Write("A.cpy", copybook);
+  Write("B.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. B.", "       DATA DIVISION.",
+                       "       WORKING-STORAGE SECTION.", "       COPY A.", "       PROCEDURE DIVISION.",
+                       "       MAIN-PARA.", "           STOP RUN."}));
+  RunResult r = Run({"-line-format=fixed", kNoProgramConversions[0], kNoProgramConversions[1], "-gen-sfx=.cpy",
+                     "A.cbl", "B.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  // B is converted with its own copybook.
+  EXPECT_EQ(r.out, Join({"*Reading* A.cbl", "ERROR: Output file A.cpy would overwrite input file ./A.cpy",
+                         "Errors: 1, Warnings: 0", "", "*Reading* B.cbl", " Writing  B.cpy", "Errors: 0, Warnings: 0",
+                         ""}));
+  EXPECT_EQ(Read("A.cpy"), copybook);
+  EXPECT_NE(Read("B.cpy").find("A-ITEM"), std::string::npos);
+}
+
+TEST_F(OutputTest, LookedUpFilesAreNeverReplaced) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    std::string protectedAs;  // empty: the output is written
+  } cases[] = {
+      // The list of programs that stay non-INITIAL, found or not.
+      {{"-gen-file=NotInitial.txt"}, "NotInitial.txt", "NotInitial.txt"},
+      {{"-gen-file=NotInitial.txt", "-copylib-dir=lib"}, "NotInitial.txt", "NotInitial.txt"},
+      {{"-gen-file=lib/NotInitial.txt", "-copylib-dir=lib"}, "lib/NotInitial.txt", "lib/NotInitial.txt"},
+      {{"-gen-file=lib/NotInitial.txt", "-copylib-dir=lib/"}, "lib/NotInitial.txt", "lib/NotInitial.txt"},
+      // The copybooks of every copylib directory under each copylib suffix
+      // (letter case aside), none of them read yet.
+      {{"-gen-file=lib/CB.cpy", "-copylib-dir=lib"}, "lib/CB.cpy", "lib/CB.cpy"},
+      {{"-gen-file=lib/low.CPY", "-copylib-dir=lib"}, "lib/low.CPY", "lib/low.CPY"},
+      {{"-gen-file=lib/CB.cpy", "-copylib-dir=other", "-copylib-dir=lib"}, "lib/CB.cpy", "lib/CB.cpy"},
+      {{"-gen-file=lib/book.lib", "-copylib-dir=lib", "-copylib-sfx=lib"}, "lib/book.lib", "lib/book.lib"},
+      {{"-gen-file=CB.cpy"}, "CB.cpy", "./CB.cpy"},
+      // Other files of a copylib directory, and copybooks of a directory that
+      // is none, are written.
+      {{"-gen-file=lib/notes.txt", "-copylib-dir=lib"}, "lib/notes.txt", ""},
+      {{"-gen-file=lib/book.lib", "-copylib-dir=lib"}, "lib/book.lib", ""},
+      {{"-gen-file=lib/CB.cpy"}, "lib/CB.cpy", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write("prog.cbl", kFree);
+    Write("CB.cpy", "keep");
+    Write("lib/CB.cpy", "keep");
+    Write("lib/low.cpy", "keep");
+    Write("lib/low.CPY", "keep");
+    Write("lib/book.lib", "keep");
+    Write("lib/notes.txt", "keep");
+    std::vector<std::string> args = c.args;
+    args.push_back("prog.cbl");
+    RunResult r = Run(args, {}, StubBin());
+    const std::string what = c.args[0] + " " + c.args.back();
+    if (c.protectedAs.empty()) {
+      EXPECT_EQ(r.code, 0) << what << "\n" << r.out;
+      EXPECT_EQ(Read(c.output), kStubText) << what;
+    } else {
+      EXPECT_EQ(r.code, 10) << what;
+      EXPECT_EQ(r.out, Join({"*Reading* prog.cbl",
+                             "ERROR: Output file " + c.output + " would overwrite input file " + c.protectedAs,
+                             "Errors: 1, Warnings: 0"}))
+          << what;
+      EXPECT_EQ(Exists(c.output) ? Read(c.output) : "", c.output.find("NotInitial") == std::string::npos ? "keep" : "")
+          << what;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Targets that are no regular file are written in place
+
+TEST_F(OutputTest, PipeIsWrittenNotReplaced) {
+  ASSERT_EQ(mkfifo((dir_ / "out.fsc").c_str(), 0644), 0);
+  Write("prog.cbl", kFree);
+  // The reader is there before the run; the text fits the pipe's buffer.
+  int reader = open((dir_ / "out.fsc").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunResult r = Run({"-gen-file=out.fsc", "prog.cbl"}, {}, StubBin());
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  close(reader);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(got, kStubText);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "out.fsc"));
+  EXPECT_EQ(Leftovers(), Lines{});
+}
+
+// The program's own standard output, by a link as /dev/stdout is: the text
+// follows the lines written before it.
+TEST_F(OutputTest, OwnStandardOutputIsWrittenInTurn) {
+  fs::create_symlink("/proc/self/fd/1", dir_ / "stdout");
+  Write("prog.cbl", kFree);
+  RunResult r = Run({"-gen-file=stdout", "prog.cbl"}, {}, StubBin());
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "*Reading* prog.cbl\n Writing  stdout\n" + kStubText + "Errors: 0, Warnings: 0\n");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "stdout"));
+}
+
+// Device nodes made in the scratch directory (as root): the null device
+// takes the text, the full device fails with the system's reason.
+TEST_F(OutputTest, DeviceIsWrittenNotReplaced) {
+  const fs::path null = dir_ / "null";
+  const fs::path full = dir_ / "full";
+  if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "device nodes cannot be made here";
+  int probe = open(full.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "device nodes cannot be opened here";
+  close(probe);
+  Write("prog.cbl", kFree);
+  RunResult r = Run({"-gen-file=null", "prog.cbl"}, {}, StubBin());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::is_character_file(null));
+  r = Run({"-gen-file=full", "prog.cbl"}, {}, StubBin());
+  EXPECT_EQ(r.code, 10);
+  EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", " Writing  full",
+                         "ERROR: Cannot write file 'full': No space left on device"}));
+  EXPECT_TRUE(fs::is_character_file(full));
+  EXPECT_EQ(Leftovers(), Lines{});
+}
+
+// ---------------------------------------------------------------------------
+// Existing outputs: links, modes, permissions
+
+TEST_F(OutputTest, LinkedOutputWritesItsTarget) {
+  Write("prog.cbl", kFree);
+  Write("deploy/prog.fsc", "OLD\n");
+  fs::create_symlink("deploy/prog.fsc", dir_ / "prog.fsc");
+  RunResult r = Run({"prog.cbl"}, {}, StubBin());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "prog.fsc"));
+  EXPECT_EQ(Read("deploy/prog.fsc"), kStubText);
+  // A link to a file not there yet: the file is made.
+  fs::create_symlink("deploy/new.fsc", dir_ / "new.fsc");
+  r = Run({"-gen-file=new.fsc", "prog.cbl"}, {}, StubBin());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "new.fsc"));
+  EXPECT_EQ(Read("deploy/new.fsc"), kStubText);
+  EXPECT_EQ(Leftovers(), Lines{});
+}
+
+TEST_F(OutputTest, ReplacedOutputKeepsItsModeAndPermissions) {
+  Write("prog.cbl", kFree);
+  struct Case {
+    std::string output;
+    mode_t mode;
+    mode_t dirMode;  // of the output's directory
+  } cases[] = {
+      {"grp.fsc", 0640, 0755},
+      {"exec.fsc", 0750, 0755},
+      {"ro.fsc", 0444, 0755},
+      // A directory where no temporary file can be made.
+      {"closed/file.fsc", 0644, 0555},
+  };
+  for (const Case& c : cases) {
+    Write(c.output, "KEEP\n");
+    fs::permissions(dir_ / c.output, static_cast<fs::perms>(c.mode));
+    fs::permissions((dir_ / c.output).parent_path(), static_cast<fs::perms>(c.dirMode));
+    // Writable as an open for writing finds it (root writes a read-only file).
+    const bool writable = faccessat(AT_FDCWD, (dir_ / c.output).c_str(), W_OK, AT_EACCESS) == 0;
+    RunResult r = Run({"-gen-file=" + c.output, "prog.cbl"}, {}, StubBin());
+    if (writable) {
+      EXPECT_EQ(r.code, 0) << c.output << "\n" << r.out;
+      EXPECT_EQ(Read(c.output), kStubText) << c.output;
+    } else {
+      EXPECT_EQ(r.code, 10) << c.output;
+      EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", " Writing  " + c.output,
+                             "ERROR: Cannot open file '" + c.output + "' for output"}))
+          << c.output;
+      EXPECT_EQ(Read(c.output), "KEEP\n") << c.output;
+    }
+    EXPECT_EQ(Mode(c.output), c.mode) << c.output;
+    fs::permissions((dir_ / c.output).parent_path(), static_cast<fs::perms>(0755));
+  }
+  EXPECT_EQ(Leftovers(), Lines{});
+}
+
+// ---------------------------------------------------------------------------
+// Every name the file system takes is written
+
+TEST_F(OutputTest, NamesUpToTheBoundOfTheFileSystemAreWritten) {
+  Write("prog.cbl", kFree);
+  const long nameMax = pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(nameMax, 20);
+  for (long length : {long{243}, long{244}, long{250}, nameMax - 1, nameMax, nameMax + 1}) {
+    if (length > nameMax + 1 || length < 5) continue;
+    const std::string name = std::string(static_cast<size_t>(length) - 4, 'n') + ".fsc";
+    RunResult r = Run({"-gen-file=" + name, "prog.cbl"}, {}, StubBin());
+    if (length <= nameMax) {
+      EXPECT_EQ(r.code, 0) << length << "\n" << r.out;
+      EXPECT_EQ(Read(name), kStubText) << length;
+      fs::remove(dir_ / name);
+    } else {
+      EXPECT_EQ(r.code, 10) << length;
+      EXPECT_NE(r.out.find("ERROR: Cannot open file '" + name + "' for output"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(Files(), Lines{"prog.cbl"}) << length;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo_test
