@@ -339,10 +339,11 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
   }
   // In a batch the programs after it are converted too.
   Write("good.cbl", Join({"       PROCEDURE DIVISION.", "           STOP RUN."}));
+  Write("after.cbl", Join({"       PROCEDURE DIVISION.", "           STOP RUN."}));
   Write("p.cbl", Join(cases[4].program));
-  RunResult r = Run({"-line-format=fixed", "-gen-main-dir=out", "good.cbl", "p.cbl", "good.cbl"}, true);
+  RunResult r = Run({"-line-format=fixed", "-gen-main-dir=out", "good.cbl", "p.cbl", "after.cbl"}, true);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(Exists("out/good.cbl") && Exists("out/p.cbl")) << r.out;
+  EXPECT_TRUE(Exists("out/good.cbl") && Exists("out/p.cbl") && Exists("out/after.cbl")) << r.out;
   size_t summaries = 0;
   for (size_t at = r.out.find("Errors: "); at != std::string::npos; at = r.out.find("Errors: ", at + 1)) summaries++;
   EXPECT_EQ(summaries, 3u) << r.out;
