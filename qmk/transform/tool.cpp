@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
@@ -29,6 +30,9 @@ VString QmkBailoutLevelNames[] = {"warnings", "errors", "severe", VString()};
 struct QmkToolInputIndex {
   std::unordered_map<std::string, VString> byPath;
   std::map<std::pair<dev_t, ino_t>, VString> byId;
+  std::map<std::pair<dev_t, ino_t>, VString> copyDirs;
+  std::vector<std::string> copySuffixes;
+  mutable VString foundCopybook;
   int sourceFilesSeen = 1;  // entry 0 of the source-file table is no file
 
   static std::string Normal(const VString& path) {
@@ -47,24 +51,45 @@ struct QmkToolInputIndex {
     if (stat(name.c_str(), &st) == 0) byId.emplace(std::make_pair(st.st_dev, st.st_ino), as);
   }
 
-  // Every existing file of the directory whose name ends in one of the
-  // suffixes (letter case aside, as a look-up may change it).
-  void AddFilesOf(const VString& dir, const VStringArray& suffixes) {
-    std::error_code ec;
-    const std::filesystem::path where(dir.IsEmpty() ? "." : dir.c_str());
-    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      for (int s = 0; s < suffixes.count; s++) {
-        const VString& sfx = suffixes.items[s];
-        if (sfx.IsEmpty()) continue;
-        const std::string ending = sfx.text[0] == '.' ? std::string(sfx.c_str()) : "." + std::string(sfx.c_str());
-        const size_t at = name.size() - ending.size();
-        if (name.size() > ending.size() && strcasecmp(name.c_str() + at, ending.c_str()) == 0) {
-          Add(VString(it->path().string().c_str()));
-          break;
-        }
-      }
+  // The copy library directories, by identity, and their suffixes: an
+  // existing file there whose name ends in one of the suffixes (letter case
+  // aside, as a look-up may change it) is a copybook the run may read. They
+  // are checked at each output's turn, so that a copy library of any size
+  // costs one look-up per output, not one per member.
+  void AddCopyDir(const VString& dir, const VStringArray& suffixes) {
+    struct stat st;
+    if (stat(dir.IsEmpty() ? "." : dir.c_str(), &st) == 0) copyDirs.emplace(std::make_pair(st.st_dev, st.st_ino), dir);
+    for (int s = 0; s < suffixes.count; s++) {
+      const VString& sfx = suffixes.items[s];
+      if (sfx.IsEmpty()) continue;
+      copySuffixes.push_back(sfx.text[0] == '.' ? std::string(sfx.c_str()) : "." + std::string(sfx.c_str()));
     }
+  }
+
+  // The copybook that the output path names, or null.
+  const VString* FindCopybook(const VString& output) const {
+    if (copyDirs.empty()) return nullptr;
+    // A link is judged by the file it names.
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(output.c_str(), ec);
+    if (ec) p = output.c_str();
+    const std::string name = p.filename().string();
+    bool suffixed = false;
+    for (const std::string& ending : copySuffixes)
+      suffixed = suffixed || (name.size() > ending.size() &&
+                              strcasecmp(name.c_str() + name.size() - ending.size(), ending.c_str()) == 0);
+    if (!suffixed) return nullptr;
+    struct stat st;
+    if (stat(output.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const std::filesystem::path parent = p.parent_path();
+    if (stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return nullptr;
+    auto dir = copyDirs.find(std::make_pair(st.st_dev, st.st_ino));
+    if (dir == copyDirs.end()) return nullptr;
+    // Named as the copy library's directory spells it.
+    std::filesystem::path member(dir->second.IsEmpty() ? "." : dir->second.c_str());
+    member /= name;
+    foundCopybook = VString(member.string().c_str());
+    return &foundCopybook;
   }
 
   void AddNewSourceFiles() {
@@ -78,7 +103,7 @@ struct QmkToolInputIndex {
     struct stat st;
     if (stat(output.c_str(), &st) != 0) return nullptr;
     auto i = byId.find(std::make_pair(st.st_dev, st.st_ino));
-    return i != byId.end() ? &i->second : nullptr;
+    return i != byId.end() ? &i->second : FindCopybook(output);
   }
 };
 
@@ -213,7 +238,7 @@ void QmkTool::AddLookedUpFiles() {
   for (const VStringList::Cell* c = readInCopyDirs.head; c; c = c->next) inputIndex_->Add(c->value);
   for (int d = 0; d < parser.copyDirs.count; d++) {
     const VString& dir = parser.copyDirs.items[d];
-    inputIndex_->AddFilesOf(dir, parser.copySuffixes);
+    inputIndex_->AddCopyDir(dir, parser.copySuffixes);
     if (dir.IsEmpty()) continue;
     const char last = dir.text[dir.length - 1];
     const VString prefix = last == '/' || last == '\\' ? dir : dir + "/";
