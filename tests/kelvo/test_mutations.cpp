@@ -46,7 +46,10 @@ TEST(LineMutator, EachKindDoesWhatItsDescriptionSays) {
       switch (c.kind) {
         case LineMutation::Drop:
           EXPECT_EQ(what, "drop " + std::to_string(at + 1));
-          EXPECT_EQ(lines[at], at + 1 < original.size() ? original[at + 1] : lines[at]);
+          // The line behind the dropped one moves up; a dropped last line
+          // leaves nothing behind it.
+          if (at < lines.size()) EXPECT_EQ(lines[at], original[at + 1]);
+          else EXPECT_EQ(at, lines.size());
           break;
         case LineMutation::Double:
           EXPECT_EQ(lines[at], original[at]);
