@@ -360,7 +360,9 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   if (help) QmkFlagRegistry.PrintCLFlagsHelp(std::cout, 1, argc, argv);
   if (pf) QmkFlagRegistry.PrintCLFlagsShort(std::cout, 255);
 
-  // 8, 9. Every input file must open before any is processed.
+  // 8, 9. Every input file must open before any is processed. The outputs
+  // already written are those of this run only.
+  outputIndex_.reset(new QmkToolInputIndex);
   if (!inputFiles.head) return EndRun(21, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;
