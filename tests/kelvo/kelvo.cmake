@@ -27,10 +27,6 @@ target_compile_definitions(kelvo_tests PRIVATE
   KELVO_STUB_BIN="$<TARGET_FILE:kelvo_stub_parser>"
   KELVO_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
   KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}")
-# Under the sanitizers the address space is no limit a test can set.
-if(KELVO_SANITIZE)
-  target_compile_definitions(kelvo_tests PRIVATE KELVO_SANITIZE=1)
-endif()
 if(TARGET kelvo)
   target_compile_definitions(kelvo_tests PRIVATE KELVO_BIN="$<TARGET_FILE:kelvo>")
   add_dependencies(kelvo_tests kelvo)

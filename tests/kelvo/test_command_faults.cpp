@@ -111,9 +111,7 @@ TEST_F(CommandFaultTest, IgnoredHangupStaysIgnored) {
 // memory runs out as late as it can: in the print, with the temporary output
 // written in part.
 TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
-#ifdef KELVO_SANITIZE
-  GTEST_SKIP() << "the sanitizers reserve more address space than any limit a test can set";
-#endif
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit a test can set";
   Write("big.cbl", BigProgram(1000));
   const std::string message = "Terminal ERROR: Out of memory while converting 'big.cbl'\n";
   bool failedInPrint = false;
