@@ -292,7 +292,8 @@ void MarginPuts(const char* text, int measure) {
 // the last reader used, after a copybook file was finished).
 //   - The rest of the line's text area is dropped, except when the output is
 //     still in step with the source line and that text is only blanks,
-//     commas and semicolons: then it is copied, so that a separator comma at
+//     form feeds (a page break the lexer reads as a blank), commas and
+//     semicolons: then it is copied, so that a separator comma at
 //     the end of a line is not lost (without the identification area, only
 //     up to its last comma or semicolon).
 //   - With idArea, the identification area (columns 73 and up) of the source
@@ -317,7 +318,7 @@ static void CopySourceLineEnd(bool idArea) {
   while (reader->Posn().line == last.line && reader->Posn().column < end) {
     c = reader->Getc();
     if (c < 0 || c == '\n') break;
-    separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t');
+    separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\f');
     if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(mapped && c == '\t' ? ' ' : c);
     if (c == ',' || c == ';') kept = n;
   }

@@ -271,6 +271,31 @@ TEST_F(RoundTrip, ReplaceFixtures) {
   }
 }
 
+TEST_F(RoundTrip, FormFeedsAtTheEndsOfLinesStay) {
+  // A form feed (a page break) that the lexer reads as a blank, behind the
+  // last word of a line: before the identification area, at the end of a
+  // short line, after blanks, after a separator comma, on a line of blanks.
+  // Each comes out where it was, not as a blank or not at all.
+  const std::string id(72, ' ');
+  auto idArea = [&](const std::string& text, const char* tag) { return text + id.substr(text.size()) + tag; };
+  const std::string head = "       IDENTIFICATION DIVISION.\n";
+  const std::string tail = "       DATA DIVISION.\n       PROCEDURE DIVISION.\n           STOP RUN.\n";
+  const std::vector<std::string> cases = {
+      head + idArea("       PROGRAM-ID. P1.   \f", "AB000200") + "\n" + tail,
+      head + "       PROGRAM-ID. P1.\f\n" + tail,
+      head + "       PROGRAM-ID. P1.   \f  \n" + tail,
+      "       IDENTIFICATION DIVISION.\f\n       PROGRAM-ID. P1.\n   \f   \n" + tail,
+      head + "       PROGRAM-ID. P1.\n       DATA DIVISION.\n       PROCEDURE DIVISION.\n           DISPLAY \"A\",\f\n" +
+          "               \"B\".\f\n" + idArea("           STOP RUN.\f", "AB000800") + "\n",
+  };
+  for (size_t i = 0; i < cases.size(); i++) {
+    bool clean = false;
+    const std::string path = Write(("FF" + std::to_string(i) + ".cbl").c_str(), cases[i]);
+    EXPECT_EQ(Lines(CheckWith(path, {"-line-format=fixed"}, "", &clean)), "") << "case " << i;
+    EXPECT_TRUE(clean) << "case " << i;
+  }
+}
+
 TEST_F(RoundTrip, CopyAnywhereFixture) {
   // COPY and REPLACE where the grammar has no place of its own for them:
   // copybooks holding half a statement, the rest of one, a subscript, an
