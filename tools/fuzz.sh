@@ -42,6 +42,7 @@ for dir in "$corpus/nist85/programs" "$corpus/nist85-more/programs" tests/kelvo/
   [ -d "$dir" ] && seeds+=("$dir")
 done
 
+touch "$work/started"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/corpus-$t" "$work/failures-$t"
@@ -55,12 +56,37 @@ for t in "${targets[@]}"; do
   pids+=($!)
 done
 
+# What a failed target printed of its failure: the report from its first
+# line (a check, a sanitizer or libFuzzer itself), the top of its stack, and
+# the failing input in base64, so that a log which holds only this script's
+# output still tells what failed and on which input.
+failure_report() {
+  local log=$1
+  awk '/\*\*\* fuzz check failed|==[0-9]+== ?ERROR|ERROR: libFuzzer|ALARM: working on|runtime error:|SUMMARY: / { on = 1 }
+       on && (/^ +#[0-9]+ / ? frames++ < 12 : 1) && !/^0x[0-9a-f]+,/ && !/^#[0-9]+\t/ { print "  " $0; if (++n >= 60) exit }
+       # A process killed from outside prints no report: its last lines instead.
+       { last[NR % 10] = $0 }
+       END { if (!on) for (i = NR - 9; i <= NR; i++) if (i > 0) print "  " last[i % 10] }' "$log"
+}
+
 status=0
+summary=()
 for i in "${!pids[@]}"; do
   t=${targets[$i]}
-  if wait "${pids[$i]}"; then result=clean; else result="FAILED (see $work/fuzz-$t.log and $work/failures-$t)"; status=1; fi
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  if [ $rc -eq 0 ]; then result=clean; else
+    result="FAILED (see $work/fuzz-$t.log and $work/failures-$t)"; status=1
+    echo "fuzz_$t failed (exit status $rc):"
+    for f in $(find "$work/failures-$t" -type f -newer "$work/started" 2>/dev/null); do
+      echo "  input $(basename "$f") ($(wc -c <"$f") bytes), gzip and base64:"
+      gzip -9c "$f" | base64 -w 200 | sed 's/^/    /'
+    done
+    failure_report "$work/fuzz-$t.log"
+  fi
   last=$(grep -E '^#[0-9]+' "$work/fuzz-$t.log" | tail -1 || true)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/fuzz-$t.log" | tail -1)
-  echo "fuzz_$t: $result; ${rate:-?} executions/s; ${last:-no progress line}"
+  summary+=("fuzz_$t: $result; ${rate:-?} executions/s; ${last:-no progress line}")
 done
+printf '%s\n' "${summary[@]}"
 exit $status
