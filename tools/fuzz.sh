@@ -31,11 +31,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 cmake --build "$build" -j4 --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
 mkdir -p "$work"
-# The reserved words of the token list and the punctuation of COBOL source.
+# The reserved words of the token list, the punctuation of COBOL source and
+# the layout characters the lexer reads as blanks or drops (form feed, tab,
+# carriage return, the 0x1A end-of-file mark).
 dict="$work/cobol.dict"
 awk '/^\[/ { section = $1 }
      section == "[reserved-words]" && NF && $1 !~ /^[#[]/ { print "\"" $1 "\"" }' qmk/tokens.list | sort -u >"$dict"
 printf '"%s"\n' '==' '.' '(' ')' ':' ',' ';' "'" '\"' '      *' '      -' '      D' '       ' 'EXEC SQL' >>"$dict"
+printf '"%s"\n' '\x0c' '   \x0c' '\x0c\x0a' '\x09' '\x0d' '\x1a' >>"$dict"
 
 seeds=()
 for dir in "$corpus/nist85/programs" "$corpus/nist85-more/programs" tests/kelvo/data/robustness fuzz/seeds/copy; do
