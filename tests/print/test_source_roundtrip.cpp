@@ -296,6 +296,15 @@ TEST_F(RoundTrip, FormFeedsAtTheEndsOfLinesStay) {
   }
 }
 
+TEST_F(RoundTrip, SortKeyPhrasesWithoutKeyNames) {
+  // ON ASCENDING or DESCENDING with no name after it, which the grammar
+  // takes: the phrase comes out as written, with no message of the print.
+  bool clean = false;
+  const std::string path = std::string(KELVO_ROUNDTRIP_DATA) + "/sort_keys.cbl";
+  EXPECT_EQ(Lines(CheckWith(path, {"-line-format=fixed"}, "", &clean)), "");
+  EXPECT_TRUE(clean);
+}
+
 TEST_F(RoundTrip, CopyAnywhereFixture) {
   // COPY and REPLACE where the grammar has no place of its own for them:
   // copybooks holding half a statement, the rest of one, a subscript, an
