@@ -310,15 +310,22 @@ static void CopySourceLineEnd(bool idArea) {
   const bool mapped = !QmkLayoutIsIdentity();
   const int end = mapped ? QmkSourceLineMap(last.file, last.line).textEnd : g_right_margin;
   const bool inStep = g_xpos == QmkOutColumn(last);
+  // A line of which nothing is copied yet (the line after a comment line):
+  // its sequence area comes with its layout, as the line's own copy would
+  // have written it.
+  constexpr int kSequenceColumns = 6;
+  const bool lineStart = last.column == 0 && g_xpos == 0 && !mapped && g_printer->lineIdComments &&
+                         QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea();
   char rest[256];
   int n = 0;
   int kept = 0;  // up to the last comma or semicolon
   bool separators = true;
   int c = 0;
   while (reader->Posn().line == last.line && reader->Posn().column < end) {
+    const bool sequenceArea = lineStart && reader->Posn().column < kSequenceColumns;
     c = reader->Getc();
     if (c < 0 || c == '\n') break;
-    separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\f');
+    if (!sequenceArea) separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\f');
     if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(mapped && c == '\t' ? ' ' : c);
     if (c == ',' || c == ';') kept = n;
   }

@@ -296,6 +296,30 @@ TEST_F(RoundTrip, FormFeedsAtTheEndsOfLinesStay) {
   }
 }
 
+TEST_F(RoundTrip, SeparatorLinesAfterACommentLineStay) {
+  // A line that holds only a separator comma or semicolon, right after a
+  // comment line: it keeps its sequence number and its separators.
+  const std::vector<std::string> body = {
+      "       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P1.", "       DATA DIVISION.",
+      "       WORKING-STORAGE SECTION.", "       01  A PIC X.", "      * a comment line", "SEPARATORS",
+      "       01  B PIC X.", "       PROCEDURE DIVISION.", "           MOVE A TO B", "      * another one",
+      "SEPARATORS", "           STOP RUN."};
+  for (const std::string separators : {";", ",", "; ;", "   ,   "}) {
+    std::string text;
+    for (size_t i = 0; i < body.size(); i++) {
+      std::string line = body[i] == "SEPARATORS" ? std::string(40, ' ') + separators : body[i];
+      char number[7];
+      std::snprintf(number, sizeof number, "%06zu", (i + 1) * 100);
+      line = number + line.substr(6);
+      text += line + std::string(72 - line.size(), ' ') + "AB" + std::string(number) + "\n";
+    }
+    bool clean = false;
+    const std::string path = Write("SEPS.cbl", text);
+    EXPECT_EQ(Lines(CheckWith(path, {"-line-format=fixed"}, "", &clean)), "") << "'" << separators << "'";
+    EXPECT_TRUE(clean) << "'" << separators << "'";
+  }
+}
+
 TEST_F(RoundTrip, SortKeyPhrasesWithoutKeyNames) {
   // ON ASCENDING or DESCENDING with no name after it, which the grammar
   // takes: the phrase comes out as written, with no message of the print.
