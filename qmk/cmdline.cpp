@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "qmk/message.h"
+
 QmkCommandLineFlags QmkFlagRegistry;
 
 QmkCommandLineFlag::QmkCommandLineFlag(char kind_, const char* name_, int* value_, VString* choices_, VString* target_,
@@ -326,7 +328,13 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
 
 int QmkCommandLineFlags::PrintCLFlagsHelp(std::ostream& os, int first, int end, const char* const* words) const {
   os << "Command-Line arguments parsed:\n";
-  for (int i = first; i < end; i++) os << "  " << (words[i] ? words[i] : "") << '\n';
+  // The words and the string values name files: written as messages write
+  // them, with control characters as \xNN.
+  for (int i = first; i < end; i++) {
+    os << "  ";
+    if (words[i]) QmkWriteVisible(os, words[i], std::strlen(words[i]));
+    os << '\n';
+  }
   os << "\nCommand-Line parameters set:\n";
   for (int i = 0; i < count; i++) {
     const QmkCommandLineFlag& f = flags[i];
@@ -356,10 +364,18 @@ int QmkCommandLineFlags::PrintCLFlagsHelp(std::ostream& os, int first, int end, 
         for (int k = 0; k < *f.count; k++) os << (k ? "," : "") << f.value[k];
         os << ')';
         break;
-      case 's': os << "=string (now: \"" << *f.target << "\")"; break;
+      case 's':
+        os << "=string (now: \"";
+        QmkWriteVisible(os, *f.target);
+        os << "\")";
+        break;
       case 'z':
         os << "=string list (now: ";
-        for (int k = 0; k < *f.count; k++) os << (k ? "," : "") << '"' << f.target[k] << '"';
+        for (int k = 0; k < *f.count; k++) {
+          os << (k ? "," : "") << '"';
+          QmkWriteVisible(os, f.target[k]);
+          os << '"';
+        }
         os << ')';
         break;
       default: break;
@@ -386,9 +402,12 @@ void QmkCommandLineFlag::PrintCLFlagShort(std::ostream& os) const {
     case 'a':
       for (int k = 0; k < *count; k++) os << (k ? "," : "") << value[k];
       break;
-    case 's': os << *target; break;
+    case 's': QmkWriteVisible(os, *target); break;
     case 'z':
-      for (int k = 0; k < *count; k++) os << (k ? "," : "") << target[k];
+      for (int k = 0; k < *count; k++) {
+        os << (k ? "," : "");
+        QmkWriteVisible(os, target[k]);
+      }
       break;
     default: os << "UNKNOWN-TYPE"; break;
   }

@@ -14,13 +14,7 @@ void QmkAddMessage(QmkTokenList& list, int kind, const QmkTxtPosn& posn, const V
   list.Append(new QmkToken(kind, text, QmkTxtPosnRange(posn, posn)));
 }
 
-namespace {
-
-// Writes the text with every control character but the tab (bytes below
-// 0x20, and 0x7f) as \xNN: message texts hold words and file names of the
-// sources, and raw control characters would reach the terminal as commands
-// (escape sequences that set the title, clear the screen, ...).
-void WriteVisible(std::ostream& os, const char* text, size_t n) {
+void QmkWriteVisible(std::ostream& os, const char* text, size_t n) {
   static const char kHex[] = "0123456789abcdef";
   size_t run = 0;  // start of the bytes not yet written
   for (size_t i = 0; i < n; i++) {
@@ -34,14 +28,14 @@ void WriteVisible(std::ostream& os, const char* text, size_t n) {
   os.write(text + run, static_cast<std::streamsize>(n - run));
 }
 
-}  // namespace
+void QmkWriteVisible(std::ostream& os, const VString& text) { QmkWriteVisible(os, text.c_str(), text.length); }
 
 void QmkDefaultMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
   if (posn.line != 0 || posn.column != 0) {
     std::ostringstream where;
     QmkTxtPosn::Print(where, posn);
     const std::string s = where.str();
-    WriteVisible(std::cout, s.data(), s.size());
+    QmkWriteVisible(std::cout, s.data(), s.size());
     std::cout << ": ";
   }
   QmkPrintMessage(kind, text);
@@ -58,7 +52,7 @@ void QmkPrintMessage(int kind, const VString& text) {
     default: return;
   }
   std::cout << prefix;
-  WriteVisible(std::cout, text.c_str(), text.length);
+  QmkWriteVisible(std::cout, text);
   std::cout << '\n';
   if (kind == MSG_WARN) QmkWarningCount++;
   if (kind == MSG_ERR || kind == MSG_SEVERE) QmkErrorCount++;

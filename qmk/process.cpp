@@ -18,20 +18,107 @@
 #include <unordered_set>
 #include <vector>
 
+#include "qmk/message.h"
+
 std::ostream* QmkTraceStream = &std::cout;
 void (*QmkExitHook)(int) = nullptr;
 
 namespace {
-// Standard output is line-buffered from start-up, so that every completed line
-// reaches its destination even when the process is ended by a signal.
-struct LineBufferedStdout {
-  LineBufferedStdout() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
-} lineBufferedStdout;
+
+// The standard output of the process, the run's log: std::cout (and so the
+// trace stream) writes through this buffer into the C stream, which is
+// line-buffered, so that every completed line reaches its destination even
+// when the process is ended by a signal. The first write that fails (a full
+// disk, /dev/full, a pipe whose reader has gone) ends the log: its reason is
+// kept for the end of the run and nothing more is written, so that the log
+// is cut at one place and a closed pipe costs no further attempt.
+class StandardOutputLog : public std::streambuf {
+public:
+  // The system's error number of the first failed write, or 0.
+  int error = 0;
+  bool reported = false;
+
+  // After a final flush of both streams.
+  int Finish() {
+    std::cout.flush();
+    Put(nullptr, 0);
+    return error;
+  }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    Put(&ch, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    Put(text, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    Put(nullptr, 0);
+    return 0;
+  }
+
+private:
+  // The text (none: a flush) into the C stream; a failure of the stream is
+  // taken with the reason of the write that failed.
+  void Put(const char* text, size_t n) {
+    if (error) return;
+    const int saved = errno;
+    errno = 0;
+    if (n > 0) std::fwrite(text, 1, n, stdout);
+    else std::fflush(stdout);
+    if (std::ferror(stdout)) error = errno ? errno : EIO;
+    errno = saved;
+  }
+};
+
+StandardOutputLog& TheLog() {
+  // Never destroyed: the streams are flushed at exit after the static
+  // objects of this file are gone.
+  static StandardOutputLog* log = new StandardOutputLog;
+  return *log;
+}
+
+// At start-up: a standard descriptor that is closed gets /dev/null, so that
+// no file the program opens later takes its number (the log would be written
+// into an output file); a closed standard output is a log that cannot be
+// written. Then std::cout writes through the log.
+struct StandardStreamsAtStart {
+  StandardStreamsAtStart() {
+    for (int fd = 0; fd <= 2; fd++) {
+      if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+      // The lowest free number: this one, the lower ones being open.
+      const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+      if (fd == 1) TheLog().error = EBADF;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    std::cout.rdbuf(&TheLog());
+  }
+} standardStreamsAtStart;
+
 }  // namespace
+
+int QmkStandardOutputError() {
+  StandardOutputLog& log = TheLog();
+  const int error = log.Finish();
+  if (error && !log.reported) {
+    log.reported = true;
+    std::cerr << "ERROR: Cannot write to standard output: " << std::strerror(error) << '\n';
+    std::cerr.flush();
+  }
+  return error;
+}
 
 void QmkExit(int code) {
   if (QmkExitHook) QmkExitHook(code);
-  std::cout.flush();
+  QmkStandardOutputError();
   std::exit(code);
 }
 
@@ -47,8 +134,17 @@ bool IsReadableName(const char* name) {
 }
 
 void TraceOpenIn(const char* name, int binary, int ret) {
-  *QmkTraceStream << "@@QmkOpenInFile: file='" << (name ? name : "") << "', bin=" << binary << ", ret=" << ret
-                  << '\n';
+  *QmkTraceStream << "@@QmkOpenInFile: file='";
+  if (name) QmkWriteVisible(*QmkTraceStream, name, std::strlen(name));
+  *QmkTraceStream << "', bin=" << binary << ", ret=" << ret << '\n';
+}
+
+void TraceOpenOut(const VString& name, const VString& norm, int binary, int ret) {
+  *QmkTraceStream << "@@QmkOpenOutFile: file='";
+  QmkWriteVisible(*QmkTraceStream, name);
+  *QmkTraceStream << "' norm='";
+  QmkWriteVisible(*QmkTraceStream, norm);
+  *QmkTraceStream << "', bin=" << binary << ", ret=" << ret << '\n';
 }
 }  // namespace
 
@@ -118,9 +214,7 @@ int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int appe
   if (binary) mode |= std::ios::binary;
   out.open(norm.c_str(), mode);
   int ret = out.good() ? 0 : 10;
-  if (QmkDebugTraces())
-    *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << norm << "', bin=" << binary
-                    << ", ret=" << ret << '\n';
+  if (QmkDebugTraces()) TraceOpenOut(name, norm, binary, ret);
   return ret;
 }
 
@@ -131,7 +225,11 @@ int QmkMkDir(const char* path, int* error) {
     if (*p == '/' || *p == '\\') {
       if (!prefix.empty() && prefix != "." && prefix != "/") {
         if (mkdir(prefix.c_str(), 0777) == 0) {
-          if (QmkDebugTraces()) *QmkTraceStream << "@@QmkMkDir: dir='" << prefix << "', ret=0\n";
+          if (QmkDebugTraces()) {
+            *QmkTraceStream << "@@QmkMkDir: dir='";
+            QmkWriteVisible(*QmkTraceStream, prefix.data(), prefix.size());
+            *QmkTraceStream << "', ret=0\n";
+          }
         } else if (errno != EEXIST && errno != EACCES) {
           if (error) *error = errno;
           return 1;
@@ -510,9 +608,7 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   std::string target(finalName_.c_str(), finalName_.length);
   const std::ios::openmode text = binary ? std::ios::out | std::ios::binary : std::ios::out;
   auto trace = [&](int ret) {
-    if (QmkDebugTraces())
-      *QmkTraceStream << "@@QmkOpenOutFile: file='" << name << "' norm='" << finalName_ << "', bin=" << binary
-                      << ", ret=" << ret << "\n";
+    if (QmkDebugTraces()) TraceOpenOut(name, finalName_, binary, ret);
   };
   // Opens the target itself for writing, as a plain open does.
   auto openInPlace = [&](std::ios::openmode mode) {
@@ -694,6 +790,10 @@ void QmkSetSignalHandlers() {
   Install(SIGFPE, OnBadSignal, onStack);
   Install(SIGILL, OnBadSignal, onStack);
   Install(SIGSEGV, OnBadSignal, onStack);
+  // A pipe whose reader has gone ends no run: the program's product is its
+  // output files, not its log. The write fails instead, and the log (or the
+  // output written into a pipe) reports the failure.
+  signal(SIGPIPE, SIG_IGN);
   // A signal that the process was started ignoring (nohup) stays ignored.
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction old;

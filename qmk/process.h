@@ -16,7 +16,15 @@ extern std::ostream* QmkTraceStream;
 // Called with the exit code by QmkExit when set.
 extern void (*QmkExitHook)(int code);
 
+// Ends the process with the code, after QmkStandardOutputError.
 [[noreturn]] void QmkExit(int code);
+
+// Flushes the standard output (std::cout and the C stream) and returns 0
+// when all of it has been written, else the system's error number of the
+// first write that failed (EBADF when it was closed at start-up), after
+// which nothing more was written to it. The first call that finds a failure
+// reports it in one line on the standard error.
+int QmkStandardOutputError();
 
 // True when the environment variable QMK_DEBUG is set (to any value).
 bool QmkDebugTraces();
@@ -64,7 +72,8 @@ bool QmkWildcardMatch(const char* pattern, const char* text);
 // Installs the handlers of the interrupt (SIGINT: exit 32), of the faults
 // (SIGFPE, SIGILL, SIGSEGV: exit 30) and of the termination requests
 // (SIGTERM, SIGHUP, SIGQUIT: the process then ends by the signal itself).
-// Each removes the files set below first.
+// Each removes the files set below first. SIGPIPE is ignored: a write into a
+// pipe whose reader has gone fails instead of ending the process.
 void QmkSetSignalHandlers();
 // A file the signal handlers remove before the process ends (an
 // output being written); null or "" for none. The text is copied.

@@ -153,6 +153,15 @@ void PrintAndClear(QmkTokenList& messages) {
   messages.Clear();
 }
 
+// A line of the log that names a file: the name is written as messages
+// write it, so that no name reaches the terminal as control sequences or
+// starts a line of its own.
+void WriteFileLine(const char* label, const VString& fileName) {
+  std::cout << label;
+  QmkWriteVisible(std::cout, fileName);
+  std::cout << '\n';
+}
+
 bool IsCopyBegin(const QmkExpr* node) {
   return node->Oper() == STMT_INLINED_COPY_BEG || node->Oper() == STMT_INLINED_INCLUDE_BEG;
 }
@@ -192,7 +201,9 @@ void QmkToolProgress(const QmkTxtPosn* posn, const VString* text) {
     if (!line.IsEmpty()) line += ": ";
     line += *text;
   }
-  std::cerr << line << "                           \r";
+  // The line names a source file: written as messages write names.
+  QmkWriteVisible(std::cerr, line);
+  std::cerr << "                           \r";
   std::cerr.flush();
 }
 
@@ -402,20 +413,24 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   // The program's own demands on the parser's options.
   if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
 
-  // The files, one by one; the run's result is that of the last step.
+  // The files, one by one. A file that got no output gives the run its
+  // result, so that a script that checks it never takes a batch with a
+  // file left out for converted; the first such file's result is kept.
   const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,
                               inputFiles.Count()};
   int result = 0;
   OutOfMemoryReserve reserve;
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     bool endRun = false;
+    int fileResult = 0;
     try {
-      result = ProcessFile(c->value, switches, error, endRun);
+      fileResult = ProcessFile(c->value, switches, error, endRun);
     } catch (const std::bad_alloc&) {
       reserve.Release();
       ReportOutOfMemory(c->value);
     }
-    if (endRun) return EndRun(result, error);
+    if (endRun) return EndRun(fileResult, error);
+    if (!result) result = fileResult;
   }
   return EndRun(result, VString());
 }
@@ -433,6 +448,9 @@ int QmkTool::EndRun(int result, const VString& error) {
   DeleteTree();
   QmkClearPerFileRecords();
   if (!error.IsEmpty()) ReportError(error);
+  // A log that lost lines is no clean run: its messages tell which programs
+  // need a look.
+  if (QmkStandardOutputError() && result == 0) return QMK_TOOL_LOG_NOT_WRITTEN;
   return result;
 }
 
@@ -442,7 +460,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   bool go = true;
 
   // 1, 2. A fresh start for the file.
-  if (!s.silent) std::cout << "*Reading* " << fileName << '\n';
+  if (!s.silent) WriteFileLine("*Reading* ", fileName);
   DeleteTree();
   QmkClearPerFileRecords();
   QmkErrorCount = 0;
@@ -455,6 +473,8 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       ReportError(VFormat("%s: Failed to pre-process. This file will not be processed.", fileName.c_str()));
       PrintAndClear(messages);
       go = false;
+      // The file gets no output: its result says so.
+      if (!result) result = QMK_TOOL_PREPROCESS_FAILED;
     }
   }
 
@@ -523,14 +543,14 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       go = false;
     }
     if (go) {
-      if (!s.silent) std::cout << " Writing  " << genFile << '\n';
+      if (!s.silent) WriteFileLine(" Writing  ", genFile);
       int err = 0;
       if (QmkMkDir(genFile.c_str(), &err)) {
         runError = VFormat("Cannot create directory for '%s': %s", genFile.c_str(), std::strerror(err));
         endRun = true;
         return 10;
       }
-      if (progress) std::cout << "*PrettyPrinting* " << genFile << '\n';
+      if (progress) WriteFileLine("*PrettyPrinting* ", genFile);
       printer.markOutput = 0;
       copybooks_.inputFile = fileName;
       const int refused = copybooks_.refused;

@@ -33,6 +33,16 @@ typedef int (*QmkCanParseDialectsFn)(const QmkDialects* dialects);
 // text in error.
 typedef int (*QmkToolOptionCheckFn)(const QmkParser& parser, VString& error);
 
+// Result codes of the driver's own, besides those of the steps.
+enum QmkToolResult {
+  // The standard output (the log) could not be written in full: a run that
+  // would otherwise end with 0.
+  QMK_TOOL_LOG_NOT_WRITTEN = 12,
+  // An input file whose pre-processing failed with the result 0 (it left
+  // messages).
+  QMK_TOOL_PREPROCESS_FAILED = 13,
+};
+
 // The choices of "bailout-level": "warnings", "errors", "severe", ended by an
 // empty entry; the option's value is the index.
 extern VString QmkBailoutLevelNames[];
@@ -44,7 +54,12 @@ public:
   QmkTool& operator=(const QmkTool&) = delete;
   ~QmkTool();
 
-  // The whole run; the result code of the last step performed.
+  // The whole run. Its result: the code of the step that ended it; else the
+  // result of the first input file that got no output (it could not be
+  // read: 11; its parse bailed out: the parse result; its conversion
+  // failed: the step's result; its output was refused: 10); else
+  // QMK_TOOL_LOG_NOT_WRITTEN when the standard output could not be written;
+  // else 0.
   int Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect, int secondaryDialect,
           const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback, const char* defaultSuffix,
           QmkTransform* conversion, int parseSwitch, int printSwitch, uint32_t toolMask);
@@ -101,8 +116,10 @@ private:
   // copybooks (the files of the copylib directories that end in a copylib
   // suffix) and readInCopyDirs in the working and the copylib directories.
   void AddLookedUpFiles();
-  // Deletes the tree still held, reports the error text when there is one
-  // and returns the result.
+  // Deletes the tree still held, reports the error text when there is one,
+  // flushes the standard output and returns the result, or
+  // QMK_TOOL_LOG_NOT_WRITTEN for a result of 0 when the standard output
+  // could not be written.
   int EndRun(int result, const VString& error);
   // Deletes the tree held, if any.
   void DeleteTree();

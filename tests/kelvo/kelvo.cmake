@@ -15,6 +15,7 @@ add_executable(kelvo_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_kelvo_srcprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_command_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_command_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_command_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mutations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../print/roundtrip.cpp
 )

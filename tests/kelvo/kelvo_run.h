@@ -134,7 +134,6 @@ protected:
         if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur) limit.rlim_cur = limit.rlim_max;
         if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
       }
-      if (inChild_) inChild_();
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -142,6 +141,7 @@ protected:
       dup2(err, 2);
       close(out);
       close(err);
+      if (inChild_) inChild_();
       std::vector<char*> argv;
       argv.push_back(const_cast<char*>(bin.c_str()));
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -169,7 +169,8 @@ protected:
   fs::path dir_;
   // The stack size of the programs started, in bytes; 0 leaves it as it is.
   rlim_t stackLimit_ = 0;
-  // Run in the child before the program starts (limits, signal dispositions).
+  // Run in the child before the program starts, after its standard output
+  // and error are set (limits, signal dispositions, other descriptors).
   std::function<void()> inChild_;
 };
 
@@ -193,6 +194,14 @@ inline std::vector<std::string> NoConversionOptions() {
     return w;
   }();
   return words;
+}
+
+// The program-level conversions (INITIAL programs, site fix-ups) change every
+// program and warn when no NotInitial.txt is found; the runs that check the
+// driver switch them off.
+inline std::vector<std::string> DriverOnly(std::vector<std::string> args) {
+  args.insert(args.begin(), {"-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings"});
+  return args;
 }
 
 // Compares with a fixture of the test data; KELVO_UPDATE_FIXTURES=1 rewrites it.

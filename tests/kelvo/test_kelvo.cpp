@@ -22,14 +22,6 @@ const std::string kProgram = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. PROG
 
 class KelvoTest : public KelvoRunTest {};
 
-// The program-level conversions (INITIAL programs, site fix-ups) change every
-// program and warn when no NotInitial.txt is found; the runs that check the
-// driver switch them off.
-std::vector<std::string> DriverOnly(std::vector<std::string> args) {
-  args.insert(args.begin(), {"-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings"});
-  return args;
-}
-
 // ---------------------------------------------------------------------------
 // Before any file is read: banner, listings, option and input-list errors
 
@@ -250,7 +242,7 @@ TEST_F(KelvoTest, OutputThatWouldOverwriteAnInputIsRefused) {
              "Errors: 1, Warnings: 0"}),
        10},
       // The output is an input not read yet; the run goes on, and ends with
-      // the last file's result.
+      // the result of the first file refused.
       {{"prog.cbl", "prog.fsc"},
        Join({"*Reading* prog.cbl", "ERROR: Output file prog.fsc would overwrite input file prog.fsc",
              "Errors: 1, Warnings: 0", "", "*Reading* prog.fsc",
@@ -269,7 +261,7 @@ TEST_F(KelvoTest, OutputThatWouldOverwriteAnInputIsRefused) {
       {{"-gen-copy-dir=.", "prog.cbl", "CB.cpy"},
        Join({"*Reading* prog.cbl", "ERROR: Output file ./CB.cpy would overwrite input file CB.cpy",
              "Errors: 1, Warnings: 0", "", "*Reading* CB.cpy", " Writing  CB.fsc", "Errors: 0, Warnings: 0", ""}),
-       0},
+       10},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);
@@ -345,14 +337,16 @@ TEST_F(KelvoTest, SeveralFilesWithAFailedParse) {
   Write("two.cbl", kProgram + "*>WARN before the failure\n*>FAIL\n");
   Write("three.cbl", kProgram + "*>WARN minor\n");
   RunResult r = Run({"one.cbl", "two.cbl", "three.cbl"}, {}, StubBin());
-  EXPECT_EQ(r.code, 0);  // the third file's result
+  // The failed file's parse result, though the file after it is clean: a
+  // batch with a file left out does not end as converted.
+  EXPECT_EQ(r.code, 3);
   EXPECT_EQ(r.out, Join({"*Reading* one.cbl", " Writing  one.fsc", "Errors: 0, Warnings: 0", "",
                          "*Reading* two.cbl", "two.cbl:7:1: Warning: before the failure",
                          "ERROR: two.cbl: Parsing errors have caused bailout. This file will not be processed.",
                          "Errors: 1, Warnings: 1", "", "*Reading* three.cbl", "three.cbl:7:1: Warning: minor",
                          " Writing  three.fsc", "Errors: 0, Warnings: 1", ""}));
   EXPECT_EQ(Files(), (Lines{"one.cbl", "one.fsc", "three.cbl", "three.fsc", "two.cbl"}));
-  // The failed file last: its parse result is the run's.
+  // The failed file last: the same.
   r = Run({"one.cbl", "two.cbl"}, {}, StubBin());
   EXPECT_EQ(r.code, 3);
 }

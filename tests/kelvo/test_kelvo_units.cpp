@@ -1,13 +1,22 @@
 // In-process tests of the pieces of the kelvo command that its runs do not
-// reach: the error-context hook and the progress line.
+// reach: the error-context hook, the progress line and the result of a file
+// whose pre-processing fails.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_main.h"
+#include "qmk/cmdline.h"
 #include "qmk/expr.h"
+#include "qmk/message.h"
 #include "qmk/posn.h"
 #include "qmk/transform/block.h"
 #include "qmk/transform/tool.h"
+#include "tests/support/child.h"
 
 namespace {
 
@@ -49,6 +58,7 @@ TEST(KelvoErrorContextHook, NamesTheTransformationBeingApplied) {
 
 TEST(QmkToolProgress, OneLineRewrittenInPlace) {
   const int file = QmkSrcFileTable.Lookup("progress-test.cbl", 0, 1);
+  const int escapes = QmkSrcFileTable.Lookup("title\x1b]0;x\x07\n.cbl", 0, 1);
   const std::string pad = "                           \r";
   struct Case {
     QmkTxtPosn posn;
@@ -59,6 +69,8 @@ TEST(QmkToolProgress, OneLineRewrittenInPlace) {
       {QmkTxtPosn::Make(7, static_cast<uint16_t>(file), 3), "reading", "      7 progress-test.cbl: reading"},
       {QmkTxtPosn(), "Computing Lengths & Offsets", "Computing Lengths & Offsets"},
       {QmkTxtPosn(), "", ""},
+      // The control characters of a name as messages write them.
+      {QmkTxtPosn::Make(3, static_cast<uint16_t>(escapes), 0), "", "      3 title\\x1b]0;x\\x07\\x0a.cbl"},
       // A file index beyond the table.
       {QmkTxtPosn::Make(5, 60000, 0), "", "      5 -(bad)-"},
   };
@@ -72,6 +84,60 @@ TEST(QmkToolProgress, OneLineRewrittenInPlace) {
   const VString text("*");
   QmkToolProgress(nullptr, &text);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "*" + pad);
+}
+
+// A conversion whose pre-processing refuses two files: one with a message
+// and the result 0, one with a result of its own.
+class RefusingPreProcess : public QmkvBlock {
+public:
+  RefusingPreProcess() : QmkvBlock("RefusingPreProcess", "") {}
+  int PreProcess(const VString& fileName, QmkParser*, QmkPrinter*, QmkTokenList& messages) override {
+    if (fileName == "message.cbl") QmkAddMessage(messages, MSG_WARN, QmkTxtPosn(), "not this one");
+    return fileName == "seven.cbl" ? 7 : 0;
+  }
+};
+
+class NoParser : public QmkParser {
+public:
+  int Parse(const char*, QmkExpr** tree, QmkTokenList*) override {
+    *tree = nullptr;
+    return 0;
+  }
+};
+
+// A file whose pre-processing failed gets no output, so the first such file
+// gives the run its result: its own, or 13 where the pre-processing
+// returned 0 (it left a message).
+TEST(QmkToolRun, FailedPreProcessGivesTheRunItsResult) {
+  char scratch[] = "/tmp/kelvo_pre_XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  for (const char* name : {"clean.cbl", "message.cbl", "seven.cbl"}) std::ofstream(std::string(scratch) + "/" + name);
+  struct Case {
+    std::vector<const char*> files;
+    int code;
+  } cases[] = {
+      {{"clean.cbl"}, 0},
+      {{"clean.cbl", "message.cbl", "clean.cbl"}, QMK_TOOL_PREPROCESS_FAILED},
+      {{"seven.cbl", "message.cbl"}, 7},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = RunInChild([&] {
+      if (chdir(scratch) != 0) _exit(99);
+      QmkFlagRegistry.Reset();
+      static NoParser parser;
+      static QmkTool tool(parser);
+      static RefusingPreProcess conversion;
+      std::vector<const char*> argv = {"kelvo"};
+      argv.insert(argv.end(), c.files.begin(), c.files.end());
+      _exit(tool.Run(static_cast<int>(argv.size()), argv.data(), QmkDefaultDialects(), 0, 0, nullptr, nullptr,
+                     ".fsc", &conversion, 0, 0, 1));
+    });
+    EXPECT_EQ(r.exitCode, c.code) << c.files.size() << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out.find(": Failed to pre-process. This file will not be processed.\n") != std::string::npos,
+              c.code != 0)
+        << r.out;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 // The text between the last "\\", "/" or ":" and the first "." after it.

@@ -99,9 +99,10 @@ TEST_F(OutputParserTest, SecondInputOfAnOutputNameIsRefused) {
         << r.out;
     EXPECT_EQ(Read(c.output), firstText) << what;
 
+    // The refusal stays the run's result.
     args.push_back("Z.cbl");
     r = Run(args);
-    EXPECT_EQ(r.code, 0) << what << "\n" << r.out;
+    EXPECT_EQ(r.code, 10) << what << "\n" << r.out;
     EXPECT_EQ(Read(c.output), firstText) << what;
     EXPECT_TRUE(Exists(c.args[0] == "-gen-main-dir=out" ? "out/Z.cbl" : "Z.fsc")) << what;
   }
@@ -119,7 +120,8 @@ TEST_F(OutputParserTest, OutputNeverReplacesACopybookOfALaterProgram) {
                        "       MAIN-PARA.", "           STOP RUN."}));
   RunResult r = Run({"-line-format=fixed", kNoProgramConversions[0], kNoProgramConversions[1], "-gen-sfx=.cpy",
                      "A.cbl", "B.cbl"});
-  EXPECT_EQ(r.code, 0) << r.out;
+  // A got no output: its refusal is the run's result.
+  EXPECT_EQ(r.code, 10) << r.out;
   // B is converted with its own copybook.
   EXPECT_EQ(r.out, Join({"*Reading* A.cbl", "ERROR: Output file A.cpy would overwrite input file ./A.cpy",
                          "Errors: 1, Warnings: 0", "", "*Reading* B.cbl", " Writing  B.cpy", "Errors: 0, Warnings: 0",
