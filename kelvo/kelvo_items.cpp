@@ -167,6 +167,7 @@ KELVO_ITEM_MAKER(GetFscItemStore, "FSC-ITEM-STORE", "X(100)", 0, kNoValue, 0)
 KELVO_ITEM_MAKER(GetFscLine, "FSC-LINE", "9(3)", 0, kNoValue, 0)
 KELVO_ITEM_MAKER(GetFscColumn, "FSC-COLUMN", "9(3)", 0, kNoValue, 0)
 KELVO_ITEM_MAKER(GetFscLineCounter, "FSC-LINE-COUNTER", "9(4)", 0, kNoValue, 0)
+KELVO_ITEM_MAKER(GetFscSearchWhen, "FSC-SEARCH-WHEN", "9(4)", 0, kNoValue, 0)
 
 QmkNamedObjDef* GetFileRecoverySW() {
   static KelvoProgramRecord<> record;

@@ -10,6 +10,7 @@
 // after the statement.
 #include "kelvo/sign_values.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -434,6 +435,245 @@ bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot) {
   return false;
 }
 
+// While it lives the node is the one being converted: the makers of items
+// and sections, which read QmkCurrentExpr, work in the program that holds
+// it (a statement of a contained program that uses a GLOBAL item gets work
+// items of its own program, which its code can name).
+class ConvertingAt {
+public:
+  explicit ConvertingAt(QmkExpr* node) : saved_(QmkCurrentExpr) { QmkCurrentExpr = node; }
+  ~ConvertingAt() { QmkCurrentExpr = saved_; }
+  ConvertingAt(const ConvertingAt&) = delete;
+  ConvertingAt& operator=(const ConvertingAt&) = delete;
+
+private:
+  QmkExpr* saved_;
+};
+
+// ---------------------------------------------------------------------------
+// Conditional phrases
+
+// The slots of a statement's pair of conditional phrases: the one run on the
+// condition (ON SIZE ERROR, ON OVERFLOW, AT END, INVALID KEY, ON EXCEPTION,
+// END-OF-PAGE) and the one run without it (NOT ...).
+struct PhraseSlots {
+  int statement;
+  int onSlot;
+  int notSlot;
+};
+const PhraseSlots kPhraseSlots[] = {
+    {STMT_ADD, ADD_ONSIZE, ADD_NOTONSIZE},
+    {STMT_SUBTRACT, SUBTRACT_ONSIZE, SUBTRACT_NOTONSIZE},
+    {STMT_MULTIPLY, MULTIPLY_ONSIZE, MULTIPLY_NOTONSIZE},
+    {STMT_DIVIDE, DIVIDE_ONSIZE, DIVIDE_NOTONSIZE},
+    {STMT_COMPUTE, COMPUTE_ONSIZE, COMPUTE_NOTONSIZE},
+    {STMT_STRING, STRING_ONOVER, STRING_NOTONOVER},
+    {STMT_UNSTRING, UNSTRING_ONOVER, UNSTRING_NOTONOVER},
+    {STMT_CALL, CALL_ON_EXC, CALL_NOT_ON_EXC},
+    {STMT_READ, READ_ON_EXCEPTION, READ_NOT_ON_EXCEPTION},
+    {STMT_RETURN, RETURN_ON_EXCEPTION, RETURN_NOT_ON_EXCEPTION},
+    {STMT_WRITE, WRITE_ON_EXCEPTION, WRITE_NOT_ON_EXCEPTION},
+    {STMT_REWRITE, REWRITE_ON_EXCEPTION, REWRITE_NOT_ON_EXCEPTION},
+    {STMT_DELETE, DELETE_ONINVKEY, DELETE_NOTONINVKEY},
+    {STMT_START, STMT_START__INV_KEY, STMT_START__NOT_INV_KEY},
+    {STMT_ACCEPT, STMT_ACCEPT__ONEXC, STMT_ACCEPT__NOTONEXC},
+    {STMT_DISPLAY, DISPLAY_ONEXC, DISPLAY_NOTONEXC},
+};
+
+// A phrase operation, the operation of its complement and the slots of
+// their statements.
+struct PhraseKind {
+  int on;
+  int notOn;
+  int onStmts;
+  int notStmts;
+};
+const PhraseKind kPhraseKinds[] = {
+    {EX_ON_SIZE_ERROR, EX_NOT_ON_SIZE_ERROR, EX_ON_SIZE_ERROR__STMTS, EX_NOT_ON_SIZE_ERROR__STMTS},
+    {EX_ON_STRING_OVERFLOW, EX_NOT_ON_STRING_OVERFLOW, ONSTROVFL_STMTS, EX_NOT_ON_STRING_OVERFLOW__STMTS},
+    {EX_ON_CALL_EXCEPTION, EX_NOT_ON_CALL_EXCEPTION, EX_ON_CALL_EXCEPTION__STMTS, EX_NOT_ON_CALL_EXCEPTION__STMTS},
+    {EX_ON_AT_END, EX_NOT_ON_AT_END, ONATEND_STMTS, EX_NOT_ON_AT_END__STMTS},
+    {EX_ON_INVALID_KEY, EX_NOT_ON_INVALID_KEY, ONINVKEY_STMTS, EX_NOT_ON_INVALID_KEY__STMTS},
+    {EX_ON_AT_EOP, EX_NOT_ON_AT_EOP, ONATEOP_STMTS, EX_NOT_ON_AT_EOP__STMTS},
+    {ON_ACCEPT_EXCEPTION, NOT_ON_ACCEPT_EXCEPTION, ONACCPEXC_STMTS, NOTONACCPEXC_STMTS},
+    {ON_DISPLAY_EXCEPTION, NOT_ON_DISPLAY_EXCEPTION, ONDSPLEXC_STMTS, NOT_ON_DISPLAY_EXCEPTION__STMTS},
+};
+
+const PhraseKind* PhraseKindOf(QmkExpr* phrase) {
+  const int op = phrase ? phrase->Oper() : NULL_NODE;
+  for (const PhraseKind& kind : kPhraseKinds)
+    if (kind.on == op || kind.notOn == op) return &kind;
+  return nullptr;
+}
+
+// The phrase slots of the statement when it holds one of its conditional
+// phrases at least; none otherwise.
+const PhraseSlots* ConditionalPhrasesOf(QmkExpr* stmt) {
+  for (const PhraseSlots& row : kPhraseSlots)
+    if (row.statement == stmt->Oper())
+      return PhraseKindOf(QmkFilledSlot(stmt, row.onSlot)) || PhraseKindOf(QmkFilledSlot(stmt, row.notSlot))
+                 ? &row
+                 : nullptr;
+  return nullptr;
+}
+
+// The statement lists of both conditional phrases of the statement, which
+// holds one at least: the missing complementary phrase is made, with an
+// empty list, so that each way out of the statement has a list.
+void PhraseStatementLists(QmkExpr* stmt, const PhraseSlots& slots, QmkExpr* lists[2]) {
+  const PhraseKind* kind = PhraseKindOf(QmkFilledSlot(stmt, slots.onSlot));
+  if (!kind) kind = PhraseKindOf(QmkFilledSlot(stmt, slots.notSlot));
+  QmkCheck(kind != nullptr, "Error in: PhraseStatementLists");
+  const int phraseSlots[2] = {slots.onSlot, slots.notSlot};
+  for (int i = 0; i < 2; i++) {
+    const int op = i == 0 ? kind->on : kind->notOn;
+    const int stmtsSlot = i == 0 ? kind->onStmts : kind->notStmts;
+    if (!PhraseKindOf(QmkFilledSlot(stmt, phraseSlots[i]))) stmt->SetArg(phraseSlots[i], new QmkExprOper(op));
+    lists[i] = GetOrCreateArg(stmt->Args(phraseSlots[i]), stmtsSlot, STMT_LIST);
+  }
+}
+
+// Puts the statements of the list (adopted) first into the statement list.
+void PrependStatements(QmkExpr* stmts, QmkExpr* list) {
+  if (QmkExpr* first = FirstArg(stmts))
+    InsertListBefore(first, list);
+  else
+    MergeListToList(stmts, list);
+}
+
+// The statement whose uses number the work items of the table elements of
+// the statement: the outermost statement that holds it in one of its
+// conditional phrases (through any statements between), else the statement
+// itself. A statement of a phrase thus never shares a work item with the
+// statement whose phrase it is.
+QmkExpr* ElementNumberingRoot(QmkExpr* stmt) {
+  QmkExpr* root = stmt;
+  for (QmkExpr* n = stmt->Parent(); n && n->Oper() != SENTENCE; n = n->Parent())
+    if (PhraseKindOf(n) && n->Parent()) root = n->Parent();
+  return root;
+}
+
+// ---------------------------------------------------------------------------
+// SEARCH written as its loop
+
+bool IsSearch(QmkExpr* stmt) { return stmt && (stmt->Oper() == STMT_SEARCH || stmt->Oper() == STMT_SEARCH_ALL); }
+
+// The slot of the SEARCH's table operand.
+int SearchTableSlot(QmkExpr* search) { return search->Oper() == STMT_SEARCH ? SEARCH_TABLE : SEARCH_ALL_TABLE; }
+
+// Whether the use makes the SEARCH step through the item: an element of the
+// item in a WHEN condition, or the item as the VARYING operand. A
+// conversion around the whole statement would convert one element, or the
+// value before the search, and write it back after.
+bool SearchStepsThrough(QmkExpr* search, QmkExpr* use) {
+  if (InSlot(use, search, SearchTableSlot(search))) return false;
+  QmkExpr* parent = use->Parent();
+  return (parent && parent->Oper() == TABLE_ELT) ||
+         (search->Oper() == STMT_SEARCH && InSlot(use, search, SEARCH_VARYING));
+}
+
+QmkExpr* SetIndexTo1(QmkExpr* index) {
+  QmkExpr* clause =
+      new QmkExprOper(EX_SET_TO_CLAUSE, new QmkExprOper(IDENT_LIST, ShortestNameExpr(index)), new QmkIntNumConst(1));
+  return new QmkExprOper(STMT_SET_TO, new QmkExprOper(EX_LIST, clause));
+}
+
+QmkExpr* SetUpBy1(QmkExpr* reference) {
+  return new QmkExprOper(STMT_SET_UP_DOWN_BY, new QmkExprOper(IDENT_LIST, reference), new QmkExprOper(EX_SET_UP_BY),
+                         new QmkIntNumConst(1));
+}
+
+QmkExpr* SearchWhenIs(int n) {
+  return new QmkExprOper(CMP_EQ, ShortestNameExpr(GetFscSearchWhen()), new QmkIntNumConst(n));
+}
+
+// Puts in the place of the SEARCH the loop that COBOL defines it to be, in
+// the same sentence:
+//   MOVE 0 TO FSC-SEARCH-WHEN
+//   SET index TO 1                          (SEARCH ALL only)
+//   PERFORM UNTIL FSC-SEARCH-WHEN NOT = 0
+//     IF index > last occurrence MOVE n + 1 TO FSC-SEARCH-WHEN END-IF
+//     IF FSC-SEARCH-WHEN = 0 IF condition-1 MOVE 1 TO FSC-SEARCH-WHEN ...
+//     ...
+//     IF FSC-SEARCH-WHEN = 0 IF condition-n MOVE n TO FSC-SEARCH-WHEN ...
+//     IF FSC-SEARCH-WHEN = 0 SET index UP BY 1, step the VARYING operand
+//   END-PERFORM
+//   IF FSC-SEARCH-WHEN = 1 statements-1 ELSE ... ELSE at-end-statements
+// The conditions are tested in order, none beyond the last occurrence. The
+// statements run after the loop, so that what they do (NEXT SENTENCE, a
+// nested SEARCH) is what they did. A SEARCH ALL finds by the serial search
+// the element its binary search would find among keys in order; the index
+// is the one of the table's INDEXED BY, or the VARYING index of the table.
+// The reason why the SEARCH stays as written, or empty when it was written
+// out.
+VString WriteOutSearch(QmkExpr* search) {
+  const bool all = search->Oper() == STMT_SEARCH_ALL;
+  QmkExpr* table = QmkSlot(search, SearchTableSlot(search));
+  QmkExpr* tableDef = table && table->Oper() == NAMED_OBJ_USE ? GetDefForUse(table) : nullptr;
+  QmkExpr* entry = tableDef ? tableDef->Parent() : nullptr;
+  QmkExpr* occurs = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_OCCURS) : nullptr;
+  QmkExpr* indices = QmkSlot(QmkSlot(occurs, DX_OCCURS__INDEXED_BY), DX_INDEXED_BY__INDICES);
+  QmkExpr* times = QmkSlot(occurs, DX_OCCURS__TIMES);
+  if (!occurs || !times || !indices || indices->ArgCount() == 0) return "has no table index";
+  QmkExpr* index = indices->Args(0);
+  // The VARYING operand: an index of the table is the one stepped, another
+  // index or an integer item is stepped with it.
+  QmkExpr* varying = all ? nullptr : QmkSlot(QmkFilledSlot(search, SEARCH_VARYING), EX_SEARCH_VARYING__IDENT);
+  QmkExpr* varyingDef = varying && varying->Oper() == NAMED_OBJ_USE ? GetDefForUse(varying) : nullptr;
+  bool varyingIsIndex = false;
+  if (varying) {
+    if (!varyingDef) return "varies a subscripted or unresolved operand";
+    for (int i = 0; i < indices->ArgCount(); i++)
+      if (indices->Args(i) == varyingDef) index = varyingDef, varyingIsIndex = true;
+    if (!varyingIsIndex && !IsUseOfTableIndexItem(varying) && IsUseOfIndexDataItem(varying))
+      return "varies an index data item";
+  }
+  QmkExpr* whens = all ? nullptr : QmkFilledSlot(search, SEARCH_WHEN);
+  std::vector<QmkExpr*> phrases;
+  for (int i = 0; i < (all ? 1 : whens ? whens->ArgCount() : 0); i++) {
+    QmkExpr* phrase = all ? QmkFilledSlot(search, SEARCH_ALL_WHEN) : whens->Args(i);
+    if (!phrase || phrase->Oper() != EX_SEARCH_WHEN_PHRASE || !QmkSlotFilled(phrase, SEARCH_WHEN_COND) ||
+        !QmkSlotFilled(phrase, SEARCH_WHEN_STMTS))
+      return "has a WHEN phrase without a condition or statements";
+    phrases.push_back(phrase);
+  }
+  if (phrases.empty()) return "has no WHEN phrase";
+  QmkExpr* last = nullptr;
+  if (QmkExpr* depending = QmkFilledSlot(QmkFilledSlot(occurs, DX_OCCURS__DEPENDING), 0))
+    last = ResetFromSrcWalker(depending->Clone());
+  else if (QmkExpr* upper = QmkFilledSlot(times, QmkSlotFilled(times, 1) ? 1 : 0))
+    last = ResetFromSrcWalker(upper->Clone());
+  if (!last) return "has no number of occurrences";
+
+  QmkExpr* flag = GetFscSearchWhen();
+  const int count = static_cast<int>(phrases.size());
+  QmkExpr* body = CreateStmtList(CreateIfStmt(new QmkExprOper(CMP_GT, ShortestNameExpr(index), last),
+                                              CreateStmtList(CreateMoveIntStmt(count + 1, flag)), nullptr));
+  for (int i = 0; i < count; i++) {
+    QmkExpr* test = CreateIfStmt(ResetFromSrcWalker(phrases[i]->DelArg(SEARCH_WHEN_COND)),
+                                 CreateStmtList(CreateMoveIntStmt(i + 1, flag)), nullptr);
+    body->AddArg(CreateIfStmt(SearchWhenIs(0), CreateStmtList(test), nullptr));
+  }
+  QmkExpr* step = CreateStmtList(SetUpBy1(ShortestNameExpr(index)));
+  if (varying && !varyingIsIndex)
+    step->AddArg(IsUseOfTableIndexItem(varying) ? SetUpBy1(ShortestNameExpr(varyingDef))
+                                                : CreateAddIntStmt(1, varyingDef));
+  body->AddArg(CreateIfStmt(SearchWhenIs(0), step, nullptr));
+  QmkExpr* atEnd = QmkFilledSlot(search, all ? SEARCH_ALL_AT_END : SEARCH_AT_END);
+  QmkExpr* outcome = atEnd && QmkSlotFilled(atEnd, SEARCH_ATEND_STMTS)
+                         ? ResetFromSrcWalker(atEnd->DelArg(SEARCH_ATEND_STMTS))
+                         : nullptr;
+  for (int i = count - 1; i >= 0; i--)
+    outcome = CreateStmtList(
+        CreateIfStmt(SearchWhenIs(i + 1), ResetFromSrcWalker(phrases[i]->DelArg(SEARCH_WHEN_STMTS)), outcome));
+  QmkExpr* loop = CreateStmtList(CreateMoveIntStmt(0, flag));
+  if (all) loop->AddArg(SetIndexTo1(index));
+  loop->AddArg(CreatePerformUntil(CreateNotZeroCond(ShortestNameExpr(flag)), body));
+  MergeListToList(loop, outcome);
+  ReplaceWithListAndDestroyForever(search, loop);
+  return VString();
+}
+
 // The name of a procedure of the PERFORM's range that names no procedure
 // (one a parse with errors left undefined, as from a copybook not found), or
 // empty when the range names its procedures. Such a PERFORM has no section
@@ -517,10 +757,18 @@ QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* sign
 // Puts the conversions around the statement: before it MOVE read TO F and the
 // call that converts F's sign byte into the Fujitsu form (when read is
 // given), after it the call that converts it back and MOVE F TO write (when
-// write is given). The references are adopted.
+// write is given). The references are adopted. A statement with conditional
+// phrases gets the conversion back as the first statements of both phrases
+// (the missing one made) and none after it: the item holds the statement's
+// result before a statement of a phrase runs, whether the phrase reads it,
+// performs a paragraph that does or goes elsewhere. An input-output error
+// that runs a USE procedure runs neither phrase: the statement then gave
+// the item nothing (an INTO is not done), and the item keeps its value.
 void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
                               QmkExpr* element) {
-  if (stmt->Oper() != STMT_PERFORM_PROC && stmt->Oper() != STMT_PERFORM_BLOCK) {
+  const bool perform = stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK;
+  const PhraseSlots* phrases = write && !perform ? ConditionalPhrasesOf(stmt) : nullptr;
+  if (!perform && !phrases) {
     InsertConversionsBeside(stmt, workItem, signByte, read != nullptr, read, write != nullptr, write);
     return;
   }
@@ -547,6 +795,13 @@ void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByt
       if (before) MergeListToList(body, before->Clone());
     }
   }
+  if (phrases) {
+    QmkExpr* lists[2];
+    PhraseStatementLists(stmt, *phrases, lists);
+    PrependStatements(lists[0], after->Clone());
+    PrependStatements(lists[1], after);
+    after = nullptr;
+  }
   if (before) InsertListBefore(stmt, before);
   if (after) InsertListAfter(stmt, after);
 }
@@ -560,7 +815,10 @@ struct SignWorkSets {
   // The uses of one item and their marks grow with the program: a capacity
   // of the program's size, not the toolkit's default of 1000.
   BagMap<NodePair, NodePair, kBagProgramSized> uses;
-  BagMap<VString, NodePair, kBagProgramSized> workItems;
+  // (program, W): the work items of each program that uses the item.
+  BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized> workItems;
+  // (work item, condition of the item): the work item's copy of the condition.
+  BagMap<NodePair, QmkExpr*, kBagProgramSized> workConditions;
   Bag<Mark, kBagProgramSized> marks;
   Bag<Mark, kBagProgramSized> classified;
   Bag<Mark, kBagProgramSized> other;
@@ -569,6 +827,8 @@ struct SignWorkSets {
   Bag<QmkExpr*, kBagProgramSized> references;
   // The PERFORM statements of undefined procedures already warned of.
   Bag<QmkExpr*, kBagProgramSized> unperformable;
+  // The SEARCH statements left as written, which keep naming the item.
+  Bag<QmkExpr*, kBagProgramSized> unsearchable;
   std::vector<std::vector<int>> inside;
   // The references that the MOVE of their conversion takes when they are
   // replaced: the MOVE and which way it converts.
@@ -577,6 +837,7 @@ struct SignWorkSets {
   void Clear() {
     uses.Clear();
     workItems.Clear();
+    workConditions.Clear();
     marks.Clear();
     classified.Clear();
     other.Clear();
@@ -584,6 +845,7 @@ struct SignWorkSets {
     replaced.Clear();
     references.Clear();
     unperformable.Clear();
+    unsearchable.Clear();
     for (std::vector<int>& v : inside) v.clear();
     taken.Clear();
   }
@@ -635,6 +897,45 @@ void RebindLikeACopy(QmkExpr* reference) {
   def->Links().Append(QmkLink(reference, -1));
 }
 
+// Whether the reference is the VARYING (or AFTER) operand of the PERFORM,
+// which the statement sets and steps.
+bool IsVariedBy(QmkExpr* reference, QmkExpr* perform) {
+  for (QmkExpr* n = reference; n && n != perform; n = n->Parent()) {
+    QmkExpr* parent = n->Parent();
+    if (parent && parent->Oper() == EX_PERF_VARIATION && QmkSlot(parent, PERF_VARN_VAR) == n) return true;
+  }
+  return false;
+}
+
+// Whether the statement only reads the reference (which is no subscript):
+// the condition of IF and SEARCH (whose table and VARYING operand are no
+// uses), the subjects and objects of EVALUATE, and in PERFORM all but the
+// VARYING operands. Their nested statements are statements of their own.
+bool OnlyReads(QmkExpr* stmt, QmkExpr* reference) {
+  switch (stmt->Oper()) {
+    case STMT_IF:
+    case STMT_EVALUATE:
+    case STMT_SEARCH:
+    case STMT_SEARCH_ALL:
+      return true;
+    case STMT_PERFORM_PROC:
+    case STMT_PERFORM_BLOCK:
+      return !IsVariedBy(reference, stmt);
+    default:
+      return false;
+  }
+}
+
+// Whether control always goes from the statement to the next one, with no
+// statement of its own run in between: a DISPLAY, MOVE, COMPUTE or ACCEPT
+// without phrases. Only between two such statements may the value that the
+// first writes stay in the work item for the second.
+bool RunsStraightOn(QmkExpr* stmt) {
+  const int op = stmt->Oper();
+  return (op == STMT_DISPLAY || op == STMT_MOVE || op == STMT_COMPUTE || op == STMT_ACCEPT) &&
+         !FindDescendant(stmt, QmkOperPred(STMT_LIST));
+}
+
 // Collects the statements that use one signed item, makes its work items and,
 // when finished, puts the conversions around the statements and makes the
 // statements refer to the work items.
@@ -642,7 +943,10 @@ class SignConversionUpdater : public QmkExprUpdater {
 public:
   SignConversionUpdater(QmkExpr* def, int length, QmkExpr* picture, int signPosition, const VString& name)
       : def_(def), length_(length), picture_(picture), signPosition_(signPosition), name_(name) {}
-  ~SignConversionUpdater() override { sets_.Clear(); }
+  ~SignConversionUpdater() override {
+    sets_.Clear();
+    for (const NodePair& value : conditionValues_) delete value.second;
+  }
   SignConversionUpdater(const SignConversionUpdater&) = delete;
   SignConversionUpdater& operator=(const SignConversionUpdater&) = delete;
 
@@ -659,6 +963,10 @@ public:
     // digits of the command line as they are: they name the item itself.
     QmkExpr* stmt = StatementOf(use);
     if (!stmt || IsInFscInitSection(stmt)) return 0;
+    // The table operand of a SEARCH names the table, whose elements the
+    // statement reads where they are; a SEARCH left as written keeps naming
+    // the item.
+    if (IsSearch(stmt) && (InSlot(use, stmt, SearchTableSlot(stmt)) || unsearchable_.Contains(stmt))) return 0;
     // A PERFORM of a procedure that is not defined has no section to wrap:
     // the statement stays as written and names the item itself.
     if (stmt->Oper() == STMT_PERFORM_PROC) {
@@ -685,12 +993,47 @@ public:
                                   name_.c_str()));
       return 0;
     }
+    ConvertingAt at(stmt);
+    // The work items of a table element are numbered by the element's place
+    // among the uses of the item in the statement, and in the statements of
+    // the phrases of the statement that holds it.
     if (reference->Oper() == TABLE_ELT)
       uses_.Set(NodePair(stmt, reference),
-                GetFscSignWorkItemsFor(VFormat("INST-%d-", CountMatchesUpTo(use, stmt, QmkUseOfDefPred(def_))) + name_));
+                GetFscSignWorkItemsFor(
+                    VFormat("INST-%d-", CountMatchesUpTo(use, ElementNumberingRoot(stmt), QmkUseOfDefPred(def_))) +
+                    name_));
     else
       uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
     return 0;
+  }
+
+  // The values as written of the item's level-88 conditions (copies that
+  // the updater deletes), for the conditions of its work items.
+  void KeepConditionValues(std::vector<NodePair>&& values) { conditionValues_ = std::move(values); }
+
+  // Writes each SEARCH that steps through the item as its loop, before the
+  // uses are visited; a SEARCH that cannot be written out stays as written,
+  // with a warning, and names the item itself.
+  void WriteOutSearches() {
+    std::vector<QmkExpr*> searches;
+    for (QmkLinkList::Cell* c = def_->Links().First(); c; c = c->next) {
+      QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
+      if (IsSearch(stmt) && SearchStepsThrough(stmt, c->node) &&
+          std::find(searches.begin(), searches.end(), stmt) == searches.end())
+        searches.push_back(stmt);
+    }
+    for (QmkExpr* search : searches) {
+      ConvertingAt at(search);
+      QmkExpr* table = QmkSlot(search, SearchTableSlot(search));
+      QmkExpr* tableDef = table && table->Oper() == NAMED_OBJ_USE ? GetDefForUse(table) : nullptr;
+      const VString tableName = tableDef ? tableDef->Image() : VString("?");
+      const VString reason = WriteOutSearch(search);
+      if (reason.IsEmpty()) continue;
+      unsearchable_.Register(search);
+      KelvoWarning(search, VFormat("SEARCH of %s, which %s, is left as written: the sign values of %s are not "
+                                   "converted there",
+                                   tableName.c_str(), reason.c_str(), name_.c_str()));
+    }
   }
 
   // Classifies the statements, puts the conversion code around them and
@@ -699,6 +1042,7 @@ public:
     if (uses_.keys.count == 0) return;
     Classify();
     InsertCode();
+    RedirectVaryingConditions();
     ReplaceReferences();
   }
 
@@ -724,16 +1068,23 @@ private:
     if (!screen || screen->Oper() != NAMED_OBJ_DEF) return;
     for (QmkLinkList::Cell* c = screen->Links().First(); c; c = c->next) {
       QmkExpr* stmt = StatementOf(c->node);
-      if (stmt && !IsInFscInitSection(stmt)) uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
+      if (!stmt || IsInFscInitSection(stmt)) continue;
+      ConvertingAt at(stmt);
+      uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
     }
   }
 
   // FSC-W with a copy of the item's PICTURE (and its SIGN position), and
   // FSC-RED-W REDEFINES FSC-W whose FSC-SIGN-BYTE PIC 99 COMP overlays the
-  // sign digit, a FILLER covering the other bytes; made once per name.
+  // sign digit, a FILLER covering the other bytes; made once per name in
+  // the program being converted, the one of the statement: a contained
+  // program that uses a GLOBAL item has work items of its own, named in its
+  // own scope.
   NodePair GetFscSignWorkItemsFor(const VString& w) {
-    if (const int known = workItems_.keys.Find(w); known >= 0) return workItems_.values[static_cast<size_t>(known)];
     QmkExpr* program = KelvoCurrentProgram("GetFscSignWorkItemsFor");
+    const KelvoPair<QmkExpr*, VString> key(program, w);
+    if (const int known = workItems_.keys.Find(key); known >= 0)
+      return workItems_.values[static_cast<size_t>(known)];
     QmkExpr* item = CreateDataItemDecl(1, VString("FSC-") + w, ResetFromSrcWalker(picture_->Clone()), nullptr,
                                        nullptr);
     QmkExpr* filler = CreateFillerItem(3, length_ - 1);
@@ -748,13 +1099,18 @@ private:
     entry->SetArg(DD_LENGTH, new QmkIntNumConst(length_));
     redefinition->Args(DDH_ENTRY)->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(itemDef)));
     const NodePair pair(itemDef, signByte->Args(DDH_ENTRY)->Args(DD_DATA_NAME));
-    workItems_.Set(w, pair);
+    workItems_.Set(key, pair);
     return pair;
   }
 
   // Which statements read the item (convert before) and which write it
-  // (convert back after); a write followed by a read of the next statement
-  // converts back after that statement only.
+  // (convert back after). A statement converts back only where it can write
+  // the item: a subscript, the condition of IF and SEARCH, the subjects and
+  // objects of EVALUATE and what PERFORM does not vary (UNTIL, TIMES, FROM,
+  // BY) are only read; an item that a statement with conditional phrases
+  // may leave as it was (the target of COMPUTE on a size error) is read
+  // too. A write followed by a read of the next statement converts back
+  // after that one only, where both run straight on to the next statement.
   void Classify() {
     classified_.Clear();
     other_.Clear();
@@ -764,16 +1120,20 @@ private:
       QmkExpr* x = Subject(r);
       QmkExpr* parent = r->Parent();
       const int op = s->Oper();
-      if (parent && parent->Oper() == SUBSCRIPT_LIST && !FindDescendant(s, QmkOperPred(STMT_LIST))) {
-        classified_.Register({s, x, kConvertBefore});
+      const bool nested = FindDescendant(s, QmkOperPred(STMT_LIST)) != nullptr;
+      if (parent && parent->Oper() == SUBSCRIPT_LIST) {
+        (nested ? other_ : classified_).Register({s, x, kConvertBefore});
       } else if (op == STMT_DISPLAY || (op == STMT_MOVE && InSlot(r, s, MOVE_SOURCE)) ||
                  (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM))) {
         classified_.Register({s, x, kConvertBefore});
       } else if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
+        if (op == STMT_COMPUTE && ConditionalPhrasesOf(s)) classified_.Register({s, x, kConvertBefore});
         classified_.Register({s, x, kConvertAfter});
       } else if (op == STMT_ACCEPT) {
         classified_.Register({s, x, kConvertBefore});
         classified_.Register({s, x, kConvertAfter});
+      } else if (OnlyReads(s, r)) {
+        other_.Register({s, x, kConvertBefore});
       } else {
         other_.Register({s, x, kConvertBefore});
         other_.Register({s, x, kConvertAfter});
@@ -782,9 +1142,9 @@ private:
     marks_ = classified_;
     for (int i = 0; i < classified_.count; i++) {
       const Mark m = classified_[i];
-      if (m.third != kConvertAfter) continue;
+      if (m.third != kConvertAfter || !RunsStraightOn(m.first)) continue;
       QmkExpr* next = NextStatement(m.first);
-      if (next && classified_.Contains({next, m.second, kConvertBefore})) {
+      if (next && RunsStraightOn(next) && classified_.Contains({next, m.second, kConvertBefore})) {
         marks_.Remove(m);
         marks_.Remove({next, m.second, kConvertBefore});
         marks_.Register({next, m.second, kConvertAfter});
@@ -808,7 +1168,13 @@ private:
         if (done_.Contains(flags)) continue;
         done_.Register(flags);
       }
-      if ((before || after) && CanTakeReference(s, r)) {
+      if (!before && !after) continue;
+      // A statement of a contained program gets its intermediate sections
+      // in its own program.
+      ConvertingAt at(s);
+      // A statement with phrases gets its conversion back in each of them:
+      // copies of the reference.
+      if (CanTakeReference(s, r) && !(after && ConditionalPhrasesOf(s))) {
         // The copies of the reference would be made now, the one for the
         // writing MOVE first, and the reference deleted when it is replaced:
         // the reference takes the place of the last copy, and goes to its
@@ -826,6 +1192,49 @@ private:
       QmkExpr* read = before ? ResetFromSrcWalker(r->Clone()) : nullptr;
       InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr);
     }
+  }
+
+  // A PERFORM that varies the item tests the item's condition names in its
+  // UNTIL phrases after each step, on the value it has just set, which only
+  // the work item holds then: there they name the work item's copies of the
+  // conditions, with the values as written.
+  void RedirectVaryingConditions() {
+    if (conditionValues_.empty()) return;
+    for (int i = 0; i < uses_.keys.count; i++) {
+      QmkExpr* s = uses_.keys[i].first;
+      QmkExpr* r = uses_.keys[i].second;
+      const int op = s->Oper();
+      if ((op != STMT_PERFORM_PROC && op != STMT_PERFORM_BLOCK) || r->Oper() == TABLE_ELT || !IsVariedBy(r, s))
+        continue;
+      const int repeaters = op == STMT_PERFORM_PROC ? PRFP_REPEATERS : PRFB_REPEATERS;
+      ConvertingAt at(s);
+      for (const NodePair& condition : conditionValues_) {
+        std::vector<QmkExpr*> tests;
+        for (QmkLinkList::Cell* c = condition.first->Links().First(); c; c = c->next) {
+          QmkExpr* use = c->node;
+          QmkExpr* parent = use ? use->Parent() : nullptr;
+          if (use && use->Oper() == NAMED_OBJ_USE && parent && parent->Oper() != TABLE_ELT &&
+              InSlot(use, s, repeaters))
+            tests.push_back(use);
+        }
+        for (QmkExpr* use : tests)
+          ReplaceAndDestroyForever(use, ShortestNameExpr(WorkCondition(uses_.values[i].first, condition)));
+      }
+    }
+  }
+
+  // The copy of the item's condition under the work item: 88 FSC-<name>
+  // with the condition's values as written, made once per work item.
+  QmkExpr* WorkCondition(QmkExpr* workItem, const NodePair& condition) {
+    const NodePair key(workItem, condition.first);
+    if (workConditions_.Has(key)) return workConditions_.Get(key);
+    QmkExpr* entry = CreateConditionEntry(VString("FSC-") + condition.first->Image(), new QmkIntNumConst(0));
+    entry->SetArg(DDCOND_VALUE, ResetFromSrcWalker(condition.second->Clone()));
+    QmkExpr* holder = workItem->Parent()->Parent();
+    GetOrCreateArg(holder, DDH_ARGS, DECL_DD_LIST)->AddArg(new QmkExprOper(DECL_DD, entry, new QmkNullExpr));
+    QmkExpr* def = entry->Args(DDCOND_NAME);
+    workConditions_.Set(key, def);
+    return def;
   }
 
   // Each reference once (a screen clause serves several statements); a
@@ -903,7 +1312,8 @@ private:
   const VString& name_;
   SignWorkSets& sets_ = EmptySignWorkSets();
   BagMap<NodePair, NodePair, kBagProgramSized>& uses_ = sets_.uses;
-  BagMap<VString, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;
+  BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;
+  BagMap<NodePair, QmkExpr*, kBagProgramSized>& workConditions_ = sets_.workConditions;
   Bag<Mark, kBagProgramSized>& marks_ = sets_.marks;
   // Working sets of finishing.
   Bag<Mark, kBagProgramSized>& classified_ = sets_.classified;
@@ -912,6 +1322,9 @@ private:
   Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
   Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;
   Bag<QmkExpr*, kBagProgramSized>& unperformable_ = sets_.unperformable;
+  Bag<QmkExpr*, kBagProgramSized>& unsearchable_ = sets_.unsearchable;
+  // (condition definition, copy of its VALUE clause as written).
+  std::vector<NodePair> conditionValues_;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
   BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
 };
@@ -1014,6 +1427,18 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
     InsertBefore(node, fscx);
   QmkExpr* fscxEntry = fscx->Args(DDH_ENTRY);
 
+  // The values of the item's conditions as written, for the copies that a
+  // loop varying the item tests (the item's own are rewritten here).
+  std::vector<NodePair> conditionValues;
+  QmkExpr* items = QmkFilledSlot(node, DDH_ARGS);
+  for (int i = 0; items && i < items->ArgCount(); i++) {
+    QmkExpr* condEntry = QmkSlot(items->Args(i), DDH_ENTRY);
+    QmkExpr* condName = QmkSlot(condEntry, DDCOND_NAME);
+    if (condEntry && condEntry->Oper() == DECL_COND_ENTRY && condName && condName->Oper() == NAMED_OBJ_DEF &&
+        QmkSlotFilled(condEntry, DDCOND_VALUE))
+      conditionValues.emplace_back(condName, condEntry->Args(DDCOND_VALUE)->Clone());
+  }
+
   ConditionValueUpdater conditions(item.def, fscx, length, item.signPosition, scale);
   IterateSubordinateDataItemsWithUpdate(item.def, conditions);
   // A subordinate list emptied of its conditions would print as an empty line.
@@ -1031,6 +1456,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   if (fscx->Args(DDH_ARGS)->ArgCount() == 0 && !QmkSlotFilled(fscxEntry, DD_VALUE)) {
     DelAndDestroy(fscx);
+    fscxEntry = nullptr;
   } else if (linkage) {
     fscxEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(item.def)));
   } else {
@@ -1042,8 +1468,13 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
       fscxEntry->SetArg(DD_VALUE,
                         new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst(VString("X\"00\"")))));
   }
+  // A GLOBAL item's redefinition is GLOBAL too: the contained programs that
+  // use the item see its storage and its conditions.
+  if (fscxEntry && QmkSlotFilled(item.entry, DD_GLOBAL)) fscxEntry->SetArg(DD_GLOBAL, new QmkExprOper(DX_GLOBAL));
 
   auto statements = std::make_unique<SignConversionUpdater>(item.def, length, item.picture, item.signPosition, name);
+  statements->KeepConditionValues(std::move(conditionValues));
+  statements->WriteOutSearches();
   IterateUsesWithUpdate(item.def, *statements);
   statements->Finish();
   return 0;

@@ -12,6 +12,9 @@
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_options.h"
 #include "kelvo/sign_values.h"
+#include "qmk/expr_util.h"
+#include "qmk/oper_catalogue.h"
+#include "qmk/picture.h"
 #include "tests/kelvo/support_fixture.h"
 
 namespace {
@@ -169,6 +172,165 @@ TEST_F(ConditionValues, ConditionsMoveInTheirOrder) {
             "01 FSCX-N PIC X(2) VALUE X\"7D31\". 88 LOW VALUES X\"7D32\" X\"7D31\" X\"7B30\". 88 ONE VALUE "
             "X\"7B31\". 88 NONE VALUE X\"7B30\". 01 N REDEFINES FSCX-N PIC S99 SIGN IS LEADING. 88 MANY VALUE 1 "
             "THRU 30. ! Too much condition values to process.");
+}
+
+// ---------------------------------------------------------------------------
+// Conversions around statements
+
+// A program with files of each kind and the signed item AMT, whose
+// procedure holds the statement, converted.
+class SignStatements : public KelvoSupportTest {
+public:
+  void Convert(const char* statement) {
+    Lines lines = Src({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P.", "ENVIRONMENT DIVISION.",
+                       "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT SEQ-FILE ASSIGN TO \"S.TXT\".",
+                       "    SELECT KEY-FILE ASSIGN TO \"K.DAT\" ORGANIZATION INDEXED",
+                       "        ACCESS DYNAMIC RECORD KEY K-KEY.", "    SELECT PRT-FILE ASSIGN TO \"P.TXT\".",
+                       "    SELECT SORT-FILE ASSIGN TO \"W.TMP\".", "DATA DIVISION.", "FILE SECTION.",
+                       "FD  SEQ-FILE.", "01  S-REC PIC X(3).", "FD  KEY-FILE.", "01  K-REC.",
+                       "    05  K-KEY PIC X(3).", "FD  PRT-FILE LINAGE 10.", "01  P-REC PIC X(3).",
+                       "SD  SORT-FILE.", "01  W-REC PIC X(3).", "WORKING-STORAGE SECTION.", "01  AMT PIC S9(3).",
+                       "01  X PIC X(9).", "01  T.", "    05  TX PIC X OCCURS 9.", "PROCEDURE DIVISION.",
+                       "MAIN-PARA."});
+    // A "|" starts a new line.
+    std::string text = statement;
+    for (size_t from = 0, bar = 0; from <= text.size(); from = bar + 1) {
+      bar = text.find('|', from);
+      if (bar == std::string::npos) bar = text.size();
+      lines.push_back(std::string("           ") + text.substr(from, bar - from));
+    }
+    for (const std::string& line : Src({"    STOP RUN.", "P-END."})) lines.push_back(line);
+    QmkClearPerFileRecords();
+    QmkExpr* tree = Parse(lines);
+    KelvoEbcdicSignValues = 1;
+    InsertEBCDICSignValuesConversionCode conversion;
+    EXPECT_EQ(conversion.ApplyAll(tree, 1, messages_, nullptr), 0);
+    KelvoEbcdicSignValues = 0;
+  }
+  // The statement printed on one line (blanks squeezed).
+  static std::string Line(QmkExpr* stmt) { return stmt ? ConditionValues::Squeezed(Printed(stmt)) : "(none)"; }
+  // The conditional phrases of the statement, in slot order.
+  static std::vector<QmkExpr*> Phrases(QmkExpr* stmt) {
+    std::vector<QmkExpr*> phrases;
+    for (int i = 0; i < stmt->ArgCount(); i++)
+      if (IsOnExceptionPhrase(QmkSlot(stmt, i))) phrases.push_back(stmt->Args(i));
+    return phrases;
+  }
+  static QmkExpr* StatementsOf(QmkExpr* phrase) { return FindDescendant(phrase, QmkOperPred(STMT_LIST)); }
+  // The statement of the operation that the source wrote: the first that
+  // does not call a sign-byte routine.
+  QmkExpr* Written(const char* oper) {
+    struct Pred : QmkExprPred {
+      explicit Pred(const char* o) : oper(o) {}
+      int operator()(QmkExpr* node) const override {
+        QmkExpr* program = node && node->Oper() == STMT_CALL ? QmkSlot(node, CALL_PROGRAM) : nullptr;
+        return node && std::string(QmkOperName(node->Oper())) == oper &&
+               !(program && Str(program->Image()).find("FSC-SIGN-BYTE-") != std::string::npos);
+      }
+      const char* oper;
+    };
+    QmkExpr* stmt = FindDescendant(First("PARA_PROC"), Pred(oper));
+    EXPECT_NE(stmt, nullptr) << oper;
+    return stmt;
+  }
+};
+
+// A statement that writes the item and has a conditional phrase: the item
+// holds the statement's result before any statement of a phrase runs, so
+// both phrases (the missing one made) start with the conversion back and
+// nothing follows the statement; the conversion before it loads the item
+// that the statement may leave as it was.
+TEST_F(SignStatements, EachPhraseStartsWithTheConversionBack) {
+  struct Case {
+    const char* statement;
+    const char* oper;
+    const char* phrases;  // the operations of both phrases afterwards
+  } cases[] = {
+      {"ADD 1 TO AMT| ON SIZE ERROR DISPLAY \"E\".", "STMT_ADD", "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"ADD 1 TO AMT| ON SIZE ERROR DISPLAY \"E\"| NOT ON SIZE ERROR GO TO P-END.", "STMT_ADD",
+       "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"SUBTRACT 1 FROM AMT| NOT ON SIZE ERROR GO TO P-END.", "STMT_SUBTRACT", "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"MULTIPLY 2 BY AMT| ON SIZE ERROR GO TO P-END.", "STMT_MULTIPLY", "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"DIVIDE 2 INTO AMT| NOT ON SIZE ERROR GO TO P-END.", "STMT_DIVIDE", "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"COMPUTE AMT = 5| ON SIZE ERROR GO TO P-END.", "STMT_COMPUTE", "EX_ON_SIZE_ERROR EX_NOT_ON_SIZE_ERROR"},
+      {"STRING \"A\" DELIMITED BY SIZE INTO X| WITH POINTER AMT| ON OVERFLOW GO TO P-END.", "STMT_STRING",
+       "EX_ON_STRING_OVERFLOW EX_NOT_ON_STRING_OVERFLOW"},
+      {"UNSTRING X INTO S-REC| WITH POINTER AMT| NOT ON OVERFLOW GO TO P-END.", "STMT_UNSTRING",
+       "EX_ON_STRING_OVERFLOW EX_NOT_ON_STRING_OVERFLOW"},
+      {"CALL \"SUB\" USING AMT| ON EXCEPTION GO TO P-END.", "STMT_CALL",
+       "EX_ON_CALL_EXCEPTION EX_NOT_ON_CALL_EXCEPTION"},
+      {"CALL \"SUB\" USING AMT| ON OVERFLOW GO TO P-END.", "STMT_CALL",
+       "EX_ON_CALL_EXCEPTION EX_NOT_ON_CALL_EXCEPTION"},
+      {"READ SEQ-FILE INTO AMT| AT END GO TO P-END.", "STMT_READ", "EX_ON_AT_END EX_NOT_ON_AT_END"},
+      {"READ KEY-FILE INTO AMT| INVALID KEY GO TO P-END.", "STMT_READ", "EX_ON_INVALID_KEY EX_NOT_ON_INVALID_KEY"},
+      {"RETURN SORT-FILE INTO AMT| AT END GO TO P-END.", "STMT_RETURN", "EX_ON_AT_END EX_NOT_ON_AT_END"},
+      {"WRITE K-REC FROM AMT| INVALID KEY GO TO P-END.", "STMT_WRITE", "EX_ON_INVALID_KEY EX_NOT_ON_INVALID_KEY"},
+      {"WRITE P-REC FROM AMT| AT END-OF-PAGE GO TO P-END.", "STMT_WRITE", "EX_ON_AT_EOP EX_NOT_ON_AT_EOP"},
+      {"REWRITE K-REC FROM AMT| NOT INVALID KEY GO TO P-END.", "STMT_REWRITE",
+       "EX_ON_INVALID_KEY EX_NOT_ON_INVALID_KEY"},
+      {"ACCEPT AMT| ON EXCEPTION GO TO P-END.", "STMT_ACCEPT", "ON_ACCEPT_EXCEPTION NOT_ON_ACCEPT_EXCEPTION"},
+  };
+  for (const Case& c : cases) {
+    Convert(c.statement);
+    QmkExpr* stmt = Written(c.oper);
+    ASSERT_NE(stmt, nullptr);
+    const std::vector<QmkExpr*> phrases = Phrases(stmt);
+    ASSERT_EQ(phrases.size(), 2u) << c.statement << "\n" << Line(stmt);
+    EXPECT_EQ(std::string(QmkOperName(phrases[0]->Oper())) + " " + QmkOperName(phrases[1]->Oper()), c.phrases)
+        << c.statement;
+    for (QmkExpr* phrase : phrases) {
+      QmkExpr* stmts = StatementsOf(phrase);
+      ASSERT_NE(stmts, nullptr) << c.statement;
+      EXPECT_EQ(Line(QmkSlot(stmts, 0)), "CALL \"FSC-SIGN-BYTE-FUJITSU-TO-ICOB\" USING FSC-SIGN-BYTE") << c.statement;
+      EXPECT_EQ(Line(QmkSlot(stmts, 1)), "MOVE FSC-AMT TO AMT") << c.statement;
+    }
+    EXPECT_EQ(Line(PrevSibling(stmt)), "CALL \"FSC-SIGN-BYTE-ICOB-TO-FUJITSU\" USING FSC-SIGN-BYTE") << c.statement;
+    EXPECT_EQ(Line(NextStatement(stmt)), "STOP RUN") << c.statement;
+  }
+}
+
+// A statement that only reads the item converts it before, and its phrases
+// are left as they are.
+TEST_F(SignStatements, AStatementThatOnlyReadsGetsNoConversionBack) {
+  const char* cases[] = {
+      "DISPLAY AMT| ON EXCEPTION GO TO P-END.",
+      "IF AMT > 0| MOVE SPACES TO X END-IF.",
+      "EVALUATE AMT WHEN 1| MOVE SPACES TO X| WHEN OTHER CONTINUE END-EVALUATE.",
+      "PERFORM P-END UNTIL AMT > 0.",
+      "PERFORM P-END AMT TIMES.",
+      "PERFORM UNTIL AMT > 0| MOVE SPACES TO X END-PERFORM.",
+  };
+  for (const char* statement : cases) {
+    Convert(statement);
+    QmkExpr* list = First("STMT_LIST", First("PARA_PROC"));
+    std::string text;
+    for (int i = 0; i < list->ArgCount(); i++) text += Line(list->Args(i)) + "\n";
+    EXPECT_EQ(text.find("FUJITSU-TO-ICOB"), std::string::npos) << statement << "\n" << text;
+    EXPECT_EQ(text.rfind("MOVE AMT TO FSC-AMT\nCALL \"FSC-SIGN-BYTE-ICOB-TO-FUJITSU\" USING FSC-SIGN-BYTE\n", 0), 0u)
+        << statement << "\n" << text;
+    for (QmkExpr* phrase : Phrases(list->Args(2))) EXPECT_EQ(Line(phrase), "ON EXCEPTION GO TO P-END") << statement;
+  }
+}
+
+// The value a MOVE writes stays in the work item for the next statement only
+// where that statement runs straight on: a statement with phrases, or one
+// that performs a procedure, gets the item converted back first.
+TEST_F(SignStatements, AWriteIsConvertedBackBeforeAStatementThatMayNotRunStraightOn) {
+  struct Case {
+    const char* next;
+    bool straightOn;
+  } cases[] = {
+      {"DISPLAY AMT.", true},
+      {"COMPUTE X = AMT + 1 ON SIZE ERROR GO TO P-END.", false},
+      {"PERFORM P-END UNTIL TX(AMT) = SPACE.", false},
+  };
+  for (const Case& c : cases) {
+    Convert((std::string("MOVE 5 TO AMT ") + c.next).c_str());
+    QmkExpr* move = First("STMT_MOVE");
+    EXPECT_EQ(Line(move), "MOVE 5 TO FSC-AMT") << c.next;
+    EXPECT_EQ(Line(NextSibling(move)) == "CALL \"FSC-SIGN-BYTE-FUJITSU-TO-ICOB\" USING FSC-SIGN-BYTE", !c.straightOn)
+        << c.next << "\n" << Line(NextSibling(move));
+  }
 }
 
 }  // namespace
