@@ -85,3 +85,50 @@ kelvo_target_defaults(kelvo_sign_tests)
 target_link_libraries(kelvo_sign_tests PRIVATE kelvo_conversion qmk_srcprint_run kelvo_entry kelvo_test_support
                       GTest::gtest_main)
 gtest_discover_tests(kelvo_sign_tests DISCOVERY_TIMEOUT 60)
+
+# The build refuses a broken row of the conversion's two tables: each case
+# compiles the file that reads the table against a changed copy and expects
+# the compiler's complaint (the first case, unchanged, must compile).
+#   name | table | file compiled | text | replaced by | expected message
+set(_table_cases
+  "tables_compile|conversion_tree.def|kelvo_block.cpp|||"
+  "class_without_instance|conversion_tree.def|kelvo_block.cpp|KELVO_CLASS_INSTANCE(KelvoGeneral, DeleteFileToCall, OnlyInProcedureDivision)||exactly one instance of DeleteFileToCall"
+  "instance_of_no_class|conversion_tree.def|kelvo_block.cpp|KELVO_CLASS_INSTANCE(KelvoGeneral, DeleteFileToCall,|KELVO_CLASS_INSTANCE(KelvoGeneral, DeleteFileToCal,|'DeleteFileToCal' was not declared|undeclared identifier 'DeleteFileToCal'"
+  "instance_not_named_after_its_class|conversion_tree.def|kelvo_block.cpp|KELVO_INSTANCE(Kelvo, UsageBinaryToDisplayXs,|KELVO_INSTANCE(Kelvo, UsageBinaryToDisplayX,|UsageBinaryToDisplayX is not named after its class"
+  "instance_twice|conversion_tree.def|kelvo_block.cpp|KELVO_CLASS_INSTANCE(KelvoGeneral, CallVBarToCall, OnlyInProcedureDivision)|KELVO_CLASS_INSTANCE(KelvoGeneral, CallVBarToCall, OnlyInProcedureDivision) KELVO_CLASS_INSTANCE(KelvoGeneral, CallVBarToCall, NoStop)|instance_CallVBarToCall"
+  "misspelt_stop|conversion_tree.def|kelvo_block.cpp|DeleteFileToCall, OnlyInProcedureDivision)|DeleteFileToCall, OnlyInProcedureDivison)|OnlyInProcedureDivison"
+  "parent_after_its_children|conversion_tree.def|kelvo_block.cpp|KELVO_CLASS_INSTANCE(KelvoGeneral, FcsIndicator0To1,|KELVO_CLASS_INSTANCE(KelvoPerformanceOptimizations, FcsIndicator0To1,|instance_KelvoPerformanceOptimizations"
+  "parent_that_is_no_block|conversion_tree.def|kelvo_block.cpp|KELVO_CLASS_INSTANCE(KelvoGeneral, DeleteFileToCall,|KELVO_CLASS_INSTANCE(FcsIndicator0To1, DeleteFileToCall,|QmkvBlock ?\\*"
+  "class_row_removed|conversion_classes.def|kelvo_block.cpp|KELVO_CONVERSION_CLASS(DeleteFileToCall,\\n    \"Convert DELETE FILE statement to call to support routine\",\\n    KELVO_TRIGGERS(STMT_DELETE_FILE))||'DeleteFileToCall' was not declared|undeclared identifier 'DeleteFileToCall'"
+  "classes_compile|conversion_classes.def|conversion_classes.cpp|||"
+  "misspelt_trigger|conversion_classes.def|conversion_classes.cpp|KELVO_TRIGGERS(STMT_DELETE_FILE))|KELVO_TRIGGERS(STMT_DELETE_FILES))|STMT_DELETE_FILES"
+  "misspelt_watch|conversion_classes.def|conversion_classes.cpp|KELVO_TRIGGERS_FROM(OnceNxXdLiteralSeen,|KELVO_TRIGGERS_FROM(OnceNxXdLiteralSen,|OnceNxXdLiteralSen"
+  "row_without_triggers|conversion_classes.def|conversion_classes.cpp|,\\n    KELVO_TRIGGERS(STMT_DELETE_FILE))|)|requires 4 arguments|too few arguments"
+)
+foreach(_case IN LISTS _table_cases)
+  string(REPLACE "|" ";" _f "${_case}")
+  list(GET _f 0 _name)
+  list(GET _f 1 _table)
+  list(GET _f 2 _unit)
+  list(GET _f 3 _from)
+  list(GET _f 4 _to)
+  list(SUBLIST _f 5 -1 _regex)
+  string(REPLACE ";" "|" _regex "${_regex}")
+  set(_change "")
+  if(NOT _from STREQUAL "")
+    set(_change "-DFROM=${_from}" "-DTO=${_to}")
+  endif()
+  add_test(NAME conversion_table_${_name}
+           COMMAND ${CMAKE_COMMAND}
+                   -DCOMPILER=${CMAKE_CXX_COMPILER}
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DGENERATED=${PROJECT_BINARY_DIR}/generated
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/table_${_name}
+                   -DTABLE=kelvo/${_table}
+                   -DUNIT=kelvo/${_unit}
+                   ${_change}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/table_mutation.cmake)
+  if(NOT _regex STREQUAL "")
+    set_tests_properties(conversion_table_${_name} PROPERTIES PASS_REGULAR_EXPRESSION "${_regex}")
+  endif()
+endforeach()
