@@ -118,11 +118,6 @@ int AddEndProgramBracket::Transform(QmkExpr* node, int apply, QmkTokenList&, Qmk
   return 0;
 }
 
-const QmkOperSet* AddEndProgramBracket::Triggers() const {
-  static const QmkOperSet triggers{COBOL_PROGRAM};
-  return &triggers;
-}
-
 const QmkOperSet* AddEndBracketStatements::Triggers() const {
   static const QmkOperSet triggers = [] {
     QmkOperSet set;
