@@ -68,6 +68,20 @@ kelvo_add_test_suite(kelvo_sign_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sign_values.cpp
   LIBRARIES kelvo_conversion qmk_srcprint_run kelvo_entry kelvo_test_support)
 
+# cmake --install puts the command alone into DIR/bin, and the installed
+# command converts a NIST program as the built one (skipped without the
+# corpus).
+kelvo_require_file(${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
+add_test(NAME kelvo_install
+         COMMAND ${CMAKE_COMMAND}
+                 -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                 -DKELVO=$<TARGET_FILE:kelvo>
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/install_check
+                 -DPROGRAM=${KELVO_CORPUS_DIR}/nist85/programs/NC1014.2.cbl
+                 -DCOPYBOOKS=${KELVO_CORPUS_DIR}/nist85/copybooks
+                 -P ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
+set_tests_properties(kelvo_install PROPERTIES PASS_REGULAR_EXPRESSION "converts .* as the built one|skipped")
+
 # The build refuses a broken row of the conversion's two tables: each case
 # compiles the file that reads the table against a changed copy and expects
 # the compiler's complaint (the first case, unchanged, must compile).
