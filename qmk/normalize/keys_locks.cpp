@@ -5,7 +5,6 @@
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
 #include "qmk/normalize/normalize.h"
-#include "qmk/picture.h"
 
 namespace {
 
