@@ -9,7 +9,6 @@
 #include "kelvo/kelvo_items.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 
 QmkExpr* GetFscOriginalDataFor(QmkExpr* extended) { return GetNthSubordinateDef(extended, 0); }
 QmkExpr* GetFscCrffByteFor(QmkExpr* extended) { return GetNthSubordinateDef(extended, -2); }

@@ -11,7 +11,6 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 
 // The file names of a "##M" call after mapping: 01 FSC-REPLACEMENT-FILE-NAME-1
 // and -2 PIC X(256), one each per program.

@@ -5,7 +5,6 @@
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_items.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "kelvo/conversion_classes.h"
 
 #include <cstring>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -13,48 +10,61 @@
 
 namespace {
 
-std::unordered_set<std::string>& NotBuilt() {
-  static std::unordered_set<std::string> names;
-  return names;
+// The sets of the class table's rows: KELVO_TRIGGERS(OPER, ...) and
+// KELVO_REQUIRES(OPER, ...) name the set of their operations.
+#define KELVO_TRIGGERS(...) QmkOperSetOf<__VA_ARGS__>()
+#define KELVO_REQUIRES(...) QmkOperSetOf<__VA_ARGS__>()
+// A watch is handed the operations of its row and answers the set that the
+// walker uses now.
+#define KELVO_TRIGGERS_FROM(Watch, ...) &Watch(*QmkOperSetOf<__VA_ARGS__>())
+// The requirement of a row: its set, or null when it gives none.
+const QmkOperSet* OrNull() { return nullptr; }
+const QmkOperSet* OrNull(const QmkOperSet* set) { return set; }
+
+// --- Watches ------------------------------------------------------------------
+// The watched facts start each input file unseen (a per-file record), but
+// the marker of ZrpUncommentFSCSpecificCode, which the parse reports.
+
+// The watch of a fact: the row once the fact has been seen in the input
+// file, else no operation.
+template <const bool& seen>
+const QmkOperSet& Once(const QmkOperSet& row) {
+  static const QmkOperSet none;
+  return seen ? row : none;
 }
 
-// The operations of ZrpUncommentFSCSpecificCode, which can match at any node
-// that has comments in front of it: every operation while the program may
-// hold its marker, else none.
-QmkOperSet EveryOperation() {
-  QmkOperSet all;
-  for (int op = 0; op < QMK_OPER_COUNT; op++) all.Add(op);
-  return all;
+// The marker of ZrpUncommentFSCSpecificCode: while the program may hold it,
+// the class is offered every node (it can match at any node that has
+// comments in front of it), else none. Until it is set the marker is taken
+// to be there.
+bool fujitsuCodeMarked = true;
+
+const QmkOperSet& WhileFujitsuCodeMayBeMarked(const QmkOperSet&) {
+  static const QmkOperSet all = [] {
+    QmkOperSet set;
+    for (int op = 0; op < QMK_OPER_COUNT; op++) set.Add(op);
+    return set;
+  }();
+  static const QmkOperSet none;
+  return fujitsuCodeMarked ? all : none;
 }
 
-QmkOperSet& FujitsuCodeTriggers() {
-  static QmkOperSet triggers = EveryOperation();
-  return triggers;
-}
+// The two classes that match only literals of some texts: their row once
+// such a literal has existed in the input file, else none.
+bool passwordLiteralSeen = false;
+bool nxXdLiteralSeen = false;
 
-// The operations of the two classes that match only literals of some texts:
-// STR_CONST once such a literal has existed in the input file, else none.
-// Each input file starts without them (a per-file record).
-QmkOperSet& PasswordLiteralTriggers() {
-  static QmkOperSet triggers;
-  return triggers;
-}
+constexpr auto OncePasswordLiteralSeen = Once<passwordLiteralSeen>;
+constexpr auto OnceNxXdLiteralSeen = Once<nxXdLiteralSeen>;
 
-QmkOperSet& NxXdLiteralTriggers() {
-  static QmkOperSet triggers;
-  return triggers;
-}
-
-void ClearLiteralTriggers() {
-  PasswordLiteralTriggers() = QmkOperSet();
-  NxXdLiteralTriggers() = QmkOperSet();
+void ClearLiteralWatch() {
+  passwordLiteralSeen = false;
+  nxXdLiteralSeen = false;
 }
 
 void SeeLiteralImage(const VString& image) {
-  QmkOperSet& password = PasswordLiteralTriggers();
-  if (!password.Has(STR_CONST) && KelvoIsPasswordImage(image)) password = QmkOperSet{STR_CONST};
-  QmkOperSet& nxXd = NxXdLiteralTriggers();
-  if (!nxXd.Has(STR_CONST) && KelvoIsNxXdImage(image)) nxXd = QmkOperSet{STR_CONST};
+  if (!passwordLiteralSeen && KelvoIsPasswordImage(image)) passwordLiteralSeen = true;
+  if (!nxXdLiteralSeen && KelvoIsNxXdImage(image)) nxXdLiteralSeen = true;
 }
 
 // Watches the images of the lengths of both texts.
@@ -62,122 +72,71 @@ int WatchLiterals() {
   static const VString password = QuoteString("PASSWORD");
   QmkStrConstWatch.lengths = (uint64_t{1} << password.length) | (uint64_t{1} << kNxXdImageLength);
   QmkStrConstWatch.seen = SeeLiteralImage;
-  QmkAddPerFileRecord(ClearLiteralTriggers);
+  QmkAddPerFileRecord(ClearLiteralWatch);
   return 0;
-}
-
-// The rows of kelvo/conversion_triggers.def by class name.
-const QmkOperSet* TriggerRow(const char* className) {
-  static const std::unordered_map<std::string, QmkOperSet> table = {
-#define KELVO_TRIGGERS(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
-#include "kelvo/conversion_triggers.def"
-#undef KELVO_TRIGGERS
-  };
-  auto it = table.find(className);
-  return it == table.end() ? nullptr : &it->second;
 }
 
 // ImproveThings is offered definitions only for its rule on names with "?";
 // the FSC-ICOBOL-INDICATOR conversion matches only the entry of that name. A
 // definition's image is its element's name, so until an element of such a
 // name has existed in the input file (the element-name watch sees every
-// name, see qmk/name_watch.h) their triggers lack those operations; each
-// input file starts without them (a per-file record). Every other operation
-// of ImproveThings' row stays, so its other offers are unchanged.
-const QmkOperSet& ImproveThingsWithout() {
-  static const QmkOperSet without = [] {
-    const QmkOperSet& row = *TriggerRow("ImproveThings");
+// name, see qmk/name_watch.h) their triggers lack those operations. Every
+// other operation of ImproveThings' row stays, so its other offers are
+// unchanged.
+bool questionMarkNamed = false;
+bool fcsIndicatorNamed = false;
+
+const QmkOperSet& NamedObjDefOnceQuestionMarkNamed(const QmkOperSet& row) {
+  static const QmkOperSet without = [&row] {
     QmkOperSet set;
     for (int op = 0; op < QMK_OPER_COUNT; op++)
       if (row.Has(op) && op != NAMED_OBJ_DEF) set.Add(op);
     return set;
   }();
-  return without;
+  return questionMarkNamed ? row : without;
 }
 
-QmkOperSet& ImproveThingsTriggers() {
-  static QmkOperSet triggers = ImproveThingsWithout();
-  return triggers;
-}
+constexpr auto OnceFcsIndicatorNamed = Once<fcsIndicatorNamed>;
 
-QmkOperSet& FcsIndicatorTriggers() {
-  static QmkOperSet triggers;
-  return triggers;
-}
-
-void ClearNameTriggers() {
-  ImproveThingsTriggers() = ImproveThingsWithout();
-  FcsIndicatorTriggers() = QmkOperSet();
+void ClearNameWatch() {
+  questionMarkNamed = false;
+  fcsIndicatorNamed = false;
 }
 
 void SeeElementName(const VString& name) {
-  QmkOperSet& improve = ImproveThingsTriggers();
-  if (!improve.Has(NAMED_OBJ_DEF) && name.length && memchr(name.text, '?', name.length)) improve.Add(NAMED_OBJ_DEF);
-  QmkOperSet& indicator = FcsIndicatorTriggers();
-  if (!indicator.Has(DECL_DD_ENTRY) && name == "FSC-ICOBOL-INDICATOR") indicator = QmkOperSet{DECL_DD_ENTRY};
+  if (!questionMarkNamed && name.length && memchr(name.text, '?', name.length)) questionMarkNamed = true;
+  if (!fcsIndicatorNamed && name == "FSC-ICOBOL-INDICATOR") fcsIndicatorNamed = true;
 }
 
 int WatchNames() {
   QmkElementNameWatch.seen = SeeElementName;
-  QmkAddPerFileRecord(ClearNameTriggers);
+  QmkAddPerFileRecord(ClearNameWatch);
   return 0;
-}
-
-// The rows of kelvo/conversion_triggers.def by class name, the watched sets
-// for the classes that keep them; no operation for a conversion not built yet.
-const QmkOperSet* TriggersOf(const char* className) {
-  static const QmkOperSet none;
-  if (KelvoIsNotBuilt(className)) return &none;
-  if (std::string(className) == "ZrpUncommentFSCSpecificCode") return &FujitsuCodeTriggers();
-  if (std::string(className) == "PasswordProgramNameToFpasswrdProgramName") return &PasswordLiteralTriggers();
-  if (std::string(className) == "ZrpDeleteNXXDToCall") return &NxXdLiteralTriggers();
-  if (std::string(className) == "ImproveThings") return &ImproveThingsTriggers();
-  if (std::string(className) == "FcsIndicator0To1") return &FcsIndicatorTriggers();
-  return TriggerRow(className);
-}
-
-// The rows of kelvo/conversion_requires.def by class name.
-const QmkOperSet* RequiresOf(const char* className) {
-  static const std::unordered_map<std::string, QmkOperSet> table = {
-#define KELVO_REQUIRES(Name, ...) {#Name, QmkOperSet{__VA_ARGS__}},
-#include "kelvo/conversion_requires.def"
-#undef KELVO_REQUIRES
-  };
-  auto it = table.find(className);
-  return it == table.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
-void KelvoSetFujitsuCodeMarked(bool marked) {
-  FujitsuCodeTriggers() = marked ? EveryOperation() : QmkOperSet();
-}
-
-bool KelvoMarkNotBuilt(const char* className) { return NotBuilt().insert(className).second; }
-bool KelvoIsNotBuilt(const char* className) { return NotBuilt().count(className) > 0; }
+void KelvoSetFujitsuCodeMarked(bool marked) { fujitsuCodeMarked = marked; }
 
 // The common operations of every class of the catalogue. The description is
 // stored and answered without one enclosing "(" and ")" (none of the
 // catalogue's texts has them).
-#define KELVO_CONVERSION_CLASS(Name, Description)                                                \
+#define KELVO_CONVERSION_CLASS(Name, Description, TriggerSpec, ...)                             \
   Name::Name() : QmkTransform(#Name, VString(Description).StripEnclosing('(', ')')) {}           \
   QmkTransform* Name::Create() { return new Name(); }                                           \
   QmkTransform* Name::Clone() const { return new Name(*this); }                                 \
   VString Name::GetName() const { return #Name; }                                               \
   VString Name::GetDescription() const { return VString(Description).StripEnclosing('(', ')'); } \
-  const QmkOperSet* Name::Triggers() const {                                                    \
-    static const QmkOperSet* const triggers = TriggersOf(#Name);                                \
-    return triggers;                                                                            \
-  }                                                                                             \
-  const QmkOperSet* Name::Requires() const {                                                    \
-    static const QmkOperSet* const required = RequiresOf(#Name);                                \
-    return required;                                                                            \
-  }
+  const QmkOperSet* Name::Triggers() const { return TriggerSpec; }                              \
+  const QmkOperSet* Name::Requires() const { return OrNull(__VA_ARGS__); }
 #include "kelvo/conversion_classes.def"
 #undef KELVO_CONVERSION_CLASS
+#undef KELVO_TRIGGERS
+#undef KELVO_TRIGGERS_FROM
+#undef KELVO_REQUIRES
 
 void KelvoRegisterConversionClasses() {
-#define KELVO_CONVERSION_CLASS(Name, Description) QmkRegisterTransformClass<Name>();
+#define KELVO_CONVERSION_CLASS(Name, ...) QmkRegisterTransformClass<Name>();
 #include "kelvo/conversion_classes.def"
 #undef KELVO_CONVERSION_CLASS
 }

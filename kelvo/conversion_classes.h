@@ -1,15 +1,16 @@
-// The conversion's own transformation classes (kelvo/conversion_classes.def):
-// 49 classes of one shape. Each derives from QmkTransform without fields of
-// its own, is registered by its class name at start-up, is made by its factory
-// Create (also through QmkTransform::NewByName), clones itself, and answers
-// its catalogue name and description. Only Transform differs: each class
-// defines it in the file of its conversion; the conversions not built yet
-// answer 65 for every node (kelvo/conversion_stubs.cpp).
+// The conversion's own transformation classes, declared from the class table
+// (kelvo/conversion_classes.def): 49 classes of one shape. Each derives from
+// QmkTransform without fields of its own, is registered by its class name at
+// start-up, is made by its factory Create (also through
+// QmkTransform::NewByName), clones itself, answers its catalogue name and
+// description, and offers the walker the triggers and requirements of its
+// row. Only Transform differs: each class defines it in the file of its
+// conversion.
 #pragma once
 
 #include "qmk/transform/transform.h"
 
-#define KELVO_CONVERSION_CLASS(Name, Description)                                   \
+#define KELVO_CONVERSION_CLASS(Name, Description, ...)                              \
   class Name : public QmkTransform {                                                \
   public:                                                                           \
     /* Named after the class, with the class description. */                        \
@@ -19,9 +20,9 @@
     VString GetName() const override;                                               \
     VString GetDescription() const override;                                        \
     int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override; \
-    /* The row of the class in kelvo/conversion_triggers.def, if any. */            \
+    /* The triggers of the class's row (kelvo/conversion_classes.def). */           \
     const QmkOperSet* Triggers() const override;                                    \
-    /* The row of the class in kelvo/conversion_requires.def, if any. */            \
+    /* The requirement of the class's row, or null. */                              \
     const QmkOperSet* Requires() const override;                                    \
                                                                                     \
   protected:                                                                        \
@@ -32,11 +33,6 @@
 
 // Registers the 49 classes (once; also run during static initialisation).
 void KelvoRegisterConversionClasses();
-
-// Records a conversion that is not built yet (kelvo/conversion_stubs.cpp): it
-// matches no node, so its walks are passed over. True when it was recorded.
-bool KelvoMarkNotBuilt(const char* className);
-bool KelvoIsNotBuilt(const char* className);
 
 // The comment text that opens the lines ZrpUncommentFSCSpecificCode
 // uncomments.

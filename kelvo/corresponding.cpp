@@ -15,7 +15,6 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/name_nodes.h"
-#include "qmk/picture.h"
 
 namespace {
 

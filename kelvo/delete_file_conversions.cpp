@@ -8,7 +8,6 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 
 bool KelvoIsNxXdImage(const VString& image) {
   // Both texts have five characters; the two letters in either case.

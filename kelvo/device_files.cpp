@@ -13,7 +13,6 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 
 // ---------------------------------------------------------------------------
 // Walks over uses

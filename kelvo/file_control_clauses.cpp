@@ -5,7 +5,6 @@
 // warnings where nothing is converted.
 #include "kelvo/conversion_classes.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -18,11 +17,10 @@ namespace {
 // result of the offer.
 constexpr int kNoMatch = -1;
 
-QmkExpr* Slot(QmkExpr* node, int i) { return QmkFilledSlot(node, i); }
 bool Is(QmkExpr* node, int op) { return node && node->Oper() == op; }
 
 // A reference, or the table of a subscripted table element.
-QmkExpr* Referenced(QmkExpr* node) { return Is(node, TABLE_ELT) ? Slot(node, TABELT_TABLE) : node; }
+QmkExpr* Referenced(QmkExpr* node) { return Is(node, TABLE_ELT) ? QmkFilledSlot(node, TABELT_TABLE) : node; }
 
 // A reference that the test accepts. The tests accept only a NAMED_OBJ_USE,
 // so a search passes over the subtrees that hold none; while traces are
@@ -103,7 +101,7 @@ public:
       case STMT_CALL: return Try({&K::InsertString, &K::MorkTulvex});
       case STMT_STOP: return Try({&K::StopAfterExit});
       case AR_ADD: return OnArgs(node_, &K::LiteralOne, 1);
-      case EX_ARITH_ADD_TO: return OnArgs(Slot(node_, ADD_ATO_FROM), &K::LiteralOne);
+      case EX_ARITH_ADD_TO: return OnArgs(QmkFilledSlot(node_, ADD_ATO_FROM), &K::LiteralOne);
       default: return QMK_TRANS_NOT_APPLICABLE;
     }
   }
@@ -129,7 +127,7 @@ private:
     QmkExpr* const offered = node_;
     int result = QMK_TRANS_NOT_APPLICABLE;
     for (int i = first; i < parent->ArgCount(); i++) {
-      node_ = Slot(parent, i);
+      node_ = QmkFilledSlot(parent, i);
       if (!node_) continue;
       QmkCurrentExpr = node_;
       if ((this->*rewrite)() == 0) result = 0;
@@ -147,7 +145,7 @@ private:
 
   // 1. Sections FILES and PROCESS get the suffix -FSC.
   int SectionNames() {
-    QmkExpr* name = Is(node_, SECTION_PROC) ? Slot(node_, SECTION_NAME) : nullptr;
+    QmkExpr* name = Is(node_, SECTION_PROC) ? QmkFilledSlot(node_, SECTION_NAME) : nullptr;
     if (!Is(name, NAMED_OBJ_DEF) || (!(name->Image() == "FILES") && !(name->Image() == "PROCESS"))) return kNoMatch;
     if (Apply()) QmkRenameDefAndAllUses(name, name->Image() + "-FSC", 0);
     return 0;
@@ -156,10 +154,10 @@ private:
   // 2. A SECURE screen field with USING becomes a TO field.
   int SecureUsing() {
     QmkExpr* entry = Is(node_, ACCP_SECURE) ? node_->Parent() : nullptr;
-    QmkExpr* usingClause = Is(entry, DECL_SCRD_ENTRY) ? Slot(entry, IX_SCRD_USING) : nullptr;
+    QmkExpr* usingClause = Is(entry, DECL_SCRD_ENTRY) ? QmkFilledSlot(entry, IX_SCRD_USING) : nullptr;
     if (!usingClause) return kNoMatch;
     if (!Apply()) return 0;
-    QmkExpr* item = Slot(usingClause, SCRD_USING__IDENT);
+    QmkExpr* item = QmkFilledSlot(usingClause, SCRD_USING__IDENT);
     if (item) ResetFromSrcWalker(item->DelThis());
     DelAndDestroy(usingClause);
     entry->SetArg(IX_SCRD_TO, new QmkExprOper(SCRD_TO, item));
@@ -190,8 +188,8 @@ private:
 
   // The bounds of a value range when both are nonnumeric literals.
   bool LiteralRange(QmkExpr*& from, QmkExpr*& to) {
-    from = Is(node_, EX_VALUE_RANGE) ? Slot(node_, EX_VALUE_RANGE__FROM) : nullptr;
-    to = from ? Slot(node_, EX_VALUE_RANGE__TO) : nullptr;
+    from = Is(node_, EX_VALUE_RANGE) ? QmkFilledSlot(node_, EX_VALUE_RANGE__FROM) : nullptr;
+    to = from ? QmkFilledSlot(node_, EX_VALUE_RANGE__TO) : nullptr;
     return Is(from, STR_CONST) && Is(to, STR_CONST);
   }
 
@@ -228,15 +226,15 @@ private:
   // 7. A condition variable without PICTURE and subordinate items gets
   // PICTURE X(n) from its condition's first value.
   int ConditionPicture() {
-    QmkExpr* from = Is(node_, EX_VALUE_RANGE) ? Slot(node_, EX_VALUE_RANGE__FROM) : nullptr;
+    QmkExpr* from = Is(node_, EX_VALUE_RANGE) ? QmkFilledSlot(node_, EX_VALUE_RANGE__FROM) : nullptr;
     if (!Is(from, STR_CONST)) return kNoMatch;
     QmkExpr* condition = FindAncestor(node_, QmkOperPred(DECL_DD));
-    if (!condition || !Is(Slot(condition, DDH_ENTRY), DECL_COND_ENTRY)) return kNoMatch;
+    if (!condition || !Is(QmkFilledSlot(condition, DDH_ENTRY), DECL_COND_ENTRY)) return kNoMatch;
     QmkExpr* list = condition->Parent();
     QmkExpr* variable = list ? list->Parent() : nullptr;
-    QmkExpr* entry = Is(variable, DECL_DD) ? Slot(variable, DDH_ENTRY) : nullptr;
-    if (!Is(entry, DECL_DD_ENTRY) || Slot(entry, DD_PICTURE)) return kNoMatch;
-    if (FindDescendant(Slot(variable, DDH_ARGS), QmkOperPred(DECL_DD_ENTRY))) return kNoMatch;
+    QmkExpr* entry = Is(variable, DECL_DD) ? QmkFilledSlot(variable, DDH_ENTRY) : nullptr;
+    if (!Is(entry, DECL_DD_ENTRY) || QmkFilledSlot(entry, DD_PICTURE)) return kNoMatch;
+    if (FindDescendant(QmkFilledSlot(variable, DDH_ARGS), QmkOperPred(DECL_DD_ENTRY))) return kNoMatch;
     if (Apply()) entry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", from->Image().length - 2)));
     return 0;
   }
@@ -266,10 +264,10 @@ private:
 
   // 10. VALUE LOW-VALUES of a COMP-5 item becomes VALUE 0.
   int LowValueComp5() {
-    QmkExpr* value = Is(node_, DX_VALUE) ? Slot(node_, DX_VALUE__LITERAL) : nullptr;
+    QmkExpr* value = Is(node_, DX_VALUE) ? QmkFilledSlot(node_, DX_VALUE__LITERAL) : nullptr;
     QmkExpr* entry = value ? node_->Parent() : nullptr;
     if (!Is(value, FIG_LOW_VALUE) || !Is(entry, DECL_DD_ENTRY)) return kNoMatch;
-    if (!FindDescendant(Slot(entry, DD_USAGE), QmkOperPred(DU_COMP_5))) return kNoMatch;
+    if (!FindDescendant(QmkFilledSlot(entry, DD_USAGE), QmkOperPred(DU_COMP_5))) return kNoMatch;
     if (Apply()) ReplaceAndDestroyForever(value, new QmkIntNumConst(0));
     return 0;
   }
@@ -291,8 +289,8 @@ private:
   // 12. A nonnumeric value moved to numeric items goes to their
   // alphanumeric redefinitions. The offer goes on with the later checks.
   int TextToNumeric() {
-    if (!Is(node_, STMT_MOVE) || !IsNonNumericLookingLiteral(Slot(node_, MOVE_SOURCE))) return kNoMatch;
-    QmkExpr* dests = Slot(node_, MOVE_DESTS);
+    if (!Is(node_, STMT_MOVE) || !IsNonNumericLookingLiteral(QmkFilledSlot(node_, MOVE_SOURCE))) return kNoMatch;
+    QmkExpr* dests = QmkFilledSlot(node_, MOVE_DESTS);
     QmkCheck(dests != nullptr, "Null list in ForAllListItems");
     for (int i = 0; i < dests->ArgCount(); i++) {
       QmkExpr* use = Referenced(dests->Args(i));
@@ -306,9 +304,9 @@ private:
   // 13. MOVE 0 to an alphanumeric item moves ZERO; not counted, and the
   // offer goes on.
   int ZeroToText() {
-    QmkExpr* source = Is(node_, STMT_MOVE) ? Slot(node_, MOVE_SOURCE) : nullptr;
+    QmkExpr* source = Is(node_, STMT_MOVE) ? QmkFilledSlot(node_, MOVE_SOURCE) : nullptr;
     if (Is(source, INT_NUM_CONST) && source->Image() == "0" &&
-        FindDescendant(Slot(node_, MOVE_DESTS), UseTestPred(IsUseOfAlphanumericDataItem)))
+        FindDescendant(QmkFilledSlot(node_, MOVE_DESTS), UseTestPred(IsUseOfAlphanumericDataItem)))
       ReplaceAndDestroyForever(source, new QmkExprOper(FIG_ZERO));
     return kNoMatch;
   }
@@ -333,7 +331,7 @@ private:
 
   // The called program's literal when it is exactly the name in double quotes.
   bool Calls(const char* name) {
-    QmkExpr* program = Is(node_, STMT_CALL) ? Slot(node_, CALL_PROGRAM) : nullptr;
+    QmkExpr* program = Is(node_, STMT_CALL) ? QmkFilledSlot(node_, CALL_PROGRAM) : nullptr;
     if (!Is(program, STR_CONST)) return false;
     const VString& image = program->Image();
     const size_t length = strlen(name);
@@ -344,12 +342,12 @@ private:
   // 15. CALL "ic_insert_string" USING a b c d becomes MOVE a TO b (c : d).
   int InsertString() {
     if (!Calls("ic_insert_string")) return kNoMatch;
-    QmkExpr* args = Slot(Slot(node_, CALL_USING), EX_CALL_USING__ARGS);
+    QmkExpr* args = QmkFilledSlot(QmkFilledSlot(node_, CALL_USING), EX_CALL_USING__ARGS);
     if (!args || args->ArgCount() != 4) return kNoMatch;
     if (!Apply()) return 0;
     QmkExpr* item[4];
     for (int i = 0; i < 4; i++) {
-      QmkExpr* arg = Slot(args->Args(i), CALLARG_IDENT_LITER);
+      QmkExpr* arg = QmkFilledSlot(args->Args(i), CALLARG_IDENT_LITER);
       item[i] = arg ? ResetFromSrcWalker(arg->DelThis()) : nullptr;
     }
     QmkExpr* target = new QmkExprOper(REFERENCE_MOD, item[1], item[2], item[3]);
@@ -378,9 +376,9 @@ private:
   // 18. A MOVE of an item to its only destination, a redefinition partner,
   // goes: the two share their storage.
   int PartnerMove() {
-    QmkExpr* source = Is(node_, STMT_MOVE) ? Slot(node_, MOVE_SOURCE) : nullptr;
+    QmkExpr* source = Is(node_, STMT_MOVE) ? QmkFilledSlot(node_, MOVE_SOURCE) : nullptr;
     if (!Is(source, NAMED_OBJ_USE) || !GetDefForUse(source)) return kNoMatch;
-    QmkExpr* dests = Slot(node_, MOVE_DESTS);
+    QmkExpr* dests = QmkFilledSlot(node_, MOVE_DESTS);
     QmkExpr* partner = FindDescendant(dests, RedefinitionPartnerPred(GetDefForUse(source)));
     if (!partner || !Is(partner->Parent(), IDENT_LIST) || partner->Parent()->ArgCount() != 1) return kNoMatch;
     if (Apply()) KelvoDeleteStatement(node_);
@@ -393,7 +391,7 @@ private:
     if (!Is(node_, INT_NUM_CONST) || node_->IntValue() != 1) return kNoMatch;
     QmkExpr* parent = node_->Parent();
     QmkExpr* owner = parent ? parent->Parent() : nullptr;
-    const bool addend = Is(owner, EX_ARITH_ADD_TO) && Slot(owner, ADD_ATO_FROM) == parent;
+    const bool addend = Is(owner, EX_ARITH_ADD_TO) && QmkFilledSlot(owner, ADD_ATO_FROM) == parent;
     const bool secondOperand = Is(parent, AR_ADD) && node_->FindMe() == 1;
     if (!addend && !secondOperand) return kNoMatch;
     // One pass up the tree: the nearest addition of each kind and whether an
@@ -443,14 +441,14 @@ namespace {
 // The elementary items below the group holder that take its usage (they have
 // no USAGE clause of their own) become PICTURE 9(9) USAGE COMP-5.
 void IndexItemsToComp5(QmkExpr* group) {
-  QmkExpr* list = Slot(group, DDH_ARGS);
+  QmkExpr* list = QmkFilledSlot(group, DDH_ARGS);
   for (int i = 0; list && i < list->ArgCount(); i++) {
     QmkExpr* holder = list->Args(i);
-    QmkExpr* entry = Is(holder, DECL_DD) ? Slot(holder, DDH_ENTRY) : nullptr;
+    QmkExpr* entry = Is(holder, DECL_DD) ? QmkFilledSlot(holder, DDH_ENTRY) : nullptr;
     if (!Is(entry, DECL_DD_ENTRY)) continue;
     if (HasSubordinateMatching(holder)) {
       IndexItemsToComp5(holder);
-    } else if (!Slot(entry, DD_USAGE)) {
+    } else if (!QmkFilledSlot(entry, DD_USAGE)) {
       entry->SetArg(DD_PICTURE, CreatePictureClause("9(9)"));
       entry->SetArg(DD_USAGE, CreateUsageComp5());
     }
@@ -468,7 +466,7 @@ int ImproveThingsPass2::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkEx
   // A group takes no PICTURE: its USAGE INDEX is that of its elementary
   // items, which get the PICTURE and the usage, and the group loses it.
   QmkExpr* holder = entry->Parent();
-  if (Is(holder, DECL_DD) && HasSubordinateMatching(holder) && Slot(entry, DD_USAGE) == node->Parent()) {
+  if (Is(holder, DECL_DD) && HasSubordinateMatching(holder) && QmkFilledSlot(entry, DD_USAGE) == node->Parent()) {
     IndexItemsToComp5(holder);
     DelAndDestroy(entry->Args(DD_USAGE));
     return 0;

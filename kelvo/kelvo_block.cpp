@@ -1,7 +1,8 @@
 #include "kelvo/kelvo_block.h"
 
 #include <ostream>
-#include <utility>
+#include <string_view>
+#include <type_traits>
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_options.h"
@@ -16,148 +17,90 @@ namespace {
 
 const char* const kKelvoName = "Kelvo";
 const char* const kKelvoDescription = "Convert ICobol to Fujitsu Cobol97";
-const char* const kEndStatementBracketsDescription = "Add end-statement brackets";
-
-// Adds the new child, owned, to the parent; its position.
-int Add(QmkTransform* parent, QmkTransform* child) { return parent->AddSubTransform(child, 1); }
-
-// The 52 conversions of KelvoGeneral, in order of application.
-void AddGeneralConversions(QmkTransform* general) {
-  Add(general, new AddCompilerSettingsLineAtTheTop("AddFujitsuSettingsForICobol",
-                                                   "Add Fujitsu compiler settings for ICobol dialect converter",
-                                                   " @OPTIONS BINARY(BYTE)"));
-  Add(general, new RenameKeyword("RenameNamesThatAreFujitsuKeywords",
-                                 "Rename data names that are Fujitsu Cobol keywords", QMK_DIALECT_FSC, "-FSC"));
-  Add(general, new FcsIndicator0To1());
-  Add(general, new ProcessLinkageSectionItemsUsedAsParameters());
-  Add(general, new AlphabeticSwitchToNumericSwitch());
-  Add(general, new ZrpUncommentFSCSpecificCode());
-  Add(general, new CommentOutAlternateKeyOccurs());
-  Add(general, new RemoveAlternateKeySuppress());
-  Add(general, new SplitKeyToSplitKeyComponentList());
-  Add(general, new DeleteSplitKeyDefinition());
-  Add(general, new SplitStatementsWithItemList("SplitOpenStatements1",
-                                               "Split OPEN statements so that each one opens 1 file only (pass 1)",
-                                               EX_OPEN_CLAUSE, 2));
-  Add(general, new SplitStatementsWithItemList("SplitOpenStatements2",
-                                               "Split OPEN statements so that each one opens 1 file only (pass 2)",
-                                               STMT_OPEN, 0));
-  Add(general, new ZrpDeleteNXXDToCall());
-  Add(general, new ChangeNamesOfRelativeAndIndexedFiles());
-  Add(general, new FurnishCallStatementsWithCodeUpdatingExceptionStatus());
-  Add(general, new DeleteFileToCall());
-  Add(general, new FurnishIOStatementsWithCodeUpdatingExceptionStatus());
-  Add(general, new WarnAboutAdvancingClauseUsedWithSequentialFile());
-  Add(general, new RemoveAssignToDiskPath());
-  Add(general, new RemoveAssignToDisplayOrPrinterOrKeyboard());
-  Add(general, new WarnOnAssignToPrinterLiteral());
-  Add(general, new CommentOutSortMergeDeclaratives());
-  Add(general, new MakeLockModeAutomaticByDefault());
-  Add(general, new MakeAllFilesOptionalByDefault());
-  Add(general, new MSStyleLockingClauseToTheCorrespondingFSCLockModeClause());
-  Add(general, new FurnishOpenStatementsWithErrorHandlingCode());
-  Add(general, new ProcessCompressedScreenDescriptions());
-  Add(general, new RemoveDisplayWithNoAdvancingForCompressedScreenDescriptions());
-  Add(general, new IScreenAttributesToFscScreenAttributes());
-  Add(general, new AcceptFromIOFToCallOrMove());
-  Add(general, new FurnishAcceptStatementsWithCodeUpdatingCrtStatus());
-  Add(general, new ProcessCallTopmost());
-  Add(general, new CallVBarToCall());
-  Add(general, new ConvertCallProgram_N_RenameFile());
-  Add(general, new ConvertCallProgram_P_PrinterControl());
-  Add(general, new ConvertCallProgram_S_StopRuntime());
-  Add(general, new ConvertCallProgram_D_FreeDiskSpace());
-  Add(general, new ConvertCallProgram_F_ResolveFileName());
-  Add(general, new ConvertCallProgram_F_CountFiles());
-  Add(general, new ConvertCallProgram_G_SystemMessageLookup());
-  Add(general, new ConvertCallProgram_M_MoveFileData());
-  Add(general, new ConvertCallProgramLiteralToCallProgramVar());
-  Add(general, new WarnOnConvertCallProgram());
-  Add(general, new SplitMultiitemDisplayStatements());
-  Add(general, new RenameParagraphsWithNonUniqueNames());
-  Add(general, new InsertEBCDICSignValuesConversionCode());
-  Add(general, new PasswordProgramNameToFpasswrdProgramName());
-  Add(general, new AcceptWSItemToAcceptSSItem());
-  Add(general, new ImproveThings());
-  Add(general, new ImproveThingsPass2());
-  Add(general, new ConvertAcceptsAndDisplaysWithCheck());
-  Add(general, new AddEndBracketStatements("AddEndStmtBrackets", kEndStatementBracketsDescription, 0));
-}
 
 // Walk stops: conversions whose matches stand only in some divisions of a
 // program pass over the others (and over the symbol table), which the
 // summaries of operations of their walks cannot tell from the divisions
-// that hold them. Not while every walk is walked in full
-// (QmkSkipUntriggeredWalks 0), so that such runs prove the stops.
-// The walker asks at every node it visits: the operation is tested first.
+// that hold them. They are this converter's own optimisation, set per
+// instance in kelvo/conversion_tree.def: a transformation in itself has no
+// cut-off. A stop may cut only subtrees in which its class can never match.
+// Not while every walk is walked in full (QmkSkipUntriggeredWalks 0), so that
+// such runs prove the stops. The walker asks at every node it visits: the
+// operation is tested first.
 template <int... Opers>
 int StopsAt(QmkExpr* node, QmkExpr* root) {
   const int op = node->Oper();
   if (!((op == Opers) || ...)) return 0;
   return QmkSkipUntriggeredWalks && node != root;
 }
+// Statements, paragraph names, called program names, USAGE INDEX clauses and
+// the like.
 constexpr QmkTransCutOffFn OnlyInProcedureDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST>;
 constexpr QmkTransCutOffFn OnlyInDataDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
+// Literals of the data and procedure divisions.
 constexpr QmkTransCutOffFn NotInIdentificationOrEnvironmentDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, SYMBOL_TABLE_ELT_LIST>;
+// Locking clauses of file control and of OPEN statements.
 constexpr QmkTransCutOffFn NotInIdentificationOrDataDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_DATA, SYMBOL_TABLE_ELT_LIST>;
 constexpr QmkTransCutOffFn OnlyAtPrograms =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_ENVIRONMENT, DIVISION_DATA, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
+// The devices of ASSIGN clauses.
 constexpr QmkTransCutOffFn OnlyInEnvironmentDivision =
     StopsAt<DIVISION_IDENTIFICATION, DIVISION_DATA, DIVISION_PROCEDURE, SYMBOL_TABLE_ELT_LIST>;
 // A source file is never inside a program.
 constexpr QmkTransCutOffFn OnlyAtTheFile = StopsAt<COBOL_PROGRAM_LIST, SYMBOL_TABLE_ELT_LIST>;
+constexpr QmkTransCutOffFn NoStop = nullptr;
 
-// The conversions whose matches are statements, paragraph names, called
-// program names (literals in the data and procedure divisions), locking
-// clauses (of file control and OPEN), USAGE INDEX clauses, programs, the
-// devices of ASSIGN clauses or the source file get their stops.
-void SetWalkStops(QmkTransform* block) {
-  static const std::pair<const char*, QmkTransCutOffFn> kStops[] = {
-      {"SplitOpenStatements1", OnlyInProcedureDivision},
-      {"SplitOpenStatements2", OnlyInProcedureDivision},
-      {"AcceptFromIOFToCallOrMove", OnlyInProcedureDivision},
-      {"FurnishAcceptStatementsWithCodeUpdatingCrtStatus", OnlyInProcedureDivision},
-      {"SplitMultiitemDisplayStatements", OnlyInProcedureDivision},
-      {"FurnishIOStatementsWithCodeUpdatingExceptionStatus", OnlyInProcedureDivision},
-      {"FurnishCallStatementsWithCodeUpdatingExceptionStatus", OnlyInProcedureDivision},
-      {"DeleteFileToCall", OnlyInProcedureDivision},
-      {"ProcessCallTopmost", OnlyInProcedureDivision},
-      {"CallVBarToCall", OnlyInProcedureDivision},
-      {"ConvertCallProgram_P_PrinterControl", OnlyInProcedureDivision},
-      {"ConvertCallProgram_S_StopRuntime", OnlyInProcedureDivision},
-      {"ConvertCallProgram_D_FreeDiskSpace", OnlyInProcedureDivision},
-      {"ConvertCallProgram_F_ResolveFileName", OnlyInProcedureDivision},
-      {"ConvertCallProgram_F_CountFiles", OnlyInProcedureDivision},
-      {"ConvertCallProgram_G_SystemMessageLookup", OnlyInProcedureDivision},
-      {"ConvertCallProgram_M_MoveFileData", OnlyInProcedureDivision},
-      {"ConvertCallProgramLiteralToCallProgramVar", OnlyInProcedureDivision},
-      {"WarnOnConvertCallProgram", OnlyInProcedureDivision},
-      {"AcceptWSItemToAcceptSSItem", OnlyInProcedureDivision},
-      {"ConvertAcceptsAndDisplaysWithCheck", OnlyInProcedureDivision},
-      {"AddEndStmtBrackets", OnlyInProcedureDivision},
-      {"AddEndStatementBrackets", OnlyInProcedureDivision},
-      {"InitializeTallyItem", OnlyInProcedureDivision},
-      {"DeleteCancelStatementsForInitialPrograms", OnlyInProcedureDivision},
-      {"RenameParagraphsWithNonUniqueNames", OnlyInProcedureDivision},
-      {"PasswordProgramNameToFpasswrdProgramName", NotInIdentificationOrEnvironmentDivision},
-      {"MSStyleLockingClauseToTheCorrespondingFSCLockModeClause", NotInIdentificationOrDataDivision},
-      {"ImproveThingsPass2", OnlyInDataDivision},
-      {"SetInitialInAccordanceWithNotInitialFile", OnlyAtPrograms},
-      {"WarnOnAssignToPrinterLiteral", OnlyInEnvironmentDivision},
-      {"AddFujitsuSettingsForICobol", OnlyAtTheFile},
-  };
-  for (int i = 0; i < block->refCount; i++) {
-    QmkTransform* target = block->refs[i].Get();
-    if (!target) continue;
-    for (const auto& [name, stop] : kStops)
-      if (target->instName == name) target->cutOff = stop;
-    SetWalkStops(target);
-  }
+// The Description column of a row that takes the class's own.
+struct ClassDescriptionTag {};
+constexpr ClassDescriptionTag ClassDescription;
+
+// The object of a row: by the class's default constructor, or from the
+// instance name, its own description and the parameters.
+template <class C>
+C* NewInstance(const char*, ClassDescriptionTag) {
+  return new C();
 }
+template <class C, class... Parameters>
+C* NewInstance(const char* instance, const char* description, Parameters... parameters) {
+  return new C(instance, description, parameters...);
+}
+
+// A row that takes the class's description is named after its class.
+constexpr bool NamedAfterClass(std::string_view instance, std::string_view className, ClassDescriptionTag) {
+  return instance == className;
+}
+constexpr bool NamedAfterClass(std::string_view, std::string_view, const char*) { return true; }
+
+// Adds the new child, owned, to the parent with the active flag; its
+// position.
+int Add(QmkvBlock* parent, QmkTransform* child, int active) {
+  const int position = parent->AddSubTransform(child, 1);
+  parent->refs[position].active = active;
+  return position;
+}
+
+// The further constructor arguments of a row, behind a comma when there are
+// any.
+#define KELVO_PARAMETERS(...) __VA_OPT__(, ) __VA_ARGS__
+
+// The number of rows of the instance table whose class is C: one for every
+// conversion class.
+template <class C>
+constexpr int InstancesOf() {
+  int count = 0;
+#define KELVO_INSTANCE(Parent, Instance, Class, ...) count += std::is_same_v<C, Class>;
+#include "kelvo/conversion_tree.def"
+#undef KELVO_INSTANCE
+  return count;
+}
+#define KELVO_CONVERSION_CLASS(Name, ...) \
+  static_assert(InstancesOf<Name>() == 1, "the conversion tree needs exactly one instance of " #Name);
+#include "kelvo/conversion_classes.def"
+#undef KELVO_CONVERSION_CLASS
 
 // The texts of the per-conversion options: the option records point into
 // them, so they live until the run ends.
@@ -169,28 +112,18 @@ int PerConversionCount = 0;
 }  // namespace
 
 QmkvKelvo::QmkvKelvo() : QmkvBlock(kKelvoName, kKelvoDescription, 1) {
-  moveIOStatementsToCopybooksPos = Add(this, new ZrpMoveIOStatementsToCopybooks());
-  refs[moveIOStatementsToCopybooksPos].active = 0;
-
-  QmkTransform* general = new QmkvBlock("KelvoGeneral", "General Kelvo block", 1);
-  kelvoGeneralPos = Add(this, general);
-  AddGeneralConversions(general);
-
-  usageBinaryToDisplayXsPos = Add(this, new UsageBinaryToDisplayXs());
-  addStubsPos = Add(this, new AddStubsToUndefinedNamedObjects());
-  initializeTallyItemPos = Add(this, new InitializeTallyItem());
-  addEndStatementBracketsPos =
-      Add(this, new AddEndBracketStatements("AddEndStatementBrackets", kEndStatementBracketsDescription, 1));
-
-  QmkTransform* performance =
-      new QmkvBlock("KelvoPerformanceOptimizations", "Transformations for performance optimization", 1);
-  performanceOptimizationsPos = Add(this, performance);
-  Add(performance, new SetInitialInAccordanceWithNotInitialFile());
-  Add(performance, new InitialzeValuesInInitialPrograms());
-  Add(performance, new DeleteCancelStatementsForInitialPrograms());
-
-  Add(this, new ShortenLongNames());
-  SetWalkStops(this);
+  // Each row's object is a local named after its instance, so that later rows
+  // can name it as their parent.
+  QmkvBlock* const instance_Kelvo = this;
+  [[maybe_unused]] int notKept = -1;
+#define KELVO_INSTANCE(Parent, Instance, Class, Description, Parameters, Active, Stop, Position)         \
+  static_assert(NamedAfterClass(#Instance, #Class, Description), #Instance " is not named after its class"); \
+  Class* const instance_##Instance = NewInstance<Class>(#Instance, Description KELVO_PARAMETERS Parameters); \
+  instance_##Instance->cutOff = Stop;                                                                     \
+  Position = Add(instance_##Parent, instance_##Instance, Active);
+#include "kelvo/conversion_tree.def"
+#undef KELVO_INSTANCE
+#undef KELVO_PARAMETERS
 }
 
 QmkTransform* QmkvKelvo::Create() { return new QmkvKelvo(); }

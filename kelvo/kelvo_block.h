@@ -6,7 +6,9 @@
 // publishes the values the conversions read while they run
 // (kelvo/kelvo_options.h).
 //
-// The tree, in the order of application (each child walks the whole tree):
+// The tree is the instance table kelvo/conversion_tree.def; its classes are
+// those of kelvo/conversion_classes.def and the generic classes. The block's
+// children, in the order of application (each walks the whole tree):
 //   ZrpMoveIOStatementsToCopybooks     inactive unless its switch is set
 //   KelvoGeneral                       a block of 52 conversions
 //   UsageBinaryToDisplayXs             only under "pic9toX-only"

@@ -5,23 +5,21 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 
 namespace {
-QmkExpr* Filled(QmkExpr* node, int slot) { return QmkSlotFilled(node, slot) ? node->Args(slot) : nullptr; }
 QmkExpr* RegeneratedClone(QmkExpr* node) { return node ? ResetFromSrcWalker(node->Clone()) : nullptr; }
 }  // namespace
 
 CallProgramInfo AnalyzeCallProgram(QmkExpr* stmt) {
   KelvoTrace("AnalyzeCallProgram -- begin test\n");
   CallProgramInfo info;
-  QmkExpr* phrase = stmt && stmt->Oper() == STMT_CALL ? Filled(stmt, CALL_MNEMONIC) : nullptr;
+  QmkExpr* phrase = stmt && stmt->Oper() == STMT_CALL ? QmkFilledSlot(stmt, CALL_MNEMONIC) : nullptr;
   if (!phrase || phrase->Oper() != EX_CALL_PROGRAM) {
     KelvoTrace("AnalyzeCallProgram -- end \n");
     return info;
   }
   KelvoTrace("AnalyzeCallProgram -- begin \n");
-  QmkExpr* program = Filled(stmt, CALL_PROGRAM);
+  QmkExpr* program = QmkFilledSlot(stmt, CALL_PROGRAM);
   if (program && program->Oper() == STR_CONST) {
     const VString& image = program->Image();
     info.code = image.SubStr(1, image.length > 2 && image.text[2] == '#' ? 3 : 2);
@@ -29,13 +27,15 @@ CallProgramInfo AnalyzeCallProgram(QmkExpr* stmt) {
     info.code = "#";
     info.program = RegeneratedClone(program);
   }
-  if (QmkExpr* args = Filled(Filled(stmt, CALL_USING), EX_CALL_USING__ARGS)) {
+  if (QmkExpr* args = QmkFilledSlot(QmkFilledSlot(stmt, CALL_USING), EX_CALL_USING__ARGS)) {
     info.argCount = args->ArgCount();
     QmkExpr** copies[3] = {&info.arg1, &info.arg2, &info.arg3};
     for (int i = 0; i < 3 && i < info.argCount; i++) *copies[i] = RegeneratedClone(args->Args(i));
   }
-  info.onException = RegeneratedClone(Filled(Filled(stmt, CALL_ON_EXC), EX_ON_CALL_EXCEPTION__STMTS));
-  info.notOnException = RegeneratedClone(Filled(Filled(stmt, CALL_NOT_ON_EXC), EX_NOT_ON_CALL_EXCEPTION__STMTS));
+  info.onException = RegeneratedClone(
+      QmkFilledSlot(QmkFilledSlot(stmt, CALL_ON_EXC), EX_ON_CALL_EXCEPTION__STMTS));
+  info.notOnException = RegeneratedClone(
+      QmkFilledSlot(QmkFilledSlot(stmt, CALL_NOT_ON_EXC), EX_NOT_ON_CALL_EXCEPTION__STMTS));
   QmkExpr* next = NextStatement(stmt);
   if (next && next->Oper() == STMT_CANCEL) info.cancel = next;
   KelvoTrace("AnalyzeCallProgram -- end \n");

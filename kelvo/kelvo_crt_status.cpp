@@ -3,7 +3,6 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 #include "qmk/transform/transform.h"
 
 // The CRT STATUS clause goes into the SPECIAL-NAMES of the outermost program

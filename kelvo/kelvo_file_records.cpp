@@ -5,7 +5,6 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/data_hier.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 
 // ---------------------------------------------------------------------------
 // File records

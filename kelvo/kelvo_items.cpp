@@ -5,7 +5,6 @@
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 // ---------------------------------------------------------------------------

@@ -8,12 +8,9 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 namespace {
-
-QmkExpr* Filled(QmkExpr* node, int slot) { return QmkSlotFilled(node, slot) ? node->Args(slot) : nullptr; }
 
 // The data description entry of a data-name definition or FILLER node.
 QmkExpr* DataEntryOf(QmkExpr* def) {
@@ -24,7 +21,7 @@ QmkExpr* DataEntryOf(QmkExpr* def) {
 
 // The level of an entry, which must be an integer constant.
 int LevelOf(QmkExpr* entry) {
-  QmkIntNumConst* level = PPQmkIntNumConst(Filled(entry, DD_LEVEL));
+  QmkIntNumConst* level = PPQmkIntNumConst(QmkFilledSlot(entry, DD_LEVEL));
   QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
   return static_cast<int>(level->IntValue());
 }
@@ -49,7 +46,7 @@ struct CompressedScreenCounter {
   bool Decided() const { return !flag || count >= 3; }
   bool CountSubordinates(QmkExpr* def) {
     QmkExpr* entry = def ? def->Parent() : nullptr;
-    QmkExpr* list = Filled(entry ? entry->Parent() : nullptr, 1);
+    QmkExpr* list = QmkFilledSlot(entry ? entry->Parent() : nullptr, 1);
     if (!list) return false;
     QmkCheck(QmkOperIsList(list->Oper()), "Error in: IterateSubordinateDataItemsWithUpdate");
     for (int i = 0; i < list->ArgCount(); i++) {
@@ -92,7 +89,7 @@ bool IsPlainQuotedText(QmkExpr* literal) {
 // fill an item of the length with (ALL "*" in PIC X(10): ten asterisks); an
 // empty text for any other value.
 VString FigurativeText(QmkExpr* literal, int length) {
-  QmkExpr* all = literal->Oper() == FIG_ALL ? Filled(literal, 0) : nullptr;
+  QmkExpr* all = literal->Oper() == FIG_ALL ? QmkFilledSlot(literal, 0) : nullptr;
   std::string pattern;
   if (literal->Oper() == FIG_ZERO || (all && all->Oper() == FIG_ZERO))
     pattern = "0";
@@ -111,9 +108,9 @@ class RemoveDisplayAdvancing : public QmkExprUpdater {
 public:
   int ApplyTo(QmkExpr* use) override {
     if (QmkExpr* item = FindAncestor(use, QmkOperPred(DISPLAY_ANSI_ITEM)))
-      DelAndDestroy(Filled(item, IX_DSPL_ANSI_NO_ADVANCING));
+      DelAndDestroy(QmkFilledSlot(item, IX_DSPL_ANSI_NO_ADVANCING));
     if (QmkExpr* item = FindAncestor(use, QmkOperPred(DISPLAY_SCREEN_ITEM)))
-      DelAndDestroy(Filled(item, IX_DSPL_NO_ADVANCING));
+      DelAndDestroy(QmkFilledSlot(item, IX_DSPL_NO_ADVANCING));
     return 0;
   }
 };
@@ -125,9 +122,9 @@ public:
     if (!item) item = FindAncestor(use, QmkOperPred(DISPLAY_SCREEN_ITEM));
     if (!item) return 0;
     if (QmkExpr* line = FindDescendant(item, QmkOperPred(DSPL_LINE_NUMBER)))
-      IncrementScreenPosition(Filled(line, DSPL_LINE_NUMBER__VALUE), GetFscLine);
+      IncrementScreenPosition(QmkFilledSlot(line, DSPL_LINE_NUMBER__VALUE), GetFscLine);
     if (QmkExpr* column = FindDescendant(item, QmkOperPred(DSPL_COLUMN_NUMBER)))
-      IncrementScreenPosition(Filled(column, DSPL_COLUMN_NUMBER__VALUE), GetFscColumn);
+      IncrementScreenPosition(QmkFilledSlot(column, DSPL_COLUMN_NUMBER__VALUE), GetFscColumn);
     return 0;
   }
 };
@@ -152,15 +149,15 @@ int IsCompItemWithValue(QmkExpr* def) {
   // one, where the USAGE would take a search.
   if (!entry || !(entry->OpsBelow() & QmkOperBit(DX_VALUE))) return 0;
   QmkExpr* value = FindDescendant(entry, QmkOperPred(DX_VALUE));
-  QmkExpr* literal = value ? Filled(value, 0) : nullptr;
+  QmkExpr* literal = value ? QmkFilledSlot(value, 0) : nullptr;
   if (!literal || (literal->Oper() != INT_NUM_CONST && literal->Oper() != FIG_ZERO)) return 0;
   return FindDescendant(entry, QmkOperPred(DU_COMP)) != nullptr;
 }
 
 int GetItemIntValue(QmkExpr* def) {
   if (!def || (def->Oper() != NAMED_OBJ_DEF && def->Oper() != EX_FILLER)) return 0;
-  QmkExpr* value = Filled(DataEntryOf(def), DD_VALUE);
-  QmkExpr* literal = value ? Filled(value, 0) : nullptr;
+  QmkExpr* value = QmkFilledSlot(DataEntryOf(def), DD_VALUE);
+  QmkExpr* literal = value ? QmkFilledSlot(value, 0) : nullptr;
   if (literal && literal->Oper() == FIG_ZERO) return 0;
   QmkIntNumConst* n = PPQmkIntNumConst(literal);
   QmkCheck(n != nullptr, "Error in: PPQmkIntNumConst");
@@ -206,11 +203,12 @@ QmkExpr* CreateScreenEntriesForGroup(QmkExpr* def, int asFiller) {
     if (name.length >= 3 && std::strncmp(name.c_str(), "WS-", 3) == 0) name = name.SubStr(3);
   }
   const int level = LevelOf(entry);
-  QmkExpr* valueClause = Filled(entry, DD_VALUE);
-  QmkExpr* literal = valueClause && Filled(valueClause, 0) ? ResetFromSrcWalker(valueClause->Args(0)->Clone()) : nullptr;
+  QmkExpr* valueClause = QmkFilledSlot(entry, DD_VALUE);
+  QmkExpr* literal =
+      valueClause && QmkFilledSlot(valueClause, 0) ? ResetFromSrcWalker(valueClause->Args(0)->Clone()) : nullptr;
   QmkExpr* picture = nullptr;
   QmkExpr* value = nullptr;
-  if (QmkExpr* pictureClause = Filled(entry, DD_PICTURE)) {
+  if (QmkExpr* pictureClause = QmkFilledSlot(entry, DD_PICTURE)) {
     if (!literal) {
       picture = new QmkExprOper(SCRD_PICTURE, ResetFromSrcWalker(pictureClause->Args(0)->Clone()));
     } else if (literal->Oper() == STR_CONST && !IsPlainQuotedText(literal)) {

@@ -3,7 +3,6 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 
 namespace {
 QmkNamedObjDef* AsDef(QmkExpr* node) { return static_cast<QmkNamedObjDef*>(node); }

@@ -11,16 +11,13 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 namespace {
 
-QmkExpr* Filled(QmkExpr* node, int slot) { return node && QmkSlotFilled(node, slot) ? node->Args(slot) : nullptr; }
-
 // The level number of an entry, which must be an integer constant.
 int EntryLevel(QmkExpr* entry) {
-  QmkIntNumConst* level = PPQmkIntNumConst(Filled(entry, 0));
+  QmkIntNumConst* level = PPQmkIntNumConst(QmkFilledSlot(entry, 0));
   QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
   return static_cast<int>(level->IntValue());
 }
@@ -149,7 +146,7 @@ private:
     if (!filler && !codeItem) ShowDataItem(item, entry);
 
     if (eraseEol_ || eraseEos_) {
-      DelAndDestroy(Filled(entry, IX_SCRD_PICTURE));
+      DelAndDestroy(QmkFilledSlot(entry, IX_SCRD_PICTURE));
       entry->SetArg(IX_SCRD_VALUE, new QmkExprOper(SCRD_VALUE, new QmkStrConst("\" \"")));
     }
     if (bell_) entry->SetArg(IX_ADIS_BELL, new QmkExprOper(DSPL_BELL));
@@ -177,7 +174,7 @@ private:
     entry->SetArg(IX_SCRD_FROM, new QmkExprOper(SCRD_FROM, ShortestNameExpr(item)));
     entry->SetArg(IX_SCRD_PICTURE,
                   new QmkExprOper(SCRD_PICTURE, new QmkCharString(VFormat("X(%d)", GetDataItemLength(item)))));
-    DelAndDestroy(Filled(entry, IX_SCRD_VALUE));
+    DelAndDestroy(QmkFilledSlot(entry, IX_SCRD_VALUE));
   }
 
   QmkExpr* target_;
@@ -212,13 +209,13 @@ bool IsShownOrAccepted(QmkExpr* use) {
   QmkExpr* item = use->Parent();
   switch (item ? item->Oper() : 0) {
     case DISPLAY_ANSI_ITEM:
-      return Filled(item, IX_DSPL_ANSI_DATA_NAME) == use && !Filled(item, IX_DSPL_ANSI_UPON);
+      return QmkFilledSlot(item, IX_DSPL_ANSI_DATA_NAME) == use && !QmkFilledSlot(item, IX_DSPL_ANSI_UPON);
     case DISPLAY_SCREEN_ITEM:
-      return Filled(item, IX_DSPL_DATA_NAME) == use && !Filled(item, IX_DSPL_FROM_UPON);
+      return QmkFilledSlot(item, IX_DSPL_DATA_NAME) == use && !QmkFilledSlot(item, IX_DSPL_FROM_UPON);
     case ACCEPT_ANSI_ITEM:
-      return Filled(item, IX_ACCP_ANSI_DATA_NAME) == use && !Filled(item, IX_ACCP_ANSI_FROM);
+      return QmkFilledSlot(item, IX_ACCP_ANSI_DATA_NAME) == use && !QmkFilledSlot(item, IX_ACCP_ANSI_FROM);
     case ACCEPT_SCREEN_ITEM:
-      return Filled(item, IX_ACCP_DATA_NAME) == use && !Filled(item, IX_ACCP_FROM_UPON);
+      return QmkFilledSlot(item, IX_ACCP_DATA_NAME) == use && !QmkFilledSlot(item, IX_ACCP_FROM_UPON);
     default:
       return false;
   }
@@ -242,7 +239,7 @@ VString GroupUsesRefusal(QmkExpr* group, bool nested) {
 }
 
 int IsNamedTable(QmkExpr* node) {
-  return node->Oper() == DECL_DD_ENTRY && Filled(node, DD_OCCURS) && Filled(node, DD_DATA_NAME) &&
+  return node->Oper() == DECL_DD_ENTRY && QmkFilledSlot(node, DD_OCCURS) && QmkFilledSlot(node, DD_DATA_NAME) &&
          node->Args(DD_DATA_NAME)->Oper() == NAMED_OBJ_DEF;
 }
 
@@ -251,11 +248,12 @@ int IsNamedDefinition(QmkExpr* node) { return node->Oper() == NAMED_OBJ_DEF && !
 // Why the subordinates of the group keep the description as written, or
 // empty; the subordinates are taken as the decoder takes them.
 VString SubordinatesRefusal(QmkExpr* group) {
-  QmkExpr* list = Filled(group->Parent()->Parent(), DDH_ARGS);
+  QmkExpr* list = QmkFilledSlot(group->Parent()->Parent(), DDH_ARGS);
   for (int i = 0; list && i < list->ArgCount(); i++) {
     QmkExpr* holder = list->Args(i);
-    QmkExpr* entry = holder && holder->Oper() == DECL_DD ? Filled(holder, DDH_ENTRY) : nullptr;
-    QmkExpr* name = entry ? Filled(entry, entry->Oper() == DECL_COND_ENTRY ? DDCOND_NAME : DD_DATA_NAME) : nullptr;
+    QmkExpr* entry = holder && holder->Oper() == DECL_DD ? QmkFilledSlot(holder, DDH_ENTRY) : nullptr;
+    QmkExpr* name =
+        entry ? QmkFilledSlot(entry, entry->Oper() == DECL_COND_ENTRY ? DDCOND_NAME : DD_DATA_NAME) : nullptr;
     if (!name) continue;
     const bool code = entry->Oper() == DECL_DD_ENTRY && IsCompItemWithValue(name);
     if (!code && entry->Oper() == DECL_DD_ENTRY && IsCompressedScreenGroup(name)) {
@@ -278,7 +276,7 @@ VString SubordinatesRefusal(QmkExpr* group) {
 VString CompressedScreenRefusal(QmkExpr* group) {
   VString refusal = GroupUsesRefusal(group, false);
   if (!refusal.IsEmpty()) return refusal;
-  QmkExpr* list = Filled(group->Parent()->Parent(), DDH_ARGS);
+  QmkExpr* list = QmkFilledSlot(group->Parent()->Parent(), DDH_ARGS);
   if (QmkExpr* table = list ? FindDescendant(list, QmkFnPred(IsNamedTable)) : nullptr)
     return VFormat("its item %s has an OCCURS clause", table->Args(DD_DATA_NAME)->Image().c_str());
   return SubordinatesRefusal(group);
@@ -288,13 +286,13 @@ VString CompressedScreenRefusal(QmkExpr* group) {
 
 int ProcessCompressedScreenDescriptions::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* entry = Filled(node, DDH_ENTRY);
+  QmkExpr* entry = QmkFilledSlot(node, DDH_ENTRY);
   // Only a level-1 entry can be one: an entry of another level number is
   // passed over before its name is read.
-  QmkExpr* level = entry ? Filled(entry, DD_LEVEL) : nullptr;
+  QmkExpr* level = entry ? QmkFilledSlot(entry, DD_LEVEL) : nullptr;
   if (level && level->Oper() == INT_NUM_CONST && static_cast<QmkIntNumConst*>(level)->IntValue() != 1)
     return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* group = entry ? Filled(entry, DD_DATA_NAME) : nullptr;
+  QmkExpr* group = entry ? QmkFilledSlot(entry, DD_DATA_NAME) : nullptr;
   if (!group || !IsCompressedScreenDescription(group)) return QMK_TRANS_NOT_APPLICABLE;
   const VString refusal = CompressedScreenRefusal(group);
   if (!refusal.IsEmpty()) {
@@ -333,7 +331,7 @@ const ColourRow kColourRows[8] = {
 
 int IScreenAttributesToFscScreenAttributes::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DECL_SCRD_ENTRY) return QMK_TRANS_NOT_APPLICABLE;
-  if (!Filled(node, IX_SCRD_PICTURE) && !Filled(node, IX_SCRD_VALUE)) return QMK_TRANS_NOT_APPLICABLE;
+  if (!QmkFilledSlot(node, IX_SCRD_PICTURE) && !QmkFilledSlot(node, IX_SCRD_VALUE)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   QmkExpr* lowlight = FindDescendant(node, QmkOperPred(DSPL_LOWLIGHT));
@@ -343,7 +341,7 @@ int IScreenAttributesToFscScreenAttributes::Transform(QmkExpr* node, int apply, 
   const ColourRow& row = kColourRows[4 * (highlight != nullptr) + 2 * (reverse != nullptr) + (underline != nullptr)];
   for (QmkExpr* found : {lowlight, highlight, reverse, underline}) DelAndDestroy(found);
   for (int slot : {IX_ADIS_HIGH_LOW, IX_ADIS_BACKGROUND_COLOR, IX_ADIS_FOREGROUND_COLOR})
-    DelAndDestroy(Filled(node, slot));
+    DelAndDestroy(QmkFilledSlot(node, slot));
   node->SetArg(IX_ADIS_HIGH_LOW, new QmkExprOper(lowlight ? DSPL_LOWLIGHT : row.intensity));
   node->SetArg(IX_ADIS_BACKGROUND_COLOR, new QmkExprOper(DSPL_BACKGROUND_COLOR, new QmkIntNumConst(row.background)));
   node->SetArg(IX_ADIS_FOREGROUND_COLOR, new QmkExprOper(DSPL_FOREGROUND_COLOR, new QmkIntNumConst(row.foreground)));
@@ -364,7 +362,7 @@ struct ScreenPosition {
 // The integer of a LINE or COLUMN clause of a screen entry; -1 when the
 // clause is absent or its number is no integer literal (a data item).
 int PositionNumber(QmkExpr* clause) {
-  QmkExpr* number = clause ? Filled(clause, 1) : nullptr;
+  QmkExpr* number = clause ? QmkFilledSlot(clause, 1) : nullptr;
   return number && number->Oper() == INT_NUM_CONST ? static_cast<int>(number->IntValue()) : -1;
 }
 
@@ -394,18 +392,18 @@ QmkExpr* ScreenHolderOf(QmkExpr* def) {
 ScreenPosition FindDisplayedPosition(QmkExpr* stmt, QmkExpr* def) {
   ScreenPosition found;
   if (!stmt || stmt->Oper() != STMT_DISPLAY) return found;
-  QmkExpr* items = Filled(stmt, DISPLAY_ITEMS);
+  QmkExpr* items = QmkFilledSlot(stmt, DISPLAY_ITEMS);
   QmkCheck(items != nullptr, "Null list in ForAllListItems");
   for (int i = 0; i < items->ArgCount(); i++) {
     QmkExpr* item = items->Args(i);
     if (!item || item->Oper() != DISPLAY_SCREEN_ITEM) continue;
-    QmkExpr* shown = Filled(item, IX_DSPL_DATA_NAME);
+    QmkExpr* shown = QmkFilledSlot(item, IX_DSPL_DATA_NAME);
     if (!shown || shown->Oper() != NAMED_OBJ_USE) continue;
     QmkExpr* use = FindDescendant(ScreenHolderOf(shown->Link().node), UseInScreenEntryPred(def));
     if (!use) continue;
     QmkExpr* entry = FindAncestor(use, QmkOperPred(DECL_SCRD_ENTRY));
-    found.column = PositionNumber(Filled(entry, IX_ADIS_COLUMN_NUMBER));
-    found.line = PositionNumber(Filled(entry, IX_ADIS_LINE_NUMBER));
+    found.column = PositionNumber(QmkFilledSlot(entry, IX_ADIS_COLUMN_NUMBER));
+    found.line = PositionNumber(QmkFilledSlot(entry, IX_ADIS_LINE_NUMBER));
     return found;
   }
   return found;
@@ -417,7 +415,7 @@ ScreenPosition FindDisplayedPosition(QmkExpr* stmt, QmkExpr* def) {
 // an item of 80 characters or more starts at column 1 (with a warning).
 QmkExpr* CreateFscAcceptScreenItem(QmkExpr* def, ScreenPosition at, QmkExpr* warnAt) {
   QmkExpr* dataEntry = def->Parent();
-  QmkExpr* picture = Filled(dataEntry, DD_PICTURE);
+  QmkExpr* picture = QmkFilledSlot(dataEntry, DD_PICTURE);
   QmkExpr* pictureClause =
       new QmkExprOper(SCRD_PICTURE, picture ? ResetFromSrcWalker(picture->Args(0)->Clone())
                                             : new QmkCharString(VFormat("X(%d)", GetDataItemLength(def))));
@@ -450,7 +448,7 @@ QmkExpr* CreateFscAcceptScreenItem(QmkExpr* def, ScreenPosition at, QmkExpr* war
 
 int AcceptWSItemToAcceptSSItem::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != ACCEPT_ANSI_ITEM) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* target = Filled(node, IX_ACCP_ANSI_DATA_NAME);
+  QmkExpr* target = QmkFilledSlot(node, IX_ACCP_ANSI_DATA_NAME);
   if (!target || target->Oper() != NAMED_OBJ_USE) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* def = target->Link().node;
   if (!def || def->Oper() != NAMED_OBJ_DEF || !def->Parent() || def->Parent()->Oper() != DECL_DD_ENTRY ||
@@ -502,8 +500,8 @@ public:
     ResetSubscriptPairs().Set(program, pair, 1);
     if (!SubscriptSaveItems().Has(program, subscript)) {
       QmkExpr* entry = subscript->Parent();
-      QmkExpr* picture = entry && entry->Oper() == DECL_DD_ENTRY ? Filled(entry, DD_PICTURE) : nullptr;
-      QmkExpr* usage = entry && entry->Oper() == DECL_DD_ENTRY ? Filled(entry, DD_USAGE) : nullptr;
+      QmkExpr* picture = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_PICTURE) : nullptr;
+      QmkExpr* usage = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_USAGE) : nullptr;
       QmkExpr* save = CreateDataItemDecl(1, VFormat("FSC-%s", subscript->Image().c_str()),
                                          picture ? ResetFromSrcWalker(picture->Clone()) : nullptr,
                                          usage ? ResetFromSrcWalker(usage->Clone()) : nullptr, nullptr);
@@ -584,7 +582,7 @@ namespace {
 // the four that are emulated), else NULL_NODE.
 int TerminalFunctionOf(QmkExpr* item) {
   QmkExpr* from = FindDescendant(item, QmkOperPred(ACCP_FROM));
-  QmkExpr* function = from ? Filled(from, ACCP_FROM__SOURCE) : nullptr;
+  QmkExpr* function = from ? QmkFilledSlot(from, ACCP_FROM__SOURCE) : nullptr;
   const int op = function ? function->Oper() : NULL_NODE;
   return op == ACCP_ENVIRONMENT || op == ACCP_LINE_NUMBER || op == ACCP_ESC_KEY || op == ACCP_EXC_STATUS ? op
                                                                                                          : NULL_NODE;
@@ -630,7 +628,7 @@ TerminalAccept ReadTerminalAccept(QmkExpr* item, bool* refused) {
   TerminalAccept t;
   const int op = TerminalFunctionOf(item);
   if (op == NULL_NODE) return t;
-  QmkExpr* target = item->Oper() == ACCEPT_FUNC_ITEM ? Filled(item, IX_ACCP_FUNC_DATA_NAME) : nullptr;
+  QmkExpr* target = item->Oper() == ACCEPT_FUNC_ITEM ? QmkFilledSlot(item, IX_ACCP_FUNC_DATA_NAME) : nullptr;
   if (!IsDataReference(target)) {
     KelvoWarning(item, VFormat("ACCEPT %s FROM %s is left as written: %s", ReceiverName(item).c_str(),
                                TerminalFunctionName(op),
@@ -685,7 +683,7 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
   if (node->Oper() != STMT_ACCEPT) return QMK_TRANS_NOT_APPLICABLE;
   // The statement's own items: an ACCEPT in its exception phrase is a
   // statement of its own, which the walk offers in its turn.
-  QmkExpr* items = Filled(node, STMT_ACCEPT__ITEMS);
+  QmkExpr* items = QmkFilledSlot(node, STMT_ACCEPT__ITEMS);
   if (!items || items->ArgCount() == 0) return QMK_TRANS_NOT_APPLICABLE;
   bool refused = false;
   bool converts = false;
@@ -721,7 +719,8 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
     if (!reads[static_cast<size_t>(i)].Converts()) continue;
     // The receiving item moved with its item into the copy.
     TerminalAccept t = reads[static_cast<size_t>(i)];
-    t.target = Filled(FirstArg(Filled(copies[static_cast<size_t>(i)], STMT_ACCEPT__ITEMS)), IX_ACCP_FUNC_DATA_NAME);
+    t.target = QmkFilledSlot(FirstArg(QmkFilledSlot(copies[static_cast<size_t>(i)], STMT_ACCEPT__ITEMS)),
+                             IX_ACCP_FUNC_DATA_NAME);
     EmulateTerminalAccept(copies[static_cast<size_t>(i)], t);
   }
   return 0;

@@ -654,3 +654,20 @@ int QmkNewNodeForOper(int op, int argCount, QmkExpr*& node, VString& error);
 // raised past the highest index read. 0 or a TIC result code (the partly read
 // tree is deleted then).
 int QmkGetTicTree(std::istream& is, QmkExpr*& root, VString& error, uint32_t tableSize);
+
+// ---------------------------------------------------------------------------
+// Slot access that never reports
+
+// Argument i of node, or null when the node is null, has no such slot or the
+// slot is absent. Read in place (as Args(i) reads it, without the call).
+inline QmkExpr* QmkSlot(const QmkExpr* node, int i) {
+  return node && i >= 0 && i < node->ArgCount() ? node->ArgInRange(i) : nullptr;
+}
+// Argument i of node when it holds a node that is not a NULL_NODE, else null
+// (also for a null node).
+inline QmkExpr* QmkFilledSlot(const QmkExpr* node, int i) {
+  QmkExpr* arg = QmkSlot(node, i);
+  return arg && arg->Oper() != NULL_NODE ? arg : nullptr;
+}
+// 1 when slot i of node holds a node that is not a NULL_NODE.
+inline int QmkSlotFilled(const QmkExpr* node, int i) { return QmkFilledSlot(node, i) != nullptr; }

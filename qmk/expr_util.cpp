@@ -9,7 +9,6 @@
 
 #include "qmk/expr_util_internal.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/process.h"
 #include "qmk/transform/transform.h"
 
@@ -34,8 +33,6 @@ void DeleteNode(QmkExpr* node) {
   if (node->Parent()) node->DelThis();
   delete node;
 }
-
-QmkExpr* FilledSlot(const QmkExpr* node, int i) { return QmkFilledSlot(node, i); }
 
 }  // namespace qmk_expr_util
 
@@ -253,7 +250,7 @@ void IterateSubordinateDataItemsWithUpdate(QmkExpr* def, QmkExprUpdater& updater
   Trace("IterateSubordinateDataItemsWithUpdate -- begin\n");
   QmkExpr* entry = def ? def->Parent() : nullptr;
   QmkExpr* holder = entry ? entry->Parent() : nullptr;
-  if (QmkExpr* list = FilledSlot(holder, 1)) {
+  if (QmkExpr* list = QmkFilledSlot(holder, 1)) {
     QmkCheck(QmkOperIsList(list->Oper()), "Error in: IterateSubordinateDataItemsWithUpdate");
     SubordinateVisitor visitor(updater);
     WalkArgs(list, visitor);

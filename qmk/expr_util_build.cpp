@@ -7,7 +7,6 @@
 
 #include "qmk/expr_util_internal.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 using namespace qmk_expr_util;
@@ -101,7 +100,7 @@ QmkExpr* CreateMoveForSetTo(QmkExpr* setStmt) {
   QmkExpr* clause = clauses->ArgInRange(0);
   if (!clause || clause->Oper() != EX_SET_TO_CLAUSE) return nullptr;
   QmkExpr* dests = QmkSlot(clause, SETTOCL_DESTS);
-  QmkExpr* source = FilledSlot(clause, SETTOCL_SRC);
+  QmkExpr* source = QmkFilledSlot(clause, SETTOCL_SRC);
   if (!dests || dests->ArgCount() != 1 || !dests->ArgInRange(0) || !source) return nullptr;
   return CreateMoveStmt(ResetFromSrcWalker(source->Clone()), ResetFromSrcWalker(dests->ArgInRange(0)->Clone()));
 }

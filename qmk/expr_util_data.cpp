@@ -7,7 +7,6 @@
 #include "qmk/expr_util.h"
 #include "qmk/expr_util_internal.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 #include "qmk/transform/transform.h"
 
@@ -123,8 +122,9 @@ bool IsPeerOf(const RedefPeer& peer, QmkExpr* def, QmkExpr* program) {
   for (QmkLinkList::Cell* c : element->Links().Defs()) {
     if (c->node != peer.def) continue;
     QmkExpr* entry = peer.def->Parent();
-    QmkExpr* redefines = entry && entry->Oper() == DECL_DD_ENTRY ? FilledSlot(entry, DD_REDEFINES) : nullptr;
-    QmkExpr* use = redefines && redefines->Oper() == DX_REDEFINES ? FilledSlot(redefines, DX_REDEFINES__REDEFINED) : nullptr;
+    QmkExpr* redefines = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_REDEFINES) : nullptr;
+    QmkExpr* use =
+        redefines && redefines->Oper() == DX_REDEFINES ? QmkFilledSlot(redefines, DX_REDEFINES__REDEFINED) : nullptr;
     return use && use->Oper() == NAMED_OBJ_USE && use->Link().node == def;
   }
   return false;
@@ -135,9 +135,9 @@ bool IsPeerOf(const RedefPeer& peer, QmkExpr* def, QmkExpr* program) {
 // redefinition has a fixed size), nor keys, nor indexes (whose names the
 // item defines).
 QmkExpr* PeerOccurs(QmkExpr* occurs, int elementLength) {
-  QmkExpr* times = FilledSlot(occurs, DX_OCCURS__TIMES);
+  QmkExpr* times = QmkFilledSlot(occurs, DX_OCCURS__TIMES);
   QmkExpr* count = times && times->Oper() == EX_INT_CONST_RANGE
-                       ? (FilledSlot(times, 1) ? times->Args(1) : FilledSlot(times, 0))
+                       ? (QmkFilledSlot(times, 1) ? times->Args(1) : QmkFilledSlot(times, 0))
                        : times;
   if (!count) return nullptr;
   auto* clause = new QmkExprOper(DX_OCCURS);
@@ -166,11 +166,11 @@ QmkExpr* CreateRedefPeerForDataItem(QmkExpr* def) {
   }
   QmkExpr* entry = def->Parent();
   if (!entry || entry->Oper() != DECL_DD_ENTRY || !entry->Parent()) return nullptr;
-  QmkIntNumConst* level = PPQmkIntNumConst(FilledSlot(entry, DD_LEVEL));
+  QmkIntNumConst* level = PPQmkIntNumConst(QmkFilledSlot(entry, DD_LEVEL));
   QmkCheck(level != nullptr, "Error in: CreateRedefPeerForDataItem");
   // An item with OCCURS of its own keeps its table shape: one occurrence's
   // length and as many occurrences, so that its subscripted uses stay valid.
-  QmkExpr* occurs = FilledSlot(entry, DD_OCCURS);
+  QmkExpr* occurs = QmkFilledSlot(entry, DD_OCCURS);
   QmkExpr* peerOccurs = occurs ? PeerOccurs(occurs, GetDataItemLengthSingle(def)) : nullptr;
   const int length = peerOccurs ? GetDataItemLengthSingle(def) : GetDataItemLength(def);
   const VString name = VFormat("FSC-%.20s-X", def->Image().c_str());

@@ -7,7 +7,6 @@
 #include "qmk/expr_util.h"
 #include "qmk/expr_util_internal.h"
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/print/printer.h"
 
 using namespace qmk_expr_util;

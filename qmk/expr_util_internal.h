@@ -14,8 +14,5 @@ void Trace(const VString& text);
 QmkExpr* CurrentProgram(const char* who);
 // Deletes a node, detaching it first when it is still attached.
 void DeleteNode(QmkExpr* node);
-// The slot's argument when present and not a NULL_NODE, else null; no report
-// for an index out of range.
-QmkExpr* FilledSlot(const QmkExpr* node, int i);
 
 }  // namespace qmk_expr_util

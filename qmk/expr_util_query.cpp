@@ -30,7 +30,7 @@ const char* NameForTrace(QmkExpr* def) { return def && def->Oper() == NAMED_OBJ_
 
 // The value of a computed slot; 0 when it is empty.
 int ComputedValue(QmkExpr* node, int slot, const char* slotName) {
-  QmkExpr* value = FilledSlot(node, slot);
+  QmkExpr* value = QmkFilledSlot(node, slot);
   Trace(VFormat("Expression in slot [%s]: [%s]\n", slotName, value ? QmkOperName(value->Oper()) : "NULL"));
   QmkIntNumConst* number = PPQmkIntNumConst(value);
   return number ? static_cast<int>(number->IntValue()) : 0;
@@ -40,7 +40,7 @@ int LengthOrOffset(QmkExpr* def, const char* query, bool single, int slot, const
   Trace(VFormat("%s (%s)-- begin\n", query, NameForTrace(def)));
   int result = 0;
   if (QmkExpr* entry = DataEntryOf(def)) {
-    QmkExpr* occurs = single ? FilledSlot(entry, DD_OCCURS) : nullptr;
+    QmkExpr* occurs = single ? QmkFilledSlot(entry, DD_OCCURS) : nullptr;
     result = occurs ? ComputedValue(occurs, DX_OCCURS__ELT_LENGTH, "DX_OCCURS__ELT_LENGTH")
                     : ComputedValue(entry, slot, slotName);
   }
@@ -123,7 +123,7 @@ int IsUseOfBinaryDataItem(QmkExpr* use) {
 
 int IsUseOfDataItemWithPictureOfCategory(QmkExpr* use, int category) {
   Trace("IsUseOfDataItemWithPictureOfCategory \n");
-  QmkExpr* picture = FilledSlot(GetDataEntryForUse(use), DD_PICTURE);
+  QmkExpr* picture = QmkFilledSlot(GetDataEntryForUse(use), DD_PICTURE);
   return picture && GetPictureCategory(picture) == category;
 }
 
@@ -135,7 +135,7 @@ int IsUseOfNumericOrNumEditedDataItem(QmkExpr* use) {
   // The two tests of the picture's category: the category is computed once,
   // the traces and the report of a faulty picture are those of each test.
   Trace("IsUseOfDataItemWithPictureOfCategory \n");
-  QmkExpr* picture = FilledSlot(GetDataEntryForUse(use), DD_PICTURE);
+  QmkExpr* picture = QmkFilledSlot(GetDataEntryForUse(use), DD_PICTURE);
   bool warned = false;
   VString reason;
   const int category = picture ? PictureCategory(picture, &warned, &reason) : 0;
@@ -172,7 +172,7 @@ QmkExpr* GetRedefinedDef(QmkExpr* def) {
   if (!def || def->Oper() != NAMED_OBJ_DEF) return nullptr;
   QmkExpr* entry = def->Parent();
   if (!entry || entry->Oper() != DECL_DD_ENTRY) return nullptr;
-  QmkExpr* redefines = FilledSlot(entry, DD_REDEFINES);
+  QmkExpr* redefines = QmkFilledSlot(entry, DD_REDEFINES);
   return redefines ? GetDefForUse(QmkSlot(redefines, DX_REDEFINES__REDEFINED)) : nullptr;
 }
 
@@ -186,7 +186,7 @@ QmkExpr* GetParentGroupItemDefForDef(QmkExpr* def) {
 
 QmkExpr* GetNthSubordinateDef(QmkExpr* def, int n) {
   QmkExpr* entry = def ? def->Parent() : nullptr;
-  QmkExpr* list = FilledSlot(entry ? entry->Parent() : nullptr, 1);
+  QmkExpr* list = QmkFilledSlot(entry ? entry->Parent() : nullptr, 1);
   const int count = list ? list->ArgCount() : 0;
   const int i = n < 0 ? n + count : n;
   QmkCheck(i >= 0 && i < count, "Error in: GetNthSubordinateDef");
@@ -205,7 +205,7 @@ QmkExpr* GetFileControlEntryForFd(QmkExpr* fdEntry) {
 QmkExpr* GetFileStatusDefForFile(QmkExpr* fileDef) {
   if (!fileDef || fileDef->Oper() != NAMED_OBJ_DEF) return nullptr;
   QmkExpr* fc = GetFileControlEntryForFd(FindAncestor(fileDef, QmkOperPred(DECL_FD_ENTRY)));
-  QmkExpr* status = FilledSlot(fc, FC_FILE_STATUS);
+  QmkExpr* status = QmkFilledSlot(fc, FC_FILE_STATUS);
   return status ? GetDefForUse(QmkSlot(status, 0)) : nullptr;
 }
 
@@ -237,10 +237,10 @@ QmkExpr* GetProcedureSections() {
   QmkExpr* program = QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM);
   QmkExpr* division = QmkSlot(program, PROG_PROC_DIV);
   if (!division || division->Oper() != DIVISION_PROCEDURE) return nullptr;
-  QmkExpr* sections = FilledSlot(division, PD_SECTIONS);
+  QmkExpr* sections = QmkFilledSlot(division, PD_SECTIONS);
   if (!sections || sections->Oper() != SECTION_PROC_LIST) return nullptr;
   QmkExpr* first = FirstArg(sections);
-  if (first && first->Oper() == SECTION_PROC && !FilledSlot(first, SECTION_NAME)) {
+  if (first && first->Oper() == SECTION_PROC && !QmkFilledSlot(first, SECTION_NAME)) {
     first->SetArg(SECTION_NAME, QmkNewNamedObjDef("FSC-MAIN-PROG", QMK_CAT_SECTION_NAME, 1, program));
     // The header "FSC-MAIN-PROG SECTION." comes from the template; the
     // paragraphs are still printed as written.

@@ -14,21 +14,6 @@
 #include "qmk/expr.h"
 #include "qmk/vstring.h"
 
-// --- Slot access that never reports ---------------------------------------------
-
-// Argument i of node, or null when the node is null, has no such slot or the
-// slot is absent. Read in place (as Args(i) reads it, without the call).
-inline QmkExpr* QmkSlot(const QmkExpr* node, int i) {
-  return node && i >= 0 && i < node->ArgCount() ? node->ArgInRange(i) : nullptr;
-}
-// Argument i of node when it holds a node that is not a NULL_NODE, else null.
-inline QmkExpr* QmkFilledSlot(const QmkExpr* node, int i) {
-  QmkExpr* arg = QmkSlot(node, i);
-  return arg && arg->Oper() != NULL_NODE ? arg : nullptr;
-}
-// 1 when slot i of node holds a node that is not a NULL_NODE.
-inline int QmkSlotFilled(const QmkExpr* node, int i) { return QmkFilledSlot(node, i) != nullptr; }
-
 // --- PICTURE strings ------------------------------------------------------------
 
 // Computes the value of a level-78 constant used as a repetition count: given

@@ -91,8 +91,6 @@ bool IsQualifierOper(int op) {
   }
 }
 
-QmkExpr* ArgOrNull(QmkExpr* node, int i) { return node && i < node->ArgCount() ? node->Args(i) : nullptr; }
-
 // ---------------------------------------------------------------------------
 // The run of added names
 
@@ -500,23 +498,23 @@ QmkExpr* QmkDefForDecl(QmkExpr* decl) {
     case FCX_SPLIT_REC_KEY:
     case DECL_CD_ENTRY:
     case SECTION_PROC:
-    case PARA_PROC: return ArgOrNull(decl, 0);
+    case PARA_PROC: return QmkSlot(decl, 0);
     case SNX_FUNC_SWITCH:
     case SNX_CALL_CONVENTION:
-    case DECL_FC_ENTRY: return ArgOrNull(decl, 1);
+    case DECL_FC_ENTRY: return QmkSlot(decl, 1);
     case DECL_FD: {
-      QmkExpr* name = ArgOrNull(ArgOrNull(decl, 0), 1);
+      QmkExpr* name = QmkSlot(QmkSlot(decl, 0), 1);
       if (name && name->Oper() == NAMED_OBJ_USE) return name->Link().node;
       return name;
     }
     case DECL_DD:
     case DECL_SCRD: {
-      QmkExpr* name = ArgOrNull(ArgOrNull(decl, 0), decl->Oper() == DECL_DD ? 2 : 1);
+      QmkExpr* name = QmkSlot(QmkSlot(decl, 0), decl->Oper() == DECL_DD ? 2 : 1);
       if (name && (name->Oper() == NAMED_OBJ_DEF || name->Oper() == NULL_NODE)) return name;
       return nullptr;
     }
-    case DECL_RD: return ArgOrNull(ArgOrNull(decl, 0), 0);
-    case DECL_RGD: return ArgOrNull(ArgOrNull(decl, 0), 1);
+    case DECL_RD: return QmkSlot(QmkSlot(decl, 0), 0);
+    case DECL_RGD: return QmkSlot(QmkSlot(decl, 0), 1);
     default: return nullptr;
   }
 }

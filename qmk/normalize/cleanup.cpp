@@ -4,7 +4,6 @@
 
 #include "qmk/expr_walk.h"
 #include "qmk/normalize/normalize.h"
-#include "qmk/picture.h"
 #include "qmk/token.h"
 
 namespace {

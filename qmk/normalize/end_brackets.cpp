@@ -8,7 +8,6 @@
 #include "qmk/expr_walk.h"
 #include "qmk/normalize/generic_internal.h"
 #include "qmk/normalize/normalize.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -116,11 +115,6 @@ int AddEndProgramBracket::Transform(QmkExpr* node, int apply, QmkTokenList&, Qmk
   QmkExpr* end = new QmkExprOper(END_COBOL_PROGRAM, QmkShortestUniqueQualNameExpr(paragraph->Args(PPID_NAME)));
   node->SetArg(PROG_END_PROGRAM, ResetFromSrcWalker(end));
   return 0;
-}
-
-const QmkOperSet* AddEndProgramBracket::Triggers() const {
-  static const QmkOperSet triggers{COBOL_PROGRAM};
-  return &triggers;
 }
 
 const QmkOperSet* AddEndBracketStatements::Triggers() const {

@@ -8,7 +8,6 @@
 #include "qmk/name_nodes.h"
 #include "qmk/normalize/generic_internal.h"
 #include "qmk/normalize/normalize.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 #include "qmk/token.h"
 

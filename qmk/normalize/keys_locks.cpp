@@ -5,7 +5,6 @@
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
 #include "qmk/normalize/normalize.h"
-#include "qmk/picture.h"
 
 namespace {
 
@@ -149,19 +148,4 @@ int MSStyleLockingClauseToTheCorrespondingFSCLockModeClause::Transform(QmkExpr* 
     default:
       return QMK_TRANS_NOT_APPLICABLE;
   }
-}
-
-const QmkOperSet* SplitKeyToSplitKeyComponentList::Triggers() const {
-  static const QmkOperSet triggers{FCX_REC_KEY_COMP_LIST};
-  return &triggers;
-}
-
-const QmkOperSet* DeleteSplitKeyDefinition::Triggers() const {
-  static const QmkOperSet triggers{FCX_SPLIT_REC_KEY};
-  return &triggers;
-}
-
-const QmkOperSet* MSStyleLockingClauseToTheCorrespondingFSCLockModeClause::Triggers() const {
-  static const QmkOperSet triggers{FCX_LOCK_MODE_IS, FCX_LOCK_MODE_WITH, EX_OPEN_LOCKING};
-  return &triggers;
 }

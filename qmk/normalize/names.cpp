@@ -111,8 +111,3 @@ const QmkOperSet* RenameKeyword::Triggers() const {
   static const QmkOperSet triggers{SYMBOL_TABLE_ELT};
   return &triggers;
 }
-
-const QmkOperSet* ShortenLongNames::Triggers() const {
-  static const QmkOperSet triggers{SYMBOL_TABLE_ELT};
-  return &triggers;
-}

@@ -1,43 +1,30 @@
-// Registration of the generic transformation classes by class name.
+// Registration of the generic transformation classes by class name, and the
+// triggers of the classes of the table.
 
 #include "qmk/normalize/normalize.h"
 
+#define QMK_TRIGGERS(...) QmkOperSetOf<__VA_ARGS__>()
+#define QMK_ANY_NODE nullptr
+#define QMK_GENERIC_CLASS(Name, Description, TriggerSpec) \
+  const QmkOperSet* Name::Triggers() const { return TriggerSpec; }
+#define QMK_GENERIC_BLOCK(Name, Description)
+#include "qmk/normalize/generic_classes.def"
+#undef QMK_GENERIC_CLASS
+#undef QMK_GENERIC_BLOCK
+#undef QMK_TRIGGERS
+#undef QMK_ANY_NODE
+
 void QmkRegisterGenericTransforms() {
   QmkRegisterTransformClass<RenameKeyword>();
-  QmkRegisterTransformClass<ShortenLongNames>();
+  QmkRegisterTransformClass<AddProgramName>();
   QmkRegisterTransformClass<AddCompilerSettingsLineAtTheTop>();
   QmkRegisterTransformClass<AddEndBracketStatements>();
-  QmkRegisterTransformClass<SplitKeyToSplitKeyComponentList>();
-  QmkRegisterTransformClass<DeleteSplitKeyDefinition>();
-  QmkRegisterTransformClass<MSStyleLockingClauseToTheCorrespondingFSCLockModeClause>();
   QmkRegisterTransformClass<SplitStatementsWithItemList>();
-  QmkRegisterTransformClass<SplitMultiitemDisplayStatements>();
-  QmkRegisterTransformClass<UsageBinaryToDisplayXs>();
-  QmkRegisterTransformClass<RenameNamesWithDigitsOnly>();
-  QmkRegisterTransformClass<RemoveNullNodesInListNodes>();
-  QmkRegisterTransformClass<RemoveEmptyListNodes>();
-  QmkRegisterTransformClass<AddStdDivisionSectionHeaders>();
-  QmkRegisterTransformClass<AddProgramName>();
-  QmkRegisterTransformClass<NormalizeClauses>();
-  QmkRegisterTransformClass<AddSuffixAndQuotesToCopy>();
-  QmkRegisterTransformClass<IncludeToCopy>();
-  QmkRegisterTransformClass<NormalizeComments>();
-  QmkRegisterTransformClass<NoteToComment>();
-  QmkRegisterTransformClass<AddEndProgramBracket>();
-  QmkRegisterTransformClass<BinaryPicXsToPic9s>();
-  QmkRegisterTransformClass<UsageComp0toBinary>();
-  QmkRegisterTransformClass<UsageComp4toBinary>();
-  QmkRegisterTransformClass<UsageCompXtoBinary>();
-  QmkRegisterTransformClass<RemoveLabelRecordsClause>();
-  QmkRegisterTransformClass<RemoveExtraParensInEvaluateStmt>();
-  QmkRegisterTransformClass<AddSpacesAroundOperators>();
-  QmkRegisterTransformClass<NormalizeNonnumLiterals>();
-  QmkRegisterTransformClass<DeleteSegmentNumbersFromSectionHeaders>();
-  QmkRegisterTransformClass<NormalizeDataItemLevelNumbers>();
-  QmkRegisterTransformClass<RemoveValueClauseFromDataDeclsInFileLinkageSections>();
-  QmkRegisterTransformClass<AddInitialValuesToDataEntryWithNoValue>();
-  QmkRegisterTransformClass<NormalizeCode>();
-  QmkRegisterTransformClass<NormalizeMicroFocus>();
+#define QMK_GENERIC_CLASS(Name, ...) QmkRegisterTransformClass<Name>();
+#define QMK_GENERIC_BLOCK(Name, Description) QmkRegisterTransformClass<Name>();
+#include "qmk/normalize/generic_classes.def"
+#undef QMK_GENERIC_CLASS
+#undef QMK_GENERIC_BLOCK
 }
 
 // During static initialisation, whenever this unit is linked in.

@@ -50,11 +50,6 @@ int SplitMultiitemDisplayStatements::Transform(QmkExpr* node, int apply, QmkToke
   return 0;
 }
 
-const QmkOperSet* SplitMultiitemDisplayStatements::Triggers() const {
-  static const QmkOperSet triggers{STMT_DISPLAY};
-  return &triggers;
-}
-
 const QmkOperSet* SplitStatementsWithItemList::Triggers() const {
   // One set per operation, made on first use; operations out of range match
   // nothing and are offered every node.

@@ -35,6 +35,7 @@ endif()
 
 set(QMK_GRAMMAR_SKELETON ${CMAKE_CURRENT_LIST_DIR}/skeleton/grammar_tables.m4 CACHE INTERNAL "")
 set(QMK_GRAMMAR_BUILD_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/grammar_build.cmake CACHE INTERNAL "")
+kelvo_require_file(${QMK_GRAMMAR_BUILD_SCRIPT})
 # The %token lines of the one token list, for grammars in any directory.
 set(QMK_GRAMMAR_TOKENS_FILE ${QMK_GRAMMAR_TOKENS} CACHE INTERNAL "")
 

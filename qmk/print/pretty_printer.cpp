@@ -193,12 +193,10 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   return 0;
 }
 
-QmkExpr* ArgOrNull(QmkExpr* node, int i) { return node && i < node->ArgCount() ? node->Args(i) : nullptr; }
-
 // The PROGRAM-ID of the program that holds the node; empty when none.
 VString ProgramOf(const QmkExpr* node) {
   QmkExpr* program = node ? QmkFindAncestorWithOper(const_cast<QmkExpr*>(node), COBOL_PROGRAM) : nullptr;
-  QmkExpr* name = ArgOrNull(ArgOrNull(ArgOrNull(program, PROG_IDENT_DIV), DI_PROGRAM_ID), PPID_NAME);
+  QmkExpr* name = QmkSlot(QmkSlot(QmkSlot(program, PROG_IDENT_DIV), DI_PROGRAM_ID), PPID_NAME);
   return name && name->HasImage() ? name->Image() : VString();
 }
 

@@ -129,6 +129,15 @@ private:
   uint64_t mask_ = 0;
 };
 
+// The one set of the operations, made on first use: the triggers of a
+// class's row in a table of classes (kelvo/conversion_classes.def,
+// qmk/normalize/generic_classes.def).
+template <int... Opers>
+const QmkOperSet* QmkOperSetOf() {
+  static const QmkOperSet set{Opers...};
+  return &set;
+}
+
 // True when the tree may hold a node of one of the operations: false only
 // when no node below the root (the root included) has one. Answered from the
 // root's summary of operations (QmkExpr::OpsBelow), without a walk.

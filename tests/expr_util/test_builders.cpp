@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 #include "tests/expr_util/toolkit_support.h"
 

@@ -17,7 +17,6 @@
 #include "qmk/expr_walk.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/parser/parser_impl.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 #include "qmk/process.h"
 #include "qmk/transform/block.h"

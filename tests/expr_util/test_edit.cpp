@@ -4,7 +4,6 @@
 // splitting statements with item lists, comment lines and comment markers,
 // printed from the templates and with "gen-src" (untouched lines as written).
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "tests/expr_util/toolkit_support.h"
 
 namespace {

@@ -4,7 +4,6 @@
 // entries and FILE STATUS items, the PICTURE category warning, and the naming
 // of an unnamed first section.
 #include "qmk/expr_walk.h"
-#include "qmk/picture.h"
 #include "qmk/symtab.h"
 #include "tests/expr_util/toolkit_support.h"
 

@@ -1,7 +1,6 @@
 // Scope terminators: in mode 0 only where a later statement of the sentence
 // follows (the period closes the rest), in mode 1 also every IF; statements
 // without a conditional phrase and closed statements get none.
-#include "qmk/picture.h"
 #include "tests/normalize/normalize_support.h"
 
 namespace {

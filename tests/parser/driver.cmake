@@ -20,15 +20,12 @@ qmk_add_grammar(test_grammar_trials
   EXPECT 4 EXPECT_RR 1)
 target_link_libraries(test_grammar_trials PUBLIC parser_driver_test_support)
 
-add_executable(parser_driver_tests
-  parser/test_parser_state.cpp
-  parser/test_driver.cpp
-  parser/test_trials.cpp
-)
-kelvo_target_defaults(parser_driver_tests)
-target_link_libraries(parser_driver_tests PRIVATE
-  test_grammar_statements test_grammar_trials GTest::gtest_main)
-gtest_discover_tests(parser_driver_tests DISCOVERY_TIMEOUT 60)
+kelvo_add_test_suite(parser_driver_tests
+  SOURCES
+    parser/test_parser_state.cpp
+    parser/test_driver.cpp
+    parser/test_trials.cpp
+  LIBRARIES test_grammar_statements test_grammar_trials)
 
 # The conflict audit fails the grammar build: each case runs Bison and the
 # audit on a small grammar and expects the audit's complaint.
