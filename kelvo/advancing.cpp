@@ -57,6 +57,7 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr*, QmkExp
   QmkExpr* before = CreateStmtList();
   QmkExpr* after = CreateStmtList();
   const AdvancingStatements a(extended);
+  const bool absent = !phrase || phrase->Oper() == NULL_NODE;
   const bool isBefore = FindDescendant(phrase, QmkOperPred(EX_BEFORE)) != nullptr;
   const bool page = FindDescendant(phrase, QmkOperPred(EX_PAGE)) != nullptr;
   QmkExpr* lines = FindDescendant(phrase, QmkOperPred(EX_LINES));
@@ -79,7 +80,12 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr*, QmkExp
   }
   // A fresh copy of the count for every place it is written.
   auto c = [count]() { return count->Clone(); };
-  if (!page && !lines) {
+  if (absent) {
+    // No ADVANCING phrase: the record ends its line, as a line-sequential
+    // WRITE writes the record and then the line feed. Spaced WRITEs around it
+    // then leave the blank lines they ask for between the records.
+    a.Line(before);
+  } else if (!page && !lines) {
     a.Line(before);
     before->AddArg(a.Write());
     before->AddArg(a.Lfcr(kCarriageReturn));
@@ -138,9 +144,16 @@ int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
   if (!write || write->Oper() != STMT_WRITE || QmkSlot(write, WRITE_RECORD_NAME) != use) return 0;
   if (use->Oper() != NAMED_OBJ_USE || !use->Link().node) return 0;
   QmkExpr* record = use->Link().node;
-  QmkExpr* ext = GetAndAddToWSExtendedRecordFor(longest_, record);
+  QmkExpr* ext = GetAndAddToWSExtendedRecordFor(longest_, oneArea_ ? longest_ : record);
   QmkExpr* source = nullptr;
+  // Where the records share the longest one's extended record, the FROM
+  // operand of a shorter record goes into that record's length only, as it
+  // would into the record (the data area is blank after it).
+  QmkExpr* target = nullptr;
   if (QmkSlotFilled(write, WRITE_FROM)) {
+    const int length = GetDataItemLength(record);
+    if (oneArea_ && length < GetDataItemLength(longest_))
+      target = CreateRefModInts(GetFscOriginalDataFor(ext), 1, length);
     QmkExpr* from = write->Args(WRITE_FROM);
     QmkExpr* operand = QmkSlot(from, EX_WRITE_FROM__WRITE_FROM_WHAT);
     QmkCheck(operand != nullptr, "Error in: ConvertWriteForDisplayOrPrinterFiles");
@@ -162,7 +175,7 @@ int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
   KelvoMoveCommentLines(write, clear);
   InsertBefore(write, clear);
   InsertListBefore(write, around.first);
-  InsertBefore(write, CreateMoveStmt(source, ShortestNameExpr(GetFscOriginalDataFor(ext))));
+  InsertBefore(write, CreateMoveStmt(source, target ? target : ShortestNameExpr(GetFscOriginalDataFor(ext))));
   InsertListAfter(write, around.second);
   ReplaceAndDestroyForever(use, ShortestNameExpr(ext));
   return 0;

@@ -1,10 +1,13 @@
-// Command-line parameters: a program whose PROCEDURE DIVISION header names
-// USING parameters loads them, when it is entered with command-line
-// arguments, from those arguments into storage of their own (the section
-// FSC-INIT), as ICobol programs receive their parameters.
+// Command-line parameters: a program that starts runs ("MainPrograms.txt"
+// lists its input file) and whose PROCEDURE DIVISION header names USING
+// parameters loads them, when the run has command-line arguments, from those
+// arguments into storage of their own (the section FSC-INIT), as ICobol
+// programs receive their parameters. Any other program with USING is entered
+// by a CALL and works on its caller's storage: it is left as it is.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -170,6 +173,19 @@ void CreateFscInitSection() {
 int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DIVISION_PROCEDURE || !QmkSlotFilled(node, PD_USING)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* program = KelvoCurrentProgram("ProcessLinkageSectionItemsUsedAsParameters");
+  // Whether the run's arguments are this program's parameters is not known
+  // at run time (a program entered by a CALL cannot tell): the list of the
+  // programs that start runs says it. A contained program is always called.
+  if (QmkFindAncestorWithOper(program->Parent(), COBOL_PROGRAM)) {
+    KelvoWarning(node, "USING items of a contained program are not loaded from the command line");
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
+  const VString baseName = GetFileBaseName(KelvoInputFileName);
+  if (!IsProgramListedInMainProgramsFile(baseName)) {
+    KelvoWarning(node, VFormat("USING items are not loaded from the command line unless %s lists '%s'",
+                               KelvoMainProgramsFile, baseName.c_str()));
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
   // The entries are made once for a program and the programs it contains:
   // a mnemonic name that a clause holds already has its entry.
   if (!GetFscArgumentNumber()->Parent()) {

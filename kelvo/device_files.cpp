@@ -208,17 +208,31 @@ private:
   QmkExpr* holder_;
 };
 
+// Keeps the largest length of the records the conversion takes.
+class LongestRecord : public QmkExprUpdater {
+public:
+  int length = 0;
+  int ApplyTo(QmkExpr* r) override {
+    if (IsConvertedRecord(r) && GetDataItemLength(r) > length) length = GetDataItemLength(r);
+    return 0;
+  }
+};
+
 // Collects the records of one DISPLAY or PRINTER file, making the per-length
-// files as their lengths appear, and converts the file.
+// files as their lengths appear, and converts the file. A file whose program
+// has no record-length variable is not split: nothing would choose among its
+// files at run time. It becomes one file of the longest record's length,
+// through whose one record every record is written, padded with blanks.
 class ProcessFileRecordForDisplayOrPrinterFiles : public QmkExprUpdater {
 public:
-  ProcessFileRecordForDisplayOrPrinterFiles(QmkExpr* fileUse, QmkExpr* fileDef) : fileUse_(fileUse), file_(fileDef) {}
+  ProcessFileRecordForDisplayOrPrinterFiles(QmkExpr* fileUse, QmkExpr* fileDef, int oneLength)
+      : fileUse_(fileUse), file_(fileDef), oneLength_(oneLength) {}
 
   int ApplyTo(QmkExpr* r) override {
     if (!IsConvertedRecord(r)) return 0;
     QmkCheck(count_ < kMaxRecords, "Error in: ProcessFileRecordForDisplayOrPrinterFiles");
     records_[count_++] = r;
-    MoveRecordToFD(r, GetFileDefForRecordLength(GetDataItemLength(r)));
+    MoveRecordToFD(r, GetFileDefForRecordLength(oneLength_ ? oneLength_ : GetDataItemLength(r)));
     return 0;
   }
 
@@ -321,6 +335,10 @@ private:
           DelAndDestroy(use);
           break;
         default:
+          if (oneLength_) {
+            ReplaceAndDestroyForever(use, ShortestNameExpr(FileAt(0)));
+            break;
+          }
           InsertBefore(stmt, Split(stmt, file_, false));
           DeleteStatement(stmt);
           break;
@@ -355,6 +373,7 @@ private:
   }
 
   void ConvertWriteStatements() {
+    if (oneLength_) return;
     for (int j = 0; j < count_; j++) {
       KelvoUseWalk walk(records_[j]);
       while (QmkExpr* use = walk.Next()) {
@@ -370,16 +389,31 @@ private:
   }
 
   void AddExtendedRecords() {
-    for (int i = 0; i < count_; i++) GetAndAddToWSExtendedRecordFor(records_[0], records_[i]);
-    ConvertWriteForDisplayOrPrinterFiles convert(records_[0]);
+    for (int i = 0; i < count_; i++) {
+      if (oneLength_ && i > 0)
+        ShareRecordArea(records_[0], records_[i]);
+      else
+        GetAndAddToWSExtendedRecordFor(records_[0], records_[i]);
+    }
+    ConvertWriteForDisplayOrPrinterFiles convert(records_[0], oneLength_ != 0);
     for (int i = 0; i < count_; i++) {
       KelvoUseWalk walk(records_[i]);
       while (QmkExpr* use = walk.Next()) convert.ApplyTo(use);
     }
   }
 
+  // A record of a file that is not split moves from the FD to the end of
+  // WORKING-STORAGE, redefining the longest record, as the records with
+  // extended records of their own do; the FD keeps the longest one's alone.
+  static void ShareRecordArea(QmkExpr* longest, QmkExpr* record) {
+    QmkExpr* entry = record->Parent();
+    KelvoWorkingStorageEntries(KelvoCurrentProgram("ShareRecordArea"))->AddArg(entry->Parent()->DelThis());
+    entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(longest)));
+  }
+
   QmkExpr* fileUse_;
   QmkExpr* file_;
+  int oneLength_;  // the length of the one file of a file not split; 0 when split
   QmkExpr* records_[kMaxRecords] = {};
   int count_ = 0;
   BagMap<int, QmkExpr*, kBagProgramSized> lengths_;
@@ -409,8 +443,10 @@ void KeepCopyMarkers(QmkExpr* fd) {
 void ConvertDisplayOrPrinterFile(QmkExpr* select, QmkExpr* fileDef) {
   QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
   KeepCopyMarkers(fd);
+  LongestRecord longest;
+  if (!GetFileRecordLengthFor(fileDef)) IterateSubordinateDataItemsWithUpdate(fileDef, longest);
   // Large (a bounded map of lengths): on the heap.
-  auto* collector = new ProcessFileRecordForDisplayOrPrinterFiles(select->Args(FC_FILE_NAME), fileDef);
+  auto* collector = new ProcessFileRecordForDisplayOrPrinterFiles(select->Args(FC_FILE_NAME), fileDef, longest.length);
   IterateSubordinateDataItemsWithUpdate(fileDef, *collector);
   collector->Process();
   delete collector;

@@ -54,18 +54,24 @@ public:
   }
 
 private:
-  // IF N (1:1) = SPACES OR N (2:1) = SPACES MOVE N (3:) TO Z ELSE MOVE N TO Z
-  // END-IF: a name whose first two characters hold a space loses them. An
-  // item of one or two characters has no third one (and a one-character item
-  // no second one), which a compiler refuses as a reference: for it the
-  // name left is blank and the test reads only the characters it has.
+  // IF (N (1:1) = SPACES OR N (2:1) = SPACES) AND N (3:) NOT = SPACES MOVE
+  // N (3:) TO Z ELSE MOVE N TO Z END-IF: a name whose first two characters
+  // hold a space loses them when a name follows them. A name of one
+  // character ("T", the rest blank) is no prefix and keeps its character, so
+  // that the names "T" and "U" stay two files. An item of one or two
+  // characters has nothing after a prefix (and no third character, which a
+  // compiler refuses as a reference): its name is moved as it is.
   QmkExpr* CopyWithoutLeadingSpaces(QmkExpr* buffer) {
     const int length = GetDataItemLength(nameItem_);
-    QmkExpr* test = new QmkExprOper(CMP_EQ, CreateRefModInts(nameItem_, 1, 1), Spaces());
-    if (length != 1) test = Or(test, new QmkExprOper(CMP_EQ, CreateRefModInts(nameItem_, 2, 1), Spaces()));
-    QmkExpr* rest = length == 1 || length == 2 ? Spaces() : CreateRefModIntFrom(nameItem_, 3, new QmkNullExpr);
-    return CreateIfStmt(test, CreateStmtList(CreateMoveStmt(rest, Use(buffer))),
-                        CreateStmtList(CreateMoveStmt(Use(nameItem_), Use(buffer))));
+    QmkExpr* whole = CreateMoveStmt(Use(nameItem_), Use(buffer));
+    if (length <= 2) return whole;
+    QmkExpr* prefix = Or(new QmkExprOper(CMP_EQ, CreateRefModInts(nameItem_, 1, 1), Spaces()),
+                         new QmkExprOper(CMP_EQ, CreateRefModInts(nameItem_, 2, 1), Spaces()));
+    QmkExpr* test = new QmkExprOper(LOG_AND);
+    test->AddArg(new QmkExprOper(OP_PARENS, prefix));
+    test->AddArg(new QmkExprOper(CMP_NOT_EQ, CreateRefModIntFrom(nameItem_, 3, new QmkNullExpr), Spaces()));
+    QmkExpr* rest = CreateRefModIntFrom(nameItem_, 3, new QmkNullExpr);
+    return CreateIfStmt(test, CreateStmtList(CreateMoveStmt(rest, Use(buffer))), CreateStmtList(whole));
   }
 
   // The suffix right after the last non-blank character of the buffer; only

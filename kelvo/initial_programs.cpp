@@ -19,6 +19,7 @@
 #include "qmk/symtab.h"
 
 const char* const KelvoNotInitialFile = "NotInitial.txt";
+const char* const KelvoMainProgramsFile = "MainPrograms.txt";
 
 namespace {
 
@@ -126,11 +127,13 @@ int QmkOpenInFileInDirs(std::ifstream& in, const VString& name, const VStringArr
 
 namespace {
 
-// The entries of "NotInitial.txt" as they are compared (upper case, trimmed),
-// read at the first question of an input file and kept for its other
-// questions; emptied with the records at every input file.
-class NotInitialEntries : public KelvoRecordBase {
+// The entries of a list of names ("NotInitial.txt", "MainPrograms.txt") as
+// they are compared (upper case, trimmed), read at the first question of an
+// input file and kept for its other questions; emptied with the records at
+// every input file.
+class ListedNames : public KelvoRecordBase {
 public:
+  explicit ListedNames(const char* fileName) : fileName_(fileName) {}
   void Clear() override {
     read_ = false;
     found_ = false;
@@ -143,7 +146,7 @@ public:
     if (!read_ || QmkDebugLevel >= 1) {
       entries_.clear();
       std::ifstream in;
-      found_ = QmkOpenInFileInDirs(in, KelvoNotInitialFile, KelvoCopybookDirs) == 0;
+      found_ = QmkOpenInFileInDirs(in, fileName_, KelvoCopybookDirs) == 0;
       std::string entry;
       while (found_ && ReadEntry(in, entry)) entries_.push_back(VToUpper(VString(entry.c_str())).Trim());
       read_ = true;
@@ -152,7 +155,16 @@ public:
     return found_;
   }
 
+  // Whether an entry equals the name upper-cased.
+  static bool Holds(const std::vector<VString>& entries, const VString& name) {
+    const VString wanted = VToUpper(name);
+    for (const VString& text : entries)
+      if (text.length == wanted.length && VStringCompare(text, wanted) == 0) return true;
+    return false;
+  }
+
 private:
+  const char* fileName_;
   bool read_ = false;
   bool found_ = false;
   std::vector<VString> entries_;
@@ -161,16 +173,20 @@ private:
 }  // namespace
 
 int IsProgramListedInNotInitialFile(const VString& name) {
-  static NotInitialEntries file;
+  static ListedNames file(KelvoNotInitialFile);
   const std::vector<VString>* entries = nullptr;
   if (!file.Get(&entries)) {
     KelvoWarning(QmkCurrentExpr, "File 'NotInitial.txt' not found. Cobol program is assumed to be initial.");
     return 0;
   }
-  const VString wanted = VToUpper(name);
-  for (const VString& text : *entries)
-    if (text.length == wanted.length && VStringCompare(text, wanted) == 0) return 1;
-  return 0;
+  return ListedNames::Holds(*entries, name);
+}
+
+int IsProgramListedInMainProgramsFile(const VString& name) {
+  static ListedNames file(KelvoMainProgramsFile);
+  const std::vector<VString>* entries = nullptr;
+  file.Get(&entries);
+  return ListedNames::Holds(*entries, name);
 }
 
 int IsProgramInitial() {

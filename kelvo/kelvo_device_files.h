@@ -36,9 +36,9 @@ void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to);
 
 // The data item that chooses at run time among the per-length files of a
 // DISPLAY or PRINTER file (its file-name definition): PRINT-RECORD-LENGTH, or
-// the item that "print-file-lengths" names for the file. When the program has
-// no definition of that name, 01 <name> PIC 9(3) VALUE 80 is appended to its
-// WORKING-STORAGE with a warning. Remembered per file and program.
+// the item that "print-file-lengths" names for the file. None, with a
+// warning, when the program has no definition of that name: such a file is
+// not split. Remembered per file and program.
 QmkExpr* GetFileRecordLengthFor(QmkExpr* fileDef);
 
 // The parts of an extended record 01 FSC-<record> (made by
@@ -55,12 +55,16 @@ QmkExpr* GetFscLfcrByteFor(QmkExpr* extended);
 std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr* record, QmkExpr* extended);
 
 // The updater that rewrites a WRITE of a record of a converted file to write
-// its extended record (ConvertAdvancing gives the statements around it).
+// its extended record (ConvertAdvancing gives the statements around it). With
+// oneArea, every record is written through the extended record of the
+// longest one, the file's only record, padded with blanks.
 class ConvertWriteForDisplayOrPrinterFiles : public QmkExprUpdater {
 public:
-  explicit ConvertWriteForDisplayOrPrinterFiles(QmkExpr* longestRecord) : longest_(longestRecord) {}
+  explicit ConvertWriteForDisplayOrPrinterFiles(QmkExpr* longestRecord, bool oneArea = false)
+      : longest_(longestRecord), oneArea_(oneArea) {}
   int ApplyTo(QmkExpr* use) override;
 
 private:
   QmkExpr* longest_;
+  bool oneArea_;
 };

@@ -27,6 +27,11 @@ extern const char* const KelvoNotInitialFile;
 // warning "File 'NotInitial.txt' not found. ..." while conv-warn is on). The
 // file is looked up and read again at every call.
 int IsProgramListedInNotInitialFile(const VString& name);
+// "MainPrograms.txt": the base names of the input files whose programs start
+// runs, read as "NotInitial.txt" is; 1 when it lists the name (no message
+// when the file is found nowhere: then it lists no name).
+extern const char* const KelvoMainProgramsFile;
+int IsProgramListedInMainProgramsFile(const VString& name);
 // Whether the program being converted is declared IS INITIAL PROGRAM (COMMON
 // INITIAL does not count).
 int IsProgramInitial();

@@ -31,8 +31,10 @@ void KelvoMain(QmkTool& tool, int argc, const char* const* argv) {
   // The conversion; it lives until the process ends.
   QmkvKelvo conversion;
   tool.optionCheck = KelvoCheckParserOptions;
-  // The list of programs that stay non-INITIAL is read at every program.
+  // The lists of programs that stay non-INITIAL and of those that start runs
+  // are read at every input file: no output may replace them.
   tool.readInCopyDirs.Append(KelvoNotInitialFile);
+  tool.readInCopyDirs.Append(KelvoMainProgramsFile);
   KelvoPreviousErrorHook = QmkErrorHook;
   QmkErrorHook = KelvoErrorContextHook;
   int result = tool.Run(argc, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",

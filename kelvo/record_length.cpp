@@ -9,7 +9,6 @@
 namespace {
 
 const char* const kDefaultRecordLengthVariable = "PRINT-RECORD-LENGTH";
-const int kDefaultRecordLength = 80;
 
 // The name of the variable of the file: the word after the file's name in
 // "print-file-lengths" (file names compared in upper case), else the default.
@@ -38,14 +37,13 @@ QmkExpr* GetFileRecordLengthFor(QmkExpr* fileDef) {
   KelvoTrace("GetFileRecordLengthFor -- begin 1 \n");
   const VString fileName = fileDef->Image();
   const VString name = RecordLengthVariableName(fileName);
+  // Without the variable nothing chooses a record length at run time: the
+  // file is not split (a variable made with some default length would match
+  // no record, or one record only, and the others would be lost or cut).
   QmkExpr* variable = FindDescendant(program, QmkNamePred(name));
-  if (!variable) {
+  if (!variable)
     KelvoWarning(QmkCurrentExpr, VFormat("Could not find record-length variable '%s' for file '%s'", name.c_str(),
                                          fileName.c_str()));
-    QmkExpr* holder = CreateDataItemDecl(1, name, CreatePictureClause("9(3)"), nullptr, nullptr);
-    holder->Args(DDH_ENTRY)->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkIntNumConst(kDefaultRecordLength)));
-    variable = KelvoAppendToWorkingStorage(program, holder);
-  }
   memory.Set(program, fileDef, variable);
   KelvoTrace("GetFileRecordLengthFor -- end \n");
   return variable;

@@ -356,10 +356,6 @@ public:
     QmkExpr* condEntry = def ? def->Parent() : nullptr;
     if (!condEntry || condEntry->Oper() != DECL_COND_ENTRY) return 0;
     const ConditionValues values = ReadConditionValues(condEntry, scale_);
-    if (values.status == kConditionTooManyValues) {
-      KelvoWarning(QmkCurrentExpr, "Too much condition values to process.");
-      return 0;
-    }
     if (values.status == kConditionNotNumeric) {
       KelvoWarning(values.literal, VFormat("Condition %s has a value that is not a number; it is left unconverted",
                                            ConditionName(condEntry).c_str()));
@@ -370,7 +366,8 @@ public:
                                            ConditionName(condEntry).c_str()));
       return 0;
     }
-    // Values that do not fit were refused before the item was converted.
+    // Values that do not fit, and conditions of more values than are
+    // written out, were refused before the item was converted.
     QmkCheck(values.status == kConditionOk, "Error in: ConditionValueUpdater");
     QmkExpr* list = new QmkExprOper(EX_VALUE_RANGE_LIST);
     for (int64_t v : values.values)
@@ -1368,6 +1365,17 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
       KelvoWarning(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
                                            "values are left unconverted",
                                            ConditionName(condEntry).c_str(), name.c_str()));
+      refused = true;
+    }
+    // A condition left with its numeric values under an item in the ICobol
+    // sign form would test the sign bytes as numbers, and a range of sign
+    // bytes is no range of values (they do not collate in numeric order):
+    // the item keeps the target's sign form, in which the condition holds.
+    if (values.status == kConditionTooManyValues) {
+      KelvoWarning(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
+                                      "unconverted",
+                                      ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
+                                      name.c_str()));
       refused = true;
     }
   }

@@ -303,8 +303,12 @@ QmkTokenHolder* QmkLexer::CobolWord(QmkTokenHolder* h) {
     }
     t->kind = TK_PIC_CHAR_STRING;
     pictureState = 0;
+    // A last comma or semicolon is a separator and leaves the string; a comma
+    // that the period follows at once (9,9,9,.) is no separator, as only a
+    // comma followed by a space is one: it is the string's last symbol.
     const char last = w.length > 0 ? w.text[w.length - 1] : 0;
-    if (last == ';' || last == ',') {
+    const bool periodNext = copylessPushback_ && copylessPushback_->token->kind == SEP_DOT;
+    if (last == ';' || (last == ',' && !periodNext)) {
       t->text = w.SubStr(0, static_cast<unsigned>(w.length - 1));
       if (traceFlags & TRACE_TOKENS) *QmkTraceStream << "PicTailReduced: " << t->text << '\n';
     }

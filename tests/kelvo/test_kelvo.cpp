@@ -580,11 +580,13 @@ TEST_F(KelvoTest, InterruptEndsTheRunAndLeavesCompleteFilesOnly) {
 
 // A USING parameter that names no data item cannot be given storage or
 // loaded: the run warns at its name and loads the other parameters from
-// their own argument positions. (The output keeps the undefined name, so it
-// is no fixture: its reading as Fujitsu COBOL reports the name.)
+// their own argument positions (the program starts runs: MainPrograms.txt
+// lists it). (The output keeps the undefined name, so it is no fixture: its
+// reading as Fujitsu COBOL reports the name.)
 TEST_F(KelvoTest, UsingParameterWithoutDefinitionIsLeftOut) {
   Write("undef.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. UNDEF.", "DATA DIVISION.", "LINKAGE SECTION.",
                            "01  B PIC X(3).", "PROCEDURE DIVISION USING NOPE B.", "MAIN-PARA.", "    EXIT PROGRAM."}));
+  Write("MainPrograms.txt", "UNDEF\n");
   RunResult r = Run(DriverOnly({"undef.cbl"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("undef.cbl:6:26: Warning: USING parameter NOPE names no data item: it is not loaded from the "

@@ -568,7 +568,8 @@ TEST_P(KelvoCorpus, SourcePrintWithCopybooksInlineReadsAgainAsFujitsuCobol) {
 // of a DISPLAY (n integer peers), n numeric items given SPACES (n
 // alphanumeric stand-ins), n text items passed to "|TOPMOST" (n
 // zero-terminated copies), n file names passed to "##F" (n file-name
-// buffers) and n USING parameters (n link items).
+// buffers) and n USING parameters (n link items, the programs being listed
+// as programs that start runs).
 std::string ProgramFillingTheRecords(const std::string& name, int n) {
   Lines l = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. " + name + ".", "       DATA DIVISION.",
              "       WORKING-STORAGE SECTION.", "       01  W-TAB.", "           05  W-T PIC X(2) OCCURS 9.",
@@ -616,6 +617,7 @@ class RecordsTest : public KelvoRunTest {};
 TEST_F(RecordsTest, TwoProgramsOfElevenHundredEntriesEachConvert) {
   constexpr int kEntries = 1100;
   Write("big.cbl", ProgramFillingTheRecords("BIG-ONE", kEntries) + ProgramFillingTheRecords("BIG-TWO", kEntries));
+  Write("MainPrograms.txt", "BIG\n");
   const RunResult r = Run({"-line-format=fixed", "-gen-file=big.fsc", "big.cbl"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << r.out;
@@ -635,6 +637,68 @@ TEST_F(RecordsTest, TwoProgramsOfElevenHundredEntriesEachConvert) {
   const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
   ASSERT_EQ(messages.size(), 1u) << p.out;
   for (const std::string& m : messages[0]) EXPECT_EQ(FscGapProblem(out, m), "");
+}
+
+// ---------------------------------------------------------------------------
+// File names built at run time
+
+class RunTimeNamesTest : public KelvoRunTest {};
+
+// The name code put before an OPEN, compiled by cobc with the run harness's
+// stand-ins for the run-time routines and run: each name of the table, moved
+// to the item the ASSIGN clause names, opens the file of the table (a line
+// sequential file: no suffix). The first two characters go only where one
+// of them is a space and a name follows them.
+TEST_F(RunTimeNamesTest, EachNameOpensTheFileOfTheTable) {
+  const fs::path stubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
+  if (!HaveCobc() || !fs::exists(stubs)) GTEST_SKIP() << "no cobc, or no " << stubs;
+  const struct {
+    const char* name;
+    const char* file;
+  } table[] = {{"T", "T"}, {" T", " T"}, {"  NAME", "NAME"}, {"A NAME", "NAME"}, {"TX", "TX"}};
+  Lines program = {"       IDENTIFICATION DIVISION.",
+                   "       PROGRAM-ID. NAMES.",
+                   "       ENVIRONMENT DIVISION.",
+                   "       INPUT-OUTPUT SECTION.",
+                   "       FILE-CONTROL.",
+                   "           SELECT OPTIONAL F ASSIGN TO WS-NAME",
+                   "               ORGANIZATION LINE SEQUENTIAL.",
+                   "       DATA DIVISION.",
+                   "       FILE SECTION.",
+                   "       FD  F.",
+                   "       01  R PIC X.",
+                   "       WORKING-STORAGE SECTION.",
+                   "       01  WS-NAME PIC X(12).",
+                   "       PROCEDURE DIVISION.",
+                   "       MAIN-PARA."};
+  std::map<std::string, std::string> expected;  // file -> the numbers of the names that wrote it
+  int n = 0;
+  for (const auto& c : table) {
+    const std::string number = std::to_string(++n);
+    program.insert(program.end(), {"           MOVE \"" + std::string(c.name) + "\" TO WS-NAME.",
+                                   "           OPEN EXTEND F.", "           MOVE \"" + number + "\" TO R.",
+                                   "           WRITE R.", "           CLOSE F."});
+    expected[c.file] += number + "\n";
+  }
+  program.push_back("           STOP RUN.");
+  Write("names.cbl", Join(program));
+  const RunResult k = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
+                           "-gen-file=out/names.cbl", "names.cbl"});
+  ASSERT_EQ(k.code, 0) << k.out;
+  Write("out/names.cbl", CobcAdapt(Read("out/names.cbl")));
+  std::vector<std::string> compile = CobcOptions("NAMES", true);
+  compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+  compile.insert(compile.end(), {"-x", "-o", "names", "out/names.cbl", stubs.string()});
+  const CobcResult c = RunCobc({compile}, dir_.string())[0];
+  ASSERT_EQ(c.code, 0) << c.output;
+  fs::remove_all(dir_ / "out");
+  fs::remove(dir_ / "names.cbl");
+  const RunResult r = Run({}, {}, (dir_ / "names").string());
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  std::map<std::string, std::string> written;
+  for (const std::string& f : Files())
+    if (f != "names") written[f] = Read(f);
+  EXPECT_EQ(written, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),

@@ -141,6 +141,9 @@ TEST_F(OutputTest, LookedUpFilesAreNeverReplaced) {
       {{"-gen-file=NotInitial.txt", "-copylib-dir=lib"}, "NotInitial.txt", "NotInitial.txt"},
       {{"-gen-file=lib/NotInitial.txt", "-copylib-dir=lib"}, "lib/NotInitial.txt", "lib/NotInitial.txt"},
       {{"-gen-file=lib/NotInitial.txt", "-copylib-dir=lib/"}, "lib/NotInitial.txt", "lib/NotInitial.txt"},
+      // The list of programs that start runs, looked up the same way.
+      {{"-gen-file=MainPrograms.txt"}, "MainPrograms.txt", "MainPrograms.txt"},
+      {{"-gen-file=lib/MainPrograms.txt", "-copylib-dir=lib"}, "lib/MainPrograms.txt", "lib/MainPrograms.txt"},
       // The copybooks of every copylib directory under each copylib suffix
       // (letter case aside), none of them read yet.
       {{"-gen-file=lib/CB.cpy", "-copylib-dir=lib"}, "lib/CB.cpy", "lib/CB.cpy"},
@@ -177,8 +180,10 @@ TEST_F(OutputTest, LookedUpFilesAreNeverReplaced) {
                              "ERROR: Output file " + c.output + " would overwrite input file " + c.protectedAs,
                              "Errors: 1, Warnings: 0"}))
           << what;
-      EXPECT_EQ(Exists(c.output) ? Read(c.output) : "", c.output.find("NotInitial") == std::string::npos ? "keep" : "")
-          << what;
+      // The lists are not there: only the names are looked up.
+      const bool list = c.output.find("NotInitial") != std::string::npos ||
+                        c.output.find("MainPrograms") != std::string::npos;
+      EXPECT_EQ(Exists(c.output) ? Read(c.output) : "", list ? "" : "keep") << what;
     }
   }
 }

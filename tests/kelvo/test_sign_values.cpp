@@ -141,37 +141,53 @@ public:
   }
 };
 
+// The warning that leaves an item's sign values unconverted for a condition
+// of more values than are written out.
+std::string TooMany(const char* condition, const char* item) {
+  return std::string(" ! Condition ") + condition + " has more than 20 values; the sign values of " + item +
+         " are left unconverted";
+}
+
 TEST_F(ConditionValues, TwentyValuesAreWrittenOutTwentyOneAreNot) {
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 UPTO20 VALUE 1 THRU 20."}),
             "01 FSCX-N PIC X(2) VALUE ALL X\"00\". 88 UPTO20 VALUES X\"3041\" X\"3042\" X\"3043\" X\"3044\" "
             "X\"3045\" X\"3046\" X\"3047\" X\"3048\" X\"3049\" X\"317B\" X\"3141\" X\"3142\" X\"3143\" "
             "X\"3144\" X\"3145\" X\"3146\" X\"3147\" X\"3148\" X\"3149\" X\"327B\". "
             "01 N REDEFINES FSCX-N PIC S99.");
-  // More than twenty: the condition stays under the item, which keeps its
-  // storage as it was.
+  // More than twenty: the item keeps the target's sign form, its storage
+  // and every condition as written (a range of sign bytes would be no range
+  // of values).
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 UPTO21 VALUE 1 THRU 21."}),
-            "01 N PIC S99. 88 UPTO21 VALUE 1 THRU 21. ! Too much condition values to process.");
+            "01 N PIC S99. 88 UPTO21 VALUE 1 THRU 21." + TooMany("UPTO21", "N"));
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 TWO-RANGES VALUE 1 THRU 10, 12 THRU 22."}),
-            "01 N PIC S99. 88 TWO-RANGES VALUES 1 THRU 10 12 THRU 22. ! Too much condition values to process.");
+            "01 N PIC S99. 88 TWO-RANGES VALUES 1 THRU 10 12 THRU 22." + TooMany("TWO-RANGES", "N"));
   // A range written high to low holds no value and takes none off the
   // others: 10 + 12 values are too many.
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 HIGH-LOW VALUE 1 THRU 10, 30 THRU 20, 11 THRU 22."}),
-            "01 N PIC S99. 88 HIGH-LOW VALUES 1 THRU 10 30 THRU 20 11 THRU 22. ! Too much condition values to "
-            "process.");
+            "01 N PIC S99. 88 HIGH-LOW VALUES 1 THRU 10 30 THRU 20 11 THRU 22." + TooMany("HIGH-LOW", "N"));
   // The limit counts the values of the picture's last digit: 1 THRU 2 in
-  // S9V9 are the eleven values 1.0, 1.1, ... 2.0.
-  EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2.", "    88 TOO-MANY VALUE 0 THRU 2."}),
+  // S9V9 are the eleven values 1.0, 1.1, ... 2.0, 0 THRU 2 twenty-one. One
+  // condition of too many values leaves the other as written too.
+  EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2."}),
             "01 FSCX-N PIC X(2) VALUE ALL X\"00\". 88 SCALED VALUES X\"317B\" X\"3141\" X\"3142\" X\"3143\" "
             "X\"3144\" X\"3145\" X\"3146\" X\"3147\" X\"3148\" X\"3149\" X\"327B\". "
-            "01 N REDEFINES FSCX-N PIC S9V9. 88 TOO-MANY VALUE 0 THRU 2. ! Too much condition values to process.");
+            "01 N REDEFINES FSCX-N PIC S9V9.");
+  EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2.", "    88 TOO-MANY VALUE 0 THRU 2."}),
+            "01 N PIC S9V9. 88 SCALED VALUE 1 THRU 2. 88 TOO-MANY VALUE 0 THRU 2." + TooMany("TOO-MANY", "N"));
 }
 
 TEST_F(ConditionValues, ConditionsMoveInTheirOrder) {
   EXPECT_EQ(Convert({"01 N PIC S99 SIGN LEADING VALUE -1.", "    88 LOW VALUE -2 THRU -1, 0.", "    88 ONE VALUE 1.",
-                     "    88 MANY VALUE 1 THRU 30.", "    88 NONE VALUE ZERO."}),
+                     "    88 NONE VALUE ZERO."}),
             "01 FSCX-N PIC X(2) VALUE X\"7D31\". 88 LOW VALUES X\"7D32\" X\"7D31\" X\"7B30\". 88 ONE VALUE "
-            "X\"7B31\". 88 NONE VALUE X\"7B30\". 01 N REDEFINES FSCX-N PIC S99 SIGN IS LEADING. 88 MANY VALUE 1 "
-            "THRU 30. ! Too much condition values to process.");
+            "X\"7B31\". 88 NONE VALUE X\"7B30\". 01 N REDEFINES FSCX-N PIC S99 SIGN IS LEADING.");
+  // A condition of too many values among them leaves them all, and the
+  // item's VALUE, as written.
+  EXPECT_EQ(Convert({"01 N PIC S99 SIGN LEADING VALUE -1.", "    88 LOW VALUE -2 THRU -1, 0.", "    88 ONE VALUE 1.",
+                     "    88 MANY VALUE 1 THRU 30.", "    88 NONE VALUE ZERO."}),
+            "01 N PIC S99 SIGN IS LEADING VALUE -1. 88 LOW VALUES -2 THRU -1 0. 88 ONE VALUE 1. 88 MANY VALUE 1 "
+            "THRU 30. 88 NONE VALUE ZERO." +
+                TooMany("MANY", "N"));
 }
 
 // ---------------------------------------------------------------------------
