@@ -313,7 +313,7 @@ void Driver::Reduce(int rule) {
     Confirm();
     return;
   }
-  QmkGrammarAction act{ps_, m, true, false, trial, 0};
+  QmkGrammarAction act{ps_, m, true, false, trial, 0, false};
   if (!trial || (flags & QMK_RULE_TRIAL_ACTION)) {
     act.trialDepth = trialDepth_;
     t_.actions(rule, act);
@@ -322,6 +322,7 @@ void Driver::Reduce(int rule) {
       return;
     }
   }
+  if (!trial && act.readLookaheadAgain && yychar_ > 0) yychar_ = client_.ReadLookaheadAgain(yychar_, &yylval, &yyposn);
   if (!trial && act.distribute) {
     QmkTokenList** rhs = ps_->posnTop + 1 - m;
     client_.RdcPosn(&ps_->redPosn, rhs, ps_->valueTop + 1 - m, m, ps_->Depth(), yychar_, &yyposn,

@@ -20,6 +20,10 @@
 //   QMK_LEXER_SWITCH   the action switches the lexer or the name lookup: the
 //                      rule must be the default reduction of a state with no
 //                      other action, so that the switch holds for the next token
+// An action that switches the name lookup when the lookahead may have been read
+// already (an error rule: the recovery keeps the token it failed at) calls
+// QMK_READ_LOOKAHEAD_AGAIN(): the driver then has the client read that token
+// again under the new setting (QmkGrammarClient::ReadLookaheadAgain).
 // No action runs during a trial unless marked; outside trials every action
 // runs, and after it RdcPosn distributes the reduction's tokens unless the
 // action cleared yyact.distribute. Values reduced during a trial are null;
@@ -58,6 +62,7 @@ enum : uint8_t {
 #define QMK_TRIAL_ACTION ((void)0)
 #define QMK_LEXER_SWITCH ((void)0)
 #define QMK_CONFIRM_TRIAL() (yyact.confirm = true)
+#define QMK_READ_LOOKAHEAD_AGAIN() (yyact.readLookaheadAgain = true)
 
 // The reduction in progress, as an action sees it.
 struct QmkGrammarAction {
@@ -67,6 +72,7 @@ struct QmkGrammarAction {
   bool confirm;        // set by QMK_CONFIRM_TRIAL() in a trial action
   bool inTrial;        // a trial is in progress
   int trialDepth;      // number of saved configurations (0 outside trials)
+  bool readLookaheadAgain;  // set by QMK_READ_LOOKAHEAD_AGAIN()
 };
 
 // The tables of one grammar. Symbols are Bison's internal numbers (token kinds

@@ -50,6 +50,16 @@ public:
   virtual void QmkDiscardValue(QmkGrammarValue value, int reason) = 0;
   virtual void QmkDiscardPosn(QmkTokenList* posn, int reason) = 0;
 
+  // An action switched how words are read after the lookahead had been read
+  // (QMK_READ_LOOKAHEAD_AGAIN): returns the kind the token function gives that
+  // token now, with its value in *value (the old one taken over) and its
+  // position list in *posn. The default keeps the token as it is.
+  virtual int ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) {
+    (void)value;
+    (void)posn;
+    return kind;
+  }
+
   // The current error node, for the actions of error rules.
   virtual QmkExpr* GenErrNode() = 0;
 

@@ -80,6 +80,12 @@ public:
   // (marker_text.cpp).
   bool IsTransparentMarker(int kind) const override;
   void AbsorbMarker(QmkGrammarValue value, QmkTokenList* posn, QmkTokenList* next) override;
+  // A user word read as text while the name lookup was off, read again with
+  // the lookup on: its symbol-table element and kind.
+  int ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) override;
+  // The symbol-table element of a user word (in *value) and the kind the
+  // grammar gets for it: that of its name category, or kind.
+  int LookUpWord(const VString& text, int kind, QmkExpr** value);
 
   // The value of a level-number node; reports values other than 1-49, 66, 77, 78, 88.
   int QmkCheckLevelNumber(QmkExpr* node);
@@ -143,6 +149,10 @@ public:
   QmkTxtPosn lastTokenPosn;  // begin of the last token handed to the grammar
   QmkExpr* currentSymTab = nullptr;
   int nameLookup = 1;  // yylex looks user words up in the symbol tables
+  // The value yylex gave the last token when that was a user word read as
+  // text with the lookup off (null otherwise), and the word's kind.
+  QmkExpr* unlookedWord = nullptr;
+  int unlookedKind = 0;
   // The four grammar flags.
   int inDebuggingTargets = 0;  // between USE FOR DEBUGGING and the end of that statement
   int inDeclaratives = 0;

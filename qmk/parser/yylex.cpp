@@ -167,6 +167,7 @@ int QmkParserImpl::yylex() {
     QmkToken* t = h->token;
     lastTokenPosn = t->range.begin;
     value = nullptr;
+    unlookedWord = nullptr;
     switch (k) {
       case TK_NONNUM_LIT:
       case ST_STR_LITER: value = new QmkStrConst(t->text); break;
@@ -188,17 +189,11 @@ int QmkParserImpl::yylex() {
       case TK_USER_DEFD_WORD:
       case TK_AREA_A_NAME:
         if (nameLookup) {
-          QmkSymTabElt* element = FindNameInProg(t->text);
-          value = element;
-          switch (element->category) {
-            case QMK_CAT_SYMBOLIC_CHAR: k = UW_SYMBOLIC_CHAR; break;
-            case QMK_CAT_SYMBOLIC_CONSTANT: k = UW_SYMBOLIC_CONSTANT; break;
-            case QMK_CAT_USER_FIGURATIVE_CONST: k = QMK_USER_FIGURATIVE_TOKEN; break;
-            case QMK_CAT_CONSTANT_NAME: k = UW_CONSTANT_NAME; break;
-            default: break;
-          }
+          k = LookUpWord(t->text, k, &value);
         } else {
           value = new QmkCharString(t->text);
+          unlookedWord = value;
+          unlookedKind = k;
           k = TK_CHAR_STRING;
         }
         break;
@@ -282,6 +277,32 @@ int QmkParserImpl::yylex() {
     }
   }
   if (deliveryHook) deliveryHook(k, value, yyposn);
+  return k;
+}
+
+int QmkParserImpl::LookUpWord(const VString& text, int kind, QmkExpr** value) {
+  QmkSymTabElt* element = FindNameInProg(text);
+  *value = element;
+  switch (element->category) {
+    case QMK_CAT_SYMBOLIC_CHAR: return UW_SYMBOLIC_CHAR;
+    case QMK_CAT_SYMBOLIC_CONSTANT: return UW_SYMBOLIC_CONSTANT;
+    case QMK_CAT_USER_FIGURATIVE_CONST: return QMK_USER_FIGURATIVE_TOKEN;
+    case QMK_CAT_CONSTANT_NAME: return UW_CONSTANT_NAME;
+    default: return kind;
+  }
+}
+
+int QmkParserImpl::ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) {
+  // Only a user word that the last token read gave as text while the name
+  // lookup was off reads otherwise now.
+  QmkExpr* word = value->Node();
+  if (kind != TK_CHAR_STRING || !nameLookup || !word || word != unlookedWord) return kind;
+  QmkExpr* element = nullptr;
+  const int k = LookUpWord(word->Image(), unlookedKind, &element);
+  unlookedWord = nullptr;
+  delete word;
+  *value = element;
+  if (*posn && (*posn)->LastToken()) (*posn)->LastToken()->kind = static_cast<int16_t>(k);
   return k;
 }
 

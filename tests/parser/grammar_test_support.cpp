@@ -109,14 +109,20 @@ QmkGrammarValue ErrorRule() {
   return Val(reinterpret_cast<TestNode*>(gClient->GenErrNode()));
 }
 
-RecordingClient::RecordingClient(const std::string& input) {
+const std::map<std::string, int>& KeywordKinds() {
   static const std::map<std::string, int> kinds = {
       {"MOVE", RW_MOVE},         {"TO", RW_TO},         {"DISPLAY", RW_DISPLAY},
       {"STOP", RW_STOP},         {"PERFORM", RW_PERFORM}, {"ADD", RW_ADD},
       {"GIVING", RW_GIVING},     {"OF", RW_OF},         {"TIMES", RW_TIMES},
+      {"EXIT", RW_EXIT},
       {"END-PROGRAM", RW_END_PROGRAM}, {".", SEP_DOT},  {"(", SEP_LEFT_PAR},
       {")", SEP_RIGHT_PAR},      {":", SEP_COLON},      {"=", OP_EQ},
   };
+  return kinds;
+}
+
+RecordingClient::RecordingClient(const std::string& input) {
+  const std::map<std::string, int>& kinds = KeywordKinds();
   std::istringstream is(input);
   std::string w;
   while (is >> w) {
@@ -128,6 +134,22 @@ RecordingClient::RecordingClient(const std::string& input) {
   }
   eofPosn_ = new QmkTokenList;
   gClient = this;
+}
+
+// A word in lower case reads again as the word in upper case: a keyword's
+// kind when it is one.
+int RecordingClient::ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) {
+  QmkToken* token = *posn ? (*posn)->LastToken() : nullptr;
+  if (!token) return kind;
+  std::string text = token->text.c_str();
+  log.push_back("again " + text);
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const auto it = KeywordKinds().find(text);
+  if (kind != TK_USER_DEFD_WORD || it == KeywordKinds().end()) return kind;
+  if (value->IsNode()) delete Nd(*value);
+  *value = QmkGrammarValue();
+  token->kind = static_cast<int16_t>(it->second);
+  return it->second;
 }
 
 RecordingClient::~RecordingClient() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ void LogAction(const std::string& what);
 // punctuation map to their tokens, numbers to TK_INT_NUM_LIT, other words to
 // TK_USER_DEFD_WORD; END-PROGRAM is RW_END_PROGRAM). Each token gets column =
 // its index. Words and numbers carry a new leaf node as their value.
+// The kinds of the words that the recording client reads as keywords.
+const std::map<std::string, int>& KeywordKinds();
+
 class RecordingClient : public QmkGrammarClient {
 public:
   explicit RecordingClient(const std::string& input);
@@ -61,6 +65,7 @@ public:
   void QmkDiscardValue(QmkGrammarValue value, int reason) override;
   void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
   QmkExpr* GenErrNode() override;
+  int ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) override;
 
   // Parses with the tables and takes over the result (final value and
   // position list).

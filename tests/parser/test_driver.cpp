@@ -100,6 +100,19 @@ TEST_F(DriverTest, ErrorRuleThenShiftsTheLookaheadThatFailed) {
   EXPECT_EQ(Dump(c().result), "program(stmts(ERR{MOVE A .}))");
 }
 
+// An error rule that switches how words are read has the lookahead that the
+// recovery holds read again, before the parse goes on with it; the other
+// error rules leave it as read.
+TEST_F(DriverTest, ErrorRuleCanHaveTheHeldLookaheadReadAgain) {
+  ASSERT_EQ(Parse("EXIT stop . END-PROGRAM ."), 0);
+  EXPECT_EQ(c().messages, (std::vector<std::string>{"syntax error. at token: stop"}));
+  EXPECT_LT(IndexOf("act error-rule"), IndexOf("again stop"));
+  EXPECT_LT(IndexOf("again stop"), IndexOf("lex ."));
+  EXPECT_EQ(Dump(c().result), "program(stmts(ERR{EXIT},stop))");
+  ASSERT_EQ(Parse("MOVE ) stop . END-PROGRAM ."), 0);
+  EXPECT_TRUE(LogOf("again").empty());
+}
+
 TEST_F(DriverTest, EndOfInputDuringRecoveryAborts) {
   EXPECT_EQ(Parse("MOVE ) A"), 1);
   EXPECT_EQ(c().messages.size(), 1u);

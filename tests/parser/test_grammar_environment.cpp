@@ -38,6 +38,14 @@ std::string IoControl(const std::string& clauses) {
          clauses + "DATA DIVISION.\nFILE SECTION.\nFD F1. 01 F1-R PIC X.\nFD F2. 01 F2-R PIC X.\nPROCEDURE DIVISION.\n";
 }
 
+// An item with a condition, and its dump when it is read as written.
+const std::string kItemAndConditionText = "WORKING-STORAGE SECTION. 01 A PIC 9. 88 V VALUE 1.\n";
+const std::string kItemAndCondition =
+    "SECTION_WORKING_STORAGE(DECL_DD_LIST(DECL_DD(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, -,"
+    " DX_PICTURE(CHAR_STRING 9), -, -, -, -, -, -, -, -, -, -, -, PIC_NUM, 1, 0, 0, 0),"
+    " DECL_DD_LIST(DECL_DD(DECL_COND_ENTRY(88, -, NAMED_OBJ_DEF[data-name] V,"
+    " EX_COND_VALUE(EX_VALUE_RANGE_LIST(EX_VALUE_RANGE(1, -)), NULL_NODE), -), NULL_NODE)))))";
+
 // Micro Focus with the IBM OS/VS words, in the free format.
 const GrammarCase kEnvironmentCases[] = {
     {"environment_header_only", "", kHead + "ENVIRONMENT DIVISION.\nDATA DIVISION. PROCEDURE DIVISION.\n", "DIVISION_ENVIRONMENT",
@@ -78,6 +86,18 @@ const GrammarCase kEnvironmentCases[] = {
     {"object_computer_twice", "", Env("OBJECT-COMPUTER. X. OBJECT-COMPUTER. Y.\n"), "SECTION_CONFIGURATION",
      "SECTION_CONFIGURATION(NULL_NODE, -, PARA_OBJECT_COMPUTER(CHAR_STRING X, NULL_NODE), -, -, -, -)",
      "3:21: ERROR: Clause Object Computer is set more than once. Ignoring second instance.", 2},
+    // A paragraph abandoned by the recovery leaves the names looked up
+    // again: the one message is the syntax error, the items read as written.
+    {"object_computer_abandoned", "",
+     Env("OBJECT-COMPUTER.\nCHARACTER CLASSIFICATION IS LOCALE.\n", kItemAndConditionText),
+     "SECTION_WORKING_STORAGE",
+     kItemAndCondition,
+     "4:1: ERROR: syntax error. at token: keyword CHARACTER", 2},
+    {"source_computer_abandoned", "",
+     Env("SOURCE-COMPUTER. X Y.\n", kItemAndConditionText),
+     "SECTION_WORKING_STORAGE",
+     kItemAndCondition,
+     "3:20: ERROR: syntax error. at token: char-string Y", 2},
     {"special_names_empty", "", Env("SPECIAL-NAMES.\n"), "PARA_SPECIAL_NAMES",
      "PARA_SPECIAL_NAMES(NULL_NODE, -, -, -, -, -, -, -, -, -, -, -, -, -)",
      "", 0},

@@ -751,24 +751,22 @@ TEST(CopyStatement, StandsAmongStatements) {
   EXPECT_EQ(r.tokenCensus, "");
 }
 
-// Switches that error recovery leaves as they were: a SOURCE-COMPUTER
-// paragraph abandoned before its period leaves the name lookup off, so that
-// later words come as plain character strings, until the next
-// OBJECT-COMPUTER paragraph turns it on again.
-TEST(RecoverySwitches, BrokenSourceComputerLeavesNameLookupOff) {
+// Switches that error recovery sets back: a SOURCE-COMPUTER paragraph
+// abandoned before its period turns the name lookup, which it had switched
+// off for the computer-name, on again, so that later words are names, with
+// or without an OBJECT-COMPUTER paragraph after it.
+TEST(RecoverySwitches, BrokenSourceComputerTurnsNameLookupOnAgain) {
   const std::string program =
       "IDENTIFICATION DIVISION. PROGRAM-ID. T. ENVIRONMENT DIVISION. CONFIGURATION SECTION.\n"
       "SOURCE-COMPUTER. PC-1 WITH WITH.%s\n"
       "DATA DIVISION. WORKING-STORAGE SECTION. 01 A PIC 9.\n"
       "PROCEDURE DIVISION. MOVE 1 TO A.\n";
   auto source = [&](const char* more) { return Replace(program, "%s", more); };
-  EXPECT_EQ(ParseText(source(""), "", "-").messages,
-            "2:28: ERROR: syntax error. at token: keyword WITH\n"
-            "3:44: ERROR: syntax error. at token: char-string A\n"
-            "4:31: ERROR: syntax error. at token: char-string A");
-  const ParsedText r = ParseText(source(" OBJECT-COMPUTER. PC-2."), "", "DECL_DD_ENTRY");
-  EXPECT_EQ(r.messages, "2:28: ERROR: syntax error. at token: keyword WITH");
-  EXPECT_EQ(r.dump.rfind("DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, ", 0), 0u) << r.dump;
+  for (const char* more : {"", " OBJECT-COMPUTER. PC-2."}) {
+    const ParsedText r = ParseText(source(more), "", "DECL_DD_ENTRY");
+    EXPECT_EQ(r.messages, "2:28: ERROR: syntax error. at token: keyword WITH") << more;
+    EXPECT_EQ(r.dump.rfind("DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, ", 0), 0u) << r.dump;
+  }
 }
 
 // Statements with conditional phrases get their node from a marker in front

@@ -64,7 +64,15 @@ configuration-paragraph: source-computer-paragraph { QmkStoreClause(yyact, QmkCo
     { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_HEADER, new QmkExprOper(SECTION_CONFIGURATION_HEADER)); }
   | SEP_INLINED_COPY { QmkStoreMarker(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
   | SEP_UNINLINED_COPY { QmkStoreMarker(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, N($1)); }
-  | error { QmkStoreClause(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, QmkErrorRule(yyact)); }
+  /* A SOURCE-COMPUTER or OBJECT-COMPUTER paragraph abandoned here may have
+     left the name lookup off (its computer-name is read as text): it is on
+     again for what follows, the token the recovery holds included. */
+  | error
+    {
+      P().nameLookup = 1;
+      QMK_READ_LOOKAHEAD_AGAIN();
+      QmkStoreClause(yyact, QmkConfigSectionCollector, CS_UNINLINED_COPY, QmkErrorRule(yyact));
+    }
   ;
 
 /* SOURCE-COMPUTER. [computer-name] [WITH DEBUGGING MODE].  The computer-name

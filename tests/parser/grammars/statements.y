@@ -15,6 +15,8 @@ statement: RW_MOVE operand RW_TO operand SEP_DOT { $$ = Make("move", {$2, $4}); 
   | RW_STOP stop_marker SEP_DOT { $$ = Make("stop", {}); }
   | relop SEP_DOT
   | error SEP_DOT { $$ = ErrorRule(); }
+  /* The lookahead that the recovery holds is read again after this rule. */
+  | RW_EXIT error { QMK_READ_LOOKAHEAD_AGAIN(); $$ = ErrorRule(); }
   ;
 /* Right recursion with an empty end: the stack grows with the operands and
    the empty rule is reduced on the deepest stack. */
