@@ -76,21 +76,22 @@ bool IsWordToken(int kind) {
            kind == PRESERVED_STRING || kind == SEP_EOF || (kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE));
 }
 
-// Flags the words of a refused clause (the words of an error node are its
-// token strings' own preserved tokens; preserved text elsewhere is a COPY or
-// REPLACE statement's, which the templates leave out): no node writes them
-// any more.
-void FlagRefusedWords(QmkExpr* clause) {
+void FlagWords(QmkTokenList& tokens, bool errorLeaf) {
+  for (QmkToken* t : tokens)
+    if (IsWordToken(t->kind) || (errorLeaf && t->kind == PRESERVED_STRING)) t->refused = 1;
+}
+
+}  // namespace
+
+void QmkFlagRefusedWords(QmkExpr* clause) {
   QmkWalk(clause, nullptr, "FlagRefusedWords", nullptr, nullptr,
           [](QmkTokenList& tokens, QmkExpr* node, QmkExpr*, void*) {
-            const bool leaf = node->Oper() == TOKEN_STRING && &tokens == &node->OwnTokens();
-            for (QmkToken* t : tokens)
-              if (IsWordToken(t->kind) || (leaf && t->kind == PRESERVED_STRING)) t->refused = 1;
+            FlagWords(tokens, node->Oper() == TOKEN_STRING && &tokens == &node->OwnTokens());
             return int(QMK_WALK_CONTINUE);
           });
 }
 
-}  // namespace
+void QmkFlagRefusedWords(QmkTokenList& tokens) { FlagWords(tokens, false); }
 
 void QmkClauseCollector::TakeWaitingTokens(QmkTokenList& out) {
   ForgetSink();
@@ -98,7 +99,7 @@ void QmkClauseCollector::TakeWaitingTokens(QmkTokenList& out) {
 }
 
 void QmkClauseCollector::Refuse(QmkExpr* clause) {
-  FlagRefusedWords(clause);
+  QmkFlagRefusedWords(clause);
   QmkGatherTokensWalker(clause, tokens_);
   if (QmkActiveParser && QmkIsInSubtree(clause, QmkActiveParser->errNode)) {
     // What the recovery still discards joins the clause's tokens.

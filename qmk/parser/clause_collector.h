@@ -15,6 +15,15 @@
 #include "qmk/expr.h"
 #include "qmk/token.h"
 
+// Flags the words of a refused clause (the words of an error node are its
+// token strings' own preserved tokens; preserved text elsewhere is a COPY or
+// REPLACE statement's, which the templates leave out): no node writes them
+// any more, a print from the templates writes them where they stand.
+void QmkFlagRefusedWords(QmkExpr* clause);
+// The same for the tokens of a refused clause gathered in a list (no error
+// node's among them).
+void QmkFlagRefusedWords(QmkTokenList& tokens);
+
 class QmkClauseCollector {
 public:
   QmkClauseCollector() = default;

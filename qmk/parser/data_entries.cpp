@@ -4,6 +4,7 @@
 // final shapes of 78-level constants, 88-level conditions and VALUE clauses.
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/parser/clause_collector.h"
 #include "qmk/parser/parser_impl.h"
 
 namespace {
@@ -60,6 +61,67 @@ void ConvertValueClause(QmkExpr* clause, int op) {
   clause->ArgSlots(0)->headTokens.AppendList(before);
   if (value) clause->SetArg(0, value, -1, 0);
   clause->OwnTokens().PrependList(after);
+}
+
+bool IsArithmetic(int op) {
+  switch (op) {
+    case AR_ADD:
+    case AR_SUB:
+    case AR_MUL:
+    case AR_DIV:
+    case AR_EXP:
+    case BIT_AND:
+    case BIT_OR:
+    case AR_UN_MINUS: return true;
+    default: return false;
+  }
+}
+
+// The first operand of an arithmetic operator in a constant's value that is
+// written as a value with no number (a nonnumeric literal, a concatenation,
+// a figurative constant other than ZERO), or null. Names are not followed:
+// their values are known after the names are resolved.
+const QmkExpr* NonNumericOperand(const QmkExpr* x, bool operand) {
+  if (IsAbsent(x)) return nullptr;
+  const int op = x->Oper();
+  if (IsArithmetic(op)) {
+    for (int i = 0; i < x->ArgCount(); i++)
+      if (const QmkExpr* found = NonNumericOperand(x->Args(i), true)) return found;
+    return nullptr;
+  }
+  switch (op) {
+    case AR_UN_PLUS:
+    case OP_PARENS: return NonNumericOperand(x->Args(0), operand);
+    case STR_CONST:
+    case STR_CONCATENATE:
+    case FIG_ALL:
+    case FIG_SPACE:
+    case FIG_HIGH_VALUE:
+    case FIG_LOW_VALUE:
+    case FIG_QUOTE:
+    case FIG_NULL: return operand ? x : nullptr;
+    default: return nullptr;
+  }
+}
+
+// A constant whose value computes with a nonnumeric operand is refused with
+// an error at the constant: the value clause leaves the tree and its words
+// stay as refused text, so the entry is printed as written.
+void RefuseNonNumericValue(QmkExpr* constant) {
+  QmkExpr* clause = constant->Args(DDCONST_VALUE);
+  if (IsAbsent(clause) || clause->Oper() != EX_CONST_VALUE) return;
+  if (!NonNumericOperand(clause->Args(EX_CONST_VALUE__LITERAL), false)) return;
+  const QmkExpr* name = constant->Args(DDCONST_NAME);
+  const VString text = name && name->HasImage() ? name->Image() : VString();
+  QmkParserImpl::ParserError(
+      MSG_ERR, QmkSrcPosnBegWalker(constant),
+      VFormat("Non-numeric operand in the arithmetic expression of constant %s: the entry is left as written",
+              text.c_str()));
+  QmkTokenList words;
+  GatherSlotTokens(constant, DDCONST_VALUE, words);
+  QmkFlagRefusedWords(words);
+  constant->SetArg(DDCONST_VALUE, new QmkNullExpr, -1, 0);
+  constant->OwnTokens().PrependList(words);
 }
 
 // The order numbers of the clauses left in a node, made consecutive again
@@ -217,6 +279,7 @@ void QmkParserImpl::ConvertEntry(int level, QmkExpr* entry) {
   if (constant) {
     QmkExpr* value = converted->Args(DDCONST_VALUE);
     if (!IsAbsent(value) && value->Oper() == EX_COND_VALUE) ConvertValueClause(value, EX_CONST_VALUE);
+    RefuseNonNumericValue(converted);
   }
   converted->SetArg(4, entry->DelArgSlot(DD_UNINLINED_COPY, -1, 1));
   // Clauses these entries cannot hold were reported; their text stays.

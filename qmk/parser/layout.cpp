@@ -187,7 +187,13 @@ int HolderLayout(QmkExpr* holder, const QmkStorageModel* model) {
   const int64_t level = LevelOf(entry);
   if (entry->Oper() == DECL_CONST_ENTRY) {
     if (QmkLayout.computeConstants && !QmkSlotFilled(entry, DDCONST_VALUE_COMPD)) {
-      QmkExpr* value = QmkCalcValueExpr(entry);
+      bool nonInteger = false;
+      QmkExpr* value = QmkCalcValueExpr(entry, &nonInteger);
+      if (nonInteger) {
+        const QmkExpr* name = QmkSlot(entry, DDCONST_NAME);
+        AddError(entry, VFormat("Constant %s has no value: an operand of its arithmetic expression is not an integer",
+                                name && name->HasImage() ? name->Image().c_str() : ""));
+      }
       if (value) {
         // A computed value has no source text: a value copied from the
         // constant's literal leaves the literal's tokens where they are.

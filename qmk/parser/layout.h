@@ -95,6 +95,10 @@ int QmkBinaryLength(int digits, int isSigned, int storMode);
 // The value of a layout expression as a new node owned by the caller (mostly
 // an integer constant), or null when it cannot be computed.
 QmkExpr* QmkCalcValueExpr(QmkExpr* expr);
+// The same; *nonInteger tells whether the value could not be computed because
+// an operand of an arithmetic operator has a value that is not an integer
+// (a constant that names a nonnumeric constant, a fraction).
+QmkExpr* QmkCalcValueExpr(QmkExpr* expr, bool* nonInteger);
 
 enum QmkFindMode { QMK_FIND_RECURSIVE = 0, QMK_FIND_PLAIN = 1 };
 // The DECL_DD_ENTRY defining the name (a NAMED_OBJ_USE) in the DECL_DD_LIST

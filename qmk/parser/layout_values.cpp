@@ -29,24 +29,43 @@ QmkExpr* EntryOfName(QmkExpr* name) {
   return def ? def->Parent() : nullptr;
 }
 
+// An evaluation: the constants on the way, and whether an operand had a
+// value that is not an integer.
+struct Evaluation {
+  std::vector<QmkExpr*> constants;
+  bool nonInteger = false;
+};
+
 bool OnChain(const std::vector<QmkExpr*>& chain, const QmkExpr* node) {
   for (const QmkExpr* n : chain)
     if (n == node) return true;
   return false;
 }
 
-QmkExpr* Eval(QmkExpr* x, std::vector<QmkExpr*>& chain);
+QmkExpr* Eval(QmkExpr* x, Evaluation& chain);
+
+// The value of an operand of an arithmetic operator: an integer constant, or
+// null when it has none (a value of another kind is deleted and noted).
+QmkExpr* IntegerOperand(QmkExpr* x, Evaluation& chain) {
+  QmkExpr* r = Eval(x, chain);
+  if (r && r->Oper() != INT_NUM_CONST) {
+    chain.nonInteger = true;
+    delete r;
+    return nullptr;
+  }
+  return r;
+}
 
 // The integer value of an operand, or false when it has none.
-bool OperandValue(QmkExpr* x, std::vector<QmkExpr*>& chain, int64_t* v) {
-  QmkExpr* r = Eval(x, chain);
+bool OperandValue(QmkExpr* x, Evaluation& chain, int64_t* v) {
+  QmkExpr* r = IntegerOperand(x, chain);
   if (!r) return false;
   *v = r->IntValue();
   delete r;
   return true;
 }
 
-QmkExpr* EvalList(QmkExpr* x, std::vector<QmkExpr*>& chain) {
+QmkExpr* EvalList(QmkExpr* x, Evaluation& chain) {
   const int op = x->Oper();
   const int n = x->ArgCount();
   int64_t acc = 0;
@@ -79,7 +98,7 @@ QmkExpr* EvalList(QmkExpr* x, std::vector<QmkExpr*>& chain) {
   return NewValue(acc);
 }
 
-QmkExpr* Eval(QmkExpr* x, std::vector<QmkExpr*>& chain) {
+QmkExpr* Eval(QmkExpr* x, Evaluation& chain) {
   for (;;) {
     if (!x || x->Oper() == NAME_USE) return nullptr;
     if (x->Oper() == NAMED_OBJ_DEF || x->Oper() == NAMED_OBJ_USE) {
@@ -88,12 +107,17 @@ QmkExpr* Eval(QmkExpr* x, std::vector<QmkExpr*>& chain) {
     }
     if (x->Oper() == DECL_CONST_ENTRY) {
       // A chain of constant names that comes back to itself has no value.
-      if (OnChain(chain, x)) return nullptr;
+      if (OnChain(chain.constants, x)) return nullptr;
       QmkExpr* value = QmkSlot(QmkSlot(x, DDCONST_VALUE), EX_CONST_VALUE__LITERAL);
       if (!value || value->Oper() == NULL_NODE || QmkSlot(x, DDCONST_VALUE)->Oper() == NULL_NODE) return nullptr;
-      chain.push_back(x);
+      // What the value of a constant named in the expression lacks is that
+      // constant's fault, not the expression's.
+      const bool named = !chain.constants.empty();
+      const bool nonInteger = chain.nonInteger;
+      chain.constants.push_back(x);
       QmkExpr* r = Eval(value, chain);
-      chain.pop_back();
+      chain.constants.pop_back();
+      if (named) chain.nonInteger = nonInteger;
       return r;
     }
     switch (x->Oper()) {
@@ -129,7 +153,7 @@ QmkExpr* Eval(QmkExpr* x, std::vector<QmkExpr*>& chain) {
       case BIT_AND:
       case BIT_OR: return EvalList(x, chain);
       case AR_UN_MINUS: {
-        QmkExpr* v = Eval(QmkSlot(x, 0), chain);
+        QmkExpr* v = IntegerOperand(QmkSlot(x, 0), chain);
         if (v) v->SetValue(-v->IntValue());
         return v;
       }
@@ -150,8 +174,15 @@ bool IsCondOrConstEntry(const QmkExpr* entry) {
 }  // namespace
 
 QmkExpr* QmkCalcValueExpr(QmkExpr* expr) {
-  std::vector<QmkExpr*> chain;
-  return Eval(expr, chain);
+  bool nonInteger = false;
+  return QmkCalcValueExpr(expr, &nonInteger);
+}
+
+QmkExpr* QmkCalcValueExpr(QmkExpr* expr, bool* nonInteger) {
+  Evaluation evaluation;
+  QmkExpr* value = Eval(expr, evaluation);
+  *nonInteger = !value && evaluation.nonInteger;
+  return value;
 }
 
 QmkExpr* QmkFindDefInGroup(QmkExpr* entry, QmkExpr* name, int mode) {

@@ -21,6 +21,11 @@ std::string Fd(const std::string& fileSection, const std::string& selects = "SEL
          "DATA DIVISION.\nFILE SECTION.\n" + fileSection + "PROCEDURE DIVISION.\n";
 }
 
+// A constant M whose value clause was refused, and the error that says why.
+const char* const kRefusedValue = "DECL_CONST_ENTRY(78, -, NAMED_OBJ_DEF[data-name] M, NULL_NODE, -, -)";
+const char* const kNonNumericOperand =
+    "4:1: ERROR: Non-numeric operand in the arithmetic expression of constant M: the entry is left as written";
+
 const GrammarCase kDataCases[] = {
     {"fd_without_clauses", "", Fd("FD F.\n"), "DECL_FD",
      "DECL_FD(DECL_FD_ENTRY(FDX_LEVEL, NAMED_OBJ_DEF[file-name] F, -, -, -, -, -, -, -, -, -, -, -, -), NULL_NODE)",
@@ -142,6 +147,18 @@ const GrammarCase kDataCases[] = {
     {"level_78_with_picture", "-lang=mf -line-format=free", Ws("78 Z PIC X VALUE 'A'.\n"), "DECL_CONST_ENTRY",
      "DECL_CONST_ENTRY(78, -, NAMED_OBJ_DEF[data-name] Z, EX_CONST_VALUE('A'), -, 'A')",
      "4:21: ERROR: In 78-level constant clause 'Picture' is present. It must not be present.", 2},
+    // Arithmetic on a value that has no number: an error at the constant, and
+    // the value clause is refused text (the entry is printed as written).
+    {"level_78_nonnumeric_minus", "-lang=mf -line-format=free", Ws("78 M VALUE 'A'- 'B'.\n"), "DECL_CONST_ENTRY",
+     kRefusedValue, kNonNumericOperand, 2},
+    {"level_78_nonnumeric_figurative", "-lang=mf -line-format=free", Ws("78 M VALUE 1 + SPACE.\n"), "DECL_CONST_ENTRY",
+     kRefusedValue, kNonNumericOperand, 2},
+    {"level_78_nonnumeric_last_operand", "-lang=mf -line-format=free", Ws("78 M VALUE 1 + 2 - 'B'.\n"), "DECL_CONST_ENTRY",
+     kRefusedValue, kNonNumericOperand, 2},
+    {"level_78_concatenation", "-lang=mf -line-format=free", Ws("78 M VALUE 'A' & 'B'.\n"), "DECL_CONST_ENTRY",
+     "DECL_CONST_ENTRY(78, -, NAMED_OBJ_DEF[data-name] M, EX_CONST_VALUE(STR_CONCATENATE('A', 'B')), -,"
+     " STR_CONCATENATE('A', 'B'))",
+     "", 0},
     {"level_78_redefined", "-lang=mf -line-format=free", Ws("78 K VALUE 1. 78 K VALUE 2.\n"), "-",
      "",
      "4:18: Warning: Double definition of 78-level constant. Second definition is ignored.", 1},

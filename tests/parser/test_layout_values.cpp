@@ -87,6 +87,35 @@ TEST_F(LayoutValueTest, ConstantValues) {
   EXPECT_EQ(Compd(l2), "4");
 }
 
+// An arithmetic operand whose value is not an integer (a nonnumeric or real
+// literal, a constant that names one) leaves the expression without a value
+// and says why; a constant so computed gets one error at its entry.
+TEST_F(LayoutValueTest, OperandsThatAreNotIntegers) {
+  const auto result = [](QmkExpr* expr) {
+    bool nonInteger = false;
+    QmkExpr* v = QmkCalcValueExpr(expr, &nonInteger);
+    const std::string text = std::string(v ? "value" : "none") + (nonInteger ? ", not an integer" : "");
+    delete expr;
+    delete v;
+    return text;
+  };
+  EXPECT_EQ(result(List(AR_SUB, {new QmkStrConst("'A'"), new QmkStrConst("'B'")})), "none, not an integer");
+  EXPECT_EQ(result(List(AR_ADD, {Int(1), new QmkRealNumConst("1.5")})), "none, not an integer");
+  EXPECT_EQ(result(new QmkExprOper(AR_UN_MINUS, new QmkStrConst("'A'"))), "none, not an integer");
+  EXPECT_EQ(result(List(AR_ADD, {Int(1), new QmkNameUse()})), "none");
+  EXPECT_EQ(result(new QmkStrConst("'A'")), "value");
+
+  LayoutProgram p;
+  p.Const(p.ws, "Z", new QmkStrConst("'ABC'"));
+  QmkExpr* c = p.Const(p.ws, "C", List(AR_ADD, {p.Use("Z"), Int(1)}));
+  QmkExpr* d = p.Const(p.ws, "D", List(AR_ADD, {p.Use("C"), Int(1)}));
+  p.Run();
+  EXPECT_EQ(Compd(c), "none");
+  EXPECT_EQ(Compd(d), "none");
+  EXPECT_EQ(p.MessageTexts(), (std::vector<std::string>{
+                                  "E:Constant C has no value: an operand of its arithmetic expression is not an integer"}));
+}
+
 TEST_F(LayoutValueTest, StartOf) {
   LayoutProgram p;
   p.Declare(p.ws, {{0, 1, "A", "X(5)"},
