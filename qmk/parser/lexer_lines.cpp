@@ -26,6 +26,24 @@ const char* const kCommentEntryWords[] = {"AUTHOR.",   "DATE",     "DATE-COMPILE
                                           "INSTALLATION.", "REMARKS.", "SECURITY.",      nullptr};
 const char* const kCommentEntryEnders[] = {"PROGRAM-ID.", "ENVIRONMENT", "DATA", "PROCEDURE", nullptr};
 const char* const kEjectWords[] = {"EJECT", "SKIP1", "SKIP2", "SKIP3", nullptr};
+
+// The column behind the last character of a file's last line (one without
+// a line feed), as the source printer's reader counts: carriage returns take
+// none, a tab goes to the next multiple of 8. Its trailing blanks count, so
+// that a blank or comment line there is copied whole; the Ctrl-Z bytes that
+// end the file do not.
+uint16_t LastLineEnd(const std::string& data) {
+  const size_t feed = data.rfind('\n');
+  const size_t offset = feed == std::string::npos ? QmkByteOrderMarkLength(data) : feed + 1;
+  size_t end = data.size();
+  while (end > offset && data[end - 1] == 0x1A) end--;
+  unsigned column = 0;
+  for (size_t i = offset; i < end && column < 0xFFFF; i++) {
+    if (data[i] == '\r') continue;
+    column = data[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  }
+  return static_cast<uint16_t>(column < 0xFFFF ? column : 0xFFFF);
+}
 }  // namespace
 
 void QmkLexer::AppendLineChar(QmkInputFile* file, int c, int& length) {
@@ -295,7 +313,7 @@ QmkToken* QmkLexer::NewCommentLineToken(const QmkInputFile* f, int kind) const {
   }
   QmkTxtPosnRange range;
   range.begin = QmkTxtPosn::Make(f->posn.line, f->posn.file, 0);
-  range.end = f->eofPending ? QmkTxtPosn::Make(f->posn.line, f->posn.file, static_cast<uint16_t>(len))
+  range.end = f->eofPending ? QmkTxtPosn::Make(f->posn.line, f->posn.file, LastLineEnd(f->data))
                             : QmkTxtPosn::Make(f->posn.line + 1, f->posn.file, 0);
   return new QmkToken(CM_COMMENT, text, range);
 }

@@ -89,8 +89,10 @@ bool CopyLayout(QmkSrcFile* reader, const QmkTxtPosn& b, int indicator) {
 //     and no token covers the gap between an argument and the next slot's
 //     first token);
 //   - the output line holds no more than b's sequence area: from the
-//     indicator column on, so that the "D" of a debugging line and tabs stay.
-void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
+//     indicator column on, so that the "D" of a debugging line and tabs stay;
+//   - the output line holds b's sequence area copied up to seqEnd, where a
+//     tab in it carried the copy past the indicator column: from there on.
+void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& seqEnd) {
   const int indicator = IndicatorColumn();
   const QmkTxtPosn last = g_last_src_posn;
   QmkTxtPosn from;
@@ -99,6 +101,8 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
   } else if (g_xpos <= indicator) {
     while (g_xpos < indicator) LinePutc(' ');
     from = QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(indicator));
+  } else if (seqEnd.line > 0 && seqEnd.file == b.file && seqEnd.line == b.line && g_xpos == seqEnd.column) {
+    from = seqEnd;
   }
   if (from.line > 0 && from.column < b.column) {
     VString error;
@@ -525,15 +529,17 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 8. The sequence area of b's line (the free formats have none).
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
   bool atEnd = false;
+  QmkTxtPosn seqEnd;
   if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
     if (int rc = CopySequenceArea(reader, b, false, endsLine, &atEnd)) return rc;
     if (atEnd) return 0;
+    seqEnd = reader->Posn();
   }
   // 9. Up to b's column (in a fixed-format line also to the identification
   // area; in the longer lines of the other formats not to text beyond the
   // right margin, which is printed from the templates).
   if (g_xpos < b.column && (b.column < g_right_margin || g_printer->sourceLineFormat == QMK_LINE_FIXED))
-    PadToColumn(reader, b);
+    PadToColumn(reader, b, seqEnd);
   // 10. The token's text.
   if (int rc = MoveReader(reader, b, &atEnd)) return rc;
   if (atEnd) return 0;
@@ -654,14 +660,16 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
       *endsLine = 1;
       return 0;
     }
-    // As code text, with its sequence area.
+    // As code text, with its sequence area. Nothing follows on its line: the
+    // blanks still held at the end are those of a last line without its line
+    // feed, left out as the trailing blanks of every copied line are, and
+    // the line is ended all the same (a blank line stays a line).
     if (int rc = MoveReader(reader, b)) return rc;
     MappedWriter w(true, true);
     int ends = 0;
-    const int rc = CopyMapped(reader, token->range.end, w, &ends);
-    w.Flush();
-    if (rc) return rc;
-    if (g_xpos > 0) LinePutc('\n');
+    const int lines = g_line_no;
+    if (int rc = CopyMapped(reader, token->range.end, w, &ends)) return rc;
+    if (g_xpos > 0 || g_line_no == lines) LinePutc('\n');
     *endsLine = 1;
     return 0;
   }

@@ -408,9 +408,11 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
     // 5. A new line when the output has passed the column or left the line,
     // and when generated text, or replacement text longer than the text it
     // replaced, ends in a word character at the column of a word that stood
-    // apart from it in the source: the two would read as one.
+    // apart from it in the source: the two would read as one. An empty
+    // output line holds nothing to join (the last character written may be
+    // that of another output file: a copybook file starts empty).
     const bool apart = !g_last_src_posn.IsSet() || CompareInFile(g_last_src_posn, b) < 0;
-    const bool joins = g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_last_char) &&
+    const bool joins = g_xpos > 0 && g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_last_char) &&
                        !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
     if (PassedOrLeft(b) || joins) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its

@@ -209,6 +209,7 @@ const CobcException kCobcExceptions[] = {
     {"sign-perform-undefined-procedure", "missing-copybook.fsc", "",
      "the copybook CALCPARA is not there, which cobc refuses in the input too"},
     {"sign-screen", "", "", kCrtStatusLength},
+    {"source-print-include-copybook-file", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"switch-names-not-in-the-table", "", "", "SWITCH \"G\" and others outside the table stay as written"},
     {"switch-warnings-off", "", "", "SWITCH \"Q\" stays as written"},
 };

@@ -264,6 +264,41 @@ TEST_F(KelvoRunTest, FreeFormatProgramInFreeFormatIsUnchanged) {
   }
 }
 
+// A last line without its line feed comes back with one and is otherwise the
+// line as written: copied in the source's own line format the program is its
+// input and a line feed, and in another format the same as the program with
+// the line feed. (A fixture cannot hold a file without its last line feed.)
+TEST_F(KelvoRunTest, LastLineWithoutLineFeedGetsOne) {
+  if (!HaveRealParser()) GTEST_SKIP() << "the kelvo command is not built";
+  const std::string head =
+      "       IDENTIFICATION DIVISION.\n"
+      "       PROGRAM-ID. LASTBL.\n"
+      "       PROCEDURE DIVISION.\n";
+  const std::string stop = "           STOP RUN.\n";
+  const struct {
+    const char* what;
+    std::string program;
+  } cases[] = {
+      {"a line of blanks", head + stop + "           "},
+      {"blanks and a tab", head + stop + "  \t  "},
+      {"a comment line ending in blanks", head + stop + "      * THE END   "},
+      {"a statement ending in blanks", head + "           STOP RUN.   "},
+  };
+  for (const auto& c : cases) {
+    Write("last.cbl", c.program);
+    Write("fed.cbl", c.program + "\n");
+    for (const char* format : {"fixed", "free"}) {
+      const std::string outFormat = std::string("-gen-line-format=") + format;
+      RunResult r = Run(Plain({"-line-format=fixed", "-gen-src", outFormat, "-gen-file=last.out", "last.cbl"}));
+      EXPECT_EQ(r.code, 0) << c.what << r.out;
+      Run(Plain({"-line-format=fixed", "-gen-src", outFormat, "-gen-file=fed.out", "fed.cbl"}));
+      EXPECT_TRUE(Read("last.out") == Read("fed.out")) << c.what << ", " << format << ":\n" << Read("last.out");
+    }
+    Run(Plain({"-line-format=fixed", "-gen-src", "-gen-file=last.out", "last.cbl"}));
+    EXPECT_TRUE(Read("last.out") == c.program + "\n") << c.what << ":\n" << Read("last.out");
+  }
+}
+
 }  // namespace
 }  // namespace kelvo_test
 
