@@ -140,7 +140,8 @@ int ShortenLongNames::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
   unsigned length = kNameLimit;
   while (length > 0 && name.text[length - 1] == '-') length--;
   const VString old = name;
-  RenameRefusedWords(node, old, RenameElement(node, old.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'"));
+  const VString renamed = RenameElement(node, old.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'");
+  RenameRefusedWords(node, old, renamed);
   return 0;
 }
 
