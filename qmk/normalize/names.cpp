@@ -4,11 +4,13 @@
 #include <istream>
 #include <ostream>
 
+#include "qmk/expr_walk.h"
 #include "qmk/keyword.h"
 #include "qmk/normalize/generic_internal.h"
 #include "qmk/normalize/normalize.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/picture.h"
+#include "qmk/renamed_word.h"
 #include "qmk/symtab.h"
 #include "qmk/token.h"
 
@@ -16,12 +18,58 @@ namespace {
 
 constexpr int kNameLimit = 30;
 
+// A word of text the parse refused: a word flagged refused where it stands,
+// or the preserved word of a token string of an error node.
+bool IsRefusedWord(const QmkToken* t, const QmkExpr* holder, const QmkTokenList& tokens) {
+  if (t->refused) return true;
+  return t->kind == PRESERVED_STRING && holder->Oper() == TOKEN_STRING && &tokens == &holder->OwnTokens() &&
+         QmkFindAncestorWithOper(const_cast<QmkExpr*>(holder), STMT__SYNTAX_ERROR);
+}
+
+struct RefusedRename {
+  const VString* old;  // upper case
+  const VString* name;
+  QmkExpr* scope;
+};
+
+// No link binds the words of refused text to an element, so renaming the
+// element leaves them naming the old name: each such word in the element's
+// scope (its program, or the file for the file's table) that spells the old
+// name is given the new one, so that no reference names a name that is gone.
+// A nested program that has a name of its own spelled so keeps its words.
+void RenameRefusedWords(QmkExpr* element, const VString& old, const VString& name) {
+  QmkExpr* table = element->Parent();
+  QmkExpr* scope = table ? table->Parent() : nullptr;
+  if (!scope || (scope->Oper() != COBOL_PROGRAM && scope->Oper() != COBOL_FILE)) return;
+  const VString upper = VToUpper(old);
+  RefusedRename rename{&upper, &name, scope};
+  QmkWalk(
+      scope, &rename, "RenameRefusedWords",
+      [](QmkExpr* node, QmkExpr*, void* context) {
+        const RefusedRename& r = *static_cast<RefusedRename*>(context);
+        if (node == r.scope || node->Oper() != COBOL_PROGRAM) return int(QMK_WALK_CONTINUE);
+        QmkExpr* own = node->Args(PROG_SYMBOL_TABLE);
+        return int(own && QmkSymTabFind(own, *r.old) ? QMK_WALK_SKIP : QMK_WALK_CONTINUE);
+      },
+      nullptr,
+      [](QmkTokenList& tokens, QmkExpr* node, QmkExpr*, void* context) {
+        const RefusedRename& r = *static_cast<RefusedRename*>(context);
+        for (QmkToken* t : tokens) {
+          if (t->text.length != r.old->length || VToUpper(t->text) != *r.old || !IsRefusedWord(t, node, tokens))
+            continue;
+          QmkRenameRefusedWord(t, *r.name);
+          if (node->Oper() == TOKEN_STRING && &tokens == &node->OwnTokens()) node->SetValue(*r.name);
+        }
+        return int(QMK_WALK_CONTINUE);
+      });
+}
+
 // Renames the element to the wanted name made unique (-1, -2, ... within 30
 // characters) and reports the old and the final name with the format. A
 // program is called by its name, written as a literal in the CALL statements
 // of other programs, which no renaming reaches: a renamed program name gets
-// a warning at its PROGRAM-ID.
-void RenameElement(QmkExpr* element, const VString& wanted, const char* format) {
+// a warning at its PROGRAM-ID. Answers the final name.
+VString RenameElement(QmkExpr* element, const VString& wanted, const char* format) {
   const VString old = element->Image();
   VString name = wanted;
   QmkMakeUniqueName(element, name);
@@ -34,6 +82,7 @@ void RenameElement(QmkExpr* element, const VString& wanted, const char* format) 
     QmkGenericWarnAt(paragraph, VFormat("PROGRAM-ID %s is renamed to %s; CALL statements that name %s are not changed",
                                         old.c_str(), name.c_str(), old.c_str()));
   }
+  return name;
 }
 
 }  // namespace
@@ -90,7 +139,9 @@ int ShortenLongNames::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
   const VString& name = node->Image();
   unsigned length = kNameLimit;
   while (length > 0 && name.text[length - 1] == '-') length--;
-  RenameElement(node, name.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'");
+  const VString old = name;
+  const VString renamed = RenameElement(node, old.SubStr(0, length), "Shorten all occurences of name '%s' to '%s'");
+  RenameRefusedWords(node, old, renamed);
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "qmk/message.h"
 #include "qmk/parser/slot_posn.h"
 #include "qmk/print/print_state.h"
+#include "qmk/renamed_word.h"
 
 namespace {
 
@@ -486,6 +487,16 @@ int CopySequenceArea(QmkSrcFile* reader, const QmkTxtPosn& b, bool tabsAsBlanks,
   return 0;
 }
 
+// Step 10 for a word that a renaming gave a new text: its text is written
+// in place of what stood in the source, and the next copy goes on behind it.
+bool WriteRenamedWord(const QmkToken* token, const QmkTxtPosn& e, int* endsLine) {
+  if (!QmkIsRenamedRefusedWord(token)) return false;
+  for (unsigned i = 0; i < token->text.length; i++) LinePutc(static_cast<unsigned char>(token->text.text[i]));
+  *endsLine = 0;
+  g_last_src_posn = e;
+  return true;
+}
+
 // Steps 8 to 11 of the copy where the output's line format is not the
 // source's.
 int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& e,
@@ -502,6 +513,7 @@ int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn&
   // An empty token (the end of a file) takes no place.
   if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin && b != e) PadToOutColumn(reader, b);
   // 10. The token's text.
+  if (WriteRenamedWord(token, e, endsLine)) return 0;
   bool atEnd = false;
   if (int rc = MoveReader(reader, b, &atEnd)) return rc;
   if (atEnd) return 0;
@@ -541,6 +553,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   if (g_xpos < b.column && (b.column < g_right_margin || g_printer->sourceLineFormat == QMK_LINE_FIXED))
     PadToColumn(reader, b, seqEnd);
   // 10. The token's text.
+  if (WriteRenamedWord(token, e, endsLine)) return 0;
   if (int rc = MoveReader(reader, b, &atEnd)) return rc;
   if (atEnd) return 0;
   // 11. The characters up to e. No last copied position while they are

@@ -182,6 +182,99 @@ TEST_F(Names, LongNamesAreCutToThirtyCharacters) {
              });
 }
 
+// No link binds the words of text the parse refused to the names they
+// spell; the shortening renames them too, in any case of letters, within the
+// program whose name they spell, so that no reference is left naming a name
+// that is gone.
+TEST_F(Names, LongNamesInRefusedTextAreCutToo) {
+  ShortenLongNames shorten;
+  parseMustBeClean_ = false;
+  struct Case {
+    const char* what;
+    ProgramDiff diff;
+  } cases[] = {
+      {"the words of an error node (a PERFORM whose UNTIL phrase is refused)",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "01 I PIC 99.",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "-    PERFORM SHOW-THE-STATUS-OF-THE-MASTER-FILE",
+           "-       thru show-the-status-of-the-master-file",
+           "+    PERFORM SHOW-THE-STATUS-OF-THE-MASTER     ",
+           "+       thru SHOW-THE-STATUS-OF-THE-MASTER     ",
+           "       VARYING I FROM 1 BY 1",
+           "       UNTIL I IS GREATER THAN OR IS EQUAL TO 3",
+           "    STOP RUN.",
+           "-SHOW-THE-STATUS-OF-THE-MASTER-FILE.",
+           "+SHOW-THE-STATUS-OF-THE-MASTER     .",
+           "    DISPLAY I.",
+       })},
+      {"the words of a clause given twice",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "ENVIRONMENT DIVISION.",
+           "INPUT-OUTPUT SECTION.",
+           "FILE-CONTROL.",
+           "    SELECT F1 ASSIGN TO \"F1.DAT\"",
+           "-        FILE STATUS IS STATUS-OF-THE-CUSTOMER-MASTER-FILE",
+           "-        FILE STATUS IS STATUS-OF-THE-CUSTOMER-MASTER-FILE.",
+           "+        FILE STATUS IS STATUS-OF-THE-CUSTOMER-MASTER",
+           "+        FILE STATUS IS STATUS-OF-THE-CUSTOMER-MASTER     .",
+           "DATA DIVISION.",
+           "FILE SECTION.",
+           "FD F1.",
+           "01 R1 PIC X(10).",
+           "WORKING-STORAGE SECTION.",
+           "-01 STATUS-OF-THE-CUSTOMER-MASTER-FILE PIC XX.",
+           "+01 STATUS-OF-THE-CUSTOMER-MASTER      PIC XX.",
+           "PROCEDURE DIVISION.",
+           "    STOP RUN.",
+       })},
+      {"each program's words take its own program's new name",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 NUMBER-OF-LINES-PRINTED-ON-A-PAGE PIC 99.",
+           "+01 NUMBER-OF-LINES-PRINTED-ON-A-1    PIC 99.",
+           "01 NUMBER-OF-LINES-PRINTED-ON-A-P PIC 99.",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "-    PERFORM VARYING NUMBER-OF-LINES-PRINTED-ON-A-PAGE FROM 1 BY 1",
+           "-      UNTIL NUMBER-OF-LINES-PRINTED-ON-A-PAGE IS GREATER THAN",
+           "+    PERFORM VARYING NUMBER-OF-LINES-PRINTED-ON-A-1    FROM 1 BY 1",
+           "+      UNTIL NUMBER-OF-LINES-PRINTED-ON-A-1    IS GREATER THAN",
+           "         OR IS EQUAL TO 3",
+           "    END-PERFORM",
+           "    STOP RUN.",
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P2.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 NUMBER-OF-LINES-PRINTED-ON-A-PAGE PIC 99.",
+           "+01 NUMBER-OF-LINES-PRINTED-ON-A-P    PIC 99.",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "-    PERFORM VARYING NUMBER-OF-LINES-PRINTED-ON-A-PAGE FROM 1 BY 1",
+           "-      UNTIL number-of-lines-printed-on-a-page IS GREATER THAN",
+           "+    PERFORM VARYING NUMBER-OF-LINES-PRINTED-ON-A-P    FROM 1 BY 1",
+           "+      UNTIL NUMBER-OF-LINES-PRINTED-ON-A-P    IS GREATER THAN",
+           "         OR IS EQUAL TO 3",
+           "    END-PERFORM",
+           "    STOP RUN.",
+           "END PROGRAM P2.",
+           "END PROGRAM P1.",
+       })},
+  };
+  for (const Case& c : cases) ExpectDiff(c.what, shorten, c.diff);
+}
+
 TEST_F(Names, FindOnlyReportsWithoutRenaming) {
   RenameKeyword rename = FujitsuKeywords();
   Parse(Src({
