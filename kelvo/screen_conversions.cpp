@@ -652,6 +652,16 @@ TerminalAccept ReadTerminalAccept(QmkExpr* item, bool* refused) {
   return t;
 }
 
+// Whether the program's SPECIAL-NAMES cannot take the CRT STATUS clause of
+// FSC-CRT-STATUS (it holds refused text): then nothing that reads the item
+// is made.
+bool CrtStatusRefused() {
+  return KelvoSpecialNamesClauseRefused(KelvoCurrentProgram("CrtStatusRefused"), "CRT STATUS IS FSC-CRT-STATUS",
+                                        {"CRT", "STATUS"},
+                                        "; no code that reads FSC-CRT-STATUS is made (the correction after the ACCEPT "
+                                        "of a screen, ACCEPT FROM ESCAPE KEY)");
+}
+
 // Replaces the one-item ACCEPT statement by the statements that emulate its
 // terminal function.
 void EmulateTerminalAccept(QmkExpr* stmt, const TerminalAccept& t) {
@@ -693,6 +703,8 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
     converts = converts || reads.back().Converts();
   }
   if (refused || !converts) return QMK_TRANS_NOT_APPLICABLE;
+  for (const TerminalAccept& t : reads)
+    if (t.op == ACCP_ESC_KEY && CrtStatusRefused()) return QMK_TRANS_NOT_APPLICABLE;
   const bool phrase = QmkSlotFilled(node, STMT_ACCEPT__ONEXC) || QmkSlotFilled(node, STMT_ACCEPT__NOTONEXC);
   if (items->ArgCount() > 1 && phrase) {
     KelvoWarning(node, "ACCEPT of several items with an exception phrase is left as written: its terminal functions "
@@ -730,6 +742,7 @@ int FurnishAcceptStatementsWithCodeUpdatingCrtStatus::Transform(QmkExpr* node, i
                                                                 QmkExpr**) {
   if (node->Oper() != STMT_ACCEPT || !FindDescendant(node, QmkOperPred(ACCEPT_SCREEN_ITEM)))
     return QMK_TRANS_NOT_APPLICABLE;
+  if (CrtStatusRefused()) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   InsertAfter(node, CreateCrtStatusCorrection());
