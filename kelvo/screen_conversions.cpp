@@ -11,6 +11,7 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/refused_text.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -274,6 +275,7 @@ VString SubordinatesRefusal(QmkExpr* group) {
 
 // Why the compressed screen description stays as written, or empty.
 VString CompressedScreenRefusal(QmkExpr* group) {
+  if (QmkRefusedConstructIn(group->Parent()->Parent())) return "an entry of it holds text that was not read";
   VString refusal = GroupUsesRefusal(group, false);
   if (!refusal.IsEmpty()) return refusal;
   QmkExpr* list = QmkFilledSlot(group->Parent()->Parent(), DDH_ARGS);

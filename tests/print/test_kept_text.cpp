@@ -6,6 +6,7 @@
 // options where they stand among the options.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "qmk/print/printer.h"
@@ -101,5 +102,48 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeptText, testing::ValuesIn(kCases),
                            name = name.substr(name.rfind('/') + 1);
                            return name.substr(0, name.find('.'));
                          });
+
+// A statement or an entry that holds refused text is printed with its words
+// as read: the template would make clauses of words the parse did not read
+// as clauses (VALUE YELLOW for FOREGROUND-COLOR YELLOW) and give a DISPLAY
+// line of its own to each word behind the refused one.
+TEST(RefusedConstructs, PrintedFromTheTemplatesWithTheirWordsAsRead) {
+  const std::string path = testing::TempDir() + "/refused_entries.cbl";
+  std::ofstream(path) << "       IDENTIFICATION DIVISION.\n"
+                         "       PROGRAM-ID. TREF.\n"
+                         "       DATA DIVISION.\n"
+                         "       WORKING-STORAGE SECTION.\n"
+                         "       01  CTE-01       CONSTANT AS 01.\n"
+                         "       01  W            PIC X(5).\n"
+                         "       SCREEN SECTION.\n"
+                         "       01  SCR.\n"
+                         "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
+                         "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
+                         "              FOREGROUND-COLOR YELLOW.\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n"
+                         "           DISPLAY SCR.\n";
+  QmkParseRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-lang=icobol", "-line-format=fixed"}, &errors), 0) << errors;
+  run.Parse(path.c_str(), true);
+  ASSERT_NE(run.tree, nullptr);
+  QmkPrettyPrinter printer;
+  QmkTokenList messages;
+  VString out;
+  EXPECT_EQ(printer.PrintToString(out, run.tree, &messages), 0);
+  const std::string text = out.c_str();
+  EXPECT_EQ(text.substr(text.find("       01  CTE-01")),
+            "       01  CTE-01       CONSTANT AS 01.\n"
+            "       01  W                              PIC X(5).\n"
+            "       SCREEN SECTION.\n"
+            "       01 SCR.\n"
+            "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
+            "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
+            "              FOREGROUND-COLOR YELLOW.\n"
+            "       PROCEDURE DIVISION.\n"
+            "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n"
+            "           DISPLAY SCR.\n");
+}
 
 }  // namespace
