@@ -2,7 +2,6 @@
 // recovery discards.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,8 +159,9 @@ void CollectFlagged(const QmkExpr* node, std::vector<std::string>& out) {
 }
 
 TEST(RefusedConstructs, TheSmallestConstructAroundRefusedTextIsFlagged) {
-  const std::string path = testing::TempDir() + "/refused_constructs.cbl";
-  std::ofstream(path) << "       IDENTIFICATION DIVISION.\n"
+  QmkParseRun run;
+  const QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_constructs.cbl",
+                         "       IDENTIFICATION DIVISION.\n"
                          "       PROGRAM-ID. T.\n"
                          "       ENVIRONMENT DIVISION.\n"
                          "       CONFIGURATION SECTION.\n"
@@ -178,14 +178,10 @@ TEST(RefusedConstructs, TheSmallestConstructAroundRefusedTextIsFlagged) {
                          "              MOVE W TO TO W\n"
                          "           END-IF\n"
                          "           MOVE W TO K.\n"
-                         "           STOP RUN.\n";
-  QmkParseRun run;
-  std::string errors;
-  ASSERT_EQ(run.SetOptions({"-lang=icobol", "-line-format=fixed"}, &errors), 0) << errors;
-  run.Parse(path.c_str(), true);
-  ASSERT_NE(run.tree, nullptr);
+                         "           STOP RUN.\n");
+  ASSERT_NE(tree, nullptr);
   std::vector<std::string> flagged;
-  CollectFlagged(run.tree, flagged);
+  CollectFlagged(tree, flagged);
   EXPECT_EQ(flagged, (std::vector<std::string>{"PARA_SPECIAL_NAMES@5", "DECL_DD_ENTRY@9", "DECL_DD_ENTRY@11",
                                                "STMT_DISPLAY@13", "STMT__SYNTAX_ERROR@15"}));
 }

@@ -6,7 +6,6 @@
 // options where they stand among the options.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "qmk/print/printer.h"
@@ -108,42 +107,33 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeptText, testing::ValuesIn(kCases),
 // as clauses (VALUE YELLOW for FOREGROUND-COLOR YELLOW) and give a DISPLAY
 // line of its own to each word behind the refused one.
 TEST(RefusedConstructs, PrintedFromTheTemplatesWithTheirWordsAsRead) {
-  const std::string path = testing::TempDir() + "/refused_entries.cbl";
-  std::ofstream(path) << "       IDENTIFICATION DIVISION.\n"
-                         "       PROGRAM-ID. TREF.\n"
-                         "       DATA DIVISION.\n"
-                         "       WORKING-STORAGE SECTION.\n"
-                         "       01  CTE-01       CONSTANT AS 01.\n"
-                         "       01  W            PIC X(5).\n"
-                         "       SCREEN SECTION.\n"
-                         "       01  SCR.\n"
-                         "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
-                         "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
-                         "              FOREGROUND-COLOR YELLOW.\n"
-                         "       PROCEDURE DIVISION.\n"
-                         "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n"
-                         "           DISPLAY SCR.\n";
+  // The constructs that hold refused text, as written.
+  const std::string constant = "       01  CTE-01       CONSTANT AS 01.\n";
+  const std::string screen =
+      "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
+      "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
+      "              FOREGROUND-COLOR YELLOW.\n";
+  const std::string display = "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n";
   QmkParseRun run;
-  std::string errors;
-  ASSERT_EQ(run.SetOptions({"-lang=icobol", "-line-format=fixed"}, &errors), 0) << errors;
-  run.Parse(path.c_str(), true);
-  ASSERT_NE(run.tree, nullptr);
+  QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_entries.cbl",
+                                        "       IDENTIFICATION DIVISION.\n"
+                                        "       PROGRAM-ID. TREF.\n"
+                                        "       DATA DIVISION.\n"
+                                        "       WORKING-STORAGE SECTION.\n" +
+                                            constant + "       01  W            PIC X(5).\n       SCREEN SECTION.\n"
+                                            "       01  SCR.\n" + screen + "       PROCEDURE DIVISION.\n" +
+                                            display + "           DISPLAY SCR.\n");
+  ASSERT_NE(tree, nullptr);
   QmkPrettyPrinter printer;
   QmkTokenList messages;
   VString out;
-  EXPECT_EQ(printer.PrintToString(out, run.tree, &messages), 0);
+  EXPECT_EQ(printer.PrintToString(out, tree, &messages), 0);
   const std::string text = out.c_str();
-  EXPECT_EQ(text.substr(text.find("       01  CTE-01")),
-            "       01  CTE-01       CONSTANT AS 01.\n"
-            "       01  W                              PIC X(5).\n"
-            "       SCREEN SECTION.\n"
-            "       01 SCR.\n"
-            "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
-            "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
-            "              FOREGROUND-COLOR YELLOW.\n"
-            "       PROCEDURE DIVISION.\n"
-            "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n"
-            "           DISPLAY SCR.\n");
+  EXPECT_EQ(text.substr(text.find(constant)), constant + "       01  W                              PIC X(5).\n"
+                                                         "       SCREEN SECTION.\n"
+                                                         "       01 SCR.\n" +
+                                                  screen + "       PROCEDURE DIVISION.\n" + display +
+                                                  "           DISPLAY SCR.\n");
 }
 
 }  // namespace
