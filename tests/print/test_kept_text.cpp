@@ -2,8 +2,9 @@
 // templates: the lines of an EXEC block of a subsystem that is not parsed and
 // of an error node each on a line of its own, with their words and the blanks
 // between them as read (a line further down at its column moved as far as
-// the block's first word), in the order written; the words of refused CICS
-// options where they stand among the options.
+// the block's first word), in the order written; a CICS statement with
+// refused options (an option its command does not take, one given twice),
+// and one with a syntax error in it, with its words and lines as read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,7 +65,8 @@ const KeptCase kCases[] = {
      "             IF WS-STATUS = 0\n"
      "               EXEC CICS INQUIRE PROGRAM(WS-PROGRAM-NAME)\n"
      "                    STATUS(WS-STATUS)\n"
-     "                    NOHANDLE END-EXEC\n"
+     "                    NOHANDLE\n"
+     "               END-EXEC\n"
      "             END-IF\n"
      "           END-IF.\n"
      "           EVALUATE FUNCTION ACOS(0)\n"
@@ -81,7 +83,10 @@ const KeptCase kCases[] = {
      "       PARA-1.\n"
      "           EXEC CICS WRITEQ TS QUEUE('Q') FROM(A) INTO(B) END-EXEC.\n"
      "           EXEC CICS SEND TEXT FROM(A) INTO(B) END-EXEC.\n"
-     "           EXEC CICS RETURN TRANSID('T1') COMMAREA(A) TRANSID('T2')\n"
+     "           EXEC CICS\n"
+     "                RETURN TRANSID('T1')\n"
+     "                       COMMAREA(A)\n"
+     "                       TRANSID('T2')\n"
      "           END-EXEC.\n"
      "           IF WS-RESP NOT = 0\n"
      "             EXEC CICS SYNCPOINT ROLLBACK END-EXEC\n"
