@@ -186,6 +186,9 @@ int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, Qm
                                KelvoMainProgramsFile, baseName.c_str()));
     return QMK_TRANS_NOT_APPLICABLE;
   }
+  if (KelvoSpecialNamesClauseRefused(program, "ARGUMENT-NUMBER and ARGUMENT-VALUE", {"ARGUMENT-NUMBER"},
+                                     "; USING items are not loaded from the command line"))
+    return QMK_TRANS_NOT_APPLICABLE;
   // The entries are made once for a program and the programs it contains:
   // a mnemonic name that a clause holds already has its entry.
   if (!GetFscArgumentNumber()->Parent()) {

@@ -12,6 +12,7 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/refused_text.h"
 #include "qmk/expr_walk.h"
 
 // ---------------------------------------------------------------------------
@@ -478,6 +479,8 @@ int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply
                          : records.count > kMaxRecords ? "has more than 100 record descriptions"
                          : QmkSlotFilled(fd->Args(FDH_ENTRY), FD_LINAGE) ? "has a LINAGE clause"
                          : records.endOfPage ? "is written with an END-OF-PAGE phrase"
+                         : QmkRefusedConstructIn(fd) ? "has an entry that holds text that was not read"
+                         : QmkRefusedConstructUsing(fileDef) ? "is named in a statement that holds text that was not read"
                                              : nullptr;
     if (reason) {
       KelvoWarning(node, VFormat("DISPLAY or PRINTER file '%s' %s; it is not converted", fileDef->Image().c_str(),

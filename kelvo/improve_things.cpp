@@ -255,6 +255,7 @@ private:
   // 9. A program without CURRENCY SIGN gets CURRENCY SIGN IS "$".
   int CurrencySign() {
     if (!Is(node_, COBOL_PROGRAM)) return kNoMatch;
+    if (KelvoSpecialNamesClauseRefused(node_, "CURRENCY SIGN IS \"$\"", {"CURRENCY"}, "")) return kNoMatch;
     QmkExpr* specialNames = KelvoSpecialNames(node_);
     if (QmkSlotFilled(specialNames, SN_CURRENCY_SIGN)) return kNoMatch;
     if (Apply())

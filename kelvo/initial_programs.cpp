@@ -319,16 +319,22 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   // A packed-decimal group is no string of X"00" bytes: its items are judged
   // one by one.
   if (group && IsPackedUsage(OwnUsage(entry))) return QMK_TRANS_NOT_APPLICABLE;
-  WillTransform(0);
-  if (!apply) return 0;
-
+  // An entry that holds refused text is left as written.
+  if (entry->HoldsRefusedText()) return QMK_TRANS_NOT_APPLICABLE;
   const int usage = QmkGetDataItemUsage(node);
   const int category = QmkSlotFilled(entry, DD_PICTURE) ? GetPictureCategory(entry->Args(DD_PICTURE)) : 0;
   QmkExpr* name = QmkSlotFilled(entry, DD_DATA_NAME) ? entry->Args(DD_DATA_NAME) : nullptr;
   const bool named = name && name->Oper() == NAMED_OBJ_DEF;
-  if (group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM)) {
+  const bool ownValue = group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM);
+  const bool zero = !ownValue && (IsBinaryUsage(usage) || (named && IsPackedUsage(usage)));
+  // The redefinition of an item whose length is not known would have none.
+  if (!ownValue && !zero && named && GetDataItemLength(name) <= 0) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+
+  if (ownValue) {
     entry->SetArg(DD_VALUE, ValueAllLowBytes());
-  } else if (IsBinaryUsage(usage) || (named && IsPackedUsage(usage))) {
+  } else if (zero) {
     // X"00" bytes are no valid packed-decimal value: packed items get zero
     // as the binary ones do.
     entry->SetArg(DD_VALUE, ValueZero());

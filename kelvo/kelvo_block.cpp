@@ -9,6 +9,8 @@
 #include "qmk/normalize/normalize.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/parser/parser_options.h"
+#include "qmk/expr_walk.h"
+#include "qmk/message.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
 #include "qmk/transform/transform.h"
@@ -209,7 +211,25 @@ int QmkvKelvo::PreProcess(const VString&, QmkParser* parser, QmkPrinter*, QmkTok
   return 0;
 }
 
+namespace {
+
+// One warning at each construct that holds text the parse refused: no
+// conversion touches it.
+int WarnOfRefusedConstruct(QmkExpr* node, void* context) {
+  if (!node->HoldsRefusedText()) return QMK_WALK_CONTINUE;
+  if (node->Oper() != STMT__SYNTAX_ERROR) {
+    const char* name = QmkOperName(node->Oper());
+    const char* kind = name[0] == 'S' ? "statement" : name[0] == 'D' ? "entry" : "paragraph";
+    QmkAddMessage(*static_cast<QmkTokenList*>(context), MSG_WARN, QmkSrcPosnBegWalker(node),
+                  VFormat("This %s holds text that was not read: it is left as written", kind));
+  }
+  return QMK_WALK_SKIP;
+}
+
+}  // namespace
+
 int QmkvKelvo::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) {
+  if (QmkConvWarn && tree) WalkTheTree(tree, &messages, WarnOfRefusedConstruct);
   const int rc = QmkvBlock::ApplyAll(tree, apply, messages, result);
   if (rc == 0 && apply) QmkRequalifyAmbiguousUses(tree);
   return rc;

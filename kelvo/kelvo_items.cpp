@@ -2,9 +2,14 @@
 // the steps that reach the program's WORKING-STORAGE entry list.
 #include "kelvo/kelvo_items.h"
 
+#include <string>
+
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/message.h"
+#include "qmk/refused_text.h"
+#include "qmk/transform/transform.h"
 #include "qmk/symtab.h"
 
 // ---------------------------------------------------------------------------
@@ -40,6 +45,34 @@ QmkExpr* KelvoSpecialNames(QmkExpr* program) {
   QmkExpr* configuration = GetOrCreateArg(program->Args(PROG_ENVIR_DIV), DE_SEC_CONFIG, SECTION_CONFIGURATION);
   GetOrCreateArg(configuration, CS_HEADER, SECTION_CONFIGURATION_HEADER);
   return GetOrCreateArg(configuration, CS_SPEC_NAMES, PARA_SPECIAL_NAMES);
+}
+
+QmkExpr* KelvoRefusedSpecialNames(QmkExpr* program) {
+  program = KelvoOutermostProgram(program);
+  QmkExpr* division = QmkFilledSlot(program, PROG_ENVIR_DIV);
+  QmkExpr* configuration = division ? QmkFilledSlot(division, DE_SEC_CONFIG) : nullptr;
+  QmkExpr* specialNames = configuration ? QmkFilledSlot(configuration, CS_SPEC_NAMES) : nullptr;
+  return specialNames && specialNames->HoldsRefusedText() ? specialNames : nullptr;
+}
+
+bool KelvoSpecialNamesClauseRefused(QmkExpr* program, const char* clause, std::initializer_list<const char*> words,
+                                    const char* without) {
+  static KelvoProgramRecord<const char*, int> warned;
+  QmkExpr* specialNames = KelvoRefusedSpecialNames(program);
+  if (!specialNames) return false;
+  QmkExpr* outermost = KelvoOutermostProgram(program);
+  const bool same = QmkRefusedTextHolds(specialNames, words);
+  // Without a clause of its kind in the refused text, the paragraph's own
+  // warning says enough unless code goes without the clause.
+  if ((same || *without) && !warned.Has(outermost, clause)) {
+    warned.Set(outermost, clause, 1);
+    if (QmkConvWarn && QmkCurrentMessages)
+      QmkAddMessage(*QmkCurrentMessages, MSG_WARN, QmkSrcPosnBegWalker(specialNames),
+                    VFormat("%s is not added to SPECIAL-NAMES: %s%s", clause,
+                            same ? "its text that was not read holds one already" : "it holds text that was not read",
+                            without));
+  }
+  return true;
 }
 
 QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program) {

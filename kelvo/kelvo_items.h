@@ -14,6 +14,8 @@
 // parts and the mnemonic-name makers write nothing).
 #pragma once
 
+#include <initializer_list>
+
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
 #include "qmk/vstring.h"
@@ -34,6 +36,16 @@ QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program);
 // outermost program containing it, made when missing with the CONFIGURATION
 // SECTION (and its header) and the ENVIRONMENT DIVISION (with its header).
 QmkExpr* KelvoSpecialNames(QmkExpr* program);
+// The SPECIAL-NAMES paragraph that applies to the program when it holds
+// text the parse refused (no clause may be added to it), else null.
+QmkExpr* KelvoRefusedSpecialNames(QmkExpr* program);
+// Whether a clause that a conversion would add to the SPECIAL-NAMES of the
+// program cannot be added, because the paragraph holds refused text; then
+// the warning at the paragraph (once per program and clause) says that
+// clause is not added, and what goes without it. The refused text that
+// holds a clause of the same kind (its words) is named so.
+bool KelvoSpecialNamesClauseRefused(QmkExpr* program, const char* clause, std::initializer_list<const char*> words,
+                                    const char* without);
 // Appends the DECL_DD holder at the end of the program's WORKING-STORAGE
 // entries; the definition its entry declares.
 QmkNamedObjDef* KelvoAppendToWorkingStorage(QmkExpr* program, QmkExpr* holder);

@@ -11,6 +11,7 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/refused_text.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -274,6 +275,7 @@ VString SubordinatesRefusal(QmkExpr* group) {
 
 // Why the compressed screen description stays as written, or empty.
 VString CompressedScreenRefusal(QmkExpr* group) {
+  if (QmkRefusedConstructIn(group->Parent()->Parent())) return "an entry of it holds text that was not read";
   VString refusal = GroupUsesRefusal(group, false);
   if (!refusal.IsEmpty()) return refusal;
   QmkExpr* list = QmkFilledSlot(group->Parent()->Parent(), DDH_ARGS);
@@ -652,6 +654,16 @@ TerminalAccept ReadTerminalAccept(QmkExpr* item, bool* refused) {
   return t;
 }
 
+// Whether the program's SPECIAL-NAMES cannot take the CRT STATUS clause of
+// FSC-CRT-STATUS (it holds refused text): then nothing that reads the item
+// is made.
+bool CrtStatusRefused() {
+  return KelvoSpecialNamesClauseRefused(KelvoCurrentProgram("CrtStatusRefused"), "CRT STATUS IS FSC-CRT-STATUS",
+                                        {"CRT", "STATUS"},
+                                        "; no code that reads FSC-CRT-STATUS is made (the correction after the ACCEPT "
+                                        "of a screen, ACCEPT FROM ESCAPE KEY)");
+}
+
 // Replaces the one-item ACCEPT statement by the statements that emulate its
 // terminal function.
 void EmulateTerminalAccept(QmkExpr* stmt, const TerminalAccept& t) {
@@ -693,6 +705,8 @@ int AcceptFromIOFToCallOrMove::Transform(QmkExpr* node, int apply, QmkTokenList&
     converts = converts || reads.back().Converts();
   }
   if (refused || !converts) return QMK_TRANS_NOT_APPLICABLE;
+  for (const TerminalAccept& t : reads)
+    if (t.op == ACCP_ESC_KEY && CrtStatusRefused()) return QMK_TRANS_NOT_APPLICABLE;
   const bool phrase = QmkSlotFilled(node, STMT_ACCEPT__ONEXC) || QmkSlotFilled(node, STMT_ACCEPT__NOTONEXC);
   if (items->ArgCount() > 1 && phrase) {
     KelvoWarning(node, "ACCEPT of several items with an exception phrase is left as written: its terminal functions "
@@ -730,6 +744,7 @@ int FurnishAcceptStatementsWithCodeUpdatingCrtStatus::Transform(QmkExpr* node, i
                                                                 QmkExpr**) {
   if (node->Oper() != STMT_ACCEPT || !FindDescendant(node, QmkOperPred(ACCEPT_SCREEN_ITEM)))
     return QMK_TRANS_NOT_APPLICABLE;
+  if (CrtStatusRefused()) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   InsertAfter(node, CreateCrtStatusCorrection());

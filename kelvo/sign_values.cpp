@@ -23,6 +23,7 @@
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/refused_text.h"
 #include "qmk/expr_walk.h"
 #include "qmk/name_nodes.h"
 #include "qmk/picture.h"
@@ -1331,9 +1332,29 @@ private:
 
 // Why the item cannot keep its sign form with its values (a warning each,
 // at the value or the item), or an empty list when it is converted.
+// The construct holding refused text that the item's entry or one of its
+// conditions is, or that names the item, or null: left as written, it would
+// work on the item in the other sign form.
+QmkExpr* RefusedTextAtItem(const SignedItem& item) {
+  if (QmkExpr* at = QmkRefusedConstructAt(item.entry)) return at;
+  QmkExpr* subordinates = QmkSlot(item.holder, DDH_ARGS);
+  for (int i = 0; subordinates && subordinates->Oper() == DECL_DD_LIST && i < subordinates->ArgCount(); i++)
+    if (QmkExpr* entry = QmkSlot(subordinates->Args(i), DDH_ENTRY); entry && entry->HoldsRefusedText()) return entry;
+  return QmkRefusedConstructUsing(item.def);
+}
+
 bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays) {
   bool refused = false;
   const VString& name = item.def->Image();
+  // Converting around a statement that stays as written would change what
+  // it computes: the item is left whole.
+  if (QmkExpr* at = RefusedTextAtItem(item)) {
+    const char* where = at == item.entry                         ? "The entry of %s holds"
+                        : QmkOperName(at->Oper())[0] == 'D'      ? "A condition entry of %s holds"
+                                                                  : "%s is named in a statement that holds";
+    KelvoWarning(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
+    return true;
+  }
   QmkExpr* value = !linkage && QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
   bool stays = false;
   if (value) {

@@ -196,6 +196,11 @@ public:
   // Print length (10 bits), written by the printers' measuring pass.
   int PrintLength() const { return static_cast<int>(word_ >> kPrintLengthShift); }
   void SetPrintLength(int length);
+  // Whether the node is a construct (a statement, an entry, a paragraph of
+  // the first two divisions) that holds text the parse refused: it stays as
+  // written (QmkMarkRefusedConstructs sets it; a clone keeps it).
+  bool HoldsRefusedText() const { return (word_ & kRefusedTextBit) != 0; }
+  void SetHoldsRefusedText(bool on) { word_ = on ? word_ | kRefusedTextBit : word_ & ~kRefusedTextBit; }
   QmkExpr* Parent() const { return parent_; }
   // The number of levels below the node (0 for a node without arguments),
   // kept by every attach as an upper bound: it rises with the subtree and
@@ -341,11 +346,13 @@ private:
   friend class QmkExprOper;
 
   static constexpr uint32_t kOperMask = 0x7FF;  // bits 0-10
+  static constexpr uint32_t kRefusedTextBit = 1u << 11;
   static constexpr int kOriginShift = 20;       // bits 20-21
   static constexpr int kPrintLengthShift = 22;  // bits 22-31
 
-  // Bits 0-10 operation, 20-21 origin state, 22-31 print length. Bits 11-19
-  // are unused: the argument count is kept wider, in argCount_.
+  // Bits 0-10 operation, 11 holds refused text, 20-21 origin state, 22-31
+  // print length. Bits 12-19 are unused: the argument count is kept wider,
+  // in argCount_.
   uint32_t word_;
   uint32_t height_ = 0;
   uint64_t opsUnder_ = 0;

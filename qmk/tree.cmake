@@ -12,4 +12,5 @@ target_sources(qmk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/symtab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_hier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/refused_text.cpp
 )

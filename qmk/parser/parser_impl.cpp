@@ -4,6 +4,7 @@
 // for the source printer, lengths and offsets, null arguments) and derives
 // the result level from the messages.
 #include "qmk/parser/parser_impl.h"
+#include "qmk/refused_text.h"
 
 #include <ostream>
 
@@ -221,6 +222,8 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
         Progress("*");
       }
       if (nullArgs) QmkFillNullArgs(*tree);
+      // The constructs that hold refused text stay as written.
+      QmkMarkRefusedConstructs(*tree);
       result = ResultLevel();
     }
   }

@@ -747,6 +747,9 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
     rc = PrintCopyBoundary(node, fromSource, breakRequested);
   } else if (!measure && fromSource) {
     rc = SlotPrint(node);
+  } else if (!measure && node->HoldsRefusedText() && node->OriginState() != 0 &&
+             (rc = SrcPrintAsWritten(node)) != -1) {
+    // Printed as written.
   } else {
     if (subtree) SrcTemplateSubtree(1);
     if (IsKeptList(op) && node->OriginState() != 0)

@@ -208,6 +208,13 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin);
 // Every print starts with no run of kept words.
 void SrcKeptTextForget();
+// A construct that holds text the parse refused, printed from the templates:
+// its words as written, each at its place as kept words are (a leaf that a
+// transformation changed, a renamed name, with its new image at the place of
+// its word), its comments as comment lines. 0 or an error code; -1, nothing
+// written, when its text cannot be written so (it holds COPY or REPLACE text
+// or words of several files).
+int SrcPrintAsWritten(QmkExpr* node);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 #include <unordered_set>
+#include <vector>
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
@@ -211,6 +212,87 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   }
   g_kept_run.outCount = g_out_count;
   g_kept_run.copyLevel = g_copy_level;
+}
+
+namespace {
+
+// One word or comment of a construct printed as written.
+struct WrittenToken {
+  const QmkToken* token;
+  VString text;
+  QmkTxtPosn at;  // its place, or that of the word in front of it
+};
+
+bool IsMarkerKind(int kind) { return kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE; }
+
+// The words and comments of the subtree in slot order; false when the
+// subtree holds what cannot be written as written.
+bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
+  // A leaf that a transformation changed writes its image for its word.
+  const bool changedLeaf = node->ArgCount() == 0 && node->OriginState() == 0 && node->HasImage();
+  bool imageWritten = false;
+  auto take = [&](const QmkTokenList& list, bool own) {
+    for (const QmkToken* t : list) {
+      const int k = t->kind;
+      if (t->replaced || IsMarkerKind(k)) return false;
+      if (IsSpaceKind(k) || k == SEP_COMMA || k == SEP_SEMI || k == SEP_EOF) continue;
+      const bool comment = k == CM_COMMENT || k == CM_PERSISTENT;
+      if (!comment && !t->range.begin.IsSet()) return false;
+      VString text = comment ? t->text : k == PRESERVED_STRING ? t->text : QmkTokenText(t);
+      if (own && changedLeaf && !comment && !imageWritten) {
+        text = node->Image();
+        imageWritten = true;
+      }
+      out.push_back({t, text, t->range.begin});
+    }
+    return true;
+  };
+  if (node->Oper() == NULL_NODE) return true;
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot) continue;
+    if (!take(slot->headTokens, false)) return false;
+    if (slot->arg && !GatherWritten(slot->arg, out)) return false;
+  }
+  // A leaf without a word of the source (a length or an offset that the
+  // layout computed) is no text of the construct.
+  return take(node->OwnTokens(), true);
+}
+
+}  // namespace
+
+int SrcPrintAsWritten(QmkExpr* node) {
+  std::vector<WrittenToken> words;
+  if (!GatherWritten(node, words)) return -1;
+  // Source order; a comment without a place keeps that of the word in
+  // front of it. The words of one file only.
+  QmkTxtPosn last;
+  int file = -1;
+  for (WrittenToken& w : words) {
+    if (!IsPlaced(w.at)) {
+      w.at = last;
+      continue;
+    }
+    last = w.at;
+    if (file < 0) file = last.file;
+    if (static_cast<int>(last.file) != file) return -1;
+  }
+  std::stable_sort(words.begin(), words.end(), [](const WrittenToken& a, const WrittenToken& b) {
+    return CompareInFile(a.at, b.at) < 0;
+  });
+  for (const WrittenToken& w : words) {
+    const int k = w.token->kind;
+    if (k == CM_COMMENT || k == CM_PERSISTENT) {
+      if (k == CM_PERSISTENT || g_printer->printComments) {
+        const bool run = KeptRunGoesOn();
+        PrintComment(w.text);
+        if (run) g_kept_run.outCount = g_out_count;
+      }
+      continue;
+    }
+    SrcWriteKeptWord(w.token, w.text, 1);
+  }
+  return 0;
 }
 
 void SrcReplacementBegin(const QmkExpr* tree) {

@@ -179,6 +179,9 @@ int QmkTransWalker(QmkExpr* node, QmkTransWalkContext& context) {
   if (!node || node->Oper() == NULL_NODE) return QMK_TRANS_NOT_APPLICABLE;
   QmkTransform* transform = context.transform;
   if (transform->cutOff && transform->cutOff(node, context.root)) return QMK_TRANS_NOT_APPLICABLE;
+  // A construct that holds text the parse refused is left as written: neither
+  // it nor anything in it is offered.
+  if (node->HoldsRefusedText()) return QMK_TRANS_NOT_APPLICABLE;
   QmkExprPath& path = QmkTransformPath;
   QmkTokenList& messages = *context.messages;
   if (int rc = path.Add(node, messages)) return rc;

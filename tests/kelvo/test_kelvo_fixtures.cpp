@@ -166,6 +166,29 @@ std::string MessageText(const std::string& message) {
   return message.substr(message[at] == ' ' ? at + 1 : at);
 }
 
+std::string Trimmed(const std::string& line) {
+  const size_t b = line.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : line.substr(b, line.find_last_not_of(' ') - b + 1);
+}
+
+// The lines of the inputs (without their blanks at both ends) that an ERROR
+// of the run's parse stands on: a construct that holds refused text comes
+// out with its words as written, and the Fujitsu parse may refuse other
+// words of it (an ICobol word such as COL) than the ICobol parse did.
+std::set<std::string> RefusedInputLines(const Fixture& f, const std::string& out) {
+  static const std::regex error("^([^:]*):([0-9]+):[0-9]+: ERROR: .*$");
+  std::set<std::string> lines;
+  std::smatch m;
+  for (const std::string& message : TextLines(out)) {
+    if (!std::regex_match(message, m, error)) continue;
+    const Section* input = f.One("input", m[1].str());
+    const std::vector<std::string> text = input ? TextLines(input->body) : std::vector<std::string>();
+    const size_t line = std::stoul(m[2].str());
+    if (line >= 1 && line <= text.size()) lines.insert(Trimmed(text[line - 1]));
+  }
+  return lines;
+}
+
 // The fixtures whose outputs cobc does not take (all of them, or the one
 // named), each with the reason, or the cobc options that a word of its
 // dialect needs.
@@ -334,6 +357,7 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
   for (const std::string& line : TextLines(r.out))
     for (const std::string& name : given)
       if (line.rfind(name + ":", 0) == 0) inputMessages.insert(MessageText(line));
+  const std::set<std::string> refusedLines = RefusedInputLines(f, r.out);
   for (const Section* s : f.All("fsc-messages")) {
     if (!f.One("output", s->argument)) continue;
     if (!std::any_of(written.begin(), written.end(),
@@ -341,8 +365,13 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
       ADD_FAILURE() << path << ": the parse of " << s->argument << " gives no messages";
     // Only the words that the fsc table lacks may give messages, and the
     // text that the input's own parse refused, kept as written.
+    const std::vector<std::string> outputLines = TextLines(f.One("output", s->argument)->body);
+    static const std::regex located("^[^:]*:([0-9]+):[0-9]+: .*$");
     for (const std::string& m : TextLines(s->body)) {
-      if (!inputMessages.count(MessageText(m))) {
+      std::smatch at;
+      const size_t line = std::regex_match(m, at, located) ? std::stoul(at[1].str()) : 0;
+      const bool keptLine = line >= 1 && line <= outputLines.size() && refusedLines.count(Trimmed(outputLines[line - 1]));
+      if (!inputMessages.count(MessageText(m)) && !keptLine) {
         EXPECT_EQ(FscGapProblem(f.One("output", s->argument)->body, m), "") << path;
       }
     }

@@ -1,5 +1,6 @@
 #include "tests/parser/parsedump.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -179,6 +180,14 @@ int QmkParseRun::Parse(const char* fileName, bool shortPositions) {
   gRun = nullptr;
   gMainFile = nullptr;
   return result;
+}
+
+QmkExpr* QmkParseRun::ParseIcobolSource(const std::string& path, const std::string& source) {
+  std::ofstream(path) << source;
+  std::string errors;
+  if (SetOptions({"-lang=icobol", "-line-format=fixed"}, &errors)) return nullptr;
+  Parse(path.c_str(), true);
+  return tree;
 }
 
 int QmkParseDumpMain(int argc, const char* const* argv) {

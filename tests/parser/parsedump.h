@@ -65,6 +65,9 @@ struct QmkParseRun {
   // Parses the file; with shortPositions the main file's name is left out of
   // the printed messages.
   int Parse(const char* fileName, bool shortPositions);
+  // Writes the source into the file and parses it as an ICobol program in
+  // fixed format; the tree, or null.
+  QmkExpr* ParseIcobolSource(const std::string& path, const std::string& source);
 };
 
 // Runs the tool; returns the exit code (the highest parse result, or an

@@ -2,7 +2,12 @@
 // recovery discards.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "qmk/expr_walk.h"
+#include "qmk/oper_catalogue.h"
+#include "tests/parser/parsedump.h"
 #include "tests/parser/parser_fixture.h"
 
 namespace {
@@ -137,6 +142,48 @@ TEST_F(Recovery, ErrorNodeHandedOutOncePerRule) {
   delete third;
   delete holder;
   parser.errNode = nullptr;
+}
+
+}  // namespace
+
+// The constructs that hold refused text, each the smallest statement, entry
+// or paragraph around it: an error node that stands in the place of a
+// statement is its own; the statements around it are not flagged.
+namespace {
+
+void CollectFlagged(const QmkExpr* node, std::vector<std::string>& out) {
+  if (!node) return;
+  if (node->HoldsRefusedText())
+    out.push_back(std::string(QmkOperName(node->Oper())) + "@" + std::to_string(QmkSrcPosnBegWalker(node).line));
+  for (int i = 0; i < node->ArgCount(); i++) CollectFlagged(node->ArgInRange(i), out);
+}
+
+TEST(RefusedConstructs, TheSmallestConstructAroundRefusedTextIsFlagged) {
+  QmkParseRun run;
+  const QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_constructs.cbl",
+                         "       IDENTIFICATION DIVISION.\n"
+                         "       PROGRAM-ID. T.\n"
+                         "       ENVIRONMENT DIVISION.\n"
+                         "       CONFIGURATION SECTION.\n"
+                         "       SPECIAL-NAMES.\n"
+                         "           CRT STATUS IS K.\n"
+                         "       DATA DIVISION.\n"
+                         "       WORKING-STORAGE SECTION.\n"
+                         "       01  C            CONSTANT AS 01.\n"
+                         "       01  K            PIC 9(4).\n"
+                         "       01  W            PIC X(5) PIC X(5).\n"
+                         "       PROCEDURE DIVISION.\n"
+                         "           DISPLAY \"A\" LINE 2 WITH FOREGROUND-COLOR IS 3.\n"
+                         "           IF W = SPACE\n"
+                         "              MOVE W TO TO W\n"
+                         "           END-IF\n"
+                         "           MOVE W TO K.\n"
+                         "           STOP RUN.\n");
+  ASSERT_NE(tree, nullptr);
+  std::vector<std::string> flagged;
+  CollectFlagged(tree, flagged);
+  EXPECT_EQ(flagged, (std::vector<std::string>{"PARA_SPECIAL_NAMES@5", "DECL_DD_ENTRY@9", "DECL_DD_ENTRY@11",
+                                               "STMT_DISPLAY@13", "STMT__SYNTAX_ERROR@15"}));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // templates: the lines of an EXEC block of a subsystem that is not parsed and
 // of an error node each on a line of its own, with their words and the blanks
 // between them as read (a line further down at its column moved as far as
-// the block's first word), in the order written; the words of refused CICS
-// options where they stand among the options.
+// the block's first word), in the order written; a CICS statement with
+// refused options (an option its command does not take, one given twice),
+// and one with a syntax error in it, with its words and lines as read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,7 +65,8 @@ const KeptCase kCases[] = {
      "             IF WS-STATUS = 0\n"
      "               EXEC CICS INQUIRE PROGRAM(WS-PROGRAM-NAME)\n"
      "                    STATUS(WS-STATUS)\n"
-     "                    NOHANDLE END-EXEC\n"
+     "                    NOHANDLE\n"
+     "               END-EXEC\n"
      "             END-IF\n"
      "           END-IF.\n"
      "           EVALUATE FUNCTION ACOS(0)\n"
@@ -81,7 +83,10 @@ const KeptCase kCases[] = {
      "       PARA-1.\n"
      "           EXEC CICS WRITEQ TS QUEUE('Q') FROM(A) INTO(B) END-EXEC.\n"
      "           EXEC CICS SEND TEXT FROM(A) INTO(B) END-EXEC.\n"
-     "           EXEC CICS RETURN TRANSID('T1') COMMAREA(A) TRANSID('T2')\n"
+     "           EXEC CICS\n"
+     "                RETURN TRANSID('T1')\n"
+     "                       COMMAREA(A)\n"
+     "                       TRANSID('T2')\n"
      "           END-EXEC.\n"
      "           IF WS-RESP NOT = 0\n"
      "             EXEC CICS SYNCPOINT ROLLBACK END-EXEC\n"
@@ -101,5 +106,39 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeptText, testing::ValuesIn(kCases),
                            name = name.substr(name.rfind('/') + 1);
                            return name.substr(0, name.find('.'));
                          });
+
+// A statement or an entry that holds refused text is printed with its words
+// as read: the template would make clauses of words the parse did not read
+// as clauses (VALUE YELLOW for FOREGROUND-COLOR YELLOW) and give a DISPLAY
+// line of its own to each word behind the refused one.
+TEST(RefusedConstructs, PrintedFromTheTemplatesWithTheirWordsAsRead) {
+  // The constructs that hold refused text, as written.
+  const std::string constant = "       01  CTE-01       CONSTANT AS 01.\n";
+  const std::string screen =
+      "           05 VALUE ALL \" \" PIC X(10) LINE 2 COL 1.\n"
+      "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
+      "              FOREGROUND-COLOR YELLOW.\n";
+  const std::string display = "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n";
+  QmkParseRun run;
+  QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_entries.cbl",
+                                        "       IDENTIFICATION DIVISION.\n"
+                                        "       PROGRAM-ID. TREF.\n"
+                                        "       DATA DIVISION.\n"
+                                        "       WORKING-STORAGE SECTION.\n" +
+                                            constant + "       01  W            PIC X(5).\n       SCREEN SECTION.\n"
+                                            "       01  SCR.\n" + screen + "       PROCEDURE DIVISION.\n" +
+                                            display + "           DISPLAY SCR.\n");
+  ASSERT_NE(tree, nullptr);
+  QmkPrettyPrinter printer;
+  QmkTokenList messages;
+  VString out;
+  EXPECT_EQ(printer.PrintToString(out, tree, &messages), 0);
+  const std::string text = out.c_str();
+  EXPECT_EQ(text.substr(text.find(constant)), constant + "       01  W                              PIC X(5).\n"
+                                                         "       SCREEN SECTION.\n"
+                                                         "       01 SCR.\n" +
+                                                  screen + "       PROCEDURE DIVISION.\n" + display +
+                                                  "           DISPLAY SCR.\n");
+}
 
 }  // namespace

@@ -48,6 +48,21 @@ TEST_F(WalkerTest, OffersEveryNodeInPreOrderAndAnswersZeroWhenNothingMatches) {
   delete root;
 }
 
+TEST_F(WalkerTest, AConstructThatHoldsRefusedTextIsOfferedNeitherItselfNorAnythingInIt) {
+  QmkExprOper* refused = List({Leaf("b"), List({Leaf("c")})});
+  refused->SetHoldsRefusedText(true);
+  QmkExprOper* root = List({Leaf("a"), refused, Leaf("d")});
+  ScriptTrans t("T");
+  QmkTokenList messages;
+  EXPECT_EQ(t.ApplyAll(root, 1, messages, nullptr), 0);
+  EXPECT_EQ(OffersOf("T"), (Strings{"(a (b (c)) d)", "a", "d"}));
+  // Walked as a tree of its own, too.
+  Offers().clear();
+  EXPECT_EQ(t.ApplyAll(refused, 1, messages, nullptr), 0);
+  EXPECT_EQ(OffersOf("T"), Strings{});
+  delete root;
+}
+
 TEST_F(WalkerTest, ReplacedCurrentNodeIsNotWalkedAndTheWalkGoesOnWithItsFollower) {
   QmkExprOper* root = List({Leaf("a"), List({Leaf("b"), Leaf("x")}), Leaf("c")});
   // (b x) becomes two statements, s1 and s2: neither is offered in this walk.

@@ -1,0 +1,35 @@
+// Constructs that hold text the parse refused: which they are, and the
+// words of their refused text.
+#pragma once
+
+#include <initializer_list>
+
+#include "qmk/expr.h"
+
+// Flags every construct (a statement, an entry, a paragraph of the first two
+// divisions) that holds an error node or a refused word of its own, that is
+// not inside a smaller construct: such a construct is left as written. An
+// error node that stands alone in the place of a statement or an entry is
+// its own construct. Returns the number of constructs flagged.
+int QmkMarkRefusedConstructs(QmkExpr* tree);
+
+// The construct whose text is the node's: the node itself when it is one,
+// else the nearest one above it within its statement, entry or paragraph;
+// null when there is none.
+QmkExpr* QmkEnclosingConstruct(QmkExpr* node);
+
+// The nearest flagged construct at or above the node, up to its statement,
+// entry or paragraph; null when there is none.
+QmkExpr* QmkRefusedConstructAt(QmkExpr* node);
+
+// The first flagged construct of the subtree, or null.
+QmkExpr* QmkRefusedConstructIn(QmkExpr* subtree);
+
+// The first flagged construct that holds a use of the definition (a name
+// node linked to it), or null: what names it there stays as written.
+QmkExpr* QmkRefusedConstructUsing(QmkExpr* def);
+
+// Whether the refused words of the construct (its error nodes' words and
+// its refused words, in source order) hold the given words one after the
+// other, compared without regard to case: a clause of that kind is there.
+bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words);
