@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "qmk/expr_walk.h"
@@ -45,10 +46,13 @@ namespace {
 const char kBlankContinuation[] = "           ";
 const char kHyphenContinuation[] = "      -    ";
 
-// The blank written last, held back from its stream until the next
-// character goes out: a word that goes on a new line takes it back, so that
-// the line it leaves does not end in a blank. Counted as written.
-std::ostream* g_held_blank = nullptr;
+// The blanks written last, held back from their stream until the next
+// other character goes out, and counted as written: a word that goes on a
+// new line takes them back, so that the line it leaves does not end in
+// blanks; on a line of blanks alone, a word that does not fit behind them
+// takes back as many as it needs.
+std::ostream* g_held_stream = nullptr;
+int g_held_blanks = 0;
 
 // Whether the current output line holds a character other than a blank.
 bool g_line_has_text = false;
@@ -171,12 +175,37 @@ void WriteToStream(std::ostream& os, const char* text, int n) {
   for (int i = 0; i < n; i++) os.put(text[i]);
 }
 
-// The held blank goes out in front of whatever is written next.
-inline void ReleaseHeldBlank() {
-  if (std::ostream* os = g_held_blank) {
-    g_held_blank = nullptr;
+// The held blanks go out in front of whatever is written next.
+void WriteHeldBlanks() {
+  std::ostream* os = g_held_stream;
+  int n = g_held_blanks;
+  g_held_stream = nullptr;
+  g_held_blanks = 0;
+  if (n == 1) {
     PutToStream(*os, ' ');
+    return;
   }
+  static const std::string blanks(64, ' ');
+  for (; n > 0; n -= 64) WriteToStream(*os, blanks.data(), n < 64 ? n : 64);
+}
+
+inline void ReleaseHeldBlanks() {
+  if (g_held_blanks > 0) WriteHeldBlanks();
+}
+
+// Holds n more blanks for the stream.
+inline void HoldBlanks(std::ostream* os, int n) {
+  if (g_held_blanks > 0 && g_held_stream != os) WriteHeldBlanks();
+  g_held_stream = os;
+  g_held_blanks += n;
+}
+
+// Takes back n of the held blanks: they are not written.
+void TakeBackBlanks(int n) {
+  g_held_blanks -= n;
+  if (g_held_blanks == 0) g_held_stream = nullptr;
+  g_xpos -= n;
+  g_out_count -= n;
 }
 
 // n characters, none a line break or a tab, that LinePutc would write one by
@@ -185,10 +214,13 @@ inline void ReleaseHeldBlank() {
 // go out at once.
 void PutInLine(const char* text, int n) {
   if (std::ostream* os = CurrentStream()) {
-    ReleaseHeldBlank();
-    const bool hold = text[n - 1] == ' ';
-    if (n > 1 || !hold) WriteToStream(*os, text, hold ? n - 1 : n);
-    if (hold) g_held_blank = os;
+    int blanks = 0;
+    while (blanks < n && text[n - 1 - blanks] == ' ') blanks++;
+    if (blanks < n) {
+      ReleaseHeldBlanks();
+      WriteToStream(*os, text, n - blanks);
+    }
+    if (blanks > 0) HoldBlanks(os, blanks);
   }
   if (!g_line_has_text)
     for (int i = 0; i < n && !g_line_has_text; i++) g_line_has_text = text[i] != ' ';
@@ -257,16 +289,21 @@ void GenPlaceWord(int n, int originState) {
     }
     return;
   }
-  if (g_last_char != ' ' || g_xpos + n <= g_right_margin || !g_line_has_text || !g_held_blank) return;
-  const int column = WordColumn(g_xs + 1, n);
-  if (column >= g_xpos) return;
-  // The blank in front of the word goes with it; a column remembered where
-  // the word begins moves with the word.
-  g_held_blank = nullptr;
-  g_xpos--;
-  g_out_count--;
+  if (g_last_char != ' ' || g_xpos + n <= g_right_margin || g_held_blanks == 0) return;
+  // Only blanks in front of the word (an alignment): as many of them go as
+  // the word needs, down to area B. Otherwise the word and the blanks in
+  // front of it go to a new line.
+  const bool aligned = !g_line_has_text;
+  const int column = aligned ? std::max(g_area_b, g_right_margin - n) : WordColumn(g_xs + 1, n);
+  if (column >= g_xpos || (aligned && g_held_blanks != g_xpos)) return;
+  // A column remembered where the word begins moves with the word.
   for (uint8_t* reg : g_line_registers)
-    if (*reg == g_xpos + 1) *reg = static_cast<uint8_t>(column);
+    if (*reg == g_xpos) *reg = static_cast<uint8_t>(column);
+  if (aligned) {
+    TakeBackBlanks(g_xpos - column);
+    return;
+  }
+  TakeBackBlanks(g_held_blanks);
   LinePutc('\n');
   PutBlanks(column);
   if (originState == 0) gen_gen = 1;
@@ -498,11 +535,12 @@ void RawPuts(const char* text) {
 
 void Putc(int c) {
   if (std::ostream* os = CurrentStream()) {
-    ReleaseHeldBlank();
-    if (c == ' ')
-      g_held_blank = os;
-    else
+    if (c == ' ') {
+      HoldBlanks(os, 1);
+    } else {
+      ReleaseHeldBlanks();
       PutToStream(*os, static_cast<char>(c));
+    }
   }
   g_out_count++;
   if (c == '\n') {
@@ -519,7 +557,7 @@ void Putc(int c) {
 }
 
 void SwitchOutputLine(bool hasText) {
-  ReleaseHeldBlank();
+  ReleaseHeldBlanks();
   g_line_has_text = hasText;
   g_line_registers.clear();
 }
