@@ -3,10 +3,14 @@
 // margin and continuation lines, columns 73 and up, comment lines) and which
 // output file receives the character. Also the process-wide print state, the
 // printer's message routines and the generated-output marks.
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
@@ -41,6 +45,21 @@ namespace {
 // carries the hyphen in the indicator column instead.
 const char kBlankContinuation[] = "           ";
 const char kHyphenContinuation[] = "      -    ";
+
+// The blanks written last, held back from their stream until the next
+// other character goes out, and counted as written: a word that goes on a
+// new line takes them back, so that the line it leaves does not end in
+// blanks; on a line of blanks alone, a word that does not fit behind them
+// takes back as many as it needs.
+std::ostream* g_held_stream = nullptr;
+int g_held_blanks = 0;
+
+// Whether the current output line holds a character other than a blank.
+bool g_line_has_text = false;
+
+// The column registers set on the current line: a word that a break moves
+// to a new line takes those set where it began along.
+std::vector<uint8_t*> g_line_registers;
 
 }  // namespace
 
@@ -156,12 +175,55 @@ void WriteToStream(std::ostream& os, const char* text, int n) {
   for (int i = 0; i < n; i++) os.put(text[i]);
 }
 
+// The held blanks go out in front of whatever is written next.
+void WriteHeldBlanks() {
+  std::ostream* os = g_held_stream;
+  int n = g_held_blanks;
+  g_held_stream = nullptr;
+  g_held_blanks = 0;
+  if (n == 1) {
+    PutToStream(*os, ' ');
+    return;
+  }
+  static const std::string blanks(64, ' ');
+  for (; n > 0; n -= 64) WriteToStream(*os, blanks.data(), n < 64 ? n : 64);
+}
+
+inline void ReleaseHeldBlanks() {
+  if (g_held_blanks > 0) WriteHeldBlanks();
+}
+
+// Holds n more blanks for the stream.
+inline void HoldBlanks(std::ostream* os, int n) {
+  if (g_held_blanks > 0 && g_held_stream != os) WriteHeldBlanks();
+  g_held_stream = os;
+  g_held_blanks += n;
+}
+
+// Takes back n of the held blanks: they are not written.
+void TakeBackBlanks(int n) {
+  g_held_blanks -= n;
+  if (g_held_blanks == 0) g_held_stream = nullptr;
+  g_xpos -= n;
+  g_out_count -= n;
+}
+
 // n characters, none a line break or a tab, that LinePutc would write one by
 // one at columns before the right margin: nothing of them is dropped from the
 // identification area and each only goes out and moves the column, so they
 // go out at once.
 void PutInLine(const char* text, int n) {
-  if (std::ostream* os = CurrentStream()) WriteToStream(*os, text, n);
+  if (std::ostream* os = CurrentStream()) {
+    int blanks = 0;
+    while (blanks < n && text[n - 1 - blanks] == ' ') blanks++;
+    if (blanks < n) {
+      ReleaseHeldBlanks();
+      WriteToStream(*os, text, n - blanks);
+    }
+    if (blanks > 0) HoldBlanks(os, blanks);
+  }
+  if (!g_line_has_text)
+    for (int i = 0; i < n && !g_line_has_text; i++) g_line_has_text = text[i] != ' ';
   g_out_count += n;
   g_xpos += n;
   g_last_char = text[n - 1];
@@ -196,8 +258,62 @@ static_assert(sizeof kSpaces == kSpaceRun + 1 && kSpaces[kSpaceRun - 1] == ' ');
 
 }  // namespace
 
+namespace {
+
+// Whether c ends a word of template text.
+inline bool EndsWord(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\0'; }
+
+// The column at which a word of n characters goes on a new line: one level
+// deeper than the current one, moved left when the word would pass the
+// margin from there, never left of area B.
+int WordColumn(int level, int n) {
+  int column = GetIndentColumn(level);
+  if (column > g_area_b && column + n > g_right_margin) column = std::max(g_area_b, g_right_margin - n);
+  return column;
+}
+
+void PutBlanks(int n) {
+  for (; n > 0; n -= kSpaceRun) PutInLine(kSpaces, n < kSpaceRun ? n : kSpaceRun);
+}
+
+}  // namespace
+
+void GenPlaceWord(int n, int originState) {
+  if (g_xpos == 0) {
+    // The indentation of the line, further left for a word that does not
+    // fit from there.
+    const int column = WordColumn(g_xs, n);
+    if (column > 0 && column <= g_right_margin) {
+      PutBlanks(column);
+      if (originState == 0) gen_gen = 1;
+    }
+    return;
+  }
+  if (g_last_char != ' ' || g_xpos + n <= g_right_margin || g_held_blanks == 0) return;
+  // Only blanks in front of the word (an alignment): as many of them go as
+  // the word needs, down to area B. Otherwise the word and the blanks in
+  // front of it go to a new line.
+  const bool aligned = !g_line_has_text;
+  const int column = aligned ? std::max(g_area_b, g_right_margin - n) : WordColumn(g_xs + 1, n);
+  if (column >= g_xpos || (aligned && g_held_blanks != g_xpos)) return;
+  // A column remembered where the word begins moves with the word.
+  for (uint8_t* reg : g_line_registers)
+    if (*reg == g_xpos) *reg = static_cast<uint8_t>(column);
+  if (aligned) {
+    TakeBackBlanks(g_xpos - column);
+    return;
+  }
+  TakeBackBlanks(g_held_blanks);
+  LinePutc('\n');
+  PutBlanks(column);
+  if (originState == 0) gen_gen = 1;
+}
+
+void NoteColumnRegister(uint8_t* reg) { g_line_registers.push_back(reg); }
+
 void GenPutc(int c, int originState, int measure) {
   c &= 0xFF;
+  if (!measure && !EndsWord(static_cast<char>(c)) && (g_xpos == 0 || g_last_char == ' ')) GenPlaceWord(1, originState);
   if (!measure && g_xpos == 0 && c != '\n') {
     int n = GetIndentColumn(g_xs);
     if (n <= g_right_margin) {
@@ -216,11 +332,11 @@ void GenPutc(int c, int originState, int measure) {
     g_skip_empty_line = 0;
     return;
   }
-  MarginPutc(c, 0);
+  MarginPutc(c, 0, originState);
 }
 
 void GenPuts(const char* text, int originState, int measure) {
-  for (const char* p = text; *p; p++) GenPutc(static_cast<unsigned char>(*p), originState, measure);
+  GenPutRun(text, static_cast<int>(std::strlen(text)), originState, measure);
 }
 
 void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text.text, text.length, originState, measure); }
@@ -241,7 +357,14 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
   }
   int i = 0;
   while (i < n) {
-    const int k = g_xpos > 0 ? InLineRun(text + i, n - i) : 0;
+    // A word is placed as a whole (GenPlaceWord) before its first
+    // character goes out, so a stretch ends where the next word begins.
+    int word = i;
+    while (word < n && !EndsWord(text[word])) word++;
+    if (word > i && (i > 0 ? text[i - 1] == ' ' : g_xpos == 0 || g_last_char == ' '))
+      GenPlaceWord(word - i, originState);
+    while (word < n && text[word] == ' ') word++;
+    const int k = g_xpos > 0 ? std::min(InLineRun(text + i, n - i), word - i) : 0;
     if (k == 0) {
       GenPutc(static_cast<unsigned char>(text[i]), originState, 0);
       i++;
@@ -256,7 +379,7 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
 // ---------------------------------------------------------------------------
 // Right margin
 
-void MarginPutc(int c, int measure) {
+void MarginPutc(int c, int measure, int originState) {
   if (measure) {
     g_xpos = c == '\n' ? 0 : g_xpos + 1;
     return;
@@ -267,9 +390,17 @@ void MarginPutc(int c, int measure) {
     // after a literal's closing quote would have to go on with a quote. It
     // is not cut off, so there is nothing to warn of.
     const bool afterLiteral = c != ' ' && (g_last_char == '"' || g_last_char == '\'');
-    if (!afterLiteral)
-      QmkExpr::AddError(MSG_WARN,
-                        VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    // Only a word of the user's that is cut is worth a warning, at the
+    // place of its text: words are placed whole where they fit, so what
+    // reaches the margin here is a word longer than area B, a separator
+    // behind a word or a blank.
+    const bool cutsWord = c != ' ' && c != '.' && c != ',' && c != ';' && c != ')' && c != '(' && !afterLiteral;
+    if (cutsWord && originState != 0 && g_messages) {
+      QmkTxtPosn posn;
+      if (g_print_node) QmkSrcPosnBegWalker(g_print_node, posn);
+      QmkAddMessage(*g_messages, MSG_WARN, posn,
+                    VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+    }
     // Only a word cut in two continues with a hyphen; one that begins after
     // a blank goes on a line of its own.
     const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t' && !afterLiteral;
@@ -403,16 +534,32 @@ void RawPuts(const char* text) {
 }
 
 void Putc(int c) {
-  if (std::ostream* os = CurrentStream()) PutToStream(*os, static_cast<char>(c));
+  if (std::ostream* os = CurrentStream()) {
+    if (c == ' ') {
+      HoldBlanks(os, 1);
+    } else {
+      ReleaseHeldBlanks();
+      PutToStream(*os, static_cast<char>(c));
+    }
+  }
   g_out_count++;
   if (c == '\n') {
     g_xpos = 0;
     g_line_no++;
+    g_line_has_text = false;
+    g_line_registers.clear();
   } else if (c == '\t') {
     g_xpos = (g_xpos / 8 + 1) * 8;
   } else {
     g_xpos++;
+    if (c != ' ') g_line_has_text = true;
   }
+}
+
+void SwitchOutputLine(bool hasText) {
+  ReleaseHeldBlanks();
+  g_line_has_text = hasText;
+  g_line_registers.clear();
 }
 
 // ---------------------------------------------------------------------------

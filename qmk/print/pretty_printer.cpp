@@ -185,6 +185,7 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   next.stream = text;
   next.copyNode = node;
   next.sourceFile = SourceFileIndex(realName);
+  SwitchOutputLine(false);
   g_last_src_posn.Clear();
   g_xpos = 0;
   g_line_no = 1;
@@ -273,6 +274,7 @@ int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
 // is removed.
 int FinishCopybookFile(bool complete, QmkExpr* node) {
   if (complete && g_xpos > 0) LinePutc('\n');
+  SwitchOutputLine(false);
   QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
   int rc = 0;
   if (!complete)
@@ -290,6 +292,7 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   g_copy_level--;
   QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
   g_xpos = below.savedColumn;
+  SwitchOutputLine(g_xpos > 0);
   g_last_src_posn = below.savedSrcPosn;
   // The line that holds the COPY statement gets its columns 73-80 from the
   // including file's reader.
@@ -504,6 +507,9 @@ char LiteralQuote(const VString& image) {
 // hyphen in the line format's indicator column) after its opening quote.
 void WriteLiteral(const VString& image, int origin) {
   const int n = image.length;
+  // A literal that fits on a line of its own is not cut where it does not
+  // fit behind the text in front of it.
+  if (g_xpos > 0 && g_xpos + n > g_right_margin && n <= g_right_margin - g_area_b) GenPlaceWord(n, origin);
   const int start = g_xpos;
   char quote = LiteralQuote(image);
   if (!quote && n > 1) quote = image.text[1];
@@ -857,6 +863,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       if (last != '/' && last != '\\') g_copy_dir += "/";
     }
     g_copy_level = 1;
+    SwitchOutputLine(false);
     QmkCopyOutput& main = g_copy_stack[0];
     main.fileName = VString();
     main.stream = &os;
@@ -885,6 +892,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       if (!rc) rc = closed;
     }
     if (!rc && g_xpos > 0) LinePutc('\n');
+    SwitchOutputLine(false);
     main.stream = nullptr;
   }
   // 8. The printer is free again.

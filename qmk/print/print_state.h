@@ -75,8 +75,24 @@ void GenPuts(const VString& text, int originState, int measure);
 void GenPutRun(const char* text, int n, int originState, int measure);
 // GenPutc(' ') until the output reaches column.
 void GenPadTo(int column, int originState);
-// Right-margin rule and overflow continuation.
-void MarginPutc(int c, int measure);
+// Before the first character of a word of n characters printed from the
+// templates, in the printing pass: the indentation of an empty line, moved
+// left into area B when the word would pass the margin from it; after a
+// blank, a new line one level deeper (or as far left as the word needs, in
+// area B at the least) when the word would pass the margin and starts
+// further right than it would there.
+void GenPlaceWord(int n, int originState);
+// The column register reg was set on the current line: a word that
+// GenPlaceWord moves to a new line takes the register along when it was set
+// where the word began.
+void NoteColumnRegister(uint8_t* reg);
+// Before the output goes on in another line (of another file, or of a new
+// print): the blank held back goes out to its stream, and the line state
+// is that of a line with text or without.
+void SwitchOutputLine(bool hasText);
+// Right-margin rule and overflow continuation; a word of the user's text
+// (originState not 0) that is cut there is reported at its node's position.
+void MarginPutc(int c, int measure, int originState = 1);
 void MarginPuts(const char* text, int measure);
 // Line ends: columns 73 and up.
 void LinePutc(int c);

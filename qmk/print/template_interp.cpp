@@ -465,6 +465,7 @@ int TemplateRun::Run(const char* tmpl) {
         if (Printing()) {
           if (*p != 'x') return Fail(45, VFormat("PrettyPrint: command ^: unknown register '%c'", *p));
           node_->columnRegister = static_cast<uint8_t>(g_xpos);
+          NoteColumnRegister(&node_->columnRegister);
         }
         break;
       case '~':

@@ -206,12 +206,12 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        {},
        true},
       // A COMPUTE nested 58 levels deep: its operands reach the margin.
+      // Its words go on new lines whole but for one that starts where no
+      // room is left: the warning names its place in the source.
       {"nested-compute.cbl",
        0,
-       {"WRITE", "Warning: Out line 63: Attempting to print char '+' beyond right margin",
-        "Warning: Out line 64: Attempting to print char ' ' beyond right margin",
-        "Warning: Out line 65: Attempting to print char '1' beyond right margin",
-        "Warning: Out line 66: Attempting to print char ')' beyond right margin", "Errors: 0, Warnings: 4"},
+       {"WRITE", "nested-compute.cbl:13:28: Warning: Out line 65: Attempting to print char '1' beyond right margin",
+        "Errors: 0, Warnings: 1"},
        {"WRITE", "Errors: 0, Warnings: 0"},
        true},
       {"no-id-division.cbl",

@@ -70,11 +70,26 @@ TEST_F(LineWriterTest, StreamsGetWhatWritingCharacterByCharacterGives) {
 }
 
 TEST_F(LineWriterTest, WordPastTheRightMarginContinuesWithAHyphenLine) {
-  std::string word = Rep('W', 70);
-  std::string out = Print(InPara(W(word.c_str())));
-  EXPECT_EQ(out, Join({"       P.", "           " + Rep('W', 61), "      -    " + Rep('W', 9) + "."}));
-  EXPECT_EQ(Texts(), Lines{"Out line 2: Attempting to print char 'W' beyond right margin"});
-  EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
+  // A word longer than area B is cut at the margin. Only the user's word is
+  // reported, at its place in the source; a generated one gives no message.
+  const QmkTxtPosn at = QmkTxtPosn::Make(9, 1, 7);
+  for (int origin : {0, 1}) {
+    SCOPED_TRACE(origin);
+    std::string word = Rep('W', 70);
+    QmkExpr* leaf = W(word.c_str());
+    leaf->SetOriginState(origin);
+    leaf->OwnTokens().Append(new QmkToken(TK_USER_DEFD_WORD, word.c_str(), QmkTxtPosnRange(at, at)));
+    std::string out = Print(InPara(leaf));
+    EXPECT_EQ(out, Join({"       P.", "           " + Rep('W', 61), "      -    " + Rep('W', 9) + "."}));
+    if (origin == 0) {
+      EXPECT_TRUE(messages_.IsEmpty());
+    } else {
+      EXPECT_EQ(Texts(), Lines{"Out line 2: Attempting to print char 'W' beyond right margin"});
+      EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
+      ASSERT_FALSE(messages_.IsEmpty());
+      EXPECT_EQ(messages_.First()->range.begin, at);
+    }
+  }
 }
 
 TEST_F(LineWriterTest, SpacePastTheRightMarginContinuesWithBlanks) {
@@ -91,8 +106,43 @@ TEST_F(LineWriterTest, WordThatBeginsPastTheRightMarginStartsALineOfItsOwn) {
   // in front of the blank ("AT" "END" read as ATEND).
   std::string tmpl = Rep('X', 61) + " AT END";
   std::string out = PrintWith(tmpl.c_str(), Op(STMT_IF, {W("x")}));
-  EXPECT_EQ(out, Join({"       " + Rep('X', 61) + " AT ", Rep(' ', 11) + "END"}));
-  EXPECT_EQ(Texts(), Lines{"Out line 1: Attempting to print char 'E' beyond right margin"});
+  EXPECT_EQ(out, Join({"       " + Rep('X', 61) + " AT", Rep(' ', 11) + "END"}));
+  EXPECT_TRUE(messages_.IsEmpty());
+}
+
+TEST_F(LineWriterTest, WordsThatDoNotFitGoOnANewLineWhole) {
+  // Printed at level 0 (column 7 from 0): a word that would pass the margin
+  // after a blank goes on a new line one level deeper (column 11), and the
+  // line it leaves ends without the blank. At level 16 (column 40, the
+  // deepest indentation) a word of 40 goes as far left as it needs (column
+  // 32), at its line's start too. A column remembered where the moved word
+  // began ($x) is where it went. A literal that fits on a line of its own
+  // is moved, not continued.
+  const std::string x50 = Rep('X', 50), w14 = Rep('W', 14), w15 = Rep('W', 15), w40 = Rep('W', 40);
+  const std::string deep = Rep('\t', 16);
+  const std::string literal = "'" + Rep('L', 20) + "'";
+  struct Case {
+    std::string tmpl;
+    std::vector<std::string> words;
+    Lines out;
+  };
+  const Case cases[] = {
+      {x50 + " $1", {w14}, {"       " + x50 + " " + w14}},
+      {x50 + " $1", {w15}, {"       " + x50, Rep(' ', 11) + w15}},
+      {x50 + " ^x$1{$2=\n$x$2}", {w15, "B"}, {"       " + x50, Rep(' ', 11) + w15, Rep(' ', 11) + "B"}},
+      {x50 + " $1", {literal}, {"       " + x50, Rep(' ', 11) + literal}},
+      {deep + "$1", {w40}, {Rep(' ', 32) + w40}},
+      {deep + "A $1", {w40}, {Rep(' ', 40) + "A", Rep(' ', 32) + w40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    QmkExprOper* node = Op(STMT_IF);
+    int i = 0;
+    for (const std::string& w : c.words)
+      node->SetArg(i++, w[0] == '\'' ? static_cast<QmkExpr*>(new QmkStrConst(w.c_str())) : W(w.c_str()));
+    EXPECT_EQ(PrintWith(c.tmpl.c_str(), node), Join(c.out));
+    EXPECT_TRUE(messages_.IsEmpty());
+  }
 }
 
 TEST_F(LineWriterTest, StringLiteralsContinueOnHyphenLinesWithTheirQuote) {
