@@ -154,12 +154,14 @@ TEST_F(CommandInputsParserTest, ByteOrderMarkStartsNoWord) {
   Write("bom.cbl", kMark + program);
   Write("RECS.cpy", kMark + "01  REC-A PIC X. 01  REC-B PIC X ^.\n");
   RunResult r = Run({"-no-cvtKelvoPerformanceOptimizations", "-gen-file=bom.fsc", "bom.cbl"});
-  // The only messages are those of the stray character of the copybook, at
-  // its column counted from the text after the mark.
+  // The only messages are those of the stray character of the copybook and
+  // the warning at the entry that holds it, at their columns counted from the
+  // text after the mark.
   EXPECT_EQ(r.out, Join({"*Reading* bom.cbl",
                          "./RECS.cpy:1:34: ERROR: Not a legal COBOL word, number or operation: '^'.",
-                         "./RECS.cpy:1:34: ERROR: syntax error. at token: user-word ^", " Writing  bom.fsc",
-                         "Errors: 2, Warnings: 0"}));
+                         "./RECS.cpy:1:34: ERROR: syntax error. at token: user-word ^",
+                         "./RECS.cpy:1:18: Warning: This entry holds text that was not read: it is left as written",
+                         " Writing  bom.fsc", "Errors: 2, Warnings: 1"}));
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(Read("bom.fsc").find(kMark), std::string::npos);
 }
