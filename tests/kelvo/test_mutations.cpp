@@ -373,8 +373,6 @@ struct KnownFault {
 constexpr const char* kValuesOnRefused =
     "the values of INITIAL programs (VALUE ALL X\"00\") are given to the entries of a record whose description "
     "the parse refused";
-constexpr const char* kWordsBehindClauses =
-    "the refused words of a misread data entry are printed behind its clauses, out of their order";
 constexpr const char* kNameLost =
     "the level number of the next entry is read as the operand of a VALUE clause without one, and the name "
     "behind it is not printed";
@@ -383,11 +381,8 @@ const KnownFault kKnownFaults[] = {
     {"1-IC1164.2.cbl", 188, kValuesOnRefused},
     {"1-IC1164.2.cbl", 190, kValuesOnRefused},
     {"1-IC1164.2.cbl", 191, kValuesOnRefused},
-    {"4-IF1074.2.cbl", 194, "a record defined twice gets a REDEFINES of a new item of PIC X(0)"},
-    {"8-IX1134.2.cbl", 179, kWordsBehindClauses},
     {"16-CM105M.cbl", 145, kNameLost},
     {"37-IF1084.2.cbl", 132, kNameLost},
-    {"38-IF1204.2.cbl", 53, kWordsBehindClauses},
 };
 
 // Text the parse refuses is copied as written, and no conversion changes it
