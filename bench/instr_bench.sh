@@ -48,7 +48,8 @@ base_kib=$(peak_kib "$kelvo" -v)
 totals() {
   awk '/^events:/ { for (i = 2; i <= NF; i++) ev[i - 1] = $i }
        /^(summary|totals):/ { for (i = 2; i <= NF; i++) v[ev[i - 1]] = $i }
-       END { ll = ("ILmr" in v) ? v["ILmr"] + v["DLmr"] + v["DLmw"] : "-"; print v["Ir"], ll }' "$1"
+       END { if ("ILmr" in v) printf "%.0f %.0f\n", v["Ir"], v["ILmr"] + v["DLmr"] + v["DLmw"]
+             else printf "%.0f -\n", v["Ir"] }' "$1"
 }
 
 # One program: NAME LINES and the arguments that follow kelvo's options
