@@ -18,6 +18,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/common.sh"
 kelvo="${1:-$here/../build/kelvo/kelvo}"
 corpus="${2:-$here/../../shared/corpus/nist85}"
 rounds=12
@@ -44,8 +45,7 @@ timed() {
   echo "$times $(tail -n 1 "$scratch/time")"
 }
 
-# The switches that turn every conversion off.
-off=($( ("$kelvo" -pf 2>/dev/null || true) | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }') -no-initialize-tally-item)
+mapfile -t off < <(conversions_off "$kelvo")
 
 declare -A wall user peak
 names=(full off cobc)

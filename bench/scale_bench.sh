@@ -8,14 +8,11 @@
 #
 #   bench/scale_bench.sh [kelvo binary] [small lines] [large lines]
 #
-# The program: WORKING-STORAGE items in pairs, a signed counter (which the sign
-# conversion rewrites, with the generated items and calls around every use) and
-# a text; for each pair a paragraph that adds to the counter, tests it, moves a
-# literal or SPACES to the text, displays it and moves the counter to the next
-# pair's, and a comment line: twelve lines per pair.
+# The program is scale_program's (common.sh).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/common.sh"
 kelvo="${1:-$here/../build/kelvo/kelvo}"
 small="${2:-20000}"
 large="${3:-200000}"
@@ -25,37 +22,7 @@ large="${3:-200000}"
 scratch="$(mktemp -d /tmp/kelvo_scale_XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 
-generate() {
-  awk -v n="$1" 'BEGIN {
-    u = int((n - 8) / 12)
-    print "       IDENTIFICATION DIVISION."
-    print "       PROGRAM-ID. SCALE."
-    print "       DATA DIVISION."
-    print "       WORKING-STORAGE SECTION."
-    for (i = 1; i <= u; i++) {
-      printf "       01  CNT-%d PIC S9(5) VALUE 0.\n", i
-      printf "       01  TXT-%d PIC X(10) VALUE SPACES.\n", i
-    }
-    print "       PROCEDURE DIVISION."
-    print "       MAIN-PARA."
-    printf "           PERFORM PARA-1 THRU PARA-%d.\n", u
-    print "           STOP RUN."
-    for (i = 1; i <= u; i++) {
-      printf "       PARA-%d.\n", i
-      printf "           ADD 1 TO CNT-%d.\n", i
-      printf "           IF CNT-%d > 5\n", i
-      printf "               MOVE \"ITEM %d\" TO TXT-%d\n", i % 1000, i
-      print  "           ELSE"
-      printf "               MOVE SPACES TO TXT-%d\n", i
-      print  "           END-IF."
-      printf "           DISPLAY TXT-%d.\n", i
-      printf "           MOVE CNT-%d TO CNT-%d.\n", i, (i % u) + 1
-      printf "      * unit %d\n", i
-    }
-  }'
-}
-
-off=($( ("$kelvo" -pf 2>/dev/null || true) | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }') -no-initialize-tally-item)
+mapfile -t off < <(conversions_off "$kelvo")
 
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 
@@ -75,7 +42,7 @@ measure() {
   echo "$(median "${users[@]}") $peak"
 }
 
-for size in "$small" "$large"; do generate "$size" >"$scratch/p$size.cbl"; done
+for size in "$small" "$large"; do scale_program "$size" >"$scratch/p$size.cbl"; done
 printf '%-24s %9s %10s %9s %10s %8s\n' "run" "lines" "user s" "peak KB" "lines/s" "growth"
 for mode in full off; do
   first=""

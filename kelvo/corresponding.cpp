@@ -271,12 +271,22 @@ int IsCorrespondingNode(QmkExpr* node) {
   return op == STMT_MOVE_CORR || op == EX_ARITH_ADD_CORR_TO || op == EX_ARITH_SUB_CORR_FROM;
 }
 
+// A CORRESPONDING statement or phrase. Their operations are rare: the search
+// passes over every subtree whose summary holds none of them.
+class CorrespondingPred : public QmkExprPred {
+public:
+  int operator()(QmkExpr* node) const override { return IsCorrespondingNode(node); }
+  uint64_t OperBits() const override {
+    return QmkOperBit(STMT_MOVE_CORR) | QmkOperBit(EX_ARITH_ADD_CORR_TO) | QmkOperBit(EX_ARITH_SUB_CORR_FROM);
+  }
+};
+
 // Whether the program holds a CORRESPONDING statement: most hold none, and
 // their items need no search. The answer is kept for the input file; a
 // statement written out leaves it true, which only costs the search.
 bool HoldsCorresponding(QmkExpr* program) {
   static KelvoProgramRecord<int, int> record;
-  if (!record.Has(program)) record.Set(program, FindDescendant(program, QmkFnPred(IsCorrespondingNode)) ? 1 : 2);
+  if (!record.Has(program)) record.Set(program, FindDescendant(program, CorrespondingPred()) ? 1 : 2);
   return record.Get(program) == 1;
 }
 

@@ -1448,7 +1448,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   const int length = GetDataItemLengthSingle(item.def);
   const int level = static_cast<int>(PPQmkIntNumConst(item.entry->Args(DD_LEVEL))->IntValue());
 
-  QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VFormat("X(%d)", length)),
+  QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VString("X(") + VDecimal(length) + VString(")")),
                                      nullptr, CreateDataDeclList());
   if (linkage)
     InsertAfter(node, fscx);

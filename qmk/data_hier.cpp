@@ -7,7 +7,7 @@ QmkExpr* QmkNewDataItemEntry(QmkNamedObjDef** def, int level, const VString& nam
   QmkNamedObjDef* d = QmkNewNamedObjDef(name, QMK_CAT_DATA_NAME, unique, scope);
   if (def) *def = d;
   auto* entry = new QmkExprOper(DECL_DD_ENTRY);
-  entry->SetArg(DD_LEVEL, new QmkIntNumConst(VFormat("%02d", level), level));
+  entry->SetArg(DD_LEVEL, new QmkIntNumConst(VDecimal(level, 2), level));
   entry->SetArg(DD_DATA_NAME, d);
   if (!picture.IsEmpty()) entry->SetArg(DD_PICTURE, new QmkExprOper(DX_PICTURE, new QmkCharString(picture)));
   if (usage) entry->SetArg(DD_USAGE, new QmkExprOper(DX_USAGE, usage));

@@ -338,6 +338,19 @@ static int FirstCounterNotTaken(const QmkExpr* table, const VString& name) {
   return counter;
 }
 
+// "name-counter", as VFormat("%s-%d") writes it (the name up to a zero
+// byte); without the formatter for the names of usual length.
+static VString CounterName(const VString& name, int counter) {
+  const size_t length = std::strlen(name.c_str());
+  char buf[128];
+  if (length + 13 > sizeof buf) return VFormat("%s-%d", name.c_str(), counter);
+  std::memcpy(buf, name.c_str(), length);
+  buf[length] = '-';
+  const VString digits = VDecimal(counter);
+  std::memcpy(buf + length + 1, digits.c_str(), digits.length);
+  return VString(buf, static_cast<unsigned>(length + 1 + digits.length));
+}
+
 QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* table) {
   VString tried = name;
   int index = 0;
@@ -352,7 +365,7 @@ QmkSymTabElt* QmkSymTabAddUniqueElt(const VString& name, int category, QmkExpr* 
                       ? stem->uniqueCounterFree
                       : FirstCounterNotTaken(table, name);
     for (;; counter++) {
-      tried = VFormat("%s-%d", name.c_str(), counter);
+      tried = CounterName(name, counter);
       if (!QmkSymTabFind(table, tried, &index)) break;
     }
     stem->uniqueCounterFree = counter + 1;

@@ -229,6 +229,21 @@ VString VFormat(const char* format, ...) {
   return VString(buf, len);
 }
 
+VString VDecimal(long long value, int width) {
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  const int digits = width - (value < 0 ? 1 : 0);
+  while (end - p < digits && p > buf + 1) *--p = '0';
+  if (value < 0) *--p = '-';
+  return VString(p, static_cast<unsigned>(end - p));
+}
+
 int ToUpperChar(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 int ToLowerChar(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 

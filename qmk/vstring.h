@@ -80,6 +80,11 @@ std::ostream& operator<<(std::ostream& os, const VString& s);
 
 // printf-style formatting into a 10000-byte buffer (results of at most 9999 bytes).
 VString VFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The decimal image of a number, as "%0*lld" with that width writes it: at
+// least width characters (up to 20), the sign counted, leading zeros after
+// the sign.
+// Cheaper than VFormat, for the names and levels made in bulk.
+VString VDecimal(long long value, int width = 1);
 VString VToUpper(const VString& s);
 int ToUpperChar(int c);
 int ToLowerChar(int c);

@@ -45,7 +45,9 @@ namespace {
 
 using WordIndex = QmkWordIndex;
 
-const WordIndex& ReservedIndex() {
+// Asked for every word of every source: in line, the call costs more than
+// the test that the index is built.
+__attribute__((always_inline)) inline const WordIndex& ReservedIndex() {
   static const WordIndex index(QMK_RESERVED_WORD_COUNT, [](int r) { return QmkReservedWords[r].word; });
   return index;
 }

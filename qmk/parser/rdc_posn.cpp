@@ -22,7 +22,7 @@ int gSpareCount = 0;
 QmkTokenList* NewReductionList() { return gSpareCount > 0 ? gSpareLists[--gSpareCount] : new QmkTokenList; }
 
 // Takes an emptied list (or null).
-void DropReductionList(QmkTokenList* list) {
+inline void DropReductionList(QmkTokenList* list) {
   if (!list) return;
   if (gSpareCount < kSpareLists)
     gSpareLists[gSpareCount++] = list;
@@ -64,33 +64,43 @@ void QmkFreeSpareReductionLists() {
 void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int /*depth*/,
                             int /*lookahead*/, QmkTokenList** /*lookaheadPosn*/, QmkGrammarValue value) {
   std::ostream& trace = *QmkTraceStream;
-  QmkTokenList* collected = NewReductionList();
-  *out = collected;
   if (QmkParserSkipPosn) {
+    *out = NewReductionList();
     QmkParserSkipPosn = 0;
     if (debugPosnTrace) trace << "@@@RdcPosn: error -- no reduce\n";
     return;
   }
-  bool any = false;
-  for (int j = 0; j < n && !any; j++) any = posns[j] && !posns[j]->IsEmpty();
-  if (!any) {
-    for (int j = 0; j < n; j++) {
-      DropReductionList(posns[j]);
+  // The first term with a list: its list is the reduction's, as an empty one
+  // taken afresh would be (the tokens in it come first anyway).
+  int first = 0;
+  while (first < n && !posns[first]) first++;
+  int full = first;
+  while (full < n && (!posns[full] || posns[full]->IsEmpty())) full++;
+  if (full == n) {
+    // Nothing to distribute: the terms' lists are all empty.
+    QmkTokenList* collected = first < n ? posns[first] : NewReductionList();
+    *out = collected;
+    for (int j = first; j < n; j++) {
+      if (j != first) DropReductionList(posns[j]);
       posns[j] = nullptr;
     }
     if (debugPosnTrace) trace << "@@@RdcPosn: Nothing to reduce: term_no=" << n << '\n';
     return;
   }
+  QmkTokenList* collected = posns[first];
+  *out = collected;
   QmkExpr* rule = value.Node();
   int m = 0;
   if (rule) {
     m = QmkOperFixedOrderCount(rule->Oper());
     if (m < 0) m = rule->ArgCount();
   }
-  for (int j = 0; j < n; j++) {
+  for (int j = first; j < n; j++) {
     if (!posns[j]) continue;
-    collected->AppendList(*posns[j]);
-    DropReductionList(posns[j]);
+    if (j != first) {
+      collected->AppendList(*posns[j]);
+      DropReductionList(posns[j]);
+    }
     posns[j] = nullptr;
     QmkExpr* term = values[j].Node();
     if (!rule || !term) continue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -112,6 +114,22 @@ TEST(VString, FreeHelpers) {
   for (auto& c : col) EXPECT_EQ(S(CollapseParentDirs(VString(c.path))), c.want) << c.path;
   EXPECT_EQ(S(VEscape("a\tb\n\x01")), "a\\tb\\n\\0x 1");
   EXPECT_EQ(S(VEscape(nullptr)), "");
+}
+
+// The decimal image is the one printf writes, for the cases that make
+// printf's width rules show: the sign inside the width, no padding when the
+// number is wider, and the extremes of the type.
+TEST(VString, DecimalAsPrintfWritesIt) {
+  struct {
+    long long value;
+    int width;
+  } cases[] = {{0, 1},  {7, 1},   {1, 2},  {49, 2},   {88, 2},  {123, 2},     {-5, 2},
+               {-5, 3}, {-42, 1}, {0, 5},  {65535, 3}, {9, 20}, {LLONG_MAX, 1}, {LLONG_MIN, 1}};
+  for (const auto& c : cases) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%0*lld", c.width, c.value);
+    EXPECT_EQ(S(VDecimal(c.value, c.width)), want) << c.value << " width " << c.width;
+  }
 }
 
 TEST(VStringList, AppendCopyClear) {
