@@ -209,8 +209,12 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     return acc;
   }
   if (mark) MarkOriginFromSrc(node);
+  // A node without arguments covers its own tokens and gets no space token:
+  // their range is the node's (a list's range holds only set positions, so
+  // folding it into nothing gives it back).
+  if (node->ArgCount() == 0) return node->OwnTokens().PosnRange();
   const size_t base = gOrders.size();
-  if (node->ArgCount() > 0) {
+  {
     VString error;
     if (BuildOrder<mark>(node, gOrders, &error) != 0) {
       if (mark) MarkSubtreeFromSrc(node);

@@ -256,9 +256,17 @@ void SrcPrintableForget() {
   g_template_depth = 0;
 }
 
-int SrcPrintable(QmkExpr* node) { return g_template_depth == 0 && SrcPrintValue(node) == 1; }
+namespace {
+// Without "gen-src" no node is reproduced from the source: the answer needs
+// no look at the node.
+bool SourcePrintOn() { return g_printer && g_printer->sourcePrint; }
+}  // namespace
 
-bool SrcDoesNotFit(QmkExpr* node) { return g_template_depth == 0 && SrcPrintValue(node) == kDoesNotFit; }
+int SrcPrintable(QmkExpr* node) { return SourcePrintOn() && g_template_depth == 0 && SrcPrintValue(node) == 1; }
+
+bool SrcDoesNotFit(QmkExpr* node) {
+  return SourcePrintOn() && g_template_depth == 0 && SrcPrintValue(node) == kDoesNotFit;
+}
 
 void SrcTemplateSubtree(int step) { g_template_depth += step; }
 

@@ -10,9 +10,9 @@
 // column; $x back to it; $pN tab stop N; [text] tail; @S list template with
 // separator S; \\c the character c as text.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,36 +25,73 @@ namespace {
 // Argument slots fetched ahead when a run starts.
 constexpr int kPrefetchSlots = 16;
 
-bool IsBreakChar(char c) { return c == '|' || c == '&' || c == '%' || c == '!'; }
+// What the interpreter does with a character of a template, looked up in one
+// table: written as it stands (a printable character that is no directive),
+// a break point, or another directive (or a character that is not printable).
+enum CharClass : uint8_t { kPlain, kBreak, kDirective };
 
-// A printable character that is no directive: the interpreter writes it as
-// it stands.
-bool IsPlainText(char c) {
-  if (c < 32 || c > 126) return false;
-  switch (c) {
-    case '|': case '&': case '%': case '!': case '\\': case '$': case '{': case ':': case '}': case '[':
-    case '^': case '~':
-      return false;
-    default:
-      return true;
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; c++) classes[c] = c >= 32 && c <= 126 ? kPlain : kDirective;
+  for (unsigned char c : {'\\', '$', '{', ':', '}', '[', '^', '~'}) classes[c] = kDirective;
+  for (unsigned char c : {'|', '&', '%', '!'}) classes[c] = kBreak;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kCharClass = MakeCharClasses();
+
+bool IsPlainText(char c) { return kCharClass[static_cast<unsigned char>(c)] == kPlain; }
+
+// The characters that end the skip of an absent conditional's text: the
+// alternative, the closing brace, and the end of the template.
+constexpr std::array<bool, 256> MakeSkipStops() {
+  std::array<bool, 256> stops{};
+  stops['\0'] = stops[':'] = stops['}'] = true;
+  return stops;
+}
+constexpr std::array<bool, 256> kSkipStop = MakeSkipStops();
+
+// The first ':', '}' or end of the text from p on. The table costs one test
+// per character; four characters are tested per round, and none after a
+// stop, so nothing past the end of the text is read.
+const char* SkipToAlternativeOrEnd(const char* p) {
+  for (;; p += 4) {
+    if (kSkipStop[static_cast<unsigned char>(p[0])]) return p;
+    if (kSkipStop[static_cast<unsigned char>(p[1])]) return p + 1;
+    if (kSkipStop[static_cast<unsigned char>(p[2])]) return p + 2;
+    if (kSkipStop[static_cast<unsigned char>(p[3])]) return p + 3;
   }
 }
 
-// GetArgNo, with the usual one-digit argument number that is in range read
-// on the spot.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// GetArgNo, with the usual argument numbers of one or two digits that are in
+// range read on the spot.
 inline int ArgNo(int& index, const char*& cursor, int argCount, QmkExpr* node) {
   const char d = cursor[1];
-  if (d >= '1' && d <= '9' && !(cursor[2] >= '0' && cursor[2] <= '9') && d - '0' <= argCount) {
-    index = d - '1';
-    cursor++;
-    return 0;
+  if (d >= '1' && d <= '9') {
+    if (!IsDigit(cursor[2])) {
+      if (d - '0' <= argCount) {
+        index = d - '1';
+        cursor++;
+        return 0;
+      }
+    } else if (!IsDigit(cursor[3])) {
+      const int number = (d - '0') * 10 + (cursor[2] - '0');
+      if (number <= argCount) {
+        index = number - 1;
+        cursor += 2;
+        return 0;
+      }
+    }
   }
   return GetArgNo(index, cursor, argCount, node);
 }
 
 // A list template for n elements: the first element at the column where it
 // starts, each further one after the separator and aligned under it. Written
-// into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...".
+// into out (cleared first): "^x$1{$2=S$x$2}{$3=S$x$3}...". Only a separator
+// that would take part in the structure of that text needs it
+// (ListSeparatorInPlace); every other list is interpreted in place.
 void ExpandListTemplate(std::string& out, const char* separator, int n) {
   out.clear();
   if (n <= 0) return;
@@ -73,11 +110,31 @@ void ExpandListTemplate(std::string& out, const char* separator, int n) {
   }
 }
 
-// The expanded list templates of the runs in progress, one per nesting level
-// of runs, kept from print to print so that their storage is reused. A deque
-// keeps each level's text in place while deeper levels are added.
-std::deque<std::string> g_list_templates;
-size_t g_run_depth = 0;
+// The characters of conditionals, tails, arguments and registers.
+constexpr std::array<bool, 256> MakeStructural() {
+  std::array<bool, 256> structural{};
+  for (unsigned char c : {':', '}', '{', '[', '$', '^'}) structural[c] = true;
+  return structural;
+}
+constexpr std::array<bool, 256> kStructural = MakeStructural();
+
+// Whether the separator of a list template can be interpreted on its own, in
+// front of each element, with the same effect as inside the written-out text
+// "{$k=S$x$k}": it holds no conditional or tail syntax, no argument or
+// register directive, and does not end in a backslash (which would escape the
+// '$' behind it). The skip of an absent element then ends at its own '}'.
+bool ListSeparatorInPlace(const char* separator) {
+  for (const char* p = separator; *p; p++) {
+    if (kStructural[static_cast<unsigned char>(*p)]) return false;
+    if (*p == '\\') {
+      if (!p[1]) return false;
+      p++;
+      // The skip of an absent element stops at an escaped ':' or '}' too.
+      if (kStructural[static_cast<unsigned char>(*p)]) return false;
+    }
+  }
+  return true;
+}
 
 // The piece lengths of the measuring runs in progress, one run's pieces above
 // those of the run that printed it: a run adds its pieces at the top and
@@ -86,24 +143,16 @@ size_t g_run_depth = 0;
 // many pieces as its text has break points, however long its list.
 std::vector<int16_t> g_piece_lengths;
 
-// Counts a run in progress for as long as it lives.
-struct RunDepth {
-  RunDepth() { g_run_depth++; }
-  ~RunDepth() { g_run_depth--; }
-  RunDepth(const RunDepth&) = delete;
-  RunDepth& operator=(const RunDepth&) = delete;
-};
-
 // One run of the interpreter over one template.
 class TemplateRun {
 public:
   TemplateRun(QmkExprOper* node, int measure, int breakRequested, int printHeadTokens)
       : node_(node),
-        measure_(measure),
-        breakRequested_(breakRequested),
-        wholeTemplate_(printHeadTokens),
+        measure_(measure != 0),
+        breakRequested_(breakRequested != 0),
+        wholeTemplate_(printHeadTokens != 0),
         origin_(node->OriginState()),
-        pieceBase_(g_piece_lengths.size()) {}
+        pieceBase_(static_cast<uint32_t>(g_piece_lengths.size())) {}
   ~TemplateRun() { g_piece_lengths.resize(pieceBase_); }
   TemplateRun(const TemplateRun&) = delete;
   TemplateRun& operator=(const TemplateRun&) = delete;
@@ -149,38 +198,43 @@ private:
   void SetMeasuredLength() { node_->SetPrintLength((g_xpos - startCol_) % 1024); }
   void Decide();
   int PrintHeadTokens();
+  void FindLastPresentArg(const char* tmpl, bool knownWithoutTail);
   int PrintOwnComments();
   int AfterArgument(int i);
+  int PrintArgument(int i);
   int DoArgument(const char*& p);
   int DoConditional(const char*& p);
   int DoDollar(const char*& p);
+  void PadToRegister();
   int DoBreak(char c);
   int DoTail(const char*& p);
   void PutText(int c);
+  int Interpret(const char* p);
+  int InterpretList(const char* separator);
 
   QmkExprOper* node_;
-  const int measure_;
-  const int breakRequested_;
-  const int wholeTemplate_;
-  const int origin_;
-  int startCol_ = 0;
-  int startLevel_ = 0;
+  const bool measure_;
+  const bool breakRequested_;
+  const bool wholeTemplate_;
   bool noBreak_ = false;
   bool breakMode_ = false;
   bool askBelow_ = false;
   bool skipNextBreak_ = false;
   bool inConditional_ = false;
   bool afterLineBreak_ = false;
+  bool lineBreakSeen_ = false;
   bool headWasOwnList_ = false;
   // The node's own tokens stand behind its last argument: their comments are
   // written once, right after the last argument present, or at the tail or
   // the end of the template.
   bool ownTokensDone_ = false;
+  const int origin_;
+  int startCol_ = 0;
+  int startLevel_ = 0;
   int lastPresentArg_ = -1;
   int pieces_ = 0;
   int lastBreakCol_ = 0;
-  const size_t pieceBase_;  // where this run's pieces start in g_piece_lengths
-  const char* tmplStart_ = nullptr;
+  const uint32_t pieceBase_;  // where this run's pieces start in g_piece_lengths
   int overrideIx_ = -1;
   QmkExpr* overrideArg_ = nullptr;
 };
@@ -228,13 +282,29 @@ bool IsOwnTextKept(const QmkToken* t) {
          t->refused;
 }
 
+bool HoldsOwnTextKept(const QmkTokenList& own) {
+  for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
+    if (IsOwnTextKept(t)) return true;
+  return false;
+}
+
+// Where the own tokens' kept text goes when the template has no tail: behind
+// the last argument present. Only a node whose own tokens hold such text
+// needs the place; for any other node the own tokens write nothing wherever
+// they are asked for.
+void TemplateRun::FindLastPresentArg(const char* tmpl, bool knownWithoutTail) {
+  if (ownTokensDone_ || !HoldsOwnTextKept(node_->OwnTokens())) return;
+  // A tail writes the own tokens itself (it is the last thing).
+  if (!knownWithoutTail && std::strchr(tmpl, '[')) return;
+  for (int i = ArgCount() - 1; i >= 0 && lastPresentArg_ < 0; i--)
+    if (const QmkExpr* arg = ArgAt(i); arg && arg->Oper() != NULL_NODE) lastPresentArg_ = i;
+}
+
 int TemplateRun::PrintOwnComments() {
   if (ownTokensDone_ || !Printing() || !wholeTemplate_) return 0;
   ownTokensDone_ = true;
   const QmkTokenList& own = node_->OwnTokens();
-  bool kept = false;
-  for (const QmkToken* t = own.First(); t && !kept; t = QmkTokenList::Next(t)) kept = IsOwnTextKept(t);
-  if (!kept) return 0;
+  if (!HoldsOwnTextKept(own)) return 0;
   QmkTokenList only;
   for (const QmkToken* t = own.First(); t; t = QmkTokenList::Next(t))
     if (IsOwnTextKept(t)) only.Append(t->Copy());
@@ -251,6 +321,15 @@ void TemplateRun::PutText(int c) {
   GenPutc(c, origin_, measure_);
 }
 
+// Argument i measured or printed, when it exists.
+int TemplateRun::PrintArgument(int i) {
+  if (QmkExpr* arg = ArgAt(i)) {
+    if (int rc = arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0)) return rc;
+    return AfterArgument(i);
+  }
+  return 0;
+}
+
 // $N outside a conditional.
 int TemplateRun::DoArgument(const char*& p) {
   int i = 0;
@@ -259,11 +338,7 @@ int TemplateRun::DoArgument(const char*& p) {
     node_->AddPError(MSG_ERR, VFormat("PrettyPrint: $%d: this arg must be enclosed in {...}", i + 1));
     if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, nullptr, true)) return rc;
   }
-  if (QmkExpr* arg = ArgAt(i)) {
-    if (int rc = arg->PrettyPrintOper(measure_, i == 0 && askBelow_ ? 1 : 0)) return rc;
-    return AfterArgument(i);
-  }
-  return 0;
+  return PrintArgument(i);
 }
 
 // p stands on '{'.
@@ -294,11 +369,20 @@ int TemplateRun::DoConditional(const char*& p) {
   }
   if (mode == '=') node_->AddPError(MSG_WARN, VFormat("PrettyPrint: arg #%d must not be NULL", i));
   // Skip to the alternative or the end; a backslash protects neither.
-  for (p++; *p && *p != ':' && *p != '}'; p++) {
-  }
+  p = SkipToAlternativeOrEnd(p + 1);
   if (!*p) return Fail(46, "PrettyPrint: conditional expression not closed with '}'");
   if (*p == ':') inConditional_ = true;  // the alternative is processed up to '}'
   return 0;
+}
+
+// $x in the printing pass.
+void TemplateRun::PadToRegister() {
+  // A column remembered at or past the margin (an element that started on a
+  // continuation line, deep in a nested construct) is taken back to the
+  // deepest indentation, as the indentation levels are.
+  int column = node_->columnRegister;
+  if (column >= g_right_margin) column = std::max(0, std::min(g_printer->maxIndent, g_right_margin - 1));
+  GenPadTo(column, origin_);
 }
 
 // p stands on '$' (not inside "{$").
@@ -308,14 +392,7 @@ int TemplateRun::DoDollar(const char*& p) {
   if (c >= '0' && c <= '9') return DoArgument(p);
   if (c == 'x') {
     p++;
-    if (Printing()) {
-      // A column remembered at or past the margin (an element that started
-      // on a continuation line, deep in a nested construct) is taken back to
-      // the deepest indentation, as the indentation levels are.
-      int column = node_->columnRegister;
-      if (column >= g_right_margin) column = std::max(0, std::min(g_printer->maxIndent, g_right_margin - 1));
-      GenPadTo(column, origin_);
-    }
+    if (Printing()) PadToRegister();
     return 0;
   }
   if (c == 'p') {
@@ -386,39 +463,24 @@ int TemplateRun::DoTail(const char*& p) {
   return 0;
 }
 
-int TemplateRun::Run(const char* tmpl) {
-  PrefetchArgs();
-  startCol_ = g_xpos;
-  startLevel_ = g_xs;
-  const char* p = tmpl ? tmpl : "";
-  if (*p == '\r') {
-    noBreak_ = true;
-    p++;
-  }
-  RunDepth depth;
-  if (*p == '@') {
-    while (g_list_templates.size() < g_run_depth) g_list_templates.emplace_back();
-    std::string& listTemplate = g_list_templates[g_run_depth - 1];
-    ExpandListTemplate(listTemplate, p + 1, ArgCount());
-    p = listTemplate.c_str();
-  }
-  tmplStart_ = p;
-  if (Printing()) {
-    if (!noBreak_) Decide();
-    if (wholeTemplate_) {
-      if (int rc = PrintHeadTokens()) return rc;
-      // A tail writes the own tokens itself (it is the last thing).
-      if (!std::strchr(p, '['))
-        for (int i = ArgCount() - 1; i >= 0 && lastPresentArg_ < 0; i--)
-          if (const QmkExpr* arg = ArgAt(i); arg && arg->Oper() != NULL_NODE) lastPresentArg_ = i;
-    }
-  }
-
-  bool lineBreakSeen = false;
-  bool tailDone = false;
-  for (; *p && !tailDone; p++) {
+// Interprets the text from p to its end (or through its tail).
+int TemplateRun::Interpret(const char* p) {
+  for (; *p; p++) {
     const char c = *p;
-    if (IsBreakChar(c)) {
+    const uint8_t cls = kCharClass[static_cast<unsigned char>(c)];
+    if (cls == kPlain) {
+      // A stretch of plain text goes out at once: each of its characters
+      // would come here in turn and be written the same way.
+      int n = 1;
+      while (IsPlainText(p[n])) n++;
+      if (n == 1)
+        PutText(static_cast<unsigned char>(c));
+      else
+        GenPutRun(p, n, origin_, measure_);
+      p += n - 1;
+      continue;
+    }
+    if (cls == kBreak) {
       if (skipNextBreak_) {
         skipNextBreak_ = false;
         continue;
@@ -457,9 +519,7 @@ int TemplateRun::Run(const char* tmpl) {
         break;
       case '[':
         // The tail is the last thing in the template.
-        if ((rc = DoTail(p))) return rc;
-        tailDone = true;
-        break;
+        return DoTail(p);
       case '^':
         if (p[1]) p++;
         if (Printing()) {
@@ -476,7 +536,7 @@ int TemplateRun::Run(const char* tmpl) {
         if (measure_) {
           // Only the first line break closes a piece: the rest of the
           // template is not measured against the line.
-          if (!lineBreakSeen) {
+          if (!lineBreakSeen_) {
             ClosePiece();
             SetMeasuredLength();
           }
@@ -485,7 +545,7 @@ int TemplateRun::Run(const char* tmpl) {
           GenPutc('\n', origin_, 0);
           askBelow_ = false;
         }
-        lineBreakSeen = true;
+        lineBreakSeen_ = true;
         g_xs = startLevel_;
         break;
       case '\t':
@@ -497,24 +557,79 @@ int TemplateRun::Run(const char* tmpl) {
       case '\xff':
         if (Printing()) g_skip_empty_line = 1;
         break;
-      default: {
-        // A stretch of plain text goes out at once: each of its characters
-        // would come here in turn and be written the same way.
-        int n = 1;
-        if (IsPlainText(c))
-          while (IsPlainText(p[n])) n++;
-        if (n == 1)
-          PutText(static_cast<unsigned char>(c));
-        else
-          GenPutRun(p, n, origin_, measure_);
-        p += n - 1;
+      default:
+        PutText(static_cast<unsigned char>(c));
         break;
-      }
     }
     if (rc) return rc;
   }
+  return 0;
+}
+
+// A list template "@S" interpreted in place, as its written-out text
+// "^x$1{$2=S$x$2}{$3=S$x$3}..." would be: the column of the first element
+// remembered, each further element present after the separator and at that
+// column, each absent one warned about.
+int TemplateRun::InterpretList(const char* separator) {
+  const int n = ArgCount();
+  if (n == 0) return 0;
+  if (Printing()) node_->columnRegister = static_cast<uint8_t>(g_xpos);
+  if (int rc = PrintArgument(0)) return rc;
+  for (int i = 1; i < n; i++) {
+    QmkExpr* arg = ArgAt(i);
+    if (!arg || arg->Oper() == NULL_NODE) {
+      if (arg && Printing()) {
+        MarkOutputBegin(arg);
+        MarkOutputEnd(arg);
+      }
+      node_->AddPError(MSG_WARN, VFormat("PrettyPrint: arg #%d must not be NULL", i));
+      continue;
+    }
+    inConditional_ = true;
+    const char* p = separator;
+    if (Printing() && wholeTemplate_) {
+      int endsLine = 0;
+      if (int rc = SrcPrintText(node_->ArgSlots(i)->headTokens, 0, &endsLine, true)) return rc;
+      // A comment line has already ended the line the text would break.
+      if (endsLine && (*p == '\n' || *p == '|')) p++;
+    }
+    if (int rc = Interpret(p)) return rc;
+    if (Printing()) PadToRegister();
+    if (int rc = PrintArgument(i)) return rc;
+    inConditional_ = false;
+  }
+  return 0;
+}
+
+int TemplateRun::Run(const char* tmpl) {
+  PrefetchArgs();
+  startCol_ = g_xpos;
+  startLevel_ = g_xs;
+  const char* p = tmpl ? tmpl : "";
+  if (*p == '\r') {
+    noBreak_ = true;
+    p++;
+  }
+  const bool isList = *p == '@';
+  const bool listInPlace = isList && ListSeparatorInPlace(p + 1);
+  // The rare list whose separator takes part in the structure of the text:
+  // written out and interpreted as such.
+  std::string written;
+  if (isList && !listInPlace) {
+    ExpandListTemplate(written, p + 1, ArgCount());
+    p = written.c_str();
+  }
+  if (Printing()) {
+    if (!noBreak_) Decide();
+    if (wholeTemplate_) {
+      if (int rc = PrintHeadTokens()) return rc;
+      FindLastPresentArg(p, listInPlace);
+    }
+  }
+
+  if (int rc = listInPlace ? InterpretList(p + 1) : Interpret(p)) return rc;
   if (measure_) {
-    if (!lineBreakSeen) {
+    if (!lineBreakSeen_) {
       ClosePiece();
       SetMeasuredLength();
     }

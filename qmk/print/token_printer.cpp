@@ -304,6 +304,12 @@ void SrcReplacementBegin(const QmkExpr* tree) {
 void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
 
 int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
+  // Most lists in front of an argument are empty: nothing to write, and the
+  // line goes on.
+  if (list.IsEmpty()) {
+    if (endsLine) *endsLine = 0;
+    return 0;
+  }
   int ends = 0;
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;

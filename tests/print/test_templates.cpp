@@ -78,6 +78,39 @@ TEST_F(TemplateTest, ListsOfNoneOneAndManyElements) {
   EXPECT_TRUE(messages_.IsEmpty());
 }
 
+// A list template "@S" prints as its written-out form "^x$1{$2=S$x$2}...":
+// the same text, the same messages, the same result, for separators that
+// break or not, escape, reset the level, and for separators that take part in
+// the structure of the written-out text. The list has an element missing, a
+// NULL_NODE element, comments in front of an element and among its own tokens.
+TEST_F(TemplateTest, ListTemplateIsItsWrittenOutForm) {
+  const std::string a = Rep('A', 30), b = Rep('B', 30), c = Rep('C', 30);
+  const auto list = [&] {
+    QmkExprOper* node = Op(EX_LIST, {W(a.c_str()), nullptr, W(b.c_str()), new QmkNullExpr, W(c.c_str())});
+    node->ArgSlots(4)->headTokens.Append(Comment("* before c"));
+    node->OwnTokens().Append(Comment("* after the list"));
+    return node;
+  };
+  const auto writtenOut = [](const std::string& prefix, const std::string& separator, int n) {
+    std::string t = prefix + "^x$1";
+    for (int k = 2; k <= n; k++) t += "{$" + std::to_string(k) + "=" + separator + "$x$" + std::to_string(k) + "}";
+    return t;
+  };
+  for (const char* prefix : {"", "\r"}) {
+    for (const char* separator : {"&", "\n", "|", "%ALSO|", ",&", "!", "", " \\|\\|&", "%\\&&", "&AFTER ", "~|&",
+                                  "\r|", "\t&\b", ":", "}", "$x", "^x", "\\", "\\:", "[.]", "{$1?x}"}) {
+      int rcList = -1, rcWritten = -1;
+      const std::string fromList = PrintWith((std::string(prefix) + "@" + separator).c_str(), list(), &rcList);
+      const std::vector<std::string> listMessages = Texts();
+      const std::string written = writtenOut(prefix, separator, 5);
+      const std::string fromWritten = PrintWith(written.c_str(), list(), &rcWritten);
+      EXPECT_EQ(fromList, fromWritten) << "separator '" << separator << "'";
+      EXPECT_EQ(rcList, rcWritten) << "separator '" << separator << "'";
+      EXPECT_EQ(listMessages, Texts()) << "separator '" << separator << "'";
+    }
+  }
+}
+
 TEST_F(TemplateTest, BreakCharactersWhenEverythingFits) {
   EXPECT_EQ(PrintWith("A|B&C%D!E~|F", Four(W("x"))), "       A B C DEF\n");
 }
