@@ -573,7 +573,10 @@ int TemplateRun::Interpret(const char* p) {
 int TemplateRun::InterpretList(const char* separator) {
   const int n = ArgCount();
   if (n == 0) return 0;
-  if (Printing()) node_->columnRegister = static_cast<uint8_t>(g_xpos);
+  if (Printing()) {
+    node_->columnRegister = static_cast<uint8_t>(g_xpos);
+    NoteColumnRegister(&node_->columnRegister);
+  }
   if (int rc = PrintArgument(0)) return rc;
   for (int i = 1; i < n; i++) {
     QmkExpr* arg = ArgAt(i);
