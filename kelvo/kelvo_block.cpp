@@ -12,6 +12,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/process.h"
+#include "qmk/refused_text.h"
 #include "qmk/symtab.h"
 #include "qmk/transform/transform.h"
 
@@ -220,8 +221,9 @@ int WarnOfRefusedConstruct(QmkExpr* node, void* context) {
   if (node->Oper() != STMT__SYNTAX_ERROR) {
     const char* name = QmkOperName(node->Oper());
     const char* kind = name[0] == 'S' ? "statement" : name[0] == 'D' ? "entry" : "paragraph";
+    const char* what = QmkHoldsRefusedWords(node) ? "text that was not read" : "an error";
     QmkAddMessage(*static_cast<QmkTokenList*>(context), MSG_WARN, QmkSrcPosnBegWalker(node),
-                  VFormat("This %s holds text that was not read: it is left as written", kind));
+                  VFormat("This %s holds %s: it is left as written", kind, what));
   }
   return QMK_WALK_SKIP;
 }

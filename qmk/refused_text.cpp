@@ -147,6 +147,12 @@ QmkExpr* QmkRefusedConstructUsing(QmkExpr* def) {
   return nullptr;
 }
 
+bool QmkHoldsRefusedWords(const QmkExpr* construct) {
+  std::vector<const QmkToken*> refused;
+  GatherRefusedWords(construct, false, refused);
+  return !refused.empty();
+}
+
 bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words) {
   std::vector<const QmkToken*> refused;
   GatherRefusedWords(construct, false, refused);

@@ -29,6 +29,11 @@ QmkExpr* QmkRefusedConstructIn(QmkExpr* subtree);
 // node linked to it), or null: what names it there stays as written.
 QmkExpr* QmkRefusedConstructUsing(QmkExpr* def);
 
+// Whether the construct holds refused words (else it was flagged for an
+// error of another kind, such as an entry that heads a record without
+// level 01).
+bool QmkHoldsRefusedWords(const QmkExpr* construct);
+
 // Whether the refused words of the construct (its error nodes' words and
 // its refused words, in source order) hold the given words one after the
 // other, compared without regard to case: a clause of that kind is there.

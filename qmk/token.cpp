@@ -268,6 +268,22 @@ const char* QmkReservedWordOfToken(int kind) {
   return firstWord[kind];
 }
 
+const char* QmkJoinedKeywordsText(int kind) {
+  switch (kind) {
+    case RW_DATA_DIVISION: return "DATA DIVISION";
+    case RW_FILE_SECTION: return "FILE SECTION";
+    case RW_INPUT_OUTPUT_SECTION: return "INPUT-OUTPUT SECTION";
+    case RW_ENVIRONMENT_DIVISION: return "ENVIRONMENT DIVISION";
+    case RW_ID_DIVISION: return "IDENTIFICATION DIVISION";
+    case RW_END_DECLARATIVES: return "END DECLARATIVES";
+    case RW_END_PROGRAM: return "END PROGRAM";
+    case RW_EXIT_PERFORM: return "EXIT PERFORM";
+    case RW_NEXT_SENTENCE: return "NEXT SENTENCE";
+    case RW_WITH_DATA: return "WITH DATA";
+    default: return nullptr;
+  }
+}
+
 namespace {
 
 // Fixed texts of separators and operators, shared by QmkTokenText and QmkTokenKindName.
@@ -356,6 +372,17 @@ VString QmkTokenText(const QmkToken* token) {
   return PrintForm(token);
 }
 
+VString QmkTokenWordsAsRead(const QmkToken* token) {
+  const char* words = QmkJoinedKeywordsText(token->kind);
+  if (!words) return QmkTokenText(token);
+  // ID DIVISION is told from IDENTIFICATION DIVISION (23 characters) by the
+  // width it takes on its line.
+  const QmkTxtPosnRange& r = token->range;
+  if (token->kind == RW_ID_DIVISION && r.begin.line == r.end.line && r.end.column - r.begin.column < 22)
+    return "ID DIVISION";
+  return words;
+}
+
 void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
   int k = token->kind;
   bool fixed = (k >= SEP_LEFT_PAR && k <= SEP_EQEQ) || (k >= OP_PLUS && k <= OP_EXP) || k == OP_EQ ||
@@ -391,6 +418,10 @@ void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
   }
   if (const char* w = QmkReservedWordOfToken(k)) {
     os << "keyword " << w;
+    return;
+  }
+  if (const char* w = QmkJoinedKeywordsText(k)) {
+    os << "keywords " << w;
     return;
   }
   token->Print(os);

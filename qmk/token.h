@@ -180,6 +180,12 @@ bool QmkTokenPoolEnabled();
 
 // The token's source text (fixed texts for separators and operators, keyword spellings).
 VString QmkTokenText(const QmkToken* token);
+// The two words of a token the parser joins from a keyword pair
+// ("ENVIRONMENT DIVISION"; IDENTIFICATION for ID too), or null.
+const char* QmkJoinedKeywordsText(int kind);
+// The text of the token as a word list written back as read: QmkTokenText,
+// but the two words of a joined keyword pair.
+VString QmkTokenWordsAsRead(const QmkToken* token);
 // A short description of the token for messages ("keyword MOVE", "user-word X").
 void QmkTokenKindName(std::ostream& os, const QmkToken* token);
 void QmkTokenPrintWithList(std::ostream& os, const QmkTokenHolder* holder);

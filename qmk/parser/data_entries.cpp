@@ -56,6 +56,9 @@ void ConvertValueClause(QmkExpr* clause, int op) {
     delete list;
   }
   GatherSlotTokens(clause, EX_COND_VALUE__WHEN_FALSE, after);
+  // What the clause cannot hold was refused: it is printed where it stands
+  // (the words of the next entry, when a VALUE without its operand took them).
+  if (!correct) QmkFlagRefusedWords(after);
   delete clause->DelArg(EX_COND_VALUE__WHEN_FALSE, -1, 1);
   clause->SetOper(op, 0, 1);
   clause->ArgSlots(0)->headTokens.AppendList(before);
@@ -201,8 +204,12 @@ int QmkParserImpl::PlaceDataEntry(int level, QmkExpr* node, int holderOp) {
   }
   if (L <= 0 || !holder) return levelDepth;
 
-  if (holder->Oper() == DECL_DD && level != 1 && level != 77 && level != 78 && levelDepth == 0)
+  if (holder->Oper() == DECL_DD && level != 1 && level != 77 && level != 78 && levelDepth == 0) {
     ParserError(MSG_ERR, "Non-01(77,78) Data Description Entry heads Record Description");
+    // Its place in the record was lost with text before it: the entry stays
+    // as written.
+    node->SetHoldsRefusedText(true);
+  }
   if (levelDepth >= kMaxLevels) {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "Too many levels in record structure definition");
     delete holder;

@@ -19,7 +19,7 @@ VString MarkErrToken(QmkToken* token) {
     return " ";
   }
   if (token->kind == CM_COMMENT) return VString();
-  token->text = QmkTokenText(token);
+  token->text = QmkTokenWordsAsRead(token);
   token->kind = PRESERVED_STRING;
   return token->text;
 }

@@ -238,7 +238,7 @@ bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
       if (IsSpaceKind(k) || k == SEP_COMMA || k == SEP_SEMI || k == SEP_EOF) continue;
       const bool comment = k == CM_COMMENT || k == CM_PERSISTENT;
       if (!comment && !t->range.begin.IsSet()) return false;
-      VString text = comment ? t->text : k == PRESERVED_STRING ? t->text : QmkTokenText(t);
+      VString text = comment ? t->text : k == PRESERVED_STRING ? t->text : QmkTokenWordsAsRead(t);
       if (own && changedLeaf && !comment && !imageWritten) {
         text = node->Image();
         imageWritten = true;
@@ -369,7 +369,7 @@ int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool o
     // word wherever it stands; in a kept list the words of its token
     // strings), its layout taken from the places of the words.
     if (!fromSource && (t->refused || (keptText && t->kind == PRESERVED_STRING))) {
-      SrcWriteKeptWord(t, t->kind == PRESERVED_STRING ? t->text : QmkTokenText(t), 1);
+      SrcWriteKeptWord(t, t->kind == PRESERVED_STRING ? t->text : QmkTokenWordsAsRead(t), 1);
       ends = 0;
       continue;
     }

@@ -216,6 +216,7 @@ const CobcException kCobcExceptions[] = {
     {"fixup-currency-sign", "", "",
      "the contained program has a CONFIGURATION SECTION of its own, which cobc refuses in the input too"},
     {"fixup-secure-using", "", "", kCrtStatusLength},
+    {"misread-entries", "", "", "the inputs misplace a statement and a header, which cobc refuses in the inputs too"},
     {"nested-configuration", "escape.fsc", "", kCrtStatusLength},
     {"print-advancing", "", "", "ADVANCING -1, which cobc refuses in the input too"},
     {"print-display-statements", "", "", "a READ and an UNLOCK of a split DISPLAY file stay as written"},

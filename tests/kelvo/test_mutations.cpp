@@ -248,13 +248,20 @@ TEST_F(KelvoMutations, MutatedNistProgramsEndWithTheirSummary) {
   });
 }
 
+// A part of a literal continued over lines: it stands for any literal, as
+// the print may write a continued literal on one line and a long one over
+// several.
+const std::string kLiteralPart = "\"...";
+
 // The words of a line of fixed-format text in areas A and B (columns 8 to
-// 72), upper case: a literal is one word (up to the end of the area when it
-// is continued), a run of the characters of COBOL words another, and any
-// other character but a blank, comma or semicolon one of its own.
+// 72), upper case: a literal is one word (kLiteralPart when it is continued
+// on the next line, or when it continues the line before), a run of the
+// characters of COBOL words another, and any other character but a blank,
+// comma or semicolon one of its own.
 std::vector<std::string> AreaWords(const std::string& line) {
   std::vector<std::string> words;
   const std::string area = line.size() > 7 ? line.substr(7, 65) : "";
+  bool continuation = line.size() > 6 && line[6] == '-';
   for (size_t i = 0; i < area.size();) {
     const char c = area[i];
     auto wordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_'; };
@@ -265,8 +272,10 @@ std::vector<std::string> AreaWords(const std::string& line) {
     }
     if (c == '"' || c == '\'') {
       j = area.find(c, i + 1);
-      j = j == std::string::npos ? area.size() : j + 1;
-      words.push_back(area.substr(i, j - i));
+      const bool continued = j == std::string::npos;
+      j = continued ? area.size() : j + 1;
+      words.push_back(continued || continuation ? kLiteralPart : area.substr(i, j - i));
+      continuation = false;
     } else {
       if (wordChar(c))
         while (j < area.size() && wordChar(area[j])) j++;
@@ -313,14 +322,15 @@ std::vector<std::string> Canonical(const std::vector<std::string>& words) {
   return out;
 }
 
-// The words of an output, line after line; comment lines hold none.
-// The words of an output, line after line; comment lines hold none.
+// The words of an output, line after line; comment lines hold none. The
+// parts of one continued literal are one word.
 std::vector<std::string> OutputWords(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (line.size() > 6 && (line[6] == '*' || line[6] == '/')) continue;
-    for (std::string& w : AreaWords(line)) words.push_back(std::move(w));
+    for (std::string& w : AreaWords(line))
+      if (!(w == kLiteralPart && !words.empty() && words.back() == kLiteralPart)) words.push_back(std::move(w));
   }
   return Canonical(words);
 }
@@ -342,6 +352,8 @@ std::vector<size_t> LinePlaces(const std::vector<std::vector<std::string>>& line
                                const std::multimap<std::string, std::string>& renames) {
   auto matches = [&](const std::string& source, const std::string& out) {
     if (source == out) return true;
+    const auto literal = [](const std::string& w) { return w[0] == '"' || w[0] == '\''; };
+    if (source == kLiteralPart || out == kLiteralPart) return literal(source) && literal(out);
     const auto [from, to] = renames.equal_range(source);
     return std::any_of(from, to, [&](const auto& r) { return r.second == out; });
   };
@@ -359,31 +371,6 @@ std::vector<size_t> LinePlaces(const std::vector<std::vector<std::string>>& line
   }
   return places;
 }
-
-// Known faults, to be taken out as they are mended: lines of the mutants
-// below on which a conversion still builds on an entry the parse refused
-// or misread, or on which the print of such an entry with every conversion
-// off already differs from the source. Each is expected to fail, and the
-// test says so when one of them passes.
-struct KnownFault {
-  const char* mutant;
-  int line;
-  const char* reason;
-};
-constexpr const char* kValuesOnRefused =
-    "the values of INITIAL programs (VALUE ALL X\"00\") are given to the entries of a record whose description "
-    "the parse refused";
-constexpr const char* kNameLost =
-    "the level number of the next entry is read as the operand of a VALUE clause without one, and the name "
-    "behind it is not printed";
-const KnownFault kKnownFaults[] = {
-    {"0-DB3014.2.cbl", 6, "a refused ENVIRONMENT DIVISION header is printed as ENVIRONMENT_DIVISION"},
-    {"1-IC1164.2.cbl", 188, kValuesOnRefused},
-    {"1-IC1164.2.cbl", 190, kValuesOnRefused},
-    {"1-IC1164.2.cbl", 191, kValuesOnRefused},
-    {"16-CM105M.cbl", 145, kNameLost},
-    {"37-IF1084.2.cbl", 132, kNameLost},
-};
 
 // Text the parse refuses is copied as written, and no conversion changes it
 // or what holds it: over mutated NIST programs that read with errors, the
@@ -422,15 +409,14 @@ TEST_F(KelvoMutations, ErrorLinesComeOutAsWithoutConversions) {
   }
   RunMutants(dir_, runs, [](size_t, int status) { EXPECT_TRUE(WIFEXITED(status)) << status; });
 
-  std::map<std::pair<std::string, int>, const char*> known;  // the known faults of the mutants made
-  for (const KnownFault& k : kKnownFaults)
-    if (std::any_of(mutants.begin(), mutants.end(), [&](const Mutant& m) { return m.name == k.mutant; }))
-      known[{k.mutant, k.line}] = k.reason;
   size_t withOutput = 0, compared = 0;
   for (const Mutant& m : mutants) {
     const std::string log = Read("reference/" + m.name + "/log");
     const std::string file = std::regex_replace(m.name, std::regex("\\."), "\\.");
-    const std::regex error("(^|\n)in/" + file + ":([0-9]+):[0-9]+: ERROR:");
+    // (The lines of a message that begin "-- " name the places it refers to,
+    // such as the definitions an ambiguous name may stand for: no error of
+    // their own.)
+    const std::regex error("(^|\n)in/" + file + ":([0-9]+):[0-9]+: ERROR: (?!-- )");
     std::set<int> errorLines;
     for (std::sregex_iterator e(log.begin(), log.end(), error), end; e != end; ++e)
       errorLines.insert(std::stoi((*e)[2]));
@@ -462,18 +448,9 @@ TEST_F(KelvoMutations, ErrorLinesComeOutAsWithoutConversions) {
       const char* fault = inReference[i] == std::string::npos ? "its words are not in the output without conversions"
                           : inDefault[i] == std::string::npos ? "its words do not come out in the default output"
                                                               : nullptr;
-      const std::string what = m.name + " (" + m.mutations + ") line " + std::to_string(numbers[i]);
-      const auto listed = known.find({m.name, numbers[i]});
-      if (listed != known.end()) {
-        EXPECT_TRUE(fault) << what << " comes out as without conversions: take it out of the known faults ("
-                           << listed->second << ")";
-        known.erase(listed);
-      } else if (fault) {
-        ADD_FAILURE() << what << ": " << fault;
-      }
+      if (fault) ADD_FAILURE() << m.name << " (" << m.mutations << ") line " << numbers[i] << ": " << fault;
     }
   }
-  EXPECT_TRUE(known.empty()) << "a known fault names a line that holds no ERROR position";
   // Most mutants read with errors; the test means nothing without them.
   EXPECT_GE(withOutput, count / 4);
   EXPECT_GE(compared, withOutput);

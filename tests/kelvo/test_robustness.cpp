@@ -250,8 +250,10 @@ TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
   RunResult r = Run({"-line-format=fixed", "-gen-file=cvt.cbl", "garbled.cbl"}, true);
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("ERROR: Error in:"), std::string::npos) << r.out;
-  // Two of the warnings stand at the SELECT and the FD that hold refused text.
-  EXPECT_EQ(Summary(r.out), "Errors: 18, Warnings: 5\n") << r.out;
+  // Three of the warnings stand at the SELECT and the FD that hold refused
+  // text, and at the entry that heads a record without level 01.
+  EXPECT_EQ(Summary(r.out), "Errors: 18, Warnings: 6\n") << r.out;
+  EXPECT_NE(r.out.find("This entry holds an error: it is left as written"), std::string::npos) << r.out;
   EXPECT_FALSE(Read("cvt.cbl").empty());
 }
 

@@ -134,7 +134,7 @@ const GrammarCase kProgramCases[] = {
     {"area_a_keyword_in_area_b", "-line-format=fixed",
      "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. A.\n       DATA DIVISION.\n       PROCEDURE DIVISION.\n"
      "       P1.\n           STOP RUN.\n           END PROGRAM A.\n",
-     "programs", "A END A", "7:12: Warning: This token should appear in Area A, not in Area B: RW_END_PROGRAM", 1},
+     "programs", "A END A", "7:12: Warning: This token should appear in Area A, not in Area B: keywords END PROGRAM", 1},
     {"area_a_names", "-line-format=fixed",
      "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. A.\n       DATA DIVISION.\n       PROCEDURE DIVISION.\n"
      "       100.\n           STOP RUN.\n        P2.\n",

@@ -69,6 +69,40 @@ TEST(Token, TextsAndKindNames) {
   EXPECT_EQ(S(QmkTokenText(&angle)), "\xAC");
 }
 
+// A keyword pair the lexer joins is written back in its two words (kept by
+// error recovery, refused, or named in a message); ID DIVISION is told from
+// IDENTIFICATION DIVISION by its width on one line.
+TEST(Token, JoinedKeywordPairsAsRead) {
+  struct {
+    int kind;
+    int endColumn;  // the pair begins at column 8 of line 4
+    int endLine;
+    const char* words;
+    const char* kindName;
+  } cases[] = {
+      {RW_ENVIRONMENT_DIVISION, 27, 4, "ENVIRONMENT DIVISION", "keywords ENVIRONMENT DIVISION"},
+      {RW_ID_DIVISION, 18, 4, "ID DIVISION", nullptr},
+      {RW_ID_DIVISION, 30, 4, "IDENTIFICATION DIVISION", nullptr},
+      {RW_ID_DIVISION, 15, 5, "IDENTIFICATION DIVISION", nullptr},
+      {RW_NEXT_SENTENCE, 30, 4, "NEXT SENTENCE", "keywords NEXT SENTENCE"},
+      {RW_MOVE, 11, 4, "MOVE", "keyword MOVE"},
+  };
+  for (auto& c : cases) {
+    QmkTxtPosnRange range;
+    range.begin.line = 4;
+    range.begin.column = 8;
+    range.end.line = static_cast<uint32_t>(c.endLine);
+    range.end.column = static_cast<uint16_t>(c.endColumn);
+    QmkToken t(c.kind, VString(), range);
+    EXPECT_EQ(S(QmkTokenWordsAsRead(&t)), c.words) << c.kind;
+    if (c.kindName) {
+      std::ostringstream os;
+      QmkTokenKindName(os, &t);
+      EXPECT_EQ(os.str(), c.kindName) << c.kind;
+    }
+  }
+}
+
 TEST(Token, DebugPrint) {
   struct {
     int kind;
