@@ -190,19 +190,19 @@ void QmkTokenList::RemoveSeparators() {
 }
 
 QmkTxtPosnRange QmkTokenList::PosnRange() const {
-  QmkTxtPosnRange r;
   // The begin of the first token whose begin is set, the end of the last
-  // whose end is set; when the tail's end is set the walk stops at the begin.
-  const bool tailEnds = tail_ && tail_->range.end.IsSet();
-  bool haveBegin = false;
-  for (QmkToken* t = head_; t && !(haveBegin && tailEnds); t = t->next_) {
-    if (!haveBegin && t->range.begin.IsSet()) {
-      r.begin = t->range.begin;
-      haveBegin = true;
-    }
-    if (!tailEnds && t->range.end.IsSet()) r.end = t->range.end;
+  // whose end is set: mostly the tail's, which needs no walk.
+  QmkTxtPosnRange r;
+  if (!head_) return r;
+  const QmkToken* t = head_;
+  while (t && !t->range.begin.IsSet()) t = t->next_;
+  if (t) r.begin = t->range.begin;
+  if (tail_ && tail_->range.end.IsSet()) {
+    r.end = tail_->range.end;
+    return r;
   }
-  if (tailEnds) r.end = tail_->range.end;
+  for (t = head_; t; t = t->next_)
+    if (t->range.end.IsSet()) r.end = t->range.end;
   return r;
 }
 

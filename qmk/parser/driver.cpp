@@ -82,6 +82,7 @@ private:
   void PassMarker();
   void Shift(int target);
   void Reduce(int rule);
+  void ReduceInTrial(int rule, int m);
   void Conflict(int state, int idx);
   void TakeAlternative(int alt);
   void SyntaxError();
@@ -94,7 +95,14 @@ private:
   void Finish(int result);
 
   // Stacks and configurations.
-  void Push(int state, QmkGrammarValue value, QmkTokenList* posn);
+  inline void Push(int state, QmkGrammarValue value, QmkTokenList* posn);
+  // Replaces the top n entries by one; the stacks must have room for it.
+  void PopPush(int n, int state, QmkGrammarValue value, QmkTokenList* posn) {
+    QmkParserState* const ps = ps_;
+    *(ps->stateTop += 1 - n) = state;
+    *(ps->valueTop += 1 - n) = value;
+    *(ps->posnTop += 1 - n) = posn;
+  }
   void Pop(int n) {
     ps_->stateTop -= n;
     ps_->valueTop -= n;
@@ -287,9 +295,7 @@ void Driver::PassMarker() {
 
 void Driver::Push(int state, QmkGrammarValue value, QmkTokenList* posn) {
   if (ps_->stateTop >= ps_->states + ps_->capacity - 1) yyGrowStacks(ps_);
-  *++ps_->stateTop = state;
-  *++ps_->valueTop = value;
-  *++ps_->posnTop = posn;
+  PopPush(0, state, value, posn);
 }
 
 void Driver::Shift(int target) {
@@ -302,31 +308,27 @@ void Driver::Shift(int target) {
   Push(target, yylval, yyposn);
 }
 
+// Outside trials every reduction runs its action and places its tokens; a
+// trial only moves state numbers, unless the rule confirms the trial or has a
+// trial action.
 void Driver::Reduce(int rule) {
+  QmkParserState* const ps = ps_;
   const int m = t_.r2[rule];
-  if (ps_->Depth() + 1 - m >= ps_->capacity) yyGrowStacks(ps_);
-  ps_->redValue = QmkGrammarValue();
-  ps_->redPosn = nullptr;
-  const uint8_t flags = t_.ruleFlags[rule];
-  const bool trial = ps_->saved != nullptr;
-  if (trial && (flags & QMK_RULE_VALIDATING)) {
-    Confirm();
+  // The room for the entry the reduction leaves, checked once: it replaces
+  // the m entries it pops.
+  if (ps->Depth() + 1 - m >= ps->capacity) yyGrowStacks(ps);
+  ps->redValue = QmkGrammarValue();
+  ps->redPosn = nullptr;
+  if (ps->saved) {
+    ReduceInTrial(rule, m);
     return;
   }
-  QmkGrammarAction act{ps_, m, true, false, trial, 0, false};
-  if (!trial || (flags & QMK_RULE_TRIAL_ACTION)) {
-    act.trialDepth = trialDepth_;
-    t_.actions(rule, act);
-    if (trial && act.confirm) {
-      Confirm();
-      return;
-    }
-  }
-  if (!trial && act.readLookaheadAgain && yychar_ > 0) yychar_ = client_.ReadLookaheadAgain(yychar_, &yylval, &yyposn);
-  if (!trial && act.distribute) {
-    QmkTokenList** rhs = ps_->posnTop + 1 - m;
-    client_.RdcPosn(&ps_->redPosn, rhs, ps_->valueTop + 1 - m, m, ps_->Depth(), yychar_, &yyposn,
-                    ps_->redValue);
+  QmkGrammarAction act{ps, m, true, false, false, 0, false};
+  t_.actions(rule, act);
+  if (act.readLookaheadAgain && yychar_ > 0) yychar_ = client_.ReadLookaheadAgain(yychar_, &yylval, &yyposn);
+  if (act.distribute) {
+    QmkTokenList** rhs = ps->posnTop + 1 - m;
+    client_.RdcPosn(&ps->redPosn, rhs, ps->valueTop + 1 - m, m, ps->Depth(), yychar_, &yyposn, ps->redValue);
     // Lists that RdcPosn did not take (it distributes nothing right after an
     // error rule) would be lost with their tokens: they go to the error node.
     for (int i = 0; i < m; ++i) {
@@ -336,9 +338,26 @@ void Driver::Reduce(int rule) {
       }
     }
   }
-  Pop(m);
-  Push(Goto(t_.r1[rule], *ps_->stateTop), ps_->redValue, ps_->redPosn);
-  if (!trial && !client_.AcceptReduced(ps_->redValue)) Abort();
+  PopPush(m, Goto(t_.r1[rule], ps->stateTop[-m]), ps->redValue, ps->redPosn);
+  if (!client_.AcceptReduced(ps->redValue)) Abort();
+}
+
+void Driver::ReduceInTrial(int rule, int m) {
+  QmkParserState* const ps = ps_;
+  const uint8_t flags = t_.ruleFlags[rule];
+  if (flags & QMK_RULE_VALIDATING) {
+    Confirm();
+    return;
+  }
+  if (flags & QMK_RULE_TRIAL_ACTION) {
+    QmkGrammarAction act{ps, m, true, false, true, trialDepth_, false};
+    t_.actions(rule, act);
+    if (act.confirm) {
+      Confirm();
+      return;
+    }
+  }
+  PopPush(m, Goto(t_.r1[rule], ps->stateTop[-m]), ps->redValue, ps->redPosn);
 }
 
 // Copies the stacks of from, up to its top, into to (which must hold them).
