@@ -48,8 +48,7 @@ void* QmkArgSlot::operator new(std::size_t size) { return QmkPoolTake(size); }
 
 void QmkArgSlot::operator delete(void* p, std::size_t size) { QmkPoolGive(p, size); }
 
-void QmkExpr::DetachBeforeDelete() {
-  if (!parent_) return;
+void QmkExpr::DetachAttached() {
   Error(MSG_SEVERE, "QmkExpr::~QmkExpr", "deleting node that is being pointed to");
   QmkExpr* parent = nullptr;
   int i = FindMe(parent);

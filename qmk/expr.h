@@ -338,12 +338,18 @@ protected:
   QmkExpr(const QmkExpr& other);
   // Every concrete destructor calls this first: a node that is still attached
   // is reported and detached from its parent before its parts are freed.
-  void DetachBeforeDelete();
+  // Inline, as the nodes of a tree deleted whole have no parent left.
+  void DetachBeforeDelete() {
+    if (parent_) DetachAttached();
+  }
   // Writes ". " QmkDumpDepth times.
   static void PrintIndent(std::ostream& os);
 
 private:
   friend class QmkExprOper;
+
+  // DetachBeforeDelete of a node that still has a parent.
+  void DetachAttached();
 
   static constexpr uint32_t kOperMask = 0x7FF;  // bits 0-10
   static constexpr uint32_t kRefusedTextBit = 1u << 11;
@@ -413,6 +419,9 @@ public:
   // binary search per later argument and one move of the slots behind the
   // first place taken. No tree hook is told: only for nodes no hook watches.
   void MergeSortedTail(int mid, bool (*less)(const QmkExpr*, const QmkExpr*));
+  // Puts a fresh NULL_NODE into every empty slot, in the order of the slots,
+  // as SetArg would (for QmkFillNullArgs).
+  void FillEmptySlots();
   int PrettyPrintOper(int measure, int breakRequested) override;
   void PutTic(std::ostream& os) const override;
   int GetTic(std::istream& is, VString& error) override;

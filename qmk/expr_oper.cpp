@@ -243,25 +243,38 @@ bool gDeletingDoomed = false;
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteGone(this);
-  FreeSubdivLengths(subdivLengths, subdivCount);
+  if (subdivLengths) FreeSubdivLengths(subdivLengths, subdivCount);
   subdivLengths = nullptr;
   std::vector<QmkExpr*>& doomed = DoomedNodes();
-  // The slots and their arguments are scattered over the pools: ask for all
-  // slots at once, and for the next argument while this one is handed on.
-  const int n = ArgCount();
-  for (int i = 0; i < n; i++) __builtin_prefetch(SlotAt(i));
-  for (int i = n - 1; i >= 0; i--) {
-    QmkArgSlot* slot = SlotAt(i);
-    if (!slot) continue;
-    if (i > 0)
-      if (const QmkArgSlot* next = SlotAt(i - 1)) __builtin_prefetch(next->arg);
-    if (QmkExpr* arg = slot->arg) {
-      arg->parent_ = nullptr;
-      doomed.push_back(arg);
+  // The slots stand in two runs of the gap buffer, [0, gapPos_) and the
+  // positions behind the gap; they go from the last to the first. They and
+  // their arguments are scattered over the pools: ask for all slots at once,
+  // and for the next argument while this one is handed on.
+  const uint32_t n = argCount_;
+  const uint32_t frontCount = gapPos_ < n ? gapPos_ : n;
+  QmkArgSlot** const front = slots_;
+  QmkArgSlot** const back = slots_ + frontCount + gapLen_;
+  QmkArgSlot** const backEnd = slots_ + n + gapLen_;
+  for (QmkArgSlot** p = front; p != front + frontCount; p++) __builtin_prefetch(*p);
+  for (QmkArgSlot** p = back; p != backEnd; p++) __builtin_prefetch(*p);
+  auto dropRun = [&doomed](QmkArgSlot** begin, QmkArgSlot** end) {
+    for (QmkArgSlot** p = end; p != begin;) {
+      QmkArgSlot* slot = *--p;
+      if (!slot) continue;
+      if (p != begin)
+        if (const QmkArgSlot* next = p[-1]) __builtin_prefetch(next->arg);
+      if (QmkExpr* arg = slot->arg) {
+        arg->parent_ = nullptr;
+        doomed.push_back(arg);
+      }
+      delete slot;
     }
-    delete slot;
+  };
+  if (n) {
+    dropRun(back, backEnd);
+    dropRun(front, front + frontCount);
   }
-  FreeSlotArray(slots_, argCount_ + gapLen_ + tailRoom_);
+  FreeSlotArray(slots_, n + gapLen_ + tailRoom_);
   slots_ = nullptr;
   argCount_ = 0;
   if (gDeletingDoomed) return;
@@ -623,12 +636,37 @@ void FillNullArgsOfNode(QmkExpr* node) {
 // arguments are visited, so the new nodes come in the same order. The new
 // null nodes have no arguments and need no visit.
 void FillNullArgsIn(QmkExpr* node) {
-  FillNullArgsOfNode(node);
+  if (node->ArgCount() == 0) return;  // a leaf (only operation nodes have arguments)
+  static_cast<QmkExprOper*>(node)->FillEmptySlots();
   for (int i = 0; i < node->ArgCount(); i++)
     if (QmkArgSlot* slot = node->SlotInRange(i); slot && slot->arg) FillNullArgsIn(slot->arg);
 }
 
 }  // namespace
+
+void QmkExprOper::FillEmptySlots() {
+  if (QmkTreeHook || QmkNullNodeMode || Oper() == SYMBOL_TABLE_ELT_LIST) {
+    FillNullArgsOfNode(this);
+    return;
+  }
+  // What SetArg does with a fresh null node on an empty slot when no hook
+  // is told: two edits counted, the node attached. The height and the
+  // operation summary it raises are raised once for all of them.
+  uint64_t bits = 0;
+  for (int i = 0; i < ArgCount(); i++) {
+    QmkArgSlot* slot = SlotAt(i);
+    if (!slot || slot->arg) continue;
+    QmkExpr* null = new QmkNullExpr;
+    QmkTreeEdits += 2;
+    slot->arg = null;
+    null->parent_ = this;
+    null->slotHint_ = i;
+    bits = null->OpsBelow();
+  }
+  if (!bits) return;
+  RaiseHeight(1);
+  AddOpsUnder(bits);
+}
 
 void QmkFillNullArgs(QmkExpr*& root) {
   if (!root) {

@@ -132,6 +132,47 @@ TEST_F(ListWalkTest, FillNullArgsLeavesNoEmptySlot) {
   delete root;
 }
 
+// Filling a tree gives it what a SetArg of a fresh null node on each empty
+// slot in walk order gives: the same nodes in the same order, parents,
+// heights, operation summaries and count of edits.
+TEST_F(ListWalkTest, FillNullArgsAttachesAsSetArgDoes) {
+  auto build = [] {
+    return new QmkExprOper(COBOL_FILE, new QmkExprOper(COBOL_PROGRAM_LIST, new QmkExprOper(COBOL_PROGRAM)),
+                           new QmkExprOper(STMT_STOP), nullptr, new QmkExprOper(SYMBOL_TABLE_ELT_LIST));
+  };
+  struct Shape {
+    std::vector<std::vector<uint64_t>> nodes;
+    uint64_t edits;
+  };
+  auto fill = [&](bool bySetArg) {
+    QmkExpr* root = build();
+    const uint64_t before = QmkTreeEdits;
+    const int32_t first = QmkNodeCounter;
+    if (bySetArg) {
+      WalkTheTree(root, nullptr, [](QmkExpr* n, void*) {
+        for (int i = 0; i < n->ArgCount(); i++)
+          if (n->ArgSlots(i) && !n->ArgSlots(i)->arg) n->SetArg(i, new QmkNullExpr, -1, 0);
+        return int(QMK_WALK_CONTINUE);
+      });
+    } else {
+      QmkFillNullArgs(root);
+    }
+    Shape shape{{}, QmkTreeEdits - before};
+    WalkTheTree(root, &shape, [](QmkExpr* n, void* ctx) {
+      static_cast<Shape*>(ctx)->nodes.push_back({uint64_t(n->Oper()), uint64_t(n->NodeIndex()),
+                                                 uint64_t(n->Height()), n->OpsBelow(), uint64_t(n->FindMe() + 2)});
+      return int(QMK_WALK_CONTINUE);
+    });
+    for (auto& node : shape.nodes) node[1] -= uint64_t(first);
+    delete root;
+    return shape;
+  };
+  const Shape reference = fill(true);
+  const Shape filled = fill(false);
+  EXPECT_EQ(filled.nodes, reference.nodes);
+  EXPECT_EQ(filled.edits, reference.edits);
+}
+
 // ---------------------------------------------------------------------------
 // Walks
 
