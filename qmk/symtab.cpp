@@ -48,7 +48,7 @@ int Search(const QmkExpr* table, const VString& name, int& probes, int& scans) {
   int i = step;
   int cmp;
   do {
-    cmp = VStringCompare(EltName(table, i), name);
+    cmp = QmkSymTabNameOrder(EltName(table, i), name);
     probes++;
     if (cmp == 0) return i;
     step /= 2;
@@ -56,7 +56,7 @@ int Search(const QmkExpr* table, const VString& name, int& probes, int& scans) {
   } while (step != 0);
   if (cmp < 0) {
     for (i = i + 1; i < n; i++) {
-      cmp = VStringCompare(EltName(table, i), name);
+      cmp = QmkSymTabNameOrder(EltName(table, i), name);
       scans++;
       if (cmp == 0) return i;
       if (cmp > 0) return -i - 1;
@@ -64,7 +64,7 @@ int Search(const QmkExpr* table, const VString& name, int& probes, int& scans) {
     return -n - 1;
   }
   for (i = i - 1; i >= 0; i--) {
-    cmp = VStringCompare(EltName(table, i), name);
+    cmp = QmkSymTabNameOrder(EltName(table, i), name);
     scans++;
     if (cmp == 0) return i;
     if (cmp < 0) return -(i + 1) - 1;
@@ -119,7 +119,7 @@ AddedRun* RunOf(const QmkExpr* table) {
 }
 
 bool NameLess(const QmkExpr* a, const QmkExpr* b) {
-  return VStringCompare(static_cast<const QmkSymTabElt*>(a)->name, static_cast<const QmkSymTabElt*>(b)->name) < 0;
+  return QmkSymTabNameOrder(static_cast<const QmkSymTabElt*>(a)->name, static_cast<const QmkSymTabElt*>(b)->name) < 0;
 }
 
 // Takes the table out of the record: the length of its first run, or -1
@@ -163,7 +163,7 @@ AddedRun* RunFor(QmkExpr* table, bool forInsertion) {
 int LowerBound(const QmkExpr* table, int from, int to, const VString& name) {
   while (from < to) {
     const int mid = from + (to - from) / 2;
-    if (VStringCompare(EltName(table, mid), name) < 0)
+    if (QmkSymTabNameOrder(EltName(table, mid), name) < 0)
       from = mid + 1;
     else
       to = mid;
@@ -176,9 +176,9 @@ int LowerBound(const QmkExpr* table, int from, int to, const VString& name) {
 int SearchRuns(const QmkExpr* table, int sorted, const VString& name) {
   const int n = table->ArgCount();
   const int i = LowerBound(table, 0, sorted, name);
-  if (i < sorted && VStringCompare(EltName(table, i), name) == 0) return i;
+  if (i < sorted && QmkSymTabNameOrder(EltName(table, i), name) == 0) return i;
   const int j = LowerBound(table, sorted, n, name);
-  if (j < n && VStringCompare(EltName(table, j), name) == 0) return j;
+  if (j < n && QmkSymTabNameOrder(EltName(table, j), name) == 0) return j;
   return -j - 1;
 }
 
@@ -312,7 +312,7 @@ static int FirstCounterNotTaken(const QmkExpr* table, const VString& name) {
   long names = 0;
   for (int r = 0; r < 2; r++) {
     int from = LowerBound(table, runs[r][0], runs[r][1], name);
-    if (from < runs[r][1] && VStringCompare(EltName(table, from), name) == 0) from++;
+    if (from < runs[r][1] && QmkSymTabNameOrder(EltName(table, from), name) == 0) from++;
     int end = from;
     while (end < runs[r][1] && HasCounterPrefix(EltName(table, end), name)) end++;
     ranges[r][0] = from;

@@ -30,6 +30,9 @@
 // cannot be named uniquely are MSG_SEVERE.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "qmk/expr.h"
 #include "qmk/name_nodes.h"
 
@@ -38,6 +41,32 @@
 extern int QmkSymTabTraceLevel;
 
 // --- Lookup and insertion -----------------------------------------------------
+
+// The order of the tables, as VStringCompare gives it (bytes as unsigned,
+// then the shorter first): below, at or above zero. Inline and eight bytes
+// at a time, for the searches that compare a name with many others.
+inline int QmkSymTabNameOrder(const VString& a, const VString& b) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(a.c_str());
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(b.c_str());
+  const unsigned n = a.length < b.length ? a.length : b.length;
+  unsigned i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) {
+      // The first differing byte decides: made the most significant one.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+#endif
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < n; i++)
+    if (p[i] != q[i]) return p[i] < q[i] ? -1 : 1;
+  return a.length == b.length ? 0 : a.length < b.length ? -1 : 1;
+}
 
 // The element of the name, or null. index (when given) receives its position,
 // or the position at which the name must be inserted to keep the order (in

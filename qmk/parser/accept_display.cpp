@@ -52,24 +52,26 @@ void MoveSlot(QmkExpr* item, int from, QmkExpr* target, int to) { target->SetArg
 // The text of what a rebuild drops stays in the tree: the tokens of each
 // slot left in item (and item's own tokens) go in front of the slot of
 // target that follows them in source order (the slots' order numbers), or
-// to the end of target's own tokens when none follows.
+// to the end of target's own tokens when none follows. Most slots left are
+// empty and carry no tokens: only those that do are placed.
 void KeepDroppedTokens(QmkExpr* item, QmkExpr* target) {
   struct Dropped {
     int order;
     QmkTokenList tokens;
   };
-  std::vector<Dropped> dropped(item->ArgCount());
+  std::vector<Dropped> dropped;
   for (int i = 0; i < item->ArgCount(); i++) {
-    QmkArgSlot* slot = item->ArgSlots(i);
-    dropped[i].order = slot->value;
-    dropped[i].tokens.AppendList(slot->headTokens);
-    if (slot->arg) QmkGatherTokensWalker(slot->arg, dropped[i].tokens);
+    QmkArgSlot* slot = item->SlotInRange(i);
+    QmkTokenList tokens;
+    tokens.AppendList(slot->headTokens);
+    if (slot->arg) QmkGatherTokensWalker(slot->arg, tokens);
+    if (!tokens.IsEmpty()) dropped.push_back({slot->value, std::move(tokens)});
   }
   std::stable_sort(dropped.begin(), dropped.end(), [](const Dropped& a, const Dropped& b) { return a.order < b.order; });
   auto follower = [target](int order) -> QmkArgSlot* {
     QmkArgSlot* best = nullptr;
     for (int i = 0; i < target->ArgCount(); i++) {
-      QmkArgSlot* slot = target->ArgSlots(i);
+      QmkArgSlot* slot = target->SlotInRange(i);
       if (slot->arg && slot->value > order && (!best || slot->value < best->value)) best = slot;
     }
     return best;
@@ -81,15 +83,31 @@ void KeepDroppedTokens(QmkExpr* item, QmkExpr* target) {
   target->OwnTokens().AppendList(item->OwnTokens());
 }
 
+// Whether a slot of item that the map does not move, other than the skipped
+// one, holds a part: one that a rebuild reports lost.
+bool LosesSlot(const QmkExpr* item, std::initializer_list<std::pair<int, int>> map, int skipped) {
+  for (int i = 0; i < item->ArgCount(); i++) {
+    if (i == skipped) continue;
+    bool moved = false;
+    for (auto [from, to] : map) moved = moved || from == i;
+    const QmkArgSlot* slot = item->SlotInRange(i);
+    if (!moved && slot && Present(slot->arg)) return true;
+  }
+  return false;
+}
+
 // Rebuilds item as op with the slots of map (pairs from, to), reports the
 // slots still present afterwards (but the slot skipped), and puts the new
-// node in item's place.
+// node in item's place. The item's position, a walk over its tokens, is
+// taken only for those reports (and where walks are traced or read null
+// arguments, as before).
 QmkExpr* Rebuild(QmkExpr* item, int op, std::initializer_list<std::pair<int, int>> map, const char* lostFormat,
                  int skipped = -1) {
-  const QmkTxtPosn at = QmkSrcPosnBegWalker(item);
+  const bool report = lostFormat && (QmkNullNodeMode || LosesSlot(item, map, skipped));
+  const QmkTxtPosn at = report || QmkWalkerTrace ? QmkSrcPosnBegWalker(item) : QmkTxtPosn();
   QmkExpr* a = new QmkExprOper(op);
   for (auto [from, to] : map) MoveSlot(item, from, a, to);
-  if (lostFormat)
+  if (report)
     for (int i = 0; i < item->ArgCount(); i++)
       if (i != skipped && SlotPresent(item, i)) QmkParserImpl::ParserError(MSG_WARN, at, VFormat(lostFormat, i));
   KeepDroppedTokens(item, a);

@@ -146,7 +146,7 @@ int SearchFrom(const QmkExpr* table, int first, int end, uint32_t hint, const VS
   const int i = hint < static_cast<uint32_t>(first) ? first
                 : hint < static_cast<uint32_t>(end)  ? static_cast<int>(hint)
                                                      : end - 1;
-  int c = VStringCompare(NameAt(table, i), name);
+  int c = QmkSymTabNameOrder(NameAt(table, i), name);
   if (c == 0) return i;
   // Below lo (or lo itself, when >= first) the names are smaller, from hi on larger.
   int lo = i, hi = i;
@@ -157,7 +157,7 @@ int SearchFrom(const QmkExpr* table, int first, int end, uint32_t hint, const VS
         hi = end;
         break;
       }
-      c = VStringCompare(NameAt(table, hi), name);
+      c = QmkSymTabNameOrder(NameAt(table, hi), name);
       if (c == 0) return hi;
       if (c > 0) break;
       lo = hi;
@@ -169,7 +169,7 @@ int SearchFrom(const QmkExpr* table, int first, int end, uint32_t hint, const VS
         lo = first - 1;
         break;
       }
-      c = VStringCompare(NameAt(table, lo), name);
+      c = QmkSymTabNameOrder(NameAt(table, lo), name);
       if (c == 0) return lo;
       if (c < 0) break;
       hi = lo;
@@ -177,7 +177,7 @@ int SearchFrom(const QmkExpr* table, int first, int end, uint32_t hint, const VS
   }
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
-    c = VStringCompare(NameAt(table, mid), name);
+    c = QmkSymTabNameOrder(NameAt(table, mid), name);
     if (c == 0) return mid;
     if (c < 0)
       lo = mid;
