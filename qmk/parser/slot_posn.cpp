@@ -26,24 +26,19 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
   if (r.end.IsSet()) acc.end = r.end;
 }
 
-// The error of a clause number out of turn, kept out of the loops that check.
-[[gnu::noinline]] bool FixedClauseOutOfTurn(int v, int op, int argIx, int next, VString* error) {
-  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
-                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
-  return false;
-}
-
 // The clause numbers of the fixed part must count up from 0 (unnumbered
 // slots aside): checks the next slot of it; false (and the error) when its
 // number is out of turn.
-inline bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
+bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
   const int v = slot->value;
   if (v == -1) return true;
   if (v == next) {
     next++;
     return true;
   }
-  return FixedClauseOutOfTurn(v, op, argIx, next, error);
+  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
+                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
+  return false;
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ std::vector<int> gNumbered;
 // Marks the slot with mark set; true when it is a computed slot, which takes
 // no place in the order (its subtree is marked as a whole).
 template <bool mark>
-[[gnu::always_inline]] inline bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
+bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
   if (mark) MarkSlotFromSrc(slot);
   if (!QmkArgSlotIsComputed(op, i)) return false;
   if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
@@ -176,8 +171,13 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   return result;
 }
 
-// The print orders of the nodes being visited, innermost last.
+// The print orders of the nodes being visited, innermost last, with the
+// range of each entry's argument.
 std::vector<QmkSlotOrderEntry> gOrders;
+// The two range lists only grow: every call writes the entries of its own
+// part before reading them, and the calls it makes use the part after it.
+std::vector<QmkTxtPosnRange> gRanges;
+std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tokens
 
 }  // namespace
 
@@ -195,24 +195,12 @@ std::vector<QmkSlotOrderEntry> gOrders;
 
 namespace {
 
-// The range of a list's tokens; most lists the walk meets are empty, and
-// those cost no call.
-QmkTxtPosnRange RangeOf(const QmkTokenList& list) {
-  return list.IsEmpty() ? QmkTxtPosnRange() : list.PosnRange();
-}
-
 // With mark set, also does what SetFromSrcWalker does, on every node of the
 // subtree. The marks only change origin and slot states, which the position
 // pass neither reads nor changes, and marking twice is marking once; so every
 // node the ordered walk does not reach (a symbol table, computed slots, the
 // lists spread into their parent, and on a bad order the whole subtree) is
 // simply marked by a plain walk of its own, or by the order builder's loop.
-//
-// One loop over the order does both halves of the work: it folds each entry's
-// head tokens and argument into the node's range, and it adds the entry's
-// space token as soon as the argument's range is known, since that needs only
-// the entries before it (the walks of the later arguments never read the head
-// tokens of this node's slots).
 template <bool mark>
 QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
   QmkTxtPosnRange acc;
@@ -224,7 +212,7 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
   // A node without arguments covers its own tokens and gets no space token:
   // their range is the node's (a list's range holds only set positions, so
   // folding it into nothing gives it back).
-  if (node->ArgCount() == 0) return RangeOf(node->OwnTokens());
+  if (node->ArgCount() == 0) return node->OwnTokens().PosnRange();
   const size_t base = gOrders.size();
   {
     VString error;
@@ -234,22 +222,36 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     }
   }
   const size_t end = gOrders.size();
-  QmkTxtPosn p;  // where the material in front of the next argument ends
+  if (gRanges.size() < end) {
+    gRanges.resize(end);
+    gHeadRanges.resize(end);
+  }
   for (size_t j = base; j < end; j++) {
-    // Read before the argument's walk, which may move the order list.
     QmkArgSlot* slot = gOrders[j].slot;
-    // Folding a list's range is folding its tokens one by one.
-    const QmkTxtPosnRange own = RangeOf(slot->headTokens);
+    // Folding a list's range is folding its tokens one by one; the range is
+    // kept for the second loop (the arguments' walks leave this list alone).
+    const QmkTxtPosnRange own = slot->headTokens.PosnRange();
+    gHeadRanges[j] = own;
     Fold(acc, own);
+    if (slot->arg) {
+      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->arg);
+      gRanges[j] = r;
+      Fold(acc, r);
+    } else {
+      gRanges[j] = QmkTxtPosnRange();
+    }
+  }
+  Fold(acc, node->OwnTokens().PosnRange());
+  QmkTxtPosn p;
+  for (size_t j = base; j < end; j++) {
+    QmkArgSlot* slot = gOrders[j].slot;
+    const QmkTxtPosnRange r = gRanges[j];
+    const QmkTxtPosnRange own = gHeadRanges[j];
     if (own.end.IsSet()) p = own.end;
-    if (!slot->arg) continue;
-    const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->arg);
-    Fold(acc, r);
     if (IsReal(p) && IsReal(r.begin) && p != r.begin)
       slot->headTokens.Append(new QmkToken(SEP_SPACE, VString(), QmkTxtPosnRange(p, r.begin)));
     if (r.end.IsSet()) p = r.end;
   }
-  Fold(acc, RangeOf(node->OwnTokens()));
   gOrders.resize(base);
   return acc;
 }
@@ -260,10 +262,14 @@ QmkTxtPosnRange SetSlotPosnOper(QmkExpr* node) { return SlotPosnWalk<false>(node
 
 void SetSlotPosn(QmkExpr* root) {
   gOrders.clear();
+  gRanges.clear();
+  gHeadRanges.clear();
   if (root) SetSlotPosnOper(root);
 }
 
 void SetSlotPosnFromSrc(QmkExpr* root) {
   gOrders.clear();
+  gRanges.clear();
+  gHeadRanges.clear();
   if (root) SlotPosnWalk<true>(root);
 }
