@@ -187,6 +187,7 @@ void AddPerConversionOptions(QmkTransform* block, QmkCommandLineFlags& table) {
 
 int QmkvKelvo::SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter*, QmkTokenList&) {
   if (QmkDebugLevel >= 1) *QmkTraceStream << "QmkvKelvo::SetConfig called \n";
+  parsedWithoutRefusedText = parser && !parser->refusedText;
   if (pic9toXOnly) {
     refs[usageBinaryToDisplayXsPos].active = 1;
     refs[kelvoGeneralPos].active = 0;
@@ -231,7 +232,11 @@ int WarnOfRefusedConstruct(QmkExpr* node, void* context) {
 }  // namespace
 
 int QmkvKelvo::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) {
-  if (QmkConvWarn && tree) WalkTheTree(tree, &messages, WarnOfRefusedConstruct);
+  // A tree whose parse marked no refused text has no flagged construct to
+  // warn of (the walk still runs when walks are traced).
+  if (QmkConvWarn && tree && (!parsedWithoutRefusedText || QmkWalkerTrace))
+    WalkTheTree(tree, &messages, WarnOfRefusedConstruct);
+  parsedWithoutRefusedText = 0;
   const int rc = QmkvBlock::ApplyAll(tree, apply, messages, result);
   if (rc == 0 && apply) QmkRequalifyAmbiguousUses(tree);
   return rc;

@@ -39,6 +39,9 @@ public:
   int addEndStmts = 0;            // "add-end-stmts"
   int addEndStatementBracketsPos = -1;
   int moveIOStatementsToCopybooksPos = -1;
+  // Set by SetConfig when the parse of the file held no refused text, for
+  // the ApplyAll that follows it.
+  int parsedWithoutRefusedText = 0;
 
   // The block "Kelvo" with its whole tree.
   QmkvKelvo();

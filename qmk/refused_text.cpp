@@ -10,6 +10,8 @@
 #include "qmk/link.h"
 #include "qmk/oper_catalogue.h"
 
+uint64_t QmkRefusedTextMarks = 0;
+
 namespace {
 
 bool StartsWith(const char* name, const char* prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; }

@@ -2,9 +2,16 @@
 // words of their refused text.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "qmk/expr.h"
+
+// Counts the marks of refused text made anywhere: a word flagged refused,
+// an error node built, an entry flagged for an error of its own. Never
+// reset: a parse during which the count stays the same made none, so its
+// tree holds no refused text and no flagged construct.
+extern uint64_t QmkRefusedTextMarks;
 
 // Flags every construct (a statement, an entry, a paragraph of the first two
 // divisions) that holds an error node or a refused word of its own, that is

@@ -4,6 +4,7 @@
 #include "qmk/message.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/parser/parser_impl.h"
+#include "qmk/refused_text.h"
 
 QmkClauseCollector QmkConfigSectionCollector;
 QmkClauseCollector QmkSpecialNamesCollector;
@@ -78,7 +79,10 @@ bool IsWordToken(int kind) {
 
 void FlagWords(QmkTokenList& tokens, bool errorLeaf) {
   for (QmkToken* t : tokens)
-    if (IsWordToken(t->kind) || (errorLeaf && t->kind == PRESERVED_STRING)) t->refused = 1;
+    if (IsWordToken(t->kind) || (errorLeaf && t->kind == PRESERVED_STRING)) {
+      t->refused = 1;
+      QmkRefusedTextMarks++;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "qmk/message.h"
 #include "qmk/parser/clause_collector.h"
 #include "qmk/parser/parser_impl.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int QmkParserImpl::PlaceDataEntry(int level, QmkExpr* node, int holderOp) {
     // Its place in the record was lost with text before it: the entry stays
     // as written.
     node->SetHoldsRefusedText(true);
+    QmkRefusedTextMarks++;
   }
   if (levelDepth >= kMaxLevels) {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "Too many levels in record structure definition");

@@ -136,6 +136,8 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   *tree = nullptr;
   messageList = messages;
   int result = 0;
+  const uint64_t refusedMarks = QmkRefusedTextMarks;
+  refusedText = 0;
 
   if (!QmkParserCanParseDialects(&dialects)) {
     ParserError(MSG_SEVERE,
@@ -222,8 +224,12 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
         Progress("*");
       }
       if (nullArgs) QmkFillNullArgs(*tree);
-      // The constructs that hold refused text stay as written.
-      QmkMarkRefusedConstructs(*tree);
+      // The constructs that hold refused text stay as written. Only words
+      // flagged refused and error nodes make such a construct, so a parse
+      // that marked neither has none to flag (the walk still runs when walks
+      // are traced, so that the trace shows it).
+      refusedText = QmkRefusedTextMarks != refusedMarks;
+      if (refusedText || QmkWalkerTrace) QmkMarkRefusedConstructs(*tree);
       result = ResultLevel();
     }
   }

@@ -110,4 +110,8 @@ public:
   // main file and its copybooks); empty: none. Whether the last parse met it.
   VString watchText;
   int watchTextFound = 0;
+  // Whether the last parse marked text it refused (refused words, error
+  // nodes, entries flagged as left as written): without any, no construct
+  // of its tree is flagged.
+  int refusedText = 0;
 };

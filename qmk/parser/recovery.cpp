@@ -7,6 +7,7 @@
 #include "qmk/message.h"
 #include "qmk/parser/parser_impl.h"
 #include "qmk/process.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ VString MarkErrToken(QmkToken* token) {
   return token->text;
 }
 
-QmkExpr* NewErrorNode() { return new QmkExprOper(STMT__SYNTAX_ERROR, new QmkExprOper(EX_EXEC_TOKEN_LIST)); }
+QmkExpr* NewErrorNode() {
+  QmkRefusedTextMarks++;
+  return new QmkExprOper(STMT__SYNTAX_ERROR, new QmkExprOper(EX_EXEC_TOKEN_LIST));
+}
 
 // Whether node lies in the subtree of root (or is root).
 bool IsWithin(const QmkExpr* node, const QmkExpr* root) {
@@ -154,7 +158,10 @@ void QmkParserImpl::AttachErrTokens(QmkTokenList* list, int type) {
     if (!errTokenSink) return;
     for (QmkToken* token : *list) {
       MarkErrToken(token);
-      if (token->kind == PRESERVED_STRING) token->refused = 1;
+      if (token->kind == PRESERVED_STRING) {
+        token->refused = 1;
+        QmkRefusedTextMarks++;
+      }
     }
     errTokenSink->AppendList(*list);
     return;

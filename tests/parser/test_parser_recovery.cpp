@@ -187,3 +187,39 @@ TEST(RefusedConstructs, TheSmallestConstructAroundRefusedTextIsFlagged) {
 }
 
 }  // namespace
+
+// The parse tells whether it marked refused text (the conversions then warn
+// of its flagged constructs); a clean program gets no flagged construct and
+// says so, each kind of mark says otherwise.
+TEST(RefusedConstructs, TheParseTellsWhetherItMarkedRefusedText) {
+  const std::string head =
+      "       IDENTIFICATION DIVISION.\n"
+      "       PROGRAM-ID. T.\n"
+      "       DATA DIVISION.\n"
+      "       WORKING-STORAGE SECTION.\n";
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string procedure;
+    int refused;
+  };
+  const Case cases[] = {
+      {"clean", "       01  W            PIC X(5).\n", "           MOVE W TO W.\n", 0},
+      {"clause given twice", "       01  W            PIC X(5) PIC X(5).\n", "           MOVE W TO W.\n", 1},
+      {"syntax error", "       01  W            PIC X(5).\n", "           MOVE W TO TO W.\n", 1},
+      {"entry heading a record", "       01  W            PIC X(5).\n           MOVE W TO W.\n       02  V PIC X.\n",
+       "           MOVE W TO W.\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QmkParseRun run;
+    const QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_marks.cbl",
+                                                head + c.data + "       PROCEDURE DIVISION.\n" + c.procedure +
+                                                    "           STOP RUN.\n");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(run.parser.refusedText, c.refused);
+    std::vector<std::string> flagged;
+    CollectFlagged(tree, flagged);
+    EXPECT_EQ(flagged.empty(), c.refused == 0);
+  }
+}
