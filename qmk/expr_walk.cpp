@@ -37,8 +37,66 @@ void TraceLeave(const char* prefix, QmkExpr* node, int r) {
 
 }  // namespace
 
+namespace {
+
+// A child's result goes to its parent's frame: a stop ends the parent's
+// loop over its arguments, a revisit asks for the same argument again.
+void TakeChildResult(WalkFrame& parent, int r) {
+  parent.r = r;
+  if (r == QMK_WALK_STOP) {
+    parent.looping = false;
+    return;
+  }
+  if (r == QMK_WALK_REVISIT) parent.i--;
+  parent.i++;
+}
+
+// The paths of the plain walks in progress: a walk that a callback starts
+// goes on above the frames of the walk that called it, and takes them off
+// again before it returns, so that no walk allocates a list of its own.
+std::vector<WalkFrame> gPlainWalkPath;
+
+// WalkTheTree without trace lines and without the null-node mode, where an
+// argument is read straight from its slot.
+int PlainWalk(QmkExpr* node, void* context, QmkWalkerCallback callback) {
+  std::vector<WalkFrame>& path = gPlainWalkPath;
+  const size_t base = path.size();
+  {
+    const int r = callback(node, context);
+    path.push_back({node, 0, r, r == QMK_WALK_CONTINUE});
+  }
+  for (;;) {
+    WalkFrame& f = path.back();
+    if (f.looping) {
+      // The next present argument; the count is read anew, as the callback
+      // may have changed the node.
+      const int n = f.node->ArgCount();
+      QmkExpr* arg = nullptr;
+      for (; f.i < n; f.i++) {
+        const QmkArgSlot* slot = f.node->SlotInRange(f.i);
+        if (slot && (arg = slot->arg)) break;
+      }
+      if (arg) {
+        // The callback may start a walk of its own, which may move the
+        // frames: f is not used after it.
+        const int r = callback(arg, context);
+        path.push_back({arg, 0, r, r == QMK_WALK_CONTINUE});
+        continue;
+      }
+    }
+    // This node is done: its result goes to its parent.
+    const int r = f.r;
+    path.pop_back();
+    if (path.size() == base) return r;
+    TakeChildResult(path.back(), r);
+  }
+}
+
+}  // namespace
+
 int WalkTheTree(QmkExpr* node, void* context, QmkWalkerCallback callback) {
   if (!node) return QMK_WALK_SKIP;
+  if (!QmkWalkerTrace && !QmkNullNodeMode) return PlainWalk(node, context, callback);
   std::vector<WalkFrame> path;
   auto enter = [&](QmkExpr* n) {
     if (QmkWalkerTrace) TraceEnter("+++WalkTheTree: ", n);
@@ -62,14 +120,7 @@ int WalkTheTree(QmkExpr* node, void* context, QmkWalkerCallback callback) {
     if (QmkWalkerTrace) TraceLeave("---WalkTheTree: ", f.node, r);
     path.pop_back();
     if (path.empty()) return r;
-    WalkFrame& parent = path.back();
-    parent.r = r;
-    if (r == QMK_WALK_STOP) {
-      parent.looping = false;
-      continue;
-    }
-    if (r == QMK_WALK_REVISIT) parent.i--;
-    parent.i++;
+    TakeChildResult(path.back(), r);
   }
 }
 

@@ -220,6 +220,21 @@ TEST_F(ListWalkTest, WalkTheTreeReturnCodes) {
   WalkTheTree(tree, &replace, Record);
   EXPECT_EQ(replace.seen, (std::vector<int64_t>{-EX_LIST, 1, -STMT_LIST, 2, 3, 30, 4}));
   EXPECT_EQ(WalkTheTree(nullptr, &all, Record), 2);
+
+  // A callback that walks a deep tree of its own (whose path outgrows what
+  // the outer walk has used) and then lets the outer walk go on.
+  QmkExpr* deep = new QmkIntNumConst(7);
+  for (int i = 0; i < 500; i++) deep = new QmkExprOper(EX_LIST, deep);
+  Visit deepSeen{{}, [](QmkExpr*) { return 1; }};
+  Visit nested{{}, [&](QmkExpr* n) {
+                 if (n->Oper() == STMT_LIST) EXPECT_EQ(WalkTheTree(deep, &deepSeen, Record), 1);
+                 return 1;
+               }};
+  EXPECT_EQ(WalkTheTree(tree, &nested, Record), 1);
+  EXPECT_EQ(nested.seen, (std::vector<int64_t>{-EX_LIST, 1, -STMT_LIST, 2, 30, 4}));
+  ASSERT_EQ(deepSeen.seen.size(), 501u);
+  EXPECT_EQ(deepSeen.seen.back(), 7);
+  delete deep;
   delete tree;
 }
 
