@@ -11,7 +11,7 @@
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/clause_collector.h"
-#include "qmk/parser/driver.h"
+#include "qmk/parser/driver_loop.h"
 #include "qmk/parser/layout.h"
 #include "qmk/parser/slot_posn.h"
 #include "qmk/process.h"
@@ -169,7 +169,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     QmkGrammarFinalPosn = nullptr;
     StartSource();
     QmkDeletionWatch = &errNode;
-    const int r = QmkGrammarParse(*grammarTables, *this);
+    const int r = QmkGrammarParseWith(*grammarTables, *this);
     // An error node that no error rule placed (the parse gave up first) is
     // deleted; one that was placed belongs to its parent, which may be an
     // entry of a collector cleared below, so it is forgotten first.

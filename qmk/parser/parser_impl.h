@@ -42,6 +42,26 @@ public:
   virtual void UnGetToken(QmkTokenHolder* holder) = 0;
 };
 
+// Every reduction hands the driver a new list and takes the lists of its
+// terms, which it leaves empty: a few of those are kept and handed out again,
+// which saves a free and an allocation of cold memory per reduction. An empty
+// list is the same as a new one; anyone may delete one handed out.
+struct QmkSpareLists {
+  static constexpr int kCount = 32;
+  QmkTokenList* lists[kCount];
+  int count;
+  QmkTokenList* Take() { return count > 0 ? lists[--count] : new QmkTokenList; }
+  // Takes an emptied list (or null).
+  void Give(QmkTokenList* list) {
+    if (!list) return;
+    if (count < kCount)
+      lists[count++] = list;
+    else
+      delete list;
+  }
+};
+extern QmkSpareLists QmkReductionLists;
+
 class QmkParserImpl : public QmkParser, public QmkGrammarClient {
 public:
   static constexpr int kProgramStackSize = 20;  // the root and at most 19 open programs
@@ -66,23 +86,61 @@ public:
   void AttachErrTokens(QmkTokenList* list, int type);
 
   // --- The grammar client
-  int yylex() override;
-  void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth, int lookahead,
-               QmkTokenList** lookaheadPosn, QmkGrammarValue value) override;
-  void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) override;
-  void QmkDiscardValue(QmkGrammarValue value, int reason) override;
-  void QmkDiscardPosn(QmkTokenList* posn, int reason) override;
-  QmkExpr* GenErrNode() override;
-  void QmkRecoveryStart() override;
+  int yylex() final;
+  // The driver calls it at every reduction: the common case, where no term's
+  // list holds a token, is handled in line (rdc_posn.cpp has the rest).
+  __attribute__((always_inline)) void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth, int lookahead,
+               QmkTokenList** lookaheadPosn, QmkGrammarValue value) final {
+    (void)depth;
+    (void)lookahead;
+    (void)lookaheadPosn;
+    if (QmkParserSkipPosn) {
+      SkipReductionPosn(out);
+      return;
+    }
+    // The first term with a list, and the first with a token.
+    int first = 0;
+    while (first < n && !posns[first]) first++;
+    int full = first;
+    while (full < n && (!posns[full] || posns[full]->IsEmpty())) full++;
+    if (full < n) {
+      SpreadReductionPosn(out, posns, values, n, first, value);
+      return;
+    }
+    // Nothing to distribute: the first list is the reduction's, as an empty
+    // one taken afresh would be; the other (empty) lists are dropped.
+    *out = first < n ? posns[first] : QmkReductionLists.Take();
+    for (int j = first; j < n; j++) {
+      if (j != first) QmkReductionLists.Give(posns[j]);
+      posns[j] = nullptr;
+    }
+    if (debugPosnTrace) TraceNothingToReduce(n);
+  }
+  // RdcPosn after an error rule: a new list, the terms' lists left to the driver.
+  __attribute__((noinline)) void SkipReductionPosn(QmkTokenList** out);
+  // RdcPosn when a term's list holds a token (first: the first term with a list).
+  __attribute__((noinline)) void SpreadReductionPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int first,
+                                                     QmkGrammarValue value);
+  __attribute__((noinline)) void TraceNothingToReduce(int n);
+  void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) final;
+  void QmkDiscardValue(QmkGrammarValue value, int reason) final;
+  void QmkDiscardPosn(QmkTokenList* posn, int reason) final;
+  QmkExpr* GenErrNode() final;
+  void QmkRecoveryStart() final;
   // Refuses a construct nested deeper than the tree may be (kQmkMaxTreeHeight).
-  bool AcceptReduced(QmkGrammarValue value) override;
+  bool AcceptReduced(QmkGrammarValue value) final {
+    const QmkExpr* node = value.Node();
+    return !node || node->Height() <= kQmkMaxTreeHeight || RefuseTooHigh(node);
+  }
+  // Reports the construct that passes the height limit; returns false.
+  __attribute__((noinline)) bool RefuseTooHigh(const QmkExpr* node);
   // COPY and REPLACE markers where the grammar has no place for them
   // (marker_text.cpp).
-  bool IsTransparentMarker(int kind) const override;
-  void AbsorbMarker(QmkGrammarValue value, QmkTokenList* posn, QmkTokenList* next) override;
+  bool IsTransparentMarker(int kind) const final;
+  void AbsorbMarker(QmkGrammarValue value, QmkTokenList* posn, QmkTokenList* next) final;
   // A user word read as text while the name lookup was off, read again with
   // the lookup on: its symbol-table element and kind.
-  int ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) override;
+  int ReadLookaheadAgain(int kind, QmkGrammarValue* value, QmkTokenList** posn) final;
   // The symbol-table element of a user word (in *value) and the kind the
   // grammar gets for it: that of its name category, or kind.
   int LookUpWord(const VString& text, int kind, QmkExpr** value);

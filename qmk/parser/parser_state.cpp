@@ -102,22 +102,4 @@ int yyGrowLookahead() {
   return 0;
 }
 
-int yyNextToken() {
-  QmkLookaheadQueue& q = yyLookahead;
-  if (q.readIx < q.fillEnd) {
-    yylval = q.values[q.readIx];
-    yyposn = q.posns[q.readIx];
-    return q.kinds[q.readIx++];
-  }
-  const bool record = yyCurrentState && yyCurrentState->saved;
-  if (record && q.readIx >= q.capacity) yyGrowLookahead();
-  int kind = yyActiveClient->yylex();
-  if (kind < 0) kind = 0;
-  if (record) {
-    q.kinds[q.readIx] = kind;
-    q.values[q.readIx] = yylval;
-    q.posns[q.readIx] = yyposn;
-    q.fillEnd = ++q.readIx;
-  }
-  return kind;
-}
+int yyNextToken() { return yyNextTokenFrom(*yyActiveClient); }

@@ -104,6 +104,29 @@ extern QmkGrammarClient* yyActiveClient;
 // otherwise the token function's own. A negative kind is taken as 0.
 int yyNextToken();
 
+// yyNextToken with the token function of client, the active client (a
+// template, so that a client of a known class is called directly).
+template <class Client>
+inline int yyNextTokenFrom(Client& client) {
+  QmkLookaheadQueue& q = yyLookahead;
+  if (q.readIx < q.fillEnd) {
+    yylval = q.values[q.readIx];
+    yyposn = q.posns[q.readIx];
+    return q.kinds[q.readIx++];
+  }
+  const bool record = yyCurrentState && yyCurrentState->saved;
+  if (record && q.readIx >= q.capacity) yyGrowLookahead();
+  int kind = client.yylex();
+  if (kind < 0) kind = 0;
+  if (record) {
+    q.kinds[q.readIx] = kind;
+    q.values[q.readIx] = yylval;
+    q.posns[q.readIx] = yyposn;
+    q.fillEnd = ++q.readIx;
+  }
+  return kind;
+}
+
 // Deletes the node that the variable holds, if any, and sets it to null.
 // (A template, so that the node class need only be complete where it is used.)
 template <class Node>

@@ -11,25 +11,6 @@
 
 namespace {
 
-// Every reduction hands the driver a new list and takes the lists of its
-// terms, which it leaves empty: a few of those are kept and handed out again,
-// which saves a free and an allocation of cold memory per reduction. An empty
-// list is the same as a new one; anyone may delete one handed out.
-constexpr int kSpareLists = 32;
-QmkTokenList* gSpareLists[kSpareLists];
-int gSpareCount = 0;
-
-QmkTokenList* NewReductionList() { return gSpareCount > 0 ? gSpareLists[--gSpareCount] : new QmkTokenList; }
-
-// Takes an emptied list (or null).
-inline void DropReductionList(QmkTokenList* list) {
-  if (!list) return;
-  if (gSpareCount < kSpareLists)
-    gSpareLists[gSpareCount++] = list;
-  else
-    delete list;
-}
-
 // The slot of rule (below its first m slots) that holds term: the node and
 // the slot index, at rule's level or one level below; null when none does.
 // A node has one parent, so the search over the slots comes down to the
@@ -57,36 +38,25 @@ QmkArgSlot* FindTermSlot(QmkExpr* rule, QmkExpr* term, int m, int* index, int* i
 
 }  // namespace
 
+QmkSpareLists QmkReductionLists = {};
+
 void QmkFreeSpareReductionLists() {
-  while (gSpareCount > 0) delete gSpareLists[--gSpareCount];
+  while (QmkReductionLists.count > 0) delete QmkReductionLists.lists[--QmkReductionLists.count];
 }
 
-void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int /*depth*/,
-                            int /*lookahead*/, QmkTokenList** /*lookaheadPosn*/, QmkGrammarValue value) {
+void QmkParserImpl::SkipReductionPosn(QmkTokenList** out) {
+  *out = QmkReductionLists.Take();
+  QmkParserSkipPosn = 0;
+  if (debugPosnTrace) *QmkTraceStream << "@@@RdcPosn: error -- no reduce\n";
+}
+
+void QmkParserImpl::TraceNothingToReduce(int n) {
+  *QmkTraceStream << "@@@RdcPosn: Nothing to reduce: term_no=" << n << '\n';
+}
+
+void QmkParserImpl::SpreadReductionPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n,
+                                        int first, QmkGrammarValue value) {
   std::ostream& trace = *QmkTraceStream;
-  if (QmkParserSkipPosn) {
-    *out = NewReductionList();
-    QmkParserSkipPosn = 0;
-    if (debugPosnTrace) trace << "@@@RdcPosn: error -- no reduce\n";
-    return;
-  }
-  // The first term with a list: its list is the reduction's, as an empty one
-  // taken afresh would be (the tokens in it come first anyway).
-  int first = 0;
-  while (first < n && !posns[first]) first++;
-  int full = first;
-  while (full < n && (!posns[full] || posns[full]->IsEmpty())) full++;
-  if (full == n) {
-    // Nothing to distribute: the terms' lists are all empty.
-    QmkTokenList* collected = first < n ? posns[first] : NewReductionList();
-    *out = collected;
-    for (int j = first; j < n; j++) {
-      if (j != first) DropReductionList(posns[j]);
-      posns[j] = nullptr;
-    }
-    if (debugPosnTrace) trace << "@@@RdcPosn: Nothing to reduce: term_no=" << n << '\n';
-    return;
-  }
   QmkTokenList* collected = posns[first];
   *out = collected;
   QmkExpr* rule = value.Node();
@@ -99,7 +69,7 @@ void QmkParserImpl::RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammar
     if (!posns[j]) continue;
     if (j != first) {
       collected->AppendList(*posns[j]);
-      DropReductionList(posns[j]);
+      QmkReductionLists.Give(posns[j]);
     }
     posns[j] = nullptr;
     QmkExpr* term = values[j].Node();

@@ -103,9 +103,7 @@ void QmkParserImpl::QmkRecoveryStart() {
   if (debugParserTrace) *QmkTraceStream << "  QmkRecoveryStart: new err_node\n";
 }
 
-bool QmkParserImpl::AcceptReduced(QmkGrammarValue value) {
-  const QmkExpr* node = value.Node();
-  if (!node || node->Height() <= kQmkMaxTreeHeight) return true;
+bool QmkParserImpl::RefuseTooHigh(const QmkExpr* node) {
   // The message goes to the smallest construct that passes the limit: down
   // the highest branch, as long as it is too high.
   const QmkExpr* at = node;
