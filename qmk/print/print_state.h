@@ -73,6 +73,9 @@ void GenPuts(const char* text, int originState, int measure);
 void GenPuts(const VString& text, int originState, int measure);
 // GenPutc for each of the n characters of text.
 void GenPutRun(const char* text, int n, int originState, int measure);
+// GenPutRun in the measuring pass of n characters none of which is a line
+// break (plain template text).
+void GenMeasureRun(int n, int originState);
 // GenPutc(' ') until the output reaches column.
 void GenPadTo(int column, int originState);
 // Before the first character of a word of n characters printed from the

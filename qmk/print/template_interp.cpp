@@ -473,10 +473,12 @@ int TemplateRun::Interpret(const char* p) {
       // would come here in turn and be written the same way.
       int n = 1;
       while (IsPlainText(p[n])) n++;
-      if (n == 1)
+      if (measure_)
+        GenMeasureRun(n, origin_);
+      else if (n == 1)
         PutText(static_cast<unsigned char>(c));
       else
-        GenPutRun(p, n, origin_, measure_);
+        GenPutRun(p, n, origin_, 0);
       p += n - 1;
       continue;
     }
