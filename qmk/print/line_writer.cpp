@@ -109,14 +109,12 @@ void QmkExpr::AddError(int kind, const VString& text) {
 // ---------------------------------------------------------------------------
 // Output marks
 
-void MarkOutputBegin(QmkExpr* node) {
-  if (!g_printer || !g_printer->markOutput) return;
+void RecordOutputBegin(QmkExpr* node) {
   node->genPosn.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
   node->genPosn.end = (node->genPosn.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
 }
 
-void MarkOutputEnd(QmkExpr* node) {
-  if (!g_printer || !g_printer->markOutput) return;
+void RecordOutputEnd(QmkExpr* node) {
   node->genPosn.end = (node->genPosn.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
 }
 
