@@ -133,6 +133,17 @@ const int QmkDefaultGenTableSize = sizeof QmkDefaultGenTable / sizeof QmkDefault
 // ---------------------------------------------------------------------------
 // Lookup and build
 
+namespace {
+
+// The report of a node without a template, kept out of the lookup that every
+// print of a node makes.
+[[gnu::noinline, gnu::cold]] int ReportNoTemplate(QmkExpr* node, int op) {
+  node->AddPError(MSG_ERR, VFormat("PrettyPrint: cannot find operation %s in the table", QmkOperName(op)));
+  return 42;
+}
+
+}  // namespace
+
 int FindCGentry(const QmkCGentry*& entry, QmkExpr* node) {
   entry = nullptr;
   const int op = node->Oper();
@@ -145,8 +156,7 @@ int FindCGentry(const QmkCGentry*& entry, QmkExpr* node) {
       }
     }
   }
-  node->AddPError(MSG_ERR, VFormat("PrettyPrint: cannot find operation %s in the table", QmkOperName(op)));
-  return 42;
+  return ReportNoTemplate(node, op);
 }
 
 namespace {

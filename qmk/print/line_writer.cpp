@@ -109,14 +109,12 @@ void QmkExpr::AddError(int kind, const VString& text) {
 // ---------------------------------------------------------------------------
 // Output marks
 
-void MarkOutputBegin(QmkExpr* node) {
-  if (!g_printer || !g_printer->markOutput) return;
+void RecordOutputBegin(QmkExpr* node) {
   node->genPosn.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
   node->genPosn.end = (node->genPosn.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
 }
 
-void MarkOutputEnd(QmkExpr* node) {
-  if (!g_printer || !g_printer->markOutput) return;
+void RecordOutputEnd(QmkExpr* node) {
   node->genPosn.end = (node->genPosn.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
 }
 
@@ -209,25 +207,31 @@ void TakeBackBlanks(int n) {
 }
 
 // n characters, none a line break or a tab, that LinePutc would write one by
-// one at columns before the right margin: nothing of them is dropped from the
-// identification area and each only goes out and moves the column, so they
-// go out at once.
-void PutInLine(const char* text, int n) {
+// one at columns before the right margin, the last blanks of them blanks:
+// nothing of them is dropped from the identification area and each only goes
+// out and moves the column, so they go out at once. The character in front
+// of the trailing blanks is not a blank, so the line holds text from here on
+// exactly when not all of them are blanks.
+void PutInLine(const char* text, int n, int blanks) {
   if (std::ostream* os = CurrentStream()) {
-    int blanks = 0;
-    while (blanks < n && text[n - 1 - blanks] == ' ') blanks++;
     if (blanks < n) {
       ReleaseHeldBlanks();
       WriteToStream(*os, text, n - blanks);
     }
     if (blanks > 0) HoldBlanks(os, blanks);
   }
-  if (!g_line_has_text)
-    for (int i = 0; i < n && !g_line_has_text; i++) g_line_has_text = text[i] != ' ';
+  if (blanks < n) g_line_has_text = true;
   g_out_count += n;
   g_xpos += n;
   g_last_char = text[n - 1];
   g_last_src_posn.Clear();
+}
+
+// PutInLine of text whose trailing blanks are counted here.
+void PutInLine(const char* text, int n) {
+  int blanks = 0;
+  while (blanks < n && text[n - 1 - blanks] == ' ') blanks++;
+  PutInLine(text, n, blanks);
 }
 
 // How many of the first characters of text (at most n, up to a NUL)
@@ -273,7 +277,10 @@ int WordColumn(int level, int n) {
 }
 
 void PutBlanks(int n) {
-  for (; n > 0; n -= kSpaceRun) PutInLine(kSpaces, n < kSpaceRun ? n : kSpaceRun);
+  for (; n > 0; n -= kSpaceRun) {
+    const int k = n < kSpaceRun ? n : kSpaceRun;
+    PutInLine(kSpaces, k, k);
+  }
 }
 
 }  // namespace
@@ -318,7 +325,7 @@ void GenPutc(int c, int originState, int measure) {
     int n = GetIndentColumn(g_xs);
     if (n <= g_right_margin) {
       // Each blank lands before the margin: MarginPutc would only pass it on.
-      for (; n > 0; n -= kSpaceRun) PutInLine(kSpaces, n < kSpaceRun ? n : kSpaceRun);
+      PutBlanks(n);
     } else {
       for (; n > 0; n--) MarginPutc(' ', 0);
     }
@@ -359,21 +366,33 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
   while (i < n) {
     // A word is placed as a whole (GenPlaceWord) before its first
     // character goes out, so a stretch ends where the next word begins.
-    int word = i;
-    while (word < n && !EndsWord(text[word])) word++;
-    if (word > i && (i > 0 ? text[i - 1] == ' ' : g_xpos == 0 || g_last_char == ' '))
-      GenPlaceWord(word - i, originState);
-    while (word < n && text[word] == ' ') word++;
-    const int k = g_xpos > 0 ? std::min(InLineRun(text + i, n - i), word - i) : 0;
+    int wordEnd = i;
+    while (wordEnd < n && !EndsWord(text[wordEnd])) wordEnd++;
+    if (wordEnd > i && (i > 0 ? text[i - 1] == ' ' : g_xpos == 0 || g_last_char == ' '))
+      GenPlaceWord(wordEnd - i, originState);
+    int end = wordEnd;
+    while (end < n && text[end] == ' ') end++;
+    // The stretch from i to end holds no line break, tab or NUL: the word's
+    // characters, then blanks. As much of it as fits before the margin goes
+    // out at once.
+    const int room = g_right_margin - g_xpos;
+    const int k = g_xpos > 0 && room > 0 ? std::min(end - i, room) : 0;
     if (k == 0) {
       GenPutc(static_cast<unsigned char>(text[i]), originState, 0);
       i++;
       continue;
     }
     if (originState == 0) gen_gen = 1;
-    PutInLine(text + i, k);
+    PutInLine(text + i, k, std::max(0, k - (wordEnd - i)));
     i += k;
   }
+}
+
+// GenPutRun of plain template text in the measuring pass: no line break in
+// it, so each character counts.
+void GenMeasureRun(int n, int originState) {
+  g_xpos += n;
+  if (n > 0 && originState == 0) gen_gen = 1;
 }
 
 // ---------------------------------------------------------------------------

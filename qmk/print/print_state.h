@@ -73,6 +73,9 @@ void GenPuts(const char* text, int originState, int measure);
 void GenPuts(const VString& text, int originState, int measure);
 // GenPutc for each of the n characters of text.
 void GenPutRun(const char* text, int n, int originState, int measure);
+// GenPutRun in the measuring pass of n characters none of which is a line
+// break (plain template text).
+void GenMeasureRun(int n, int originState);
 // GenPutc(' ') until the output reaches column.
 void GenPadTo(int column, int originState);
 // Before the first character of a word of n characters printed from the
@@ -103,9 +106,16 @@ void RawPuts(const char* text);
 void Putc(int c);
 // One comment line; the first character of text is the indicator.
 void PrintComment(const VString& text);
-// Generated-output positions of the node (nothing while mark-output is off).
-void MarkOutputBegin(QmkExpr* node);
-void MarkOutputEnd(QmkExpr* node);
+// Generated-output positions of the node (nothing while mark-output is off,
+// which is asked on the spot).
+void RecordOutputBegin(QmkExpr* node);
+void RecordOutputEnd(QmkExpr* node);
+inline void MarkOutputBegin(QmkExpr* node) {
+  if (g_printer && g_printer->markOutput) RecordOutputBegin(node);
+}
+inline void MarkOutputEnd(QmkExpr* node) {
+  if (g_printer && g_printer->markOutput) RecordOutputEnd(node);
+}
 // A failure of the print of g_print_node, reported with that node's position
 // (QmkExpr::AddPError); without a node, as QmkExpr::AddError.
 void AddPrintError(int kind, const VString& text);
@@ -213,8 +223,17 @@ bool QmkTokenFitsOutput(const QmkToken* t);
 // to kept text (an EXEC block of another subsystem, an error node), whose
 // preserved words it writes. Printed from the templates (fromSource 0), a
 // word the parse refused is written wherever it stands. 0 or an error code.
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate = false,
-                 bool keptText = false);
+// Most lists in front of an argument are empty: nothing to write, and the
+// line goes on; that is answered on the spot.
+int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText);
+inline int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate = false,
+                        bool keptText = false) {
+  if (list.IsEmpty()) {
+    if (endsLine) *endsLine = 0;
+    return 0;
+  }
+  return SrcPrintTokens(list, fromSource, endsLine, ofTemplate, keptText);
+}
 // Kept text printed from the templates (the words of an EXEC block of
 // another subsystem or of an error node, a refused clause): each word with
 // the blanks in front of it as read, each source line of the text on an

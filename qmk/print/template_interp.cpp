@@ -152,8 +152,11 @@ public:
         breakRequested_(breakRequested != 0),
         wholeTemplate_(printHeadTokens != 0),
         origin_(node->OriginState()),
-        pieceBase_(static_cast<uint32_t>(g_piece_lengths.size())) {}
-  ~TemplateRun() { g_piece_lengths.resize(pieceBase_); }
+        pieceBase_(measure ? static_cast<uint32_t>(g_piece_lengths.size()) : 0) {}
+  // Only measuring runs add pieces.
+  ~TemplateRun() {
+    if (measure_) g_piece_lengths.resize(pieceBase_);
+  }
   TemplateRun(const TemplateRun&) = delete;
   TemplateRun& operator=(const TemplateRun&) = delete;
 
@@ -180,18 +183,24 @@ private:
   }
   // The slot records and argument nodes of the first slots, fetched ahead
   // (PrefetchNode).
+  // The loads of the slot records do not wait for one another, so one loop
+  // that reads each record and fetches what it points to overlaps them as
+  // well.
   [[gnu::always_inline]] void PrefetchArgs() const {
     const int n = ArgCount() < kPrefetchSlots ? ArgCount() : kPrefetchSlots;
-    for (int i = 0; i < n; i++) __builtin_prefetch(node_->SlotInRange(i));
     // The printing pass of a whole template also reads the tokens in front
     // of the arguments.
-    const bool tokensRead = Printing() && wholeTemplate_;
-    for (int i = 0; i < n; i++) {
-      const QmkArgSlot* slot = node_->SlotInRange(i);
-      if (!slot) continue;
-      if (slot->arg) PrefetchNode(slot->arg);
-      if (tokensRead && slot->headTokens.First()) __builtin_prefetch(slot->headTokens.First());
+    if (Printing() && wholeTemplate_) {
+      for (int i = 0; i < n; i++) {
+        const QmkArgSlot* slot = node_->SlotInRange(i);
+        if (!slot) continue;
+        if (slot->arg) PrefetchNode(slot->arg);
+        if (const QmkToken* t = slot->headTokens.First()) __builtin_prefetch(t);
+      }
+      return;
     }
+    for (int i = 0; i < n; i++)
+      if (const QmkArgSlot* slot = node_->SlotInRange(i); slot && slot->arg) PrefetchNode(slot->arg);
   }
   // Closes the current piece in the measuring pass.
   void ClosePiece();
@@ -199,8 +208,12 @@ private:
   void Decide();
   int PrintHeadTokens();
   void FindLastPresentArg(const char* tmpl, bool knownWithoutTail);
-  int PrintOwnComments();
-  int AfterArgument(int i);
+  // The node's own comments once, in the printing pass of a whole template.
+  int PrintOwnComments() { return ownTokensDone_ || !Printing() || !wholeTemplate_ ? 0 : WriteOwnComments(); }
+  int WriteOwnComments();
+  // After argument i was printed: behind the last argument present come the
+  // node's own comments.
+  int AfterArgument(int i) { return i == lastPresentArg_ ? PrintOwnComments() : 0; }
   int PrintArgument(int i);
   int DoArgument(const char*& p);
   int DoConditional(const char*& p);
@@ -300,8 +313,7 @@ void TemplateRun::FindLastPresentArg(const char* tmpl, bool knownWithoutTail) {
     if (const QmkExpr* arg = ArgAt(i); arg && arg->Oper() != NULL_NODE) lastPresentArg_ = i;
 }
 
-int TemplateRun::PrintOwnComments() {
-  if (ownTokensDone_ || !Printing() || !wholeTemplate_) return 0;
+int TemplateRun::WriteOwnComments() {
   ownTokensDone_ = true;
   const QmkTokenList& own = node_->OwnTokens();
   if (!HoldsOwnTextKept(own)) return 0;
@@ -310,10 +322,6 @@ int TemplateRun::PrintOwnComments() {
     if (IsOwnTextKept(t)) only.Append(t->Copy());
   return SrcPrintText(only, 0, nullptr, true);
 }
-
-// After argument i was printed: behind the last argument present come the
-// node's own comments.
-int TemplateRun::AfterArgument(int i) { return i == lastPresentArg_ ? PrintOwnComments() : 0; }
 
 void TemplateRun::PutText(int c) {
   c &= 0xFF;
@@ -473,10 +481,12 @@ int TemplateRun::Interpret(const char* p) {
       // would come here in turn and be written the same way.
       int n = 1;
       while (IsPlainText(p[n])) n++;
-      if (n == 1)
+      if (measure_)
+        GenMeasureRun(n, origin_);
+      else if (n == 1)
         PutText(static_cast<unsigned char>(c));
       else
-        GenPutRun(p, n, origin_, measure_);
+        GenPutRun(p, n, origin_, 0);
       p += n - 1;
       continue;
     }

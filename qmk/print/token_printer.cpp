@@ -303,13 +303,8 @@ void SrcReplacementBegin(const QmkExpr* tree) {
 
 void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
 
-int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
-  // Most lists in front of an argument are empty: nothing to write, and the
-  // line goes on.
-  if (list.IsEmpty()) {
-    if (endsLine) *endsLine = 0;
-    return 0;
-  }
+// A list that is not empty (SrcPrintText).
+int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
   int ends = 0;
   int rc = 0;
   const QmkPrettyPrinter* printer = g_printer;
