@@ -64,11 +64,17 @@ public:
 
 private:
   friend class QmkTokenList;
-  QmkToken* next_ = nullptr;  // the list that owns the token links through it
+  // The list that owns the token links through it: the next token, and for
+  // the last one the first, tagged (QmkTokenList). Null outside a list.
+  QmkToken* next_ = nullptr;
 };
 
 // Owning list of tokens, in order. Operations that take a token or a list take
 // it over (the given list is emptied). Appending and prepending are constant time.
+//
+// A list is one pointer, to its last token, which links back to the first
+// with the low bit of its link set: every node, slot and holder has a list,
+// mostly empty, and the second pointer would cost each of them 8 bytes.
 class QmkTokenList {
 public:
   QmkTokenList() = default;
@@ -85,13 +91,13 @@ public:
 
   // Most lists a tree deletes are empty: only a non-empty one makes a call.
   void Clear() {
-    if (head_) DeleteTokens();
-    tail_ = nullptr;
+    if (tail_) DeleteTokens();
   }
-  bool IsEmpty() const { return head_ == nullptr; }
+  bool IsEmpty() const { return tail_ == nullptr; }
   int Count() const;
-  QmkToken* First() const { return head_; }
-  static QmkToken* Next(const QmkToken* t) { return t->next_; }
+  QmkToken* First() const { return tail_ ? Untagged(tail_->next_) : nullptr; }
+  // Null after the last token (its link is tagged) and for a token in no list.
+  static QmkToken* Next(const QmkToken* t) { return IsTagged(t->next_) ? nullptr : t->next_; }
 
   void Append(QmkToken* token);
   void Prepend(QmkToken* token);
@@ -130,29 +136,39 @@ public:
   private:
     QmkToken* t_;
   };
-  Iterator begin() const { return Iterator(head_); }
+  Iterator begin() const { return Iterator(First()); }
   Iterator end() const { return Iterator(nullptr); }
 
 private:
+  static bool IsTagged(const QmkToken* link) { return (reinterpret_cast<std::uintptr_t>(link) & 1) != 0; }
+  static QmkToken* Tagged(QmkToken* first) {
+    return reinterpret_cast<QmkToken*>(reinterpret_cast<std::uintptr_t>(first) | 1);
+  }
+  static QmkToken* Untagged(QmkToken* link) {
+    return reinterpret_cast<QmkToken*>(reinterpret_cast<std::uintptr_t>(link) & ~std::uintptr_t{1});
+  }
   void DeleteTokens();
 
-  QmkToken* head_ = nullptr;
-  QmkToken* tail_ = nullptr;
+  QmkToken* tail_ = nullptr;  // the last token; null when empty
 };
 
 template <class Pred>
 void QmkTokenList::RemoveIf(Pred pred) {
-  QmkToken** link = &head_;
+  QmkToken* first = nullptr;
+  QmkToken** link = &first;
   QmkToken* last = nullptr;
-  while (QmkToken* t = *link) {
+  for (QmkToken* t = First(); t;) {
+    QmkToken* next = Next(t);
     if (pred(t)) {
-      *link = t->next_;
       delete t;
     } else {
-      last = t;
+      *link = t;
       link = &t->next_;
+      last = t;
     }
+    t = next;
   }
+  if (last) last->next_ = Tagged(first);
   tail_ = last;
 }
 
