@@ -16,6 +16,7 @@ static_assert(sizeof(QmkTokenList) == sizeof(void*), "a token list is one pointe
 static_assert(sizeof(QmkNullExpr) <= 64, "a null placeholder stays a 64-byte block");
 static_assert(sizeof(QmkExprOper) <= 96, "an operation node stays a 96-byte block");
 static_assert(sizeof(QmkArgSlot) <= 24, "an argument slot stays within 24 bytes");
+static_assert(QmkPoolFits<QmkExprOper> && QmkPoolFits<QmkArgSlot> && QmkPoolFits<QmkArgSlot*>);
 
 int32_t QmkNodeCounter = 0;
 uint64_t QmkTreeEdits = 0;

@@ -13,8 +13,9 @@
 #include "qmk/tic.h"
 #include "qmk/word_index.h"
 
-static_assert(sizeof(QmkToken) <= 48, "a token stays one 48-byte pool block");
+static_assert(sizeof(QmkToken) <= 40, "a token stays one 40-byte pool block");
 static_assert(sizeof(QmkTokenHolder) <= 16, "a token holder stays one 16-byte pool block");
+static_assert(QmkPoolFits<QmkToken> && QmkPoolFits<QmkTokenHolder> && QmkPoolFits<QmkTokenList>);
 
 bool QmkTokenPoolEnabled() { return QMK_BLOCK_POOL != 0; }
 

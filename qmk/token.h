@@ -14,7 +14,7 @@
 class QmkTokenList;
 
 // No class derives from it, so it has no virtual table: a token is one
-// 48-byte pool block, and a list deletes its tokens without virtual calls.
+// 40-byte pool block, and a list deletes its tokens without virtual calls.
 class QmkToken final {
 public:
   // What put the token in the place of the source text it stands for: the
@@ -23,20 +23,22 @@ public:
   // phrase where the COPY statement is not part of the output.
   enum QmkReplacedBy : uint8_t { kNotReplaced = 0, kByReplace = 1, kByCopyReplacing = 2 };
 
+  // First, so that the next three fields lie in the 6 bytes of padding
+  // behind its length.
+  [[no_unique_address]] VString text;
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
-  uint8_t replaced = kNotReplaced;  // QmkReplacedBy (in the padding behind kind)
+  uint8_t replaced = kNotReplaced;  // QmkReplacedBy
   // A word of text that the parse refused (a clause given twice, an option
   // its command does not take, what error recovery kept outside an error
   // node): no node writes it, so a print from the templates writes its text
-  // where it stands (in the padding too).
+  // where it stands.
   uint8_t refused = 0;
-  VString text;
   QmkTxtPosnRange range;
 
   QmkToken() = default;
-  QmkToken(int kind_, const VString& text_) : kind(static_cast<int16_t>(kind_)), text(text_) {}
+  QmkToken(int kind_, const VString& text_) : text(text_), kind(static_cast<int16_t>(kind_)) {}
   QmkToken(int kind_, const VString& text_, const QmkTxtPosnRange& range_)
-      : kind(static_cast<int16_t>(kind_)), text(text_), range(range_) {}
+      : text(text_), kind(static_cast<int16_t>(kind_)), range(range_) {}
   QmkToken(const QmkToken&) = delete;
   QmkToken& operator=(const QmkToken&) = delete;
   ~QmkToken() = default;

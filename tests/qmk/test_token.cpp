@@ -360,8 +360,11 @@ TEST(BlockPool, BlocksHoldTheirSizeAndAreReused) {
   if (!QmkTokenPoolEnabled()) return;  // the sanitizer builds use the heap
   void* a = QmkPoolTake(40);
   QmkPoolGive(a, 40);
-  EXPECT_EQ(QmkPoolTake(33), a);  // same 48-byte class
+  EXPECT_EQ(QmkPoolTake(33), a);  // same 40-byte class
   QmkPoolGive(a, 33);
+  void* b = QmkPoolTake(41);  // the next class
+  EXPECT_NE(b, a);
+  QmkPoolGive(b, 41);
 }
 
 // Blocks given back in any order, one by one or as a tree deleted whole, are
