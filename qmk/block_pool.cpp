@@ -1,4 +1,4 @@
-// The block pools: per 16-byte size class a free list, and chunks with a bit
+// The block pools: per 8-byte size class a free list, and chunks with a bit
 // map whose free blocks go on the free list in address order.
 #include "qmk/block_pool.h"
 
@@ -73,13 +73,7 @@ void AddChunk(QmkPoolClass& c) {
 
 int QmkPoolBulk = 0;
 
-#define QMK_POOL_CLASS {nullptr, nullptr, 0, 0, nullptr, 0, 0}
-static_assert(kQmkPoolClasses == 16, "one initialiser per size class");
-constinit QmkPoolClass QmkPoolClasses[kQmkPoolClasses] = {
-    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS,
-    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS,
-    QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS, QMK_POOL_CLASS};
-#undef QMK_POOL_CLASS
+constinit QmkPoolClass QmkPoolClasses[kQmkPoolClasses] = {};
 
 void* QmkPoolRefill(QmkPoolClass& c) {
   bool filled = false;

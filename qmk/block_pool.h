@@ -1,13 +1,15 @@
 // Recycled storage for the small objects that a parse makes and drops by the
 // hundred thousand: tokens, token holders, tree nodes, argument slots, slot
-// arrays and short texts. Blocks come in size classes of 16 bytes up to
-// kQmkPoolMaxBlock; larger requests go to the global heap.
+// arrays and short texts. Blocks come in size classes of 8 bytes up to
+// kQmkPoolMaxBlock; larger requests go to the global heap. A block is only
+// 8-byte aligned: no type kept in the pools asks for more (each asserts it,
+// QmkPoolFits), and the records of 24, 40 or 88 bytes do not round up to 16.
 //
 // Each class carves its blocks from chunks of kQmkPoolChunk bytes that are
 // never given back (the pools live as long as the process, so objects may be
 // deleted during static destruction). The chunks come from grants of
 // kQmkPoolGrant bytes, aligned to their size, whose first chunk holds the bit
-// maps of the others side by side: one bit per 16-byte granule, set where a
+// maps of the others side by side: one bit per 8-byte granule, set where a
 // free block starts.
 //
 // A block given back goes on its class's free list and is the next one taken:
@@ -41,14 +43,18 @@
 #endif
 
 constexpr std::size_t kQmkPoolMaxBlock = 256;
-constexpr std::size_t kQmkPoolGrain = 16;
+constexpr std::size_t kQmkPoolGrain = 8;
 constexpr std::size_t kQmkPoolClasses = kQmkPoolMaxBlock / kQmkPoolGrain;
 constexpr std::size_t kQmkPoolChunk = 64 * 1024;
 constexpr std::size_t kQmkPoolGrant = 64 * kQmkPoolChunk;
 constexpr std::size_t kQmkPoolMapWords = kQmkPoolChunk / kQmkPoolGrain / 64;
-static_assert(kQmkPoolGrain >= alignof(std::max_align_t), "blocks keep the heap's alignment");
 static_assert(kQmkPoolGrant / kQmkPoolChunk * kQmkPoolMapWords * 8 <= kQmkPoolChunk,
               "the bit maps of a grant fit in its first chunk");
+
+// Whether objects of T may live in pool blocks: T asks for no more alignment
+// than a block has.
+template <class T>
+constexpr bool QmkPoolFits = alignof(T) <= kQmkPoolGrain;
 
 struct QmkPoolFreeBlock {
   QmkPoolFreeBlock* next;

@@ -9,6 +9,15 @@
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
+// The records the tree is made of, by the million in a large program: a
+// leaf without fields of its own is a 64-byte pool block, an operation node
+// a 96-byte one.
+static_assert(sizeof(QmkTokenList) == sizeof(void*), "a token list is one pointer");
+static_assert(sizeof(QmkNullExpr) <= 64, "a null placeholder stays a 64-byte block");
+static_assert(sizeof(QmkExprOper) <= 96, "an operation node stays a 96-byte block");
+static_assert(sizeof(QmkArgSlot) <= 24, "an argument slot stays within 24 bytes");
+static_assert(QmkPoolFits<QmkExprOper> && QmkPoolFits<QmkArgSlot> && QmkPoolFits<QmkArgSlot*>);
+
 int32_t QmkNodeCounter = 0;
 uint64_t QmkTreeEdits = 0;
 uint64_t QmkSymTabRemovals = 0;
@@ -27,9 +36,9 @@ QmkExpr::QmkExpr(int op)
 QmkExpr::QmkExpr(const QmkExpr& other)
     : genPosn(other.genPosn),
       word_(other.word_),
-      index_(other.index_),
       tokens_(other.tokens_),
-      argCount_(other.argCount_) {}
+      argCount_(other.argCount_),
+      index_(other.index_) {}
 
 QmkExpr::~QmkExpr() {
   DetachBeforeDelete();

@@ -363,11 +363,13 @@ private:
   uint32_t height_ = 0;
   uint64_t opsUnder_ = 0;
   QmkExpr* parent_ = nullptr;  // always an operation node
-  int32_t index_;
   QmkTokenList tokens_;
   uint32_t argCount_ = 0;
   // Where this node was last seen in its parent's slots (see IndexOfChild).
   mutable int32_t slotHint_ = -1;
+  // Last, so that the 4 bytes behind it hold the first field of an
+  // operation node (a 60-byte record: a leaf takes 64 bytes).
+  int32_t index_;
 };
 
 // ---------------------------------------------------------------------------
@@ -428,9 +430,24 @@ public:
   void Print(std::ostream& os) const override;
 
   // Printer fields: written by the printers only; copied by Clone (except the
-  // column register) and shown in the dump.
+  // column register) and shown in the dump. The small fields of the node
+  // come first, in the tail of the base record, the pointers behind them:
+  // 96 bytes.
   uint32_t subdivCount = 0;
   uint8_t columnRegister = 0;
+
+private:
+  // Slot storage is a gap buffer (slots_, below): positions [gapPos_,
+  // gapPos_ + gapLen_) of slots_ are free, and so are the tailRoom_ positions
+  // behind the last slot, [argCount_ + gapLen_, + tailRoom_): appending uses
+  // them while the gap stands in the middle. Appending, prepending and
+  // editing near the previous edit are constant time (amortised); the count
+  // lives in argCount_.
+  uint32_t gapPos_ = 0;
+  uint32_t gapLen_ = 0;
+  uint32_t tailRoom_ = 0;
+
+public:
   int16_t* subdivLengths = nullptr;  // owned, from NewSubdivLengths(subdivCount)
   // Takes over an array of NewSubdivLengths(count), freeing the previous one.
   void SetSubdivisions(int16_t* lengths, uint32_t count);
@@ -474,21 +491,12 @@ private:
   void Attach(int i, QmkExpr* node);
   void InsSibling(const char* function, QmkExpr* node, int offset);
   QmkArgSlot*& SlotAt(int i) const { return slots_[static_cast<uint32_t>(i) < gapPos_ ? i : i + gapLen_]; }
-  // Slot storage is a gap buffer: positions [gapPos_, gapPos_ + gapLen_) of
-  // slots_ are free, and so are the tailRoom_ positions behind the last slot.
-  // Appending, prepending and editing near the previous edit are constant
-  // time (amortised); the count lives in argCount_.
   void MoveGap(uint32_t pos);
   void OpenSlot(int i);   // count + 1; position i holds a null record
   void CloseSlot(int i);  // count - 1; the record at i is dropped, not freed
   void Truncate(int n);   // count = n; records from n on are dropped, not freed
 
-  QmkArgSlot** slots_ = nullptr;
-  uint32_t gapPos_ = 0;
-  uint32_t gapLen_ = 0;
-  // Free positions behind the last slot, [argCount_ + gapLen_, + tailRoom_):
-  // appending uses them while the gap stands in the middle.
-  uint32_t tailRoom_ = 0;
+  QmkArgSlot** slots_ = nullptr;  // a gap buffer (gapPos_ above)
 };
 
 // Only operation nodes have arguments, so a node with an index in range is one.

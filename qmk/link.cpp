@@ -32,6 +32,8 @@ bool IsDefNode(const QmkExpr* node) { return node && node->Oper() == NAMED_OBJ_D
 // Node to its one cell, for lists in which no node occurs twice.
 class QmkLinkList::NodeTable : public std::unordered_map<const QmkExpr*, Cell*> {};
 
+static_assert(QmkPoolFits<QmkLinkList::Cell>);
+
 void* QmkLinkList::Cell::operator new(std::size_t size) { return QmkPoolTake(size); }
 void QmkLinkList::Cell::operator delete(void* p, std::size_t size) { QmkPoolGive(p, size); }
 

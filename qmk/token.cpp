@@ -13,7 +13,9 @@
 #include "qmk/tic.h"
 #include "qmk/word_index.h"
 
-static_assert(sizeof(QmkToken) <= 48, "a token stays one 48-byte pool block");
+static_assert(sizeof(QmkToken) <= 40, "a token stays one 40-byte pool block");
+static_assert(sizeof(QmkTokenHolder) <= 16, "a token holder stays one 16-byte pool block");
+static_assert(QmkPoolFits<QmkToken> && QmkPoolFits<QmkTokenHolder> && QmkPoolFits<QmkTokenList>);
 
 bool QmkTokenPoolEnabled() { return QMK_BLOCK_POOL != 0; }
 
@@ -74,71 +76,82 @@ int QmkToken::GetTic(std::istream& is, VString& error) {
 // QmkTokenList
 
 QmkTokenList::QmkTokenList(const QmkTokenList& other) {
-  for (QmkToken* t = other.head_; t; t = t->next_) Append(t->Copy());
+  for (QmkToken* t = other.First(); t; t = Next(t)) Append(t->Copy());
 }
 
-QmkTokenList::QmkTokenList(QmkTokenList&& other) noexcept : head_(other.head_), tail_(other.tail_) {
-  other.head_ = other.tail_ = nullptr;
-}
+QmkTokenList::QmkTokenList(QmkTokenList&& other) noexcept : tail_(other.tail_) { other.tail_ = nullptr; }
 
 QmkTokenList& QmkTokenList::operator=(QmkTokenList&& other) noexcept {
   if (this != &other) {
     Clear();
-    head_ = other.head_;
     tail_ = other.tail_;
-    other.head_ = other.tail_ = nullptr;
+    other.tail_ = nullptr;
   }
   return *this;
 }
 
 void QmkTokenList::DeleteTokens() {
-  while (head_) {
-    QmkToken* next = head_->next_;
+  QmkToken* t = First();
+  tail_ = nullptr;
+  while (t) {
+    QmkToken* next = Next(t);
     __builtin_prefetch(next);  // fetched while this one is freed
-    delete head_;
-    head_ = next;
+    delete t;
+    t = next;
   }
 }
 
 int QmkTokenList::Count() const {
   int n = 0;
-  for (QmkToken* t = head_; t; t = t->next_) n++;
+  for (QmkToken* t = First(); t; t = Next(t)) n++;
   return n;
 }
 
 void QmkTokenList::Append(QmkToken* token) {
   if (!token) return;
-  token->next_ = nullptr;
-  if (tail_)
+  if (tail_) {
+    token->next_ = tail_->next_;
     tail_->next_ = token;
-  else
-    head_ = token;
+  } else {
+    token->next_ = Tagged(token);
+  }
   tail_ = token;
 }
 
 void QmkTokenList::Prepend(QmkToken* token) {
   if (!token) return;
-  token->next_ = head_;
-  head_ = token;
-  if (!tail_) tail_ = token;
+  if (tail_) {
+    token->next_ = Untagged(tail_->next_);
+    tail_->next_ = Tagged(token);
+  } else {
+    token->next_ = Tagged(token);
+    tail_ = token;
+  }
 }
 
+// Joining two rings swaps the links of their last tokens: each then leads to
+// the other's first.
 void QmkTokenList::AppendList(QmkTokenList& other) {
-  if (&other == this || !other.head_) return;
-  if (tail_)
-    tail_->next_ = other.head_;
-  else
-    head_ = other.head_;
+  if (&other == this || !other.tail_) return;
+  if (tail_) {
+    QmkToken* first = tail_->next_;
+    tail_->next_ = Untagged(other.tail_->next_);
+    other.tail_->next_ = first;
+  }
   tail_ = other.tail_;
-  other.head_ = other.tail_ = nullptr;
+  other.tail_ = nullptr;
 }
 
 void QmkTokenList::PrependList(QmkTokenList& other) {
-  if (&other == this || !other.head_) return;
-  other.tail_->next_ = head_;
-  if (!tail_) tail_ = other.tail_;
-  head_ = other.head_;
-  other.head_ = other.tail_ = nullptr;
+  if (&other == this || !other.tail_) return;
+  if (tail_) {
+    QmkToken* first = tail_->next_;
+    tail_->next_ = other.tail_->next_;
+    other.tail_->next_ = Untagged(first);
+  } else {
+    tail_ = other.tail_;
+  }
+  other.tail_ = nullptr;
 }
 
 void QmkTokenList::AppendAndDelete(QmkTokenHolder* holder) {
@@ -156,10 +169,12 @@ void QmkTokenList::TakeAndDelete(QmkTokenHolder* holder) {
 }
 
 QmkToken* QmkTokenList::PopFront() {
-  QmkToken* t = head_;
-  if (!t) return nullptr;
-  head_ = t->next_;
-  if (!head_) tail_ = nullptr;
+  if (!tail_) return nullptr;
+  QmkToken* t = Untagged(tail_->next_);
+  if (t == tail_)
+    tail_ = nullptr;
+  else
+    tail_->next_ = Tagged(t->next_);
   t->next_ = nullptr;
   return t;
 }
@@ -167,20 +182,22 @@ QmkToken* QmkTokenList::PopFront() {
 QmkToken* QmkTokenList::PopBack() {
   QmkToken* t = tail_;
   if (!t) return nullptr;
-  if (head_ == t) {
-    head_ = tail_ = nullptr;
+  QmkToken* first = Untagged(t->next_);
+  if (first == t) {
+    tail_ = nullptr;
   } else {
-    // Singly linked: find the cell before the last one.
-    QmkToken* p = head_;
+    // Singly linked: find the token before the last one.
+    QmkToken* p = first;
     while (p->next_ != t) p = p->next_;
-    p->next_ = nullptr;
+    p->next_ = t->next_;
     tail_ = p;
   }
+  t->next_ = nullptr;
   return t;
 }
 
 QmkToken* QmkTokenList::FirstSignificant() const {
-  for (QmkToken* t = head_; t; t = t->next_)
+  for (QmkToken* t = First(); t; t = Next(t))
     if (t->kind != CM_COMMENT && !QmkToken::IsSeparatorKind(t->kind)) return t;
   return nullptr;
 }
@@ -193,36 +210,36 @@ QmkTxtPosnRange QmkTokenList::PosnRange() const {
   // The begin of the first token whose begin is set, the end of the last
   // whose end is set: mostly the tail's, which needs no walk.
   QmkTxtPosnRange r;
-  if (!head_) return r;
-  const QmkToken* t = head_;
-  while (t && !t->range.begin.IsSet()) t = t->next_;
+  if (!tail_) return r;
+  const QmkToken* t = First();
+  while (t && !t->range.begin.IsSet()) t = Next(t);
   if (t) r.begin = t->range.begin;
-  if (tail_ && tail_->range.end.IsSet()) {
+  if (tail_->range.end.IsSet()) {
     r.end = tail_->range.end;
     return r;
   }
-  for (t = head_; t; t = t->next_)
+  for (t = First(); t; t = Next(t))
     if (t->range.end.IsSet()) r.end = t->range.end;
   return r;
 }
 
 bool QmkTokenList::HasUnplacedToken() const {
-  for (QmkToken* t = head_; t; t = t->next_)
+  for (QmkToken* t = First(); t; t = Next(t))
     if (t->kind != CM_COMMENT && !t->replaced && (!t->range.begin.IsSet() || !t->range.end.IsSet())) return true;
   return false;
 }
 
 void QmkTokenList::Print(std::ostream& os) const {
   os << '{';
-  for (QmkToken* t = head_; t; t = t->next_) {
-    if (t != head_) os << ", ";
+  for (QmkToken* t = First(); t; t = Next(t)) {
+    if (t != First()) os << ", ";
     t->Print(os);
   }
   os << '}';
 }
 
 void QmkTokenList::PutTic(std::ostream& os) const {
-  for (QmkToken* t = head_; t; t = t->next_) {
+  for (QmkToken* t = First(); t; t = Next(t)) {
     os << '-';
     t->PutTic(os);
   }

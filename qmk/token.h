@@ -14,7 +14,7 @@
 class QmkTokenList;
 
 // No class derives from it, so it has no virtual table: a token is one
-// 48-byte pool block, and a list deletes its tokens without virtual calls.
+// 40-byte pool block, and a list deletes its tokens without virtual calls.
 class QmkToken final {
 public:
   // What put the token in the place of the source text it stands for: the
@@ -23,20 +23,22 @@ public:
   // phrase where the COPY statement is not part of the output.
   enum QmkReplacedBy : uint8_t { kNotReplaced = 0, kByReplace = 1, kByCopyReplacing = 2 };
 
+  // First, so that the next three fields lie in the 6 bytes of padding
+  // behind its length.
+  [[no_unique_address]] VString text;
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
-  uint8_t replaced = kNotReplaced;  // QmkReplacedBy (in the padding behind kind)
+  uint8_t replaced = kNotReplaced;  // QmkReplacedBy
   // A word of text that the parse refused (a clause given twice, an option
   // its command does not take, what error recovery kept outside an error
   // node): no node writes it, so a print from the templates writes its text
-  // where it stands (in the padding too).
+  // where it stands.
   uint8_t refused = 0;
-  VString text;
   QmkTxtPosnRange range;
 
   QmkToken() = default;
-  QmkToken(int kind_, const VString& text_) : kind(static_cast<int16_t>(kind_)), text(text_) {}
+  QmkToken(int kind_, const VString& text_) : text(text_), kind(static_cast<int16_t>(kind_)) {}
   QmkToken(int kind_, const VString& text_, const QmkTxtPosnRange& range_)
-      : kind(static_cast<int16_t>(kind_)), text(text_), range(range_) {}
+      : text(text_), kind(static_cast<int16_t>(kind_)), range(range_) {}
   QmkToken(const QmkToken&) = delete;
   QmkToken& operator=(const QmkToken&) = delete;
   ~QmkToken() = default;
@@ -64,11 +66,17 @@ public:
 
 private:
   friend class QmkTokenList;
-  QmkToken* next_ = nullptr;  // the list that owns the token links through it
+  // The list that owns the token links through it: the next token, and for
+  // the last one the first, tagged (QmkTokenList). Null outside a list.
+  QmkToken* next_ = nullptr;
 };
 
 // Owning list of tokens, in order. Operations that take a token or a list take
 // it over (the given list is emptied). Appending and prepending are constant time.
+//
+// A list is one pointer, to its last token, which links back to the first
+// with the low bit of its link set: every node, slot and holder has a list,
+// mostly empty, and the second pointer would cost each of them 8 bytes.
 class QmkTokenList {
 public:
   QmkTokenList() = default;
@@ -85,13 +93,13 @@ public:
 
   // Most lists a tree deletes are empty: only a non-empty one makes a call.
   void Clear() {
-    if (head_) DeleteTokens();
-    tail_ = nullptr;
+    if (tail_) DeleteTokens();
   }
-  bool IsEmpty() const { return head_ == nullptr; }
+  bool IsEmpty() const { return tail_ == nullptr; }
   int Count() const;
-  QmkToken* First() const { return head_; }
-  static QmkToken* Next(const QmkToken* t) { return t->next_; }
+  QmkToken* First() const { return tail_ ? Untagged(tail_->next_) : nullptr; }
+  // Null after the last token (its link is tagged) and for a token in no list.
+  static QmkToken* Next(const QmkToken* t) { return IsTagged(t->next_) ? nullptr : t->next_; }
 
   void Append(QmkToken* token);
   void Prepend(QmkToken* token);
@@ -130,29 +138,39 @@ public:
   private:
     QmkToken* t_;
   };
-  Iterator begin() const { return Iterator(head_); }
+  Iterator begin() const { return Iterator(First()); }
   Iterator end() const { return Iterator(nullptr); }
 
 private:
+  static bool IsTagged(const QmkToken* link) { return (reinterpret_cast<std::uintptr_t>(link) & 1) != 0; }
+  static QmkToken* Tagged(QmkToken* first) {
+    return reinterpret_cast<QmkToken*>(reinterpret_cast<std::uintptr_t>(first) | 1);
+  }
+  static QmkToken* Untagged(QmkToken* link) {
+    return reinterpret_cast<QmkToken*>(reinterpret_cast<std::uintptr_t>(link) & ~std::uintptr_t{1});
+  }
   void DeleteTokens();
 
-  QmkToken* head_ = nullptr;
-  QmkToken* tail_ = nullptr;
+  QmkToken* tail_ = nullptr;  // the last token; null when empty
 };
 
 template <class Pred>
 void QmkTokenList::RemoveIf(Pred pred) {
-  QmkToken** link = &head_;
+  QmkToken* first = nullptr;
+  QmkToken** link = &first;
   QmkToken* last = nullptr;
-  while (QmkToken* t = *link) {
+  for (QmkToken* t = First(); t;) {
+    QmkToken* next = Next(t);
     if (pred(t)) {
-      *link = t->next_;
       delete t;
     } else {
-      last = t;
+      *link = t;
       link = &t->next_;
+      last = t;
     }
+    t = next;
   }
+  if (last) last->next_ = Tagged(first);
   tail_ = last;
 }
 

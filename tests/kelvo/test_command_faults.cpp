@@ -109,10 +109,11 @@ TEST_F(CommandFaultTest, IgnoredHangupStaysIgnored) {
 // ends with the terminal message (exit 1) and leaves neither a temporary file
 // nor a changed output. The limits are searched down to the one where the
 // memory runs out as late as it can: in the print, with the temporary output
-// written in part.
+// written in part. Whether the print asks for address space beyond the
+// parse's peak (a new grant of the block pools) depends on how full the last
+// grant is, so programs of a few sizes are tried until one runs out there.
 TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit a test can set";
-  Write("big.cbl", BigProgram(1000));
   const std::string message = "Terminal ERROR: Out of memory while converting 'big.cbl'\n";
   bool failedInPrint = false;
   // Whether the run under the limit (in MB) converted the file. A limit too
@@ -143,12 +144,17 @@ TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
     return false;
   };
   rlim_t low = 16;
-  rlim_t high = 2048;
-  ASSERT_FALSE(converts(low));
-  ASSERT_TRUE(converts(high));
-  while (high - low > 1 && !HasFailure()) {
-    const rlim_t mid = (low + high) / 2;
-    (converts(mid) ? high : low) = mid;
+  for (int units : {1000, 1500, 2000}) {
+    Write("big.cbl", BigProgram(units));
+    low = 16;
+    rlim_t high = 2048;
+    ASSERT_FALSE(converts(low));
+    ASSERT_TRUE(converts(high));
+    while (high - low > 1 && !HasFailure()) {
+      const rlim_t mid = (low + high) / 2;
+      (converts(mid) ? high : low) = mid;
+    }
+    if (failedInPrint || HasFailure()) break;
   }
   EXPECT_TRUE(failedInPrint) << "no limit ran out of memory in the print (" << low << " MB)";
 }

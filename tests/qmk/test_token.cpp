@@ -169,6 +169,77 @@ TEST(TokenList, Editing) {
   EXPECT_EQ(S(sig.FirstSignificant()->text), "MOVE");
 }
 
+// Random edits of two lists against a model of their texts: every way of
+// adding, joining, taking out and removing keeps the order, the first and
+// last token and the end of a walk (a list's last token links back to its
+// first); a token taken out is in no list.
+TEST(TokenList, EditsKeepOrderAgainstAModel) {
+  std::mt19937 random(5);
+  QmkTokenList lists[2];
+  std::vector<std::string> model[2];
+  int made = 0;
+  const auto check = [&](int k, int step) {
+    ASSERT_EQ(Texts(lists[k]), [&] {
+      std::string s;
+      for (const std::string& w : model[k]) s += (s.empty() ? "" : " ") + w;
+      return s;
+    }()) << "step " << step;
+    ASSERT_EQ(lists[k].Count(), int(model[k].size()));
+    ASSERT_EQ(lists[k].IsEmpty(), model[k].empty());
+    if (model[k].empty()) return;
+    ASSERT_EQ(S(lists[k].First()->text), model[k].front());
+    ASSERT_EQ(S(lists[k].LastToken()->text), model[k].back());
+    ASSERT_EQ(QmkTokenList::Next(lists[k].LastToken()), nullptr);
+  };
+  for (int step = 0; step < 3000; step++) {
+    const unsigned r = random();
+    const int k = r & 1;
+    auto& l = lists[k];
+    auto& m = model[k];
+    auto& other = model[1 - k];
+    const std::string w = std::to_string(made++);
+    switch ((r >> 1) % 8) {
+      case 0: l.Append(Tok(1, w.c_str())); m.push_back(w); break;
+      case 1: l.Prepend(Tok(1, w.c_str())); m.insert(m.begin(), w); break;
+      case 2:
+        l.AppendList(lists[1 - k]);
+        m.insert(m.end(), other.begin(), other.end());
+        other.clear();
+        break;
+      case 3:
+        l.PrependList(lists[1 - k]);
+        m.insert(m.begin(), other.begin(), other.end());
+        other.clear();
+        break;
+      case 4:
+      case 5: {
+        QmkToken* t = (r >> 1) % 8 == 4 ? l.PopFront() : l.PopBack();
+        ASSERT_EQ(t == nullptr, m.empty());
+        if (!t) break;
+        ASSERT_EQ(S(t->text), (r >> 1) % 8 == 4 ? m.front() : m.back());
+        ASSERT_EQ(QmkTokenList::Next(t), nullptr);
+        (r >> 1) % 8 == 4 ? m.erase(m.begin()) : m.erase(m.end() - 1);
+        delete t;
+        break;
+      }
+      case 6: {
+        const auto odd = [](const std::string& x) { return (x.back() - '0') % 2 == 1; };
+        l.RemoveIf([&](const QmkToken* t) { return odd(S(t->text)); });
+        std::erase_if(m, odd);
+        break;
+      }
+      default:
+        if (r % 5 == 0) {
+          l.Clear();
+          m.clear();
+        }
+        break;
+    }
+    check(0, step);
+    check(1, step);
+  }
+}
+
 TEST(TokenList, HoldersAndCopies) {
   QmkTokenList l;
   auto* h = new QmkTokenHolder(Tok(RW_MOVE, "MOVE"));
@@ -289,8 +360,11 @@ TEST(BlockPool, BlocksHoldTheirSizeAndAreReused) {
   if (!QmkTokenPoolEnabled()) return;  // the sanitizer builds use the heap
   void* a = QmkPoolTake(40);
   QmkPoolGive(a, 40);
-  EXPECT_EQ(QmkPoolTake(33), a);  // same 48-byte class
+  EXPECT_EQ(QmkPoolTake(33), a);  // same 40-byte class
   QmkPoolGive(a, 33);
+  void* b = QmkPoolTake(41);  // the next class
+  EXPECT_NE(b, a);
+  QmkPoolGive(b, 41);
 }
 
 // Blocks given back in any order, one by one or as a tree deleted whole, are
