@@ -20,12 +20,21 @@ std::uint64_t* MapOf(char* chunk) {
          (a & (kQmkPoolGrant - 1)) / kQmkPoolChunk * kQmkPoolMapWords;
 }
 
-// Puts the blocks of chunk whose bits are set on the (empty) free list of c,
-// in address order, and clears their bits. False when there is none.
-bool LinkFreeBlocks(QmkPoolClass& c, char* chunk) {
+// The map words a refill reads at least (when they hold a free block): the
+// free list holds a few kilobytes of a chunk's blocks at a time, so that a
+// rewind has few blocks to send back to the maps.
+constexpr std::uint32_t kLinkWords = 8;
+
+// Puts the free blocks of the next map words of the chunk being taken on the
+// (empty) free list of c, in address order, and clears their bits; at the
+// end of the chunk no chunk is being taken. False when there is none.
+bool LinkFreeBlocks(QmkPoolClass& c) {
+  char* chunk = c.linking;
   std::uint64_t* map = MapOf(chunk);
   QmkPoolFreeBlock** tail = &c.free;
-  for (std::size_t k = 0; k < kQmkPoolMapWords; k++) {
+  std::uint32_t k = c.linkWord;
+  const std::uint32_t stop = k + kLinkWords;
+  for (; k < kQmkPoolMapWords && (k < stop || tail == &c.free); k++) {
     std::uint64_t bits = map[k];
     map[k] = 0;
     for (; bits; bits &= bits - 1) {
@@ -35,6 +44,8 @@ bool LinkFreeBlocks(QmkPoolClass& c, char* chunk) {
     }
   }
   *tail = nullptr;
+  c.linkWord = k;
+  if (k == kQmkPoolMapWords) c.linking = nullptr;
   return c.free != nullptr;
 }
 
@@ -76,9 +87,17 @@ int QmkPoolBulk = 0;
 constinit QmkPoolClass QmkPoolClasses[kQmkPoolClasses] = {};
 
 void* QmkPoolRefill(QmkPoolClass& c) {
-  bool filled = false;
-  while (!filled && c.lineUpNext < c.lineUpCount) filled = LinkFreeBlocks(c, c.chunks[c.lineUp[c.lineUpNext++]]);
-  if (!filled) AddChunk(c);
+  for (;;) {
+    if (c.linking) {
+      if (LinkFreeBlocks(c)) break;
+    } else if (c.lineUpNext < c.lineUpCount) {
+      c.linking = c.chunks[c.lineUp[c.lineUpNext++]];
+      c.linkWord = 0;
+    } else {
+      AddChunk(c);
+      break;
+    }
+  }
   QmkPoolFreeBlock* b = c.free;
   c.free = b->next;
   return b;
@@ -94,12 +113,23 @@ void QmkPoolRewind() {
     // reads the whole of its map.
     const std::size_t size = static_cast<std::size_t>(&c - QmkPoolClasses + 1) * kQmkPoolGrain;
     const int worth = static_cast<int>(kQmkPoolChunk / size / 16) + 1;
+    // The blocks of the chunk being taken that are not on the free list
+    // still have their bits set: the line-up counts them.
+    c.linking = nullptr;
     c.lineUpCount = 0;
     c.lineUpNext = 0;
     for (std::uint32_t i = 0; i < c.chunkCount; i++) {
       const std::uint64_t* map = MapOf(c.chunks[i]);
+      // Eight words at a time: the maps of chunks in use are mostly zero,
+      // and a group without a bit set is passed over without counting.
+      static_assert(kQmkPoolMapWords % 8 == 0, "the maps are read in groups of eight words");
       int free = 0;
-      for (std::size_t k = 0; k < kQmkPoolMapWords && free < worth; k++) free += __builtin_popcountll(map[k]);
+      for (std::size_t k = 0; k < kQmkPoolMapWords && free < worth; k += 8) {
+        std::uint64_t any = 0;
+        for (std::size_t j = 0; j < 8; j++) any |= map[k + j];
+        if (!any) continue;
+        for (std::size_t j = 0; j < 8; j++) free += __builtin_popcountll(map[k + j]);
+      }
       if (free >= worth) c.lineUp[c.lineUpCount++] = i;
     }
   }

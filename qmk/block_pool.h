@@ -71,6 +71,10 @@ struct QmkPoolClass {
   std::uint32_t* lineUp;  // the chunks whose free blocks are taken next, chunkCapacity long
   std::uint32_t lineUpCount;
   std::uint32_t lineUpNext;
+  // The lined-up chunk whose free blocks are being taken, a few map words at
+  // a time, and its first map word not yet read; null when none is.
+  char* linking;
+  std::uint32_t linkWord;
 };
 extern QmkPoolClass QmkPoolClasses[kQmkPoolClasses];
 // Nonzero while a QmkPoolBulkRelease lives.

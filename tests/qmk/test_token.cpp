@@ -415,7 +415,9 @@ TEST(BlockPool, MixedTakesAndGivesNeverShareABlock) {
   std::vector<Live> live;
   for (int step = 0; step < 200000; step++) {
     const unsigned r = random();
-    if (step % 20000 == 19999) {
+    // Some bulk releases are not followed by a rewind: the blocks they free
+    // in the chunk being taken are taken from there.
+    if (step % 20000 == 19999 || step % 25000 == 24999) {
       QmkPoolBulkRelease bulk;
       for (size_t i = 0; i < live.size(); i += 2) {
         QmkPoolGive(live[i].p, live[i].size);
