@@ -18,9 +18,10 @@
 // in that order would scatter the next tree over all of memory. So while a
 // QmkPoolBulkRelease lives, blocks given back only set their bits, and
 // QmkPoolRewind then lines up the chunks in the order they were carved. When
-// the free list runs dry, the free blocks of the next chunk lined up go on it
-// in address order (or those of a new chunk): a tree parsed after a rewind
-// lies in memory in the order it was made, and the walks over it read memory
+// the free list runs dry, the free blocks of the next few map words of the
+// chunk being taken go on it in address order, then those of the next chunk
+// lined up (or those of a new chunk): a tree parsed after a rewind lies in
+// memory in the order it was made, and the walks over it read memory
 // forwards.
 //
 // Builds with AddressSanitizer bypass the pools, so that the sanitizer sees
