@@ -89,11 +89,9 @@ public:
   int yylex() final;
   // The driver calls it at every reduction: the common case, where no term's
   // list holds a token, is handled in line (rdc_posn.cpp has the rest).
-  __attribute__((always_inline)) void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int depth, int lookahead,
-               QmkTokenList** lookaheadPosn, QmkGrammarValue value) final {
-    (void)depth;
-    (void)lookahead;
-    (void)lookaheadPosn;
+  __attribute__((always_inline)) void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values,
+                                               int n, int /*depth*/, int /*lookahead*/,
+                                               QmkTokenList** /*lookaheadPosn*/, QmkGrammarValue value) final {
     if (QmkParserSkipPosn) {
       SkipReductionPosn(out);
       return;
@@ -119,8 +117,8 @@ public:
   // RdcPosn after an error rule: a new list, the terms' lists left to the driver.
   __attribute__((noinline)) void SkipReductionPosn(QmkTokenList** out);
   // RdcPosn when a term's list holds a token (first: the first term with a list).
-  __attribute__((noinline)) void SpreadReductionPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n, int first,
-                                                     QmkGrammarValue value);
+  __attribute__((noinline)) void SpreadReductionPosn(QmkTokenList** out, QmkTokenList** posns,
+                                                     QmkGrammarValue* values, int n, int first, QmkGrammarValue value);
   __attribute__((noinline)) void TraceNothingToReduce(int n);
   void QmkSyntaxError(const char* message, int token, QmkGrammarValue* value, QmkTokenList** posn) final;
   void QmkDiscardValue(QmkGrammarValue value, int reason) final;

@@ -358,8 +358,7 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
     // Measuring counts every character but a line break.
     int counted = 0;
     for (int i = 0; i < n; i++) counted += text[i] != '\n';
-    g_xpos += counted;
-    if (counted > 0 && originState == 0) gen_gen = 1;
+    GenMeasureRun(counted, originState);
     return;
   }
   int i = 0;

@@ -227,7 +227,9 @@ TEST_F(ListWalkTest, WalkTheTreeReturnCodes) {
   for (int i = 0; i < 500; i++) deep = new QmkExprOper(EX_LIST, deep);
   Visit deepSeen{{}, [](QmkExpr*) { return 1; }};
   Visit nested{{}, [&](QmkExpr* n) {
-                 if (n->Oper() == STMT_LIST) EXPECT_EQ(WalkTheTree(deep, &deepSeen, Record), 1);
+                 if (n->Oper() == STMT_LIST) {
+                   EXPECT_EQ(WalkTheTree(deep, &deepSeen, Record), 1);
+                 }
                  return 1;
                }};
   EXPECT_EQ(WalkTheTree(tree, &nested, Record), 1);
