@@ -433,8 +433,19 @@ public:
   // column register) and shown in the dump. The small fields of the node
   // come first, in the tail of the base record, the pointers behind them:
   // 96 bytes.
-  uint32_t subdivCount = 0;
   uint8_t columnRegister = 0;
+  // The lengths of the pieces the node's text was measured in, as the
+  // measuring pass left them: SubdivCount() of them at SubdivLengths().
+  uint32_t SubdivCount() const { return subdivCount_; }
+  const int16_t* SubdivLengths() const { return subdivCount_ <= kInlineSubdivs ? subdivInline_ : subdivHeap_; }
+  // Copies count lengths (none when count is 0) in place of the previous ones.
+  void SetSubdivisions(const int16_t* lengths, uint32_t count);
+
+private:
+  // Nearly every printed node has at most this many pieces: their lengths
+  // lie in the node, in the place of the pointer to a longer array.
+  static constexpr uint32_t kInlineSubdivs = 4;
+  uint32_t subdivCount_ = 0;
 
 private:
   // Slot storage is a gap buffer (slots_, below): positions [gapPos_,
@@ -447,14 +458,13 @@ private:
   uint32_t gapLen_ = 0;
   uint32_t tailRoom_ = 0;
 
-public:
-  int16_t* subdivLengths = nullptr;  // owned, from NewSubdivLengths(subdivCount)
-  // Takes over an array of NewSubdivLengths(count), freeing the previous one.
-  void SetSubdivisions(int16_t* lengths, uint32_t count);
-  // The storage of the lengths arrays: an array taken with count is given
-  // back with the same count.
-  static int16_t* NewSubdivLengths(uint32_t count);
-  static void FreeSubdivLengths(int16_t* lengths, uint32_t count);
+  // Up to kInlineSubdivs lengths, else an owned array of subdivCount_ from
+  // the block pools.
+  union {
+    int16_t subdivInline_[kInlineSubdivs];
+    int16_t* subdivHeap_ = nullptr;
+  };
+  static_assert(sizeof(int16_t) * kInlineSubdivs == sizeof(int16_t*), "the lengths take the pointer's place");
 
 protected:
   struct CloneTag {};

@@ -195,12 +195,9 @@ void QmkExprOper::InitArgs(QmkExpr* const* args, int n, int check) {
 }
 
 QmkExprOper::QmkExprOper(const QmkExprOper& other, CloneTag)
-    : QmkExpr(other), subdivCount(other.subdivCount), columnRegister(0) {
+    : QmkExpr(other), columnRegister(0) {
   argCount_ = 0;
-  if (other.subdivLengths && other.subdivCount) {
-    subdivLengths = NewSubdivLengths(other.subdivCount);
-    std::memcpy(subdivLengths, other.subdivLengths, other.subdivCount * sizeof(int16_t));
-  }
+  SetSubdivisions(other.SubdivLengths(), other.subdivCount_);
 }
 
 void QmkExprOper::CopySlotsFrom(const QmkExprOper& other) {
@@ -243,8 +240,7 @@ bool gDeletingDoomed = false;
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteGone(this);
-  if (subdivLengths) FreeSubdivLengths(subdivLengths, subdivCount);
-  subdivLengths = nullptr;
+  SetSubdivisions(nullptr, 0);
   std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots stand in two runs of the gap buffer, [0, gapPos_) and the
   // positions behind the gap; they go from the last to the first. They and
@@ -287,17 +283,16 @@ QmkExprOper::~QmkExprOper() {
   gDeletingDoomed = false;
 }
 
-// Every printed node gets one of these arrays: they come from the block pools.
-int16_t* QmkExprOper::NewSubdivLengths(uint32_t count) {
-  return static_cast<int16_t*>(QmkPoolTake(count * sizeof(int16_t)));
-}
-
-void QmkExprOper::FreeSubdivLengths(int16_t* lengths, uint32_t count) { QmkPoolGive(lengths, count * sizeof(int16_t)); }
-
-void QmkExprOper::SetSubdivisions(int16_t* lengths, uint32_t count) {
-  FreeSubdivLengths(subdivLengths, subdivCount);
-  subdivLengths = lengths;
-  subdivCount = count;
+void QmkExprOper::SetSubdivisions(const int16_t* lengths, uint32_t count) {
+  constexpr std::size_t kLength = sizeof(int16_t);
+  if (subdivCount_ > kInlineSubdivs && subdivCount_ != count) {
+    QmkPoolGive(subdivHeap_, subdivCount_ * kLength);
+    subdivHeap_ = nullptr;
+  }
+  if (count > kInlineSubdivs && subdivCount_ != count)
+    subdivHeap_ = static_cast<int16_t*>(QmkPoolTake(count * kLength));
+  subdivCount_ = count;
+  if (count) std::memcpy(count > kInlineSubdivs ? subdivHeap_ : subdivInline_, lengths, count * kLength);
 }
 
 // ---------------------------------------------------------------------------

@@ -286,9 +286,9 @@ void QmkExprOper::Print(std::ostream& os) const {
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRead(this);
   PrintIndent(os);
   os << QmkOperName(Oper());
-  if (QmkDumpDetailLevel > 0 && subdivCount != 0) {
-    os << " SD[" << subdivCount << "]: ";
-    for (uint32_t i = 0; i < subdivCount && subdivLengths; i++) os << subdivLengths[i] << ' ';
+  if (QmkDumpDetailLevel > 0 && SubdivCount() != 0) {
+    os << " SD[" << SubdivCount() << "]: ";
+    for (uint32_t i = 0; i < SubdivCount(); i++) os << SubdivLengths()[i] << ' ';
   }
   QmkExpr::Print(os);
   PrintArgs(os);

@@ -179,7 +179,7 @@ private:
   int ArgCount() const { return node_->ArgCount(); }
   int NextPieceLength() const {
     int next = pieces_ + 1;
-    return static_cast<uint32_t>(next) < node_->subdivCount ? node_->subdivLengths[next] : 0;
+    return static_cast<uint32_t>(next) < node_->SubdivCount() ? node_->SubdivLengths()[next] : 0;
   }
   // The slot records and argument nodes of the first slots, fetched ahead
   // (PrefetchNode).
@@ -266,7 +266,7 @@ void TemplateRun::Decide() {
     c = GetIndentColumn(g_xs + 1);
   }
   breakMode_ = true;
-  int first = node_->subdivCount > 0 ? node_->subdivLengths[0] : 0;
+  int first = node_->SubdivCount() > 0 ? node_->SubdivLengths()[0] : 0;
   askBelow_ = first + c >= g_right_margin;
 }
 
@@ -646,19 +646,7 @@ int TemplateRun::Run(const char* tmpl) {
       ClosePiece();
       SetMeasuredLength();
     }
-    const int16_t* measured = g_piece_lengths.data() + pieceBase_;
-    const uint32_t count = static_cast<uint32_t>(pieces_);
-    if (count > 0 && node_->subdivLengths && node_->subdivCount == count) {
-      // A node measured again keeps its array: only the lengths change.
-      std::memcpy(node_->subdivLengths, measured, count * sizeof(int16_t));
-    } else {
-      int16_t* lengths = nullptr;
-      if (count > 0) {
-        lengths = QmkExprOper::NewSubdivLengths(count);
-        std::memcpy(lengths, measured, count * sizeof(int16_t));
-      }
-      node_->SetSubdivisions(lengths, count);
-    }
+    node_->SetSubdivisions(g_piece_lengths.data() + pieceBase_, static_cast<uint32_t>(pieces_));
   }
   if (int rc = PrintOwnComments()) return rc;
   g_xs = startLevel_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "tests/kelvo/kelvo_run.h"
 
@@ -111,7 +112,9 @@ TEST_F(CommandFaultTest, IgnoredHangupStaysIgnored) {
 // memory runs out as late as it can: in the print, with the temporary output
 // written in part. Whether the print asks for address space beyond the
 // parse's peak (a new grant of the block pools) depends on how full the last
-// grant is, so programs of a few sizes are tried until one runs out there.
+// grant is and on the print: the print from the templates takes few blocks,
+// the print that keeps the source text (-gen-src) more. So programs of a few
+// sizes are tried, with each print, until one runs out there.
 TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit a test can set";
   const std::string message = "Terminal ERROR: Out of memory while converting 'big.cbl'\n";
@@ -119,13 +122,14 @@ TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
   // Whether the run under the limit (in MB) converted the file. A limit too
   // small for the program to start (to reach its first file) counts as one
   // that does not convert.
+  std::vector<std::string> args;
   auto converts = [&](rlim_t megabytes) {
     Write("big.fsc", "OLD-OUTPUT\n");
     inChild_ = [megabytes] {
       struct rlimit limit = {megabytes << 20, megabytes << 20};
       setrlimit(RLIMIT_AS, &limit);
     };
-    const RunResult r = Run({"-line-format=fixed", "big.cbl"});
+    const RunResult r = Run(args);
     if (r.out.rfind("*Reading* big.cbl\n", 0) != 0) return false;
     const std::string at = "under " + std::to_string(megabytes) + " MB: " + r.out.substr(0, 300);
     EXPECT_EQ(r.err, "") << at;
@@ -146,13 +150,18 @@ TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
   rlim_t low = 16;
   for (int units : {1000, 1500, 2000}) {
     Write("big.cbl", BigProgram(units));
-    low = 16;
-    rlim_t high = 2048;
-    ASSERT_FALSE(converts(low));
-    ASSERT_TRUE(converts(high));
-    while (high - low > 1 && !HasFailure()) {
-      const rlim_t mid = (low + high) / 2;
-      (converts(mid) ? high : low) = mid;
+    for (const char* print : {"", "-gen-src"}) {
+      args = {"-line-format=fixed", "big.cbl"};
+      if (*print) args.insert(args.begin(), print);
+      low = 16;
+      rlim_t high = 2048;
+      ASSERT_FALSE(converts(low));
+      ASSERT_TRUE(converts(high));
+      while (high - low > 1 && !HasFailure()) {
+        const rlim_t mid = (low + high) / 2;
+        (converts(mid) ? high : low) = mid;
+      }
+      if (failedInPrint || HasFailure()) break;
     }
     if (failedInPrint || HasFailure()) break;
   }

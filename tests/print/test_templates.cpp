@@ -216,14 +216,14 @@ TEST_F(TemplateTest, MeasuringPassRecordsLengthAndPieces) {
   QmkExprOper* node = Four(W("AB"), W("CDE"));
   PrintWith("$1{$2?|$2}!X", node);
   EXPECT_EQ(node->PrintLength(), 7);
-  ASSERT_EQ(node->subdivCount, 3);
-  EXPECT_EQ(node->subdivLengths[0], 2);
-  EXPECT_EQ(node->subdivLengths[1], 3);
-  EXPECT_EQ(node->subdivLengths[2], 1);
+  ASSERT_EQ(node->SubdivCount(), 3);
+  EXPECT_EQ(node->SubdivLengths()[0], 2);
+  EXPECT_EQ(node->SubdivLengths()[1], 3);
+  EXPECT_EQ(node->SubdivLengths()[2], 1);
   // The first line break ends the measurement.
   PrintWith("AB\nCDEFG", node);
   EXPECT_EQ(node->PrintLength(), 2);
-  EXPECT_EQ(node->subdivCount, 1);
+  EXPECT_EQ(node->SubdivCount(), 1);
 }
 
 TEST_F(TemplateTest, TailPrintsOwnTokensFirst) {
@@ -323,7 +323,7 @@ TEST_F(TemplateTest, PiecesGrowWithTheList) {
     EXPECT_EQ(P().PrettyPrint(os, list, &messages_), 0) << n;
     const std::string out = os.str();
     EXPECT_EQ(std::count(out.begin(), out.end(), 'X'), n);
-    EXPECT_EQ(list->subdivCount, static_cast<uint32_t>(n));
+    EXPECT_EQ(list->SubdivCount(), static_cast<uint32_t>(n));
     delete list;
     EXPECT_EQ(Texts(), Lines{}) << n;
   }

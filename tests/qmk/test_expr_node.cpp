@@ -44,9 +44,8 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   move->ArgSlots(1)->headTokens.Append(Tok(RW_TO, "TO"));
   move->ArgSlots(1)->state = 1;
   move->ArgSlots(1)->value = 7;
-  move->SetSubdivisions(QmkExprOper::NewSubdivLengths(2), 2);
-  move->subdivLengths[0] = 3;
-  move->subdivLengths[1] = 4;
+  const int16_t lengths[] = {3, 4};
+  move->SetSubdivisions(lengths, 2);
   move->columnRegister = 9;
   int counter = QmkNodeCounter;
 
@@ -63,14 +62,34 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   EXPECT_EQ(copy->ArgSlots(1)->headTokens.First()->text, "TO");
   EXPECT_EQ(copy->ArgSlots(1)->state, 1);
   EXPECT_EQ(copy->ArgSlots(1)->value, 7);
-  EXPECT_EQ(copy->subdivCount, 2);
-  EXPECT_EQ(copy->subdivLengths[1], 4);
-  EXPECT_NE(copy->subdivLengths, move->subdivLengths);
+  EXPECT_EQ(copy->SubdivCount(), 2);
+  EXPECT_EQ(copy->SubdivLengths()[1], 4);
+  EXPECT_NE(copy->SubdivLengths(), move->SubdivLengths());
   EXPECT_EQ(copy->columnRegister, 0) << "a copy clears the column register";
   delete copy;
   delete move;
   delete a;
   delete b;
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The lengths of a few pieces lie in the node, more in an array of their
+// own: every change of count between the two, a clone of each, and the
+// destructor give the lengths back right (the sanitizer build sees a leak).
+TEST_F(NodeTest, SubdivisionLengthsSurviveEveryChangeOfCount) {
+  const int16_t lengths[] = {7, -1, 300, 4, 5, 6, 32767, -32768, 9};
+  const uint32_t counts[] = {0, 1, 4, 5, 9, 9, 2, 4, 6, 0, 3};
+  QmkExprOper* move = MakeMove();
+  for (uint32_t count : counts) {
+    move->SetSubdivisions(lengths + (9 - count), count);
+    std::unique_ptr<QmkExpr> copy(move->Clone());
+    for (const QmkExprOper* node : {static_cast<const QmkExprOper*>(move), static_cast<const QmkExprOper*>(copy.get())}) {
+      ASSERT_EQ(node->SubdivCount(), count);
+      for (uint32_t i = 0; i < count; i++) EXPECT_EQ(node->SubdivLengths()[i], lengths[9 - count + i]) << count;
+    }
+  }
+  move->SetSubdivisions(lengths, 7);
+  delete move;
   EXPECT_TRUE(Messages().empty());
 }
 

@@ -295,9 +295,7 @@ TEST_F(TicTest, DumpOfAStatementFromTheSource) {
   move->genPosn.begin = 5;
   move->genPosn.end = (3u << 24) | 9;
   move->SetPrintLength(1021);
-  int16_t* lengths = QmkExprOper::NewSubdivLengths(2);
-  lengths[0] = 4;
-  lengths[1] = -1;
+  const int16_t lengths[] = {4, -1};
   move->SetSubdivisions(lengths, 2);
   move->OwnTokens().Clear();
   move->ArgSlots(0)->headTokens.Clear();
