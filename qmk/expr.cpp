@@ -15,7 +15,11 @@
 static_assert(sizeof(QmkTokenList) == sizeof(void*), "a token list is one pointer");
 static_assert(sizeof(QmkNullExpr) <= 64, "a null placeholder stays a 64-byte block");
 static_assert(sizeof(QmkExprOper) <= 96, "an operation node stays a 96-byte block");
+#if QMK_BLOCK_POOL
+static_assert(sizeof(QmkArgSlot) == 16, "an argument slot is a token list and one packed word");
+#else
 static_assert(sizeof(QmkArgSlot) <= 24, "an argument slot stays within 24 bytes");
+#endif
 static_assert(QmkPoolFits<QmkExprOper> && QmkPoolFits<QmkArgSlot> && QmkPoolFits<QmkArgSlot*>);
 
 int32_t QmkNodeCounter = 0;
@@ -231,7 +235,7 @@ void QmkExpr::SetMySlotValue(int16_t value) {
   QmkExpr* parent = nullptr;
   int i = FindMe(parent);
   if (i < 0) return;
-  if (QmkArgSlot* slot = parent->ArgSlots(i)) slot->value = value;
+  if (QmkArgSlot* slot = parent->ArgSlots(i)) slot->SetValue(value);
 }
 
 QmkTokenList& QmkExpr::HeadTokens() {

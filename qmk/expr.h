@@ -20,10 +20,12 @@
 // qmk/expr_walk.h, the symbol tables in qmk/symtab.h.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
+#include "qmk/block_pool.h"
 #include "qmk/link.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/token.h"
@@ -161,9 +163,6 @@ struct QmkGenPosnRange {
 
 struct QmkArgSlot {
   QmkTokenList headTokens;  // owned: the tokens in front of the argument
-  QmkExpr* arg = nullptr;   // owned; null when the argument is absent
-  int16_t state = 0;        // 0 generated or changed, 1 from the source, < 0 left alone by ResetFromSrcWalker
-  int16_t value = -1;       // a number callers attach to the slot; -1 none
 
   QmkArgSlot() = default;
   QmkArgSlot(const QmkArgSlot&) = delete;
@@ -172,10 +171,73 @@ struct QmkArgSlot {
   // node owns its argument separately.
   ~QmkArgSlot() = default;
 
+  // The argument (owned); null when it is absent.
+  inline QmkExpr* Arg() const;
+  inline void SetArgPtr(QmkExpr* arg);
+  // Signed 3-bit state, -4..3: 0 generated or changed, 1 from the source,
+  // < 0 left alone by ResetFromSrcWalker.
+  inline int State() const;
+  inline void SetState(int state);
+  // A number callers attach to the slot, stored as an int16; -1 none.
+  inline int Value() const;
+  inline void SetValue(int value);
+
+  static constexpr int kMinState = -4;
+  static constexpr int kMaxState = 3;
+
   // From the block pools (qmk/block_pool.h), as nodes and tokens.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
+
+private:
+#if QMK_BLOCK_POOL
+  // One word: the value in bits 48..63, the argument pointer in bits 3..47
+  // (nodes are at least 8-byte aligned, and user-space pointers fit in 47
+  // bits), the state in bits 0..2. This keeps a slot at 16 bytes.
+  static constexpr uint64_t kStateMask = 7;
+  static constexpr int kValueShift = 48;
+  static constexpr uint64_t kArgMask = ((uint64_t{1} << kValueShift) - 1) & ~kStateMask;
+  uint64_t word_ = ~uint64_t{0} << kValueShift;  // no argument, state 0, value -1
+#else
+  // Builds that bypass the pools (AddressSanitizer) keep the plain fields:
+  // LeakSanitizer finds reachable blocks by their plain pointers, and a
+  // packed argument pointer would make it report the children of a live tree.
+  QmkExpr* arg_ = nullptr;
+  int16_t state_ = 0;
+  int16_t value_ = -1;
+#endif
 };
+
+#if QMK_BLOCK_POOL
+static_assert(sizeof(void*) == sizeof(uint64_t), "an argument pointer packs into a 64-bit word");
+
+QmkExpr* QmkArgSlot::Arg() const { return reinterpret_cast<QmkExpr*>(word_ & kArgMask); }
+void QmkArgSlot::SetArgPtr(QmkExpr* arg) {
+  const uint64_t bits = reinterpret_cast<uint64_t>(arg);
+  assert((bits & ~kArgMask) == 0 && "an argument pointer is 8-byte aligned and within 48 bits");
+  word_ = (word_ & ~kArgMask) | bits;
+}
+// The low three bits, sign-extended: a test against 0 is one test of them.
+int QmkArgSlot::State() const { return static_cast<int>(static_cast<int64_t>(word_ << 61) >> 61); }
+void QmkArgSlot::SetState(int state) {
+  assert(state >= kMinState && state <= kMaxState && "a slot state is within -4..3");
+  word_ = (word_ & ~kStateMask) | (static_cast<uint64_t>(state) & kStateMask);
+}
+int QmkArgSlot::Value() const { return static_cast<int>(static_cast<int64_t>(word_) >> kValueShift); }
+void QmkArgSlot::SetValue(int value) {
+  word_ = (word_ & ~(~uint64_t{0} << kValueShift)) | (static_cast<uint64_t>(static_cast<uint16_t>(value)) << kValueShift);
+}
+#else
+QmkExpr* QmkArgSlot::Arg() const { return arg_; }
+void QmkArgSlot::SetArgPtr(QmkExpr* arg) { arg_ = arg; }
+int QmkArgSlot::State() const { return state_; }
+void QmkArgSlot::SetState(int state) {
+  assert(state >= kMinState && state <= kMaxState && "a slot state is within -4..3");
+  state_ = static_cast<int16_t>(state);
+}
+int QmkArgSlot::Value() const { return value_; }
+void QmkArgSlot::SetValue(int value) { value_ = static_cast<int16_t>(value); }
+#endif
 
 // ---------------------------------------------------------------------------
 // The node base
@@ -515,7 +577,7 @@ inline QmkArgSlot* QmkExpr::SlotInRange(int i) const { return static_cast<const 
 inline QmkExpr* QmkExpr::ArgInRange(int i) const {
   if (QmkNullNodeMode) return Args(i);
   const QmkArgSlot* slot = SlotInRange(i);
-  return slot ? slot->arg : nullptr;
+  return slot ? slot->Arg() : nullptr;
 }
 
 // ---------------------------------------------------------------------------

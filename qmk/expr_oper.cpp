@@ -210,9 +210,9 @@ void QmkExprOper::CopySlotsFrom(const QmkExprOper& other) {
     // Most slots have no tokens in front: the fresh slot's empty list is
     // their copy.
     if (!from->headTokens.IsEmpty()) to->headTokens = QmkTokenList(from->headTokens);
-    to->state = from->state;
-    to->value = from->value;
-    if (from->arg) SetArgNoDel(i, from->arg->Clone());
+    to->SetState(from->State());
+    to->SetValue(from->Value());
+    if (from->Arg()) SetArgNoDel(i, from->Arg()->Clone());
   }
 }
 
@@ -258,8 +258,8 @@ QmkExprOper::~QmkExprOper() {
       QmkArgSlot* slot = *--p;
       if (!slot) continue;
       if (p != begin)
-        if (const QmkArgSlot* next = p[-1]) __builtin_prefetch(next->arg);
-      if (QmkExpr* arg = slot->arg) {
+        if (const QmkArgSlot* next = p[-1]) __builtin_prefetch(next->Arg());
+      if (QmkExpr* arg = slot->Arg()) {
         arg->parent_ = nullptr;
         doomed.push_back(arg);
       }
@@ -304,7 +304,7 @@ QmkExpr* QmkExprOper::Args(int i) const {
     return nullptr;
   }
   QmkArgSlot* slot = SlotAt(i);
-  QmkExpr* arg = slot ? slot->arg : nullptr;
+  QmkExpr* arg = slot ? slot->Arg() : nullptr;
   if (!arg && QmkNullNodeMode && !gNullArgReportActive) {
     gNullArgReportActive = 1;
     Error(MSG_SEVERE, "QmkExprOper::Args", VFormat("arg #%d is NULL.", i));
@@ -325,7 +325,7 @@ int QmkExprOper::FindArg(const QmkExpr* node) const {
   // Compares pointers only: callers may ask about a node that is gone.
   for (int i = 0; i < ArgCount(); i++) {
     const QmkArgSlot* slot = SlotAt(i);
-    if ((slot ? slot->arg : nullptr) == node) return i;
+    if ((slot ? slot->Arg() : nullptr) == node) return i;
   }
   return -1;
 }
@@ -339,7 +339,7 @@ int QmkExprOper::FindArgNear(const QmkExpr* node, int near) const {
   if (near >= n) near = n - 1;
   auto at = [&](int i) {
     const QmkArgSlot* slot = SlotAt(i);
-    return (slot ? slot->arg : nullptr) == node;
+    return (slot ? slot->Arg() : nullptr) == node;
   };
   for (int d = 0; near - d >= 0 || near + d < n; d++) {
     if (near + d < n && at(near + d)) return near + d;
@@ -361,11 +361,11 @@ void QmkExprOper::MergeSortedTail(int mid, bool (*less)(const QmkExpr*, const Qm
   int head = mid;  // earlier arguments [0, head) not yet moved
   int to = n;      // slots [to, n) are final
   for (int j = static_cast<int>(tail.size()) - 1; j >= 0; j--) {
-    const QmkExpr* item = tail[static_cast<size_t>(j)]->arg;
+    const QmkExpr* item = tail[static_cast<size_t>(j)]->Arg();
     int lo = 0, hi = head;
     while (lo < hi) {
       const int m = lo + (hi - lo) / 2;
-      if (less(item, slots_[m]->arg))
+      if (less(item, slots_[m]->Arg()))
         hi = m;
       else
         lo = m + 1;
@@ -376,13 +376,13 @@ void QmkExprOper::MergeSortedTail(int mid, bool (*less)(const QmkExpr*, const Qm
     slots_[--to] = tail[static_cast<size_t>(j)];
     head = lo;
   }
-  for (int i = head; i < n; i++) slots_[i]->arg->slotHint_ = i;
+  for (int i = head; i < n; i++) slots_[i]->Arg()->slotHint_ = i;
 }
 
 int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
   const int n = ArgCount();
   const int hint = child->slotHint_;
-  if (hint >= 0 && hint < n && SlotAt(hint) && SlotAt(hint)->arg == child) return hint;
+  if (hint >= 0 && hint < n && SlotAt(hint) && SlotAt(hint)->Arg() == child) return hint;
   // Search outwards from where the child was last seen: after d insertions or
   // removals in front of it that costs about 2d steps. Its neighbours have most
   // likely moved by as much, so the hints of a window of that width around it
@@ -395,7 +395,7 @@ int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
   const int to = found + width < n ? found + width : n;
   for (int i = from; i < to; i++) {
     QmkArgSlot* slot = SlotAt(i);
-    if (slot && slot->arg) slot->arg->slotHint_ = i;
+    if (slot && slot->Arg()) slot->Arg()->slotHint_ = i;
   }
   return found;
 }
@@ -417,7 +417,7 @@ bool QmkExprOper::CheckIndex(const char* function, int i, int limit) const {
 }
 
 void QmkExprOper::Attach(int i, QmkExpr* node) {
-  SlotAt(i)->arg = node;
+  SlotAt(i)->SetArgPtr(node);
   if (node) {
     QmkTreeEdits++;
     node->parent_ = this;
@@ -430,7 +430,7 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
 void QmkExprOper::SetArg(int i, QmkExpr* node, int value, int state) {
   if (RefuseAttached("QmkExprOper::SetArg", node)) return;
   if (!CheckIndex("QmkExprOper::SetArg", i, ArgCount())) return;
-  if (QmkArgSlot* empty = SlotAt(i); empty && !empty->arg && !QmkTreeHook && !QmkNullNodeMode &&
+  if (QmkArgSlot* empty = SlotAt(i); empty && !empty->Arg() && !QmkTreeHook && !QmkNullNodeMode &&
                                      Oper() != SYMBOL_TABLE_ELT_LIST) {
     // What DelArg does to a slot that holds nothing, with no hook to tell
     // and no null node to put: it counts an edit.
@@ -442,8 +442,8 @@ void QmkExprOper::SetArg(int i, QmkExpr* node, int value, int state) {
   Notify(QMK_TREE_SET_ARG, this, node, i);
   Attach(i, node);
   QmkArgSlot* slot = SlotAt(i);
-  if (value >= 0) slot->value = static_cast<int16_t>(value);
-  if (state != 0) slot->state = static_cast<int16_t>(state);
+  if (value >= 0) slot->SetValue(value);
+  if (state != 0) slot->SetState(state);
 }
 
 void QmkExprOper::SetArgNoDel(int i, QmkExpr* node) {
@@ -457,14 +457,14 @@ void QmkExprOper::SetArgNoDel(int i, QmkExpr* node) {
 
 void QmkExprOper::SetArg(int i, QmkArgSlot* slot) {
   if (!slot) return;
-  if (RefuseAttached("QmkExprOper::SetArg", slot->arg)) return;
+  if (RefuseAttached("QmkExprOper::SetArg", slot->Arg())) return;
   if (!CheckIndex("QmkExprOper::SetArg", i, ArgCount())) return;
-  if (!slot->arg && QmkNullNodeMode) slot->arg = new QmkNullExpr;
+  if (!slot->Arg() && QmkNullNodeMode) slot->SetArgPtr(new QmkNullExpr);
   delete DelArg(i, 0, 0);
   delete SlotAt(i);
-  Notify(QMK_TREE_SET_ARG, this, slot->arg, i);
+  Notify(QMK_TREE_SET_ARG, this, slot->Arg(), i);
   SlotAt(i) = slot;
-  Attach(i, slot->arg);
+  Attach(i, slot->Arg());
 }
 
 void QmkExprOper::SetArgToList(int i, int listOp, QmkExpr* node) {
@@ -504,11 +504,11 @@ QmkExpr* QmkExprOper::DelArg(int i, int removeSlot, int putNullNode) {
   QmkTreeEdits++;
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabRemovals++;
   QmkArgSlot* slot = SlotAt(i);
-  QmkExpr* arg = slot ? slot->arg : nullptr;
+  QmkExpr* arg = slot ? slot->Arg() : nullptr;
   Notify(QMK_TREE_DEL_ARG, this, arg, i);
   if (removeSlot) {
     Notify(QMK_TREE_DEL_SLOT, this, nullptr, i);
-    if (slot) slot->arg = nullptr;
+    if (slot) slot->SetArgPtr(nullptr);
     delete slot;
     CloseSlot(i);
     if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteRemoval(this, i);
@@ -536,7 +536,7 @@ QmkArgSlot* QmkExprOper::DelArgSlot(int i, int removeSlot, int putNullNode) {
     // Left without a record; only SetOper does this, and lowers the count.
     SlotAt(i) = nullptr;
   }
-  if (slot && slot->arg) slot->arg->parent_ = nullptr;
+  if (slot && slot->Arg()) slot->Arg()->parent_ = nullptr;
   return slot;
 }
 
@@ -555,11 +555,11 @@ void QmkExprOper::SetOper(int op, int resetFromSrc, int allowShrink) {
       Error(MSG_SEVERE, kFn, VFormat("setting oper to %s: new arg_no %d is not equal to old arg_no", name, m));
     } else if (m < n) {
       for (int i = (m > 0 ? m : 0); i < n; i++) {
-        QmkExpr* arg = SlotAt(i) ? SlotAt(i)->arg : nullptr;
+        QmkExpr* arg = SlotAt(i) ? SlotAt(i)->Arg() : nullptr;
         if (arg && arg->Oper() != NULL_NODE)
           Error(MSG_SEVERE, kFn, VFormat("shrinking oper to %s: arg #%d is not NULL", name, i));
         QmkArgSlot* slot = DelArgSlot(i, 0, 0);
-        if (slot) delete slot->arg;
+        if (slot) delete slot->Arg();
         delete slot;
       }
       Truncate(m > 0 ? m : 0);
@@ -598,8 +598,8 @@ QmkExpr* QmkListExpr(int op, QmkExpr* a, QmkExpr* b) {
   if (a->Oper() == op && b->Oper() == op) {
     while (b->ArgCount() > 0) {
       QmkArgSlot* slot = b->DelArgSlot(0, 1, 0);
-      QmkExpr* arg = slot->arg;
-      slot->arg = nullptr;
+      QmkExpr* arg = slot->Arg();
+      slot->SetArgPtr(nullptr);
       a->AddArg(arg);
       a->ArgSlots(a->ArgCount() - 1)->headTokens.AppendList(slot->headTokens);
       delete slot;
@@ -623,7 +623,7 @@ namespace {
 void FillNullArgsOfNode(QmkExpr* node) {
   for (int i = 0; i < node->ArgCount(); i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
-    if (slot && !slot->arg) node->SetArg(i, new QmkNullExpr, -1, 0);
+    if (slot && !slot->Arg()) node->SetArg(i, new QmkNullExpr, -1, 0);
   }
 }
 
@@ -634,7 +634,7 @@ void FillNullArgsIn(QmkExpr* node) {
   if (node->ArgCount() == 0) return;  // a leaf (only operation nodes have arguments)
   static_cast<QmkExprOper*>(node)->FillEmptySlots();
   for (int i = 0; i < node->ArgCount(); i++)
-    if (QmkArgSlot* slot = node->SlotInRange(i); slot && slot->arg) FillNullArgsIn(slot->arg);
+    if (QmkArgSlot* slot = node->SlotInRange(i); slot && slot->Arg()) FillNullArgsIn(slot->Arg());
 }
 
 }  // namespace
@@ -650,10 +650,10 @@ void QmkExprOper::FillEmptySlots() {
   uint64_t bits = 0;
   for (int i = 0; i < ArgCount(); i++) {
     QmkArgSlot* slot = SlotAt(i);
-    if (!slot || slot->arg) continue;
+    if (!slot || slot->Arg()) continue;
     QmkExpr* null = new QmkNullExpr;
     QmkTreeEdits += 2;
-    slot->arg = null;
+    slot->SetArgPtr(null);
     null->parent_ = this;
     null->slotHint_ = i;
     bits = null->OpsBelow();

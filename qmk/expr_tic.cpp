@@ -29,7 +29,7 @@ void ForgetTicEntries(QmkExpr* node) {
   uint32_t i = static_cast<uint32_t>(node->NodeIndex());
   if (i < QmkTicNodeTableSize && QmkTicNodeTable[i] == node) QmkTicNodeTable[i] = nullptr;
   for (int k = 0; k < node->ArgCount(); k++)
-    if (QmkArgSlot* slot = node->ArgSlots(k)) ForgetTicEntries(slot->arg);
+    if (QmkArgSlot* slot = node->ArgSlots(k)) ForgetTicEntries(slot->Arg());
 }
 
 }  // namespace
@@ -113,11 +113,11 @@ void QmkExprOper::PutTicSlots(std::ostream& os) const {
       os << "0:-1:#0";
       continue;
     }
-    os << slot->state << ':' << slot->value << ':';
+    os << slot->State() << ':' << slot->Value() << ':';
     slot->headTokens.PutTic(os);
-    if (slot->arg) {
+    if (slot->Arg()) {
       os << '1';
-      slot->arg->PutTic(os);
+      slot->Arg()->PutTic(os);
     } else {
       os << '0';
     }
@@ -137,8 +137,13 @@ int QmkExprOper::GetTicSlots(std::istream& is, VString& error) {
     int rc = GetTicIntNo(is, state, 1, ':', error);
     if (!rc) rc = GetTicIntNo(is, value, 1, ':', error);
     if (rc) return rc;
-    slot->state = static_cast<int16_t>(state);
-    slot->value = static_cast<int16_t>(value);
+    if (state < QmkArgSlot::kMinState || state > QmkArgSlot::kMaxState) {
+      error = VFormat("QmkExprOper::GetTic: line %ld: slot state %d is outside %d..%d", QmkTicLineNo, state,
+                      QmkArgSlot::kMinState, QmkArgSlot::kMaxState);
+      return QMK_TIC_BAD_INT;
+    }
+    slot->SetState(state);
+    slot->SetValue(value);
     slot->headTokens.Clear();
     rc = slot->headTokens.GetTic(is, error);
     if (rc) return rc;
@@ -309,12 +314,12 @@ void QmkExprOper::PrintArgs(std::ostream& os) const {
         os << std::endl;
       }
     }
-    const QmkExpr* arg = slot ? slot->arg : nullptr;
+    const QmkExpr* arg = slot ? slot->Arg() : nullptr;
     right2(QmkDumpDepth);
-    os << mark(slot ? slot->state : 0);
+    os << mark(slot ? slot->State() : 0);
     right2(i);
     os << (arg ? mark(arg->OriginState()) : ' ');
-    right2(slot ? slot->value : -1);
+    right2(slot ? slot->Value() : -1);
     if (arg) {
       arg->Print(os);
     } else {

@@ -74,7 +74,7 @@ int PlainWalk(QmkExpr* node, void* context, QmkWalkerCallback callback) {
       QmkExpr* arg = nullptr;
       for (; f.i < n; f.i++) {
         const QmkArgSlot* slot = f.node->SlotInRange(f.i);
-        if (slot && (arg = slot->arg)) break;
+        if (slot && (arg = slot->Arg())) break;
       }
       if (arg) {
         // The callback may start a walk of its own, which may move the
@@ -227,13 +227,13 @@ namespace {
 void ResetFromSrcBelow(QmkExpr* n) {
   for (int i = 0; i < n->ArgCount(); i++) {
     QmkArgSlot* slot = n->SlotInRange(i);
-    QmkExpr* arg = slot ? slot->arg : nullptr;
+    QmkExpr* arg = slot ? slot->Arg() : nullptr;
     if (!arg) continue;
     if (arg->Parent() != n) slot = arg->FindMySlot();
     bool skip = false;
     if (slot) {
-      if (slot->state >= 0)
-        slot->state = 0;
+      if (slot->State() >= 0)
+        slot->SetState(0);
       else
         skip = true;
     }
@@ -260,8 +260,8 @@ QmkExpr* ResetFromSrcWalker(QmkExpr* node) {
         int r = QMK_WALK_CONTINUE;
         if (n != root) {
           if (QmkArgSlot* slot = n->FindMySlot()) {
-            if (slot->state >= 0)
-              slot->state = 0;
+            if (slot->State() >= 0)
+              slot->SetState(0);
             else
               r = QMK_WALK_SKIP;
           }

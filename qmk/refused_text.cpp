@@ -111,7 +111,7 @@ void GatherRefusedWords(const QmkExpr* node, bool inError, std::vector<const Qmk
     const QmkArgSlot* slot = node->SlotInRange(i);
     if (!slot) continue;
     take(slot->headTokens);
-    GatherRefusedWords(slot->arg, inError, out);
+    GatherRefusedWords(slot->Arg(), inError, out);
   }
   take(node->OwnTokens());
 }

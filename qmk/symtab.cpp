@@ -410,8 +410,8 @@ void QmkMakeUniqueName(QmkExpr* node, VString& name) {
   // Move the element to its sorted place, keeping its slot's tokens, state and value.
   QmkArgSlot* slot = table->ArgSlots(from);
   QmkTokenList tokens(std::move(slot->headTokens));
-  int16_t state = slot->state;
-  int16_t value = slot->value;
+  int16_t state = slot->State();
+  int16_t value = slot->Value();
   table->DelArg(from, 1, 0);
   int to = 0;
   int probes, scans;
@@ -420,8 +420,8 @@ void QmkMakeUniqueName(QmkExpr* node, VString& name) {
   table->InsArg(element, to);
   slot = table->ArgSlots(to);
   slot->headTokens.AppendList(tokens);
-  slot->state = state;
-  slot->value = value;
+  slot->SetState(state);
+  slot->SetValue(value);
 }
 
 QmkExpr* QmkProgramSymTab(QmkExpr* node) {

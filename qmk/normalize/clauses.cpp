@@ -18,10 +18,10 @@ bool OutOfPlace(const QmkExpr* entry, int slot, int nameSlot) {
   int rightAfterName = 0;
   for (int i = 0; i <= nameSlot; i++) {
     const QmkArgSlot* s = entry->ArgSlots(i);
-    if (s && s->value >= rightAfterName) rightAfterName = s->value + 1;
+    if (s && s->Value() >= rightAfterName) rightAfterName = s->Value() + 1;
   }
   const QmkArgSlot* s = entry->ArgSlots(slot);
-  return s && s->value != rightAfterName;
+  return s && s->Value() != rightAfterName;
 }
 
 bool IsDeviceWord(int op) {
@@ -105,7 +105,7 @@ int NormalizeClauses::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
     QmkExpr* header = node->Parent();
     header->SetOriginState(0);
     node->SetOriginState(0);
-    if (QmkArgSlot* slot = header->FindMySlot()) slot->state = 0;
+    if (QmkArgSlot* slot = header->FindMySlot()) slot->SetState(0);
   }
   const Action action = CaseOf(node);
   if (action == kNone) return QMK_TRANS_NOT_APPLICABLE;

@@ -69,7 +69,7 @@ int AddSpacesAroundOperators::Transform(QmkExpr* node, int apply, QmkTokenList&,
   bool missing = false;
   for (int i = 0; i < node->ArgCount() && !missing; i++) {
     const QmkArgSlot* slot = node->ArgSlots(i);
-    if (!slot || !slot->arg || slot->arg->Oper() == NULL_NODE || slot->state == 0) continue;
+    if (!slot || !slot->Arg() || slot->Arg()->Oper() == NULL_NODE || slot->State() == 0) continue;
     const QmkToken* last = slot->headTokens.LastToken();
     missing = last && last->kind != SEP_SPACE && last->kind != CM_COMMENT;
   }

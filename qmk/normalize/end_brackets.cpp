@@ -58,7 +58,7 @@ int Close(QmkTransform& transform, QmkExpr* stmt, const EndBracket& row, int app
   transform.WillTransform(0);
   if (!apply) return 0;
   stmt->SetArg(row.slot, new QmkExprOper(row.terminator));
-  if (QmkArgSlot* slot = stmt->ArgSlots(row.slot)) slot->state = 0;
+  if (QmkArgSlot* slot = stmt->ArgSlots(row.slot)) slot->SetState(0);
   return 0;
 }
 

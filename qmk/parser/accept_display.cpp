@@ -64,15 +64,15 @@ void KeepDroppedTokens(QmkExpr* item, QmkExpr* target) {
     QmkArgSlot* slot = item->SlotInRange(i);
     QmkTokenList tokens;
     tokens.AppendList(slot->headTokens);
-    if (slot->arg) QmkGatherTokensWalker(slot->arg, tokens);
-    if (!tokens.IsEmpty()) dropped.push_back({slot->value, std::move(tokens)});
+    if (slot->Arg()) QmkGatherTokensWalker(slot->Arg(), tokens);
+    if (!tokens.IsEmpty()) dropped.push_back({slot->Value(), std::move(tokens)});
   }
   std::stable_sort(dropped.begin(), dropped.end(), [](const Dropped& a, const Dropped& b) { return a.order < b.order; });
   auto follower = [target](int order) -> QmkArgSlot* {
     QmkArgSlot* best = nullptr;
     for (int i = 0; i < target->ArgCount(); i++) {
       QmkArgSlot* slot = target->SlotInRange(i);
-      if (slot->arg && slot->value > order && (!best || slot->value < best->value)) best = slot;
+      if (slot->Arg() && slot->Value() > order && (!best || slot->Value() < best->Value())) best = slot;
     }
     return best;
   };
@@ -91,7 +91,7 @@ bool LosesSlot(const QmkExpr* item, std::initializer_list<std::pair<int, int>> m
     bool moved = false;
     for (auto [from, to] : map) moved = moved || from == i;
     const QmkArgSlot* slot = item->SlotInRange(i);
-    if (!moved && slot && Present(slot->arg)) return true;
+    if (!moved && slot && Present(slot->Arg())) return true;
   }
   return false;
 }
@@ -124,7 +124,7 @@ void RestructureDisplay(QmkExpr* d, const QmkExpr* program) {
   // The word WITH goes without a message.
   QmkExpr* a =
       Rebuild(d, DISPLAY_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}, {31, 3}}, "ProcessDisplayItem: clause #%d was lost", 7);
-  a->ArgSlots(0)->value = 0;
+  a->ArgSlots(0)->SetValue(0);
   if (!SlotPresent(a, 1) || IoFunction(a->Args(1), DSPL_UPON) == IOF_CONSOLE) return;
   Rebuild(a, DISPLAY_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);
 }
@@ -135,7 +135,7 @@ void RestructureAccept(QmkExpr* t, const QmkExpr* program) {
     if (SlotPresent(t, slot)) return;
   if (AnyPresent(t, 8, 29) || AnyPresent(t, 31, t->ArgCount() - 1) || IsScreenName(t->Args(1))) return;
   QmkExpr* a = Rebuild(t, ACCEPT_ANSI_ITEM, {{1, 0}, {5, 1}, {30, 2}}, "ProcessAcceptItem: clause #%d was lost");
-  a->ArgSlots(0)->value = 0;
+  a->ArgSlots(0)->SetValue(0);
   if (!SlotPresent(a, 1) || IoFunction(a->Args(1), ACCP_FROM) == IOF_CONSOLE) return;
   Rebuild(a, ACCEPT_FUNC_ITEM, {{0, 0}, {1, 1}, {2, 2}}, nullptr);
 }

@@ -133,7 +133,7 @@ void QmkClauseCollector::SetMarker(int slot, QmkExpr* marker) {
   }
   if (old->Oper() != STMT_LIST) {
     QmkArgSlot* held = node_->ArgSlots(slot);
-    const int16_t number = held->value;
+    const int16_t number = held->Value();
     old->HeadTokens().PrependList(held->headTokens);
     node_->DelArg(slot, 0, 0);
     node_->SetArgToList(slot, STMT_LIST, old);

@@ -21,7 +21,7 @@ void GatherSlotTokens(QmkExpr* node, int slot, QmkTokenList& out) {
   QmkArgSlot* s = node->ArgSlots(slot);
   if (!s) return;
   out.AppendList(s->headTokens);
-  if (s->arg) QmkGatherTokensWalker(s->arg, out);
+  if (s->Arg()) QmkGatherTokensWalker(s->Arg(), out);
 }
 
 // Turns an EX_COND_VALUE into op (DX_VALUE or EX_CONST_VALUE) holding the
@@ -135,10 +135,10 @@ void CompactOrderNumbers(QmkExpr* node) {
     QmkArgSlot* next = nullptr;
     for (int i = 0; i < node->ArgCount(); i++) {
       QmkArgSlot* s = node->ArgSlots(i);
-      if (s && s->value >= rank && (!next || s->value < next->value)) next = s;
+      if (s && s->Value() >= rank && (!next || s->Value() < next->Value())) next = s;
     }
     if (!next) return;
-    next->value = static_cast<int16_t>(rank);
+    next->SetValue(static_cast<int16_t>(rank));
   }
 }
 

@@ -41,7 +41,7 @@ int SetFromSrcWalker(QmkExpr* node, QmkExpr* /*root*/, void* /*context*/) {
   QmkMarkOriginFromSrc(node);
   for (int i = 0; i < node->ArgCount(); i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
-    if (slot && slot->state == 0) slot->state = 1;
+    if (slot && slot->State() == 0) slot->SetState(1);
   }
   return QMK_WALK_CONTINUE;
 }

@@ -129,7 +129,7 @@ unsigned NameHash(const VString& name) {
 }
 
 const VString& NameAt(const QmkExpr* table, int i) {
-  return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->arg)->name;
+  return static_cast<const QmkSymTabElt*>(table->SlotInRange(i)->Arg())->name;
 }
 
 // The search of the elements [first, end) of a symbol table (one of its
@@ -216,7 +216,7 @@ QmkSymTabElt* QmkParserImpl::FindNameInProg(const VString& name) {
       r = laterFirst ? SearchFrom(table, 0, sorted, hint, name) : SearchFrom(table, sorted, n, hint, name);
     if (r >= 0) {
       hint = static_cast<uint32_t>(r);
-      return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->arg);
+      return static_cast<QmkSymTabElt*>(table->SlotInRange(r)->Arg());
     }
     // The place in the second run, from the search that covered it.
     const int inRun = laterFirst ? first : sorted < n ? r : -n - 1;

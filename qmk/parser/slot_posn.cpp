@@ -30,7 +30,7 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
 // slots aside): checks the next slot of it; false (and the error) when its
 // number is out of turn.
 bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
-  const int v = slot->value;
+  const int v = slot->Value();
   if (v == -1) return true;
   if (v == next) {
     next++;
@@ -50,14 +50,14 @@ namespace {
 void MarkFromSrc(QmkExpr* node) { SetFromSrcWalker(node, nullptr, nullptr); }
 void MarkOriginFromSrc(QmkExpr* node) { QmkMarkOriginFromSrc(node); }
 void MarkSlotFromSrc(QmkArgSlot* slot) {
-  if (slot && slot->state == 0) slot->state = 1;
+  if (slot && slot->State() == 0) slot->SetState(1);
 }
 
 void MarkSubtreeFromSrc(QmkExpr* node) {
   MarkFromSrc(node);
   for (int i = 0; i < node->ArgCount(); i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
-    if (slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+    if (slot && slot->Arg()) MarkSubtreeFromSrc(slot->Arg());
   }
 }
 
@@ -72,7 +72,7 @@ template <bool mark>
 bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
   if (mark) MarkSlotFromSrc(slot);
   if (!QmkArgSlotIsComputed(op, i)) return false;
-  if (mark && slot && slot->arg) MarkSubtreeFromSrc(slot->arg);
+  if (mark && slot && slot->Arg()) MarkSubtreeFromSrc(slot->Arg());
   return true;
 }
 
@@ -109,7 +109,7 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   for (int i = 0; i < n; i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
     if (MarkedComputedSlot<mark>(slot, op, i)) continue;
-    QmkExpr* arg = slot->arg;
+    QmkExpr* arg = slot->Arg();
     if (i >= fixed && arg && QmkOperIsList(arg->Oper())) {
       if (mark) MarkOriginFromSrc(arg);
       for (int k = 0; k < arg->ArgCount(); k++) {
@@ -144,9 +144,9 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   std::vector<int>& numbered = gNumbered;
   numbered.clear();
   for (int j = fixedPart; j < total; j++)
-    if (candidates[static_cast<size_t>(j)].entry.slot->value >= next) numbered.push_back(j);
+    if (candidates[static_cast<size_t>(j)].entry.slot->Value() >= next) numbered.push_back(j);
   const auto byValue = [&](int a, int b) {
-    return candidates[static_cast<size_t>(a)].entry.slot->value < candidates[static_cast<size_t>(b)].entry.slot->value;
+    return candidates[static_cast<size_t>(a)].entry.slot->Value() < candidates[static_cast<size_t>(b)].entry.slot->Value();
   };
   // Clauses mostly stand in their number order already; a stable sort leaves
   // such a sequence as it is, and skipping it saves its scratch buffer.
@@ -155,13 +155,13 @@ int BuildOrder(QmkExpr* node, std::vector<QmkSlotOrderEntry>& out, VString* erro
   int lastValue = -1;
   for (int j : numbered) {
     Candidate& c = candidates[static_cast<size_t>(j)];
-    if (c.entry.slot->value == lastValue) continue;
-    lastValue = c.entry.slot->value;
+    if (c.entry.slot->Value() == lastValue) continue;
+    lastValue = c.entry.slot->Value();
     place(c);
   }
   for (int j = fixedPart; j < total; j++) {
     Candidate& c = candidates[static_cast<size_t>(j)];
-    if (!c.placed && c.entry.slot->value == -1) place(c);
+    if (!c.placed && c.entry.slot->Value() == -1) place(c);
   }
 
   if (placed < total) {
@@ -233,8 +233,8 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     const QmkTxtPosnRange own = slot->headTokens.PosnRange();
     gHeadRanges[j] = own;
     Fold(acc, own);
-    if (slot->arg) {
-      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->arg);
+    if (slot->Arg()) {
+      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->Arg());
       gRanges[j] = r;
       Fold(acc, r);
     } else {

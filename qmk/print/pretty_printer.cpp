@@ -575,8 +575,8 @@ int PrintKeptList(QmkExprOper* node) {
     QmkArgSlot* slot = node->SlotInRange(i);
     if (!slot) continue;
     if (int rc = SrcPrintText(slot->headTokens, 0, nullptr, true, true)) return rc;
-    if (slot->arg)
-      if (int rc = slot->arg->PrettyPrintOper(0, 0)) return rc;
+    if (slot->Arg())
+      if (int rc = slot->Arg()->PrettyPrintOper(0, 0)) return rc;
   }
   return SrcPrintText(node->OwnTokens(), 0, nullptr, true, true);
 }
@@ -669,8 +669,8 @@ int PrintExecBlock(QmkExprOper* node) {
     if (!slot) continue;
     if (slot == lines)
       if (int rc = SrcPrintText(slot->headTokens, 0, nullptr, true, true)) return rc;
-    if (slot->arg && slot->arg->Oper() != NULL_NODE)
-      if (int rc = slot->arg->PrettyPrintOper(0, 0)) return rc;
+    if (slot->Arg() && slot->Arg()->Oper() != NULL_NODE)
+      if (int rc = slot->Arg()->PrettyPrintOper(0, 0)) return rc;
   }
   const bool inData = node->Oper() == STMT_EXEC_IN_DCL;
   if (int rc = PrintAroundKeyword(node->OwnTokens(), RW_END_EXEC, "END-EXEC", origin, true, true, false)) return rc;

@@ -222,7 +222,7 @@ struct FirstTokenWalk {
       const QmkArgSlot* slot = node->SlotInRange(i);
       if (!slot) continue;
       for (const QmkToken* t = slot->headTokens.First(); t; t = QmkTokenList::Next(t)) Note(t, node, inProcedure);
-      Walk(slot->arg, inProcedure);
+      Walk(slot->Arg(), inProcedure);
     }
     for (const QmkToken* t = node->OwnTokens().First(); t; t = QmkTokenList::Next(t)) Note(t, node, inProcedure);
   }

@@ -149,7 +149,7 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& seqE
     if (inBraces)
       while (p[1] && *p != '}') p++;
   }
-  QmkExpr* arg = entry.slot->arg;
+  QmkExpr* arg = entry.slot->Arg();
   if (arg && arg->Oper() != SYMBOL_TABLE_ELT_LIST && root->Oper() != DECL_DD_HIDDEN)
     arg->AddPError(MSG_WARN, VFormat("ComputeCGexcerpt: oper %s: printing arg #%d that is not in the table",
                                      QmkOperName(root->Oper()), entry.argIx + 1));
@@ -161,7 +161,7 @@ void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& seqE
 // line breaks in front of an argument built by a transformation (entries put
 // into an empty section start a line of their own, not the header's).
 int WalkExcerpt(const std::string& excerpt, const QmkSlotOrderEntry& entry) {
-  QmkExpr* arg = entry.slot->arg;
+  QmkExpr* arg = entry.slot->Arg();
   const bool built = arg->OriginState() == 0;
   for (const char* p = excerpt.c_str(); *p; p++) {
     switch (*p) {
@@ -283,14 +283,14 @@ int SlotPrint(QmkExprOper* node) {
   const int ahead = count < kPrefetchEntries ? count : kPrefetchEntries;
   for (int i = 0; i < ahead; i++) __builtin_prefetch(order[i].slot);
   for (int i = 0; i < ahead; i++)
-    if (order[i].slot && order[i].slot->arg) PrefetchNode(order[i].slot->arg);
+    if (order[i].slot && order[i].slot->Arg()) PrefetchNode(order[i].slot->Arg());
   std::string excerpt;
   for (int i = 0; i < count; i++) {
     const QmkSlotOrderEntry& entry = order[i];
     QmkArgSlot* slot = entry.slot;
-    QmkExpr* arg = slot->arg;
+    QmkExpr* arg = slot->Arg();
     const int fromSource =
-        slot->state != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
+        slot->State() != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
                              (!slot->headTokens.IsEmpty() && !slot->headTokens.HasUnplacedToken()));
     if (int rc = SrcPrintText(slot->headTokens, fromSource, nullptr)) return rc;
     if (!IsPresent(arg)) continue;

@@ -194,13 +194,13 @@ private:
       for (int i = 0; i < n; i++) {
         const QmkArgSlot* slot = node_->SlotInRange(i);
         if (!slot) continue;
-        if (slot->arg) PrefetchNode(slot->arg);
+        if (slot->Arg()) PrefetchNode(slot->Arg());
         if (const QmkToken* t = slot->headTokens.First()) __builtin_prefetch(t);
       }
       return;
     }
     for (int i = 0; i < n; i++)
-      if (const QmkArgSlot* slot = node_->SlotInRange(i); slot && slot->arg) PrefetchNode(slot->arg);
+      if (const QmkArgSlot* slot = node_->SlotInRange(i); slot && slot->Arg()) PrefetchNode(slot->Arg());
   }
   // Closes the current piece in the measuring pass.
   void ClosePiece();
@@ -277,7 +277,7 @@ int TemplateRun::PrintHeadTokens() {
   bool useSlot0 = false;
   for (int i = 0; i < n && !useSlot0; i++) {
     QmkArgSlot* slot = node_->SlotInRange(i);
-    useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->arg);
+    useSlot0 = slot && (!slot->headTokens.IsEmpty() || slot->Arg());
   }
   if (useSlot0) return SrcPrintText(node_->SlotInRange(0)->headTokens, 0, nullptr, true);
   headWasOwnList_ = true;

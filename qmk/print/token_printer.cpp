@@ -86,7 +86,7 @@ struct PhraseWalk {
       const QmkArgSlot* slot = node->SlotInRange(i);
       if (!slot) continue;
       Note(slot->headTokens, regenerated);
-      Walk(slot->arg, regenerated);
+      Walk(slot->Arg(), regenerated);
     }
     Note(node->OwnTokens(), regenerated);
   }
@@ -252,7 +252,7 @@ bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
     const QmkArgSlot* slot = node->SlotInRange(i);
     if (!slot) continue;
     if (!take(slot->headTokens, false)) return false;
-    if (slot->arg && !GatherWritten(slot->arg, out)) return false;
+    if (slot->Arg() && !GatherWritten(slot->Arg(), out)) return false;
   }
   // A leaf without a word of the source (a length or an offset that the
   // layout computed) is no text of the construct.

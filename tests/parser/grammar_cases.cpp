@@ -141,8 +141,8 @@ ParsedText ParseFile(const std::string& path, const std::string& options, const 
       const QmkExpr* shown = focus.empty() ? run.tree : QmkFindFirst(run.tree, focus.c_str());
       r.dump = shown ? QmkDumpTree(shown, dump) : "(no " + focus + ")";
       for (int i = 0; shown && i < shown->ArgCount(); i++)
-        if (const QmkArgSlot* slot = shown->ArgSlots(i); slot && slot->value != -1)
-          r.slotOrders += (r.slotOrders.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(slot->value);
+        if (const QmkArgSlot* slot = shown->ArgSlots(i); slot && slot->Value() != -1)
+          r.slotOrders += (r.slotOrders.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(slot->Value());
     }
     r.tokenCensus = Census(run.tree);
   }

@@ -229,8 +229,8 @@ void QmkLexDumpNode(std::ostream& os, const QmkExpr* node, int depth, unsigned m
       QmkLexDumpToken(os, t, mainFile);
       os << '\n';
     }
-    if (slot->arg) {
-      QmkLexDumpNode(os, slot->arg, depth + 1, mainFile);
+    if (slot->Arg()) {
+      QmkLexDumpNode(os, slot->Arg(), depth + 1, mainFile);
     } else {
       os << indent << "  = (none)\n";
     }

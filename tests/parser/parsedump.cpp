@@ -62,7 +62,7 @@ void Dump(std::ostream& os, const QmkExpr* node, const QmkDumpOptions& o) {
         if (i) os << ", ";
         const QmkArgSlot* slot = node->ArgSlots(i);
         if (o.tokens && slot) PrintTokens(os, slot->headTokens);
-        Dump(os, slot ? slot->arg : nullptr, o);
+        Dump(os, slot ? slot->Arg() : nullptr, o);
       }
       os << ')';
     }

@@ -604,8 +604,8 @@ TEST_F(CicsCollector, PendingOptionGoesToSlotZero) {
   EXPECT_EQ(Messages(), "1:5 2 Option CS_CL_RIDFLD can not be used in CICS statement CS_STMT_SEND_MAP. Option ignored.");
   QmkExpr* node = c.TakeNode();
   EXPECT_EQ(QmkDumpTree(node, QmkDumpOptions()), Cmd(CS_STMT_SEND_MAP, {{0, "CS_CL_MAP(-)"}, {9, "CS_CL_ERASE"}}));
-  EXPECT_EQ(node->ArgSlots(SNDMAP_MAP)->value, 0);
-  EXPECT_EQ(node->ArgSlots(SNDMAP_ERASE)->value, 1);
+  EXPECT_EQ(node->ArgSlots(SNDMAP_MAP)->Value(), 0);
+  EXPECT_EQ(node->ArgSlots(SNDMAP_ERASE)->Value(), 1);
   ASSERT_EQ(node->OwnTokens().Count(), 1);
   EXPECT_STREQ(node->OwnTokens().First()->text.c_str(), "R");
   delete node;

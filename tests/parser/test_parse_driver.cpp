@@ -160,7 +160,7 @@ TEST(ParseDriver, EndOfFileTokensAndOriginMarks) {
       ADD_FAILURE() << QmkOperName(n->Oper()) << " not marked";
     for (int i = 0; i < n->ArgCount(); i++) {
       if (n->OriginState() == 1 && n->Args(i) && n->Args(i)->OriginState() == 1) {
-        EXPECT_EQ(n->ArgSlots(i)->state, 1);
+        EXPECT_EQ(n->ArgSlots(i)->State(), 1);
       }
       if (n->Args(i)) stack.push_back(n->Args(i));
     }

@@ -51,7 +51,7 @@ TEST_F(AcceptDisplay, DisplayItems) {
             "DISPLAY_ANSI_ITEM('HELLO', -, -, -)\n"
             "DISPLAY_ANSI_ITEM('X', DSPL_UPON(IOF_CONSOLE), -, NULL_NODE)\n"
             "DISPLAY_FUNC_ITEM('X', DSPL_UPON(NAMED_OBJ_USE[mnemonic-name?](OF_IN_LIST(NAME_USE PRINTER-NAME))), -)");
-  EXPECT_EQ(holder->Args(0)->ArgSlots(0)->value, 0);
+  EXPECT_EQ(holder->Args(0)->ArgSlots(0)->Value(), 0);
   EXPECT_EQ(Messages(), "");
 }
 

@@ -40,11 +40,11 @@ TEST_F(Collectors, SlotsTakeClausesWithTheirOrder) {
   collector.AddToList(DD_OCCURS, DECL_DD_LIST, Clause(DX_BWZ, "O2", 9));
   QmkExpr* node = collector.TakeNode();
   EXPECT_EQ(collector.Node(), nullptr);
-  EXPECT_EQ(node->ArgSlots(DD_VALUE)->value, 0);
-  EXPECT_EQ(node->ArgSlots(DD_USAGE)->value, 1);
-  EXPECT_EQ(node->ArgSlots(DD_PICTURE)->value, 2);
-  EXPECT_EQ(node->Args(DD_OCCURS)->ArgSlots(0)->value, 3);
-  EXPECT_EQ(node->Args(DD_OCCURS)->ArgSlots(1)->value, 4);
+  EXPECT_EQ(node->ArgSlots(DD_VALUE)->Value(), 0);
+  EXPECT_EQ(node->ArgSlots(DD_USAGE)->Value(), 1);
+  EXPECT_EQ(node->ArgSlots(DD_PICTURE)->Value(), 2);
+  EXPECT_EQ(node->Args(DD_OCCURS)->ArgSlots(0)->Value(), 3);
+  EXPECT_EQ(node->Args(DD_OCCURS)->ArgSlots(1)->Value(), 4);
   EXPECT_EQ(Messages(), "");
   delete node;
 }
@@ -59,7 +59,7 @@ TEST_F(Collectors, SecondClauseIsRefusedAndItsTokensWait) {
   // they stood.
   collector.SetClause(DD_USAGE, Clause(DX_BWZ, "U", 6));
   EXPECT_EQ(Tokens(collector.Node()->Args(DD_USAGE)->OwnTokens()), "P2 U");
-  EXPECT_EQ(collector.Node()->ArgSlots(DD_USAGE)->value, 1);
+  EXPECT_EQ(collector.Node()->ArgSlots(DD_USAGE)->Value(), 1);
   // With no clause after it, the node takes them.
   collector.SetClause(DD_USAGE, Clause(DX_BWZ, "U2", 8));
   QmkExpr* node = collector.TakeNode();

@@ -36,8 +36,8 @@ std::string OrderNumbers(const std::string& source, const std::string& options, 
   std::string s;
   for (int i = 0; i < node->ArgCount(); i++) {
     const QmkArgSlot* slot = node->ArgSlots(i);
-    if (slot && slot->arg && slot->value >= 0)
-      s += (s.empty() ? "" : " ") + std::to_string(i) + "=" + std::to_string(slot->value);
+    if (slot && slot->Arg() && slot->Value() >= 0)
+      s += (s.empty() ? "" : " ") + std::to_string(i) + "=" + std::to_string(slot->Value());
   }
   return s;
 }

@@ -87,7 +87,7 @@ TEST_F(SlotPosn, ClausesInWrittenOrder) {
   EXPECT_EQ(Order(&node, &result, &error), "0 3 1 2 4 5 6");
   EXPECT_EQ(result, 0);
   // Two clauses with one number: the second is left out.
-  node.ArgSlots(4)->value = 2;
+  node.ArgSlots(4)->SetValue(2);
   EXPECT_EQ(Order(&node, &result, &error), "0 3 1 2 5 6");
   EXPECT_EQ(result, 51);
   EXPECT_EQ(error, VString("SourcePrint: all_arg_no (7) != ord_arg_no (6)"));
@@ -97,7 +97,7 @@ TEST_F(SlotPosn, ClausesInWrittenOrder) {
 
 TEST_F(SlotPosn, FixedClausesOutOfOrder) {
   QmkExprOper node(EX_INT_CONST_RANGE, Leaf("A", 1, 0), Leaf("B", 1, 5));
-  node.ArgSlots(0)->value = 1;
+  node.ArgSlots(0)->SetValue(1);
   int result = 0;
   VString error;
   EXPECT_EQ(Order(&node, &result, &error), "0 1");
@@ -105,7 +105,7 @@ TEST_F(SlotPosn, FixedClausesOutOfOrder) {
   EXPECT_EQ(error, VString("SourcePrint: bad order of fixed clauses in EX_INT_CONST_RANGE: clause 'From' has index 1 "
                            "instead of 0"));
   // Positional slots without numbers: no problem.
-  node.ArgSlots(0)->value = -1;
+  node.ArgSlots(0)->SetValue(-1);
   error = VString();
   EXPECT_EQ(Order(&node, &result, &error), "0 1");
   EXPECT_EQ(result, 0);
@@ -116,8 +116,8 @@ TEST_F(SlotPosn, ListsInFreeSlotsAreSpread) {
   node.SetArg(0, Leaf("H", 1, 0), 0);
   QmkExpr* list = new QmkExprOper(EX_LIST, Leaf("X", 2, 0), Leaf("Y", 3, 0));
   node.SetArg(2, list);
-  list->ArgSlots(0)->value = 2;
-  list->ArgSlots(1)->value = 1;
+  list->ArgSlots(0)->SetValue(2);
+  list->ArgSlots(1)->SetValue(1);
   QmkSlotOrderEntry* order = nullptr;
   int count = 0;
   VString error;
@@ -149,8 +149,8 @@ TEST_F(SlotPosn, OnePassMarksLikeTheWalk) {
       s += std::string(QmkOperName(n->Oper())) + ":" + std::to_string(n->OriginState()) + "[";
       for (int i = 0; i < n->ArgCount(); i++) {
         const QmkArgSlot* slot = n->ArgSlots(i);
-        s += slot ? std::to_string(slot->state) + " " : std::string("- ");
-        if (slot && slot->arg) visit(slot->arg);
+        s += slot ? std::to_string(slot->State()) + " " : std::string("- ");
+        if (slot && slot->Arg()) visit(slot->Arg());
       }
       s += "]";
     };
@@ -170,12 +170,12 @@ TEST_F(SlotPosn, OnePassMarksLikeTheWalk) {
         QmkExpr* config = new QmkExprOper(SECTION_CONFIGURATION);
         config->SetArg(0, Leaf("H", 1, 0), 0);
         QmkExpr* list = new QmkExprOper(EX_LIST, new QmkExprOper(EX_LIST, Leaf("X", 2, 0)), Leaf("Y", 3, 0));
-        list->ArgSlots(0)->value = 2;
-        list->ArgSlots(1)->value = 1;
+        list->ArgSlots(0)->SetValue(2);
+        list->ArgSlots(1)->SetValue(1);
         config->SetArg(2, list);
         file->SetArg(FILE_CONTAINED_PROGS, config);
         // States set before: negative ones stay.
-        file->ArgSlots(FILE_EOF)->state = -1;
+        file->ArgSlots(FILE_EOF)->SetState(-1);
         list->SetOriginState(-1);
         return file;
       },
@@ -190,7 +190,7 @@ TEST_F(SlotPosn, OnePassMarksLikeTheWalk) {
       // Fixed clauses out of order.
       [] {
         QmkExpr* range = new QmkExprOper(EX_INT_CONST_RANGE, new QmkExprOper(EX_LIST, Leaf("A", 1, 0)), Leaf("B", 1, 5));
-        range->ArgSlots(0)->value = 1;
+        range->ArgSlots(0)->SetValue(1);
         return range;
       },
   };

@@ -55,7 +55,7 @@ bool QmkRegenerateAfterFirstCopybook(QmkExpr* tree) {
   const int next = end->FindMe() + 1;
   if (next >= list->ArgCount()) return false;
   ResetFromSrcWalker(list->Args(next));
-  list->ArgSlots(next)->state = 0;
+  list->ArgSlots(next)->SetState(0);
   return true;
 }
 

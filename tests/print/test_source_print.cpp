@@ -65,7 +65,7 @@ TEST_F(MoveStatement, SlotNotFromSourceIsPrintedFromItsPieceOfTheTemplate) {
   // "|TO $2" is printed instead; what the old list held does not come back.
   QmkExpr* tree = Tree();
   move_->SetArg(1, Op(IDENT_LIST, {W("Z")}));
-  move_->ArgSlots(1)->state = 0;
+  move_->ArgSlots(1)->SetState(0);
   EXPECT_EQ(Print(tree), Join({"000100     MOVE A TO Z", Id("000300              .", "AB000300")}));
   EXPECT_TRUE(messages_.IsEmpty());
 }
@@ -153,8 +153,8 @@ TEST_F(SourcePrintTest, ElementsOfAListSpreadAmongTheClauses) {
   entry->SetArg(DD_PICTURE, L("99", 1), 1);
   entry->SetArg(DD_VALUE, L("12", 1), 3);
   QmkExprOper* copies = Op(EX_LIST, {L("COPY-A", 1), L("COPY-B", 1)});
-  copies->ArgSlots(0)->value = 0;
-  copies->ArgSlots(1)->value = 2;
+  copies->ArgSlots(0)->SetValue(0);
+  copies->ArgSlots(1)->SetValue(2);
   entry->SetArg(DD_UNINLINED_COPY, copies);
   Head(entry, DD_PICTURE, {T("PIC", 1)});
   Head(entry, DD_VALUE, {T("VALUE", 1)});
@@ -165,7 +165,7 @@ TEST_F(SourcePrintTest, ElementsOfAListSpreadAmongTheClauses) {
   // once.
   for (int k = 0; k < 2; k++) {
     copies->SetArg(k, W(k ? "NEW-B" : "NEW-A"));
-    copies->ArgSlots(k)->state = 0;
+    copies->ArgSlots(k)->SetState(0);
   }
   EXPECT_EQ(Print(entry), Join({"       05  AMOUNT NEW-A  PIC 99 NEW-B  VALUE 12."}));
   EXPECT_TRUE(messages_.IsEmpty());

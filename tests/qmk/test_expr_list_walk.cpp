@@ -151,7 +151,7 @@ TEST_F(ListWalkTest, FillNullArgsAttachesAsSetArgDoes) {
     if (bySetArg) {
       WalkTheTree(root, nullptr, [](QmkExpr* n, void*) {
         for (int i = 0; i < n->ArgCount(); i++)
-          if (n->ArgSlots(i) && !n->ArgSlots(i)->arg) n->SetArg(i, new QmkNullExpr, -1, 0);
+          if (n->ArgSlots(i) && !n->ArgSlots(i)->Arg()) n->SetArg(i, new QmkNullExpr, -1, 0);
         return int(QMK_WALK_CONTINUE);
       });
     } else {
@@ -311,19 +311,19 @@ TEST_F(ListWalkTest, ResetFromSrcWalkerStopsBelowNegativeSlots) {
   auto* holder = new QmkExprOper(SENTENCE, list);
   WalkTheTree(holder, nullptr, [](QmkExpr* n, void*) {
     n->SetOriginState(1);
-    for (int i = 0; i < n->ArgCount(); i++) n->ArgSlots(i)->state = 1;
+    for (int i = 0; i < n->ArgCount(); i++) n->ArgSlots(i)->SetState(1);
     return 1;
   });
-  list->ArgSlots(0)->state = -1;
+  list->ArgSlots(0)->SetState(-1);
   EXPECT_EQ(ResetFromSrcWalker(list), list);
-  EXPECT_EQ(holder->ArgSlots(0)->state, 1) << "the slot that holds the walk root";
+  EXPECT_EQ(holder->ArgSlots(0)->State(), 1) << "the slot that holds the walk root";
   EXPECT_EQ(list->OriginState(), 0);
-  EXPECT_EQ(list->ArgSlots(0)->state, -1);
+  EXPECT_EQ(list->ArgSlots(0)->State(), -1);
   EXPECT_EQ(keep->OriginState(), 0);
-  EXPECT_EQ(keep->ArgSlots(0)->state, 1) << "nothing below a negative slot is visited";
+  EXPECT_EQ(keep->ArgSlots(0)->State(), 1) << "nothing below a negative slot is visited";
   EXPECT_EQ(keep->Args(0)->OriginState(), 1);
-  EXPECT_EQ(list->ArgSlots(1)->state, 0);
-  EXPECT_EQ(reset->ArgSlots(1)->state, 0);
+  EXPECT_EQ(list->ArgSlots(1)->State(), 0);
+  EXPECT_EQ(reset->ArgSlots(1)->State(), 0);
   EXPECT_EQ(reset->Args(1)->OriginState(), 0);
   EXPECT_EQ(holder->OriginState(), 1);
   delete holder;

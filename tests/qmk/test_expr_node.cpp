@@ -42,8 +42,8 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   move->SetPrintLength(37);
   move->OwnTokens().Append(Tok(SEP_DOT, "."));
   move->ArgSlots(1)->headTokens.Append(Tok(RW_TO, "TO"));
-  move->ArgSlots(1)->state = 1;
-  move->ArgSlots(1)->value = 7;
+  move->ArgSlots(1)->SetState(1);
+  move->ArgSlots(1)->SetValue(7);
   const int16_t lengths[] = {3, 4};
   move->SetSubdivisions(lengths, 2);
   move->columnRegister = 9;
@@ -60,8 +60,8 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   EXPECT_EQ(copy->PrintLength(), 37);
   EXPECT_EQ(copy->OwnTokens().Count(), 1);
   EXPECT_EQ(copy->ArgSlots(1)->headTokens.First()->text, "TO");
-  EXPECT_EQ(copy->ArgSlots(1)->state, 1);
-  EXPECT_EQ(copy->ArgSlots(1)->value, 7);
+  EXPECT_EQ(copy->ArgSlots(1)->State(), 1);
+  EXPECT_EQ(copy->ArgSlots(1)->Value(), 7);
   EXPECT_EQ(copy->SubdivCount(), 2);
   EXPECT_EQ(copy->SubdivLengths()[1], 4);
   EXPECT_NE(copy->SubdivLengths(), move->SubdivLengths());
@@ -106,6 +106,44 @@ TEST_F(NodeTest, NodeWordFieldsAreIndependent) {
   EXPECT_EQ(list->PrintLength(), 1023);
   EXPECT_EQ(static_cast<QmkIntNumConst*>(list->Args(599))->IntValue(), 599);
   delete list;
+}
+
+// A slot's argument, state and value share one word: each reads back what was
+// set, and setting one (to its complement, every bit of the field flipped)
+// leaves the other two as they were.
+TEST_F(NodeTest, SlotFieldsAreIndependent) {
+  QmkExpr* const node = new QmkIntNumConst(9);
+  const QmkArgSlot fresh;
+  EXPECT_EQ(fresh.Arg(), nullptr);
+  EXPECT_EQ(fresh.State(), 0);
+  EXPECT_EQ(fresh.Value(), -1);
+  const int values[] = {-32768, -1, 0, 1, 32767};
+  for (QmkExpr* arg : {static_cast<QmkExpr*>(nullptr), node})
+    for (int state = QmkArgSlot::kMinState; state <= QmkArgSlot::kMaxState; state++)
+      for (int value : values) {
+        QmkExpr* const other = arg ? nullptr : node;
+        QmkArgSlot slot;
+        slot.SetValue(value);
+        slot.SetArgPtr(arg);
+        slot.SetState(state);
+        EXPECT_EQ(slot.Arg(), arg) << state << ' ' << value;
+        EXPECT_EQ(slot.State(), state) << value;
+        EXPECT_EQ(slot.Value(), value) << state;
+        slot.SetArgPtr(other);
+        EXPECT_EQ(slot.State(), state) << value;
+        EXPECT_EQ(slot.Value(), value) << state;
+        slot.SetState(-1 - state);
+        EXPECT_EQ(slot.Arg(), other) << state << ' ' << value;
+        EXPECT_EQ(slot.Value(), value) << state;
+        slot.SetValue(-1 - value);
+        EXPECT_EQ(slot.Arg(), other) << state << ' ' << value;
+        EXPECT_EQ(slot.State(), -1 - state) << value;
+        EXPECT_EQ(slot.Value(), -1 - value) << state;
+      }
+  QmkArgSlot slot;
+  slot.SetValue(32768 + 5);  // kept as an int16, as the callers' casts always had it
+  EXPECT_EQ(slot.Value(), -32768 + 5);
+  delete node;
 }
 
 // Operations a class does not have: the report and the neutral value.
@@ -177,8 +215,8 @@ TEST_F(NodeTest, ConstructorsSizeNodesFromTheCatalogue) {
   EXPECT_EQ(program->ArgCount(), 7);
   for (int i = 0; i < 7; i++) {
     EXPECT_EQ(program->Args(i), nullptr);
-    EXPECT_EQ(program->ArgSlots(i)->value, -1);
-    EXPECT_EQ(program->ArgSlots(i)->state, 0);
+    EXPECT_EQ(program->ArgSlots(i)->Value(), -1);
+    EXPECT_EQ(program->ArgSlots(i)->State(), 0);
   }
   EXPECT_TRUE(Messages().empty());
 
@@ -270,12 +308,12 @@ TEST_F(NodeTest, SetArgDeletesTheOldArgumentSetArgNoDelDoesNot) {
   move->ArgSlots(0)->headTokens.Append(Tok(RW_MOVE, "MOVE"));
   move->SetArg(0, new QmkIntNumConst(10), 5, 1);
   EXPECT_EQ(move->Args(0)->IntValue(), 10);
-  EXPECT_EQ(move->ArgSlots(0)->value, 5);
-  EXPECT_EQ(move->ArgSlots(0)->state, 1);
+  EXPECT_EQ(move->ArgSlots(0)->Value(), 5);
+  EXPECT_EQ(move->ArgSlots(0)->State(), 1);
   EXPECT_EQ(move->ArgSlots(0)->headTokens.Count(), 1) << "the slot's tokens stay";
   move->SetArg(0, new QmkIntNumConst(11));
-  EXPECT_EQ(move->ArgSlots(0)->value, 5) << "-1 keeps the value";
-  EXPECT_EQ(move->ArgSlots(0)->state, 1) << "0 keeps the state";
+  EXPECT_EQ(move->ArgSlots(0)->Value(), 5) << "-1 keeps the value";
+  EXPECT_EQ(move->ArgSlots(0)->State(), 1) << "0 keeps the state";
   move->SetArg(0, nullptr);
   EXPECT_EQ(move->Args(0), nullptr);
 
@@ -307,9 +345,9 @@ TEST_F(NodeTest, SetArgWithASlotRecordReplacesTheWholeSlot) {
   QmkExprOper* move = MakeMove();
   move->ArgSlots(0)->headTokens.Append(Tok(RW_MOVE, "MOVE"));
   auto* slot = new QmkArgSlot;
-  slot->arg = new QmkIntNumConst(9);
-  slot->state = 1;
-  slot->value = 3;
+  slot->SetArgPtr(new QmkIntNumConst(9));
+  slot->SetState(1);
+  slot->SetValue(3);
   slot->headTokens.Append(Tok(RW_MOVE, "Move"));
   move->SetArg(0, slot);
   EXPECT_EQ(move->ArgSlots(0), slot);
@@ -319,16 +357,16 @@ TEST_F(NodeTest, SetArgWithASlotRecordReplacesTheWholeSlot) {
   // Taken out again: the caller owns the record and its argument.
   QmkArgSlot* out = move->DelArgSlot(0, 0, 1);
   EXPECT_EQ(out, slot);
-  EXPECT_EQ(out->arg->Parent(), nullptr);
+  EXPECT_EQ(out->Arg()->Parent(), nullptr);
   EXPECT_NE(move->ArgSlots(0), nullptr);
   EXPECT_EQ(move->Args(0), nullptr);
-  delete out->arg;
+  delete out->Arg();
   delete out;
   QmkExprOper* list = MakeList(3);
   out = list->DelArgSlot(0, -1, 0);
   EXPECT_EQ(list->ArgCount(), 2);
-  EXPECT_EQ(out->arg->IntValue(), 0);
-  delete out->arg;
+  EXPECT_EQ(out->Arg()->IntValue(), 0);
+  delete out->Arg();
   delete out;
   delete list;
   delete move;
@@ -418,13 +456,13 @@ TEST_F(NodeTest, DelThisAndReplThis) {
 
   // ReplThis keeps the slot with its tokens and value, and hands back the node.
   list->ArgSlots(1)->headTokens.Append(Tok(SEP_COMMA, ","));
-  list->ArgSlots(1)->value = 4;
+  list->ArgSlots(1)->SetValue(4);
   QmkExpr* old = list->Args(1);
   EXPECT_EQ(old->ReplThis(middle), old);
   EXPECT_EQ(old->Parent(), nullptr);
   EXPECT_EQ(list->Args(1), middle);
   EXPECT_EQ(list->ArgSlots(1)->headTokens.Count(), 1);
-  EXPECT_EQ(list->ArgSlots(1)->value, 4);
+  EXPECT_EQ(list->ArgSlots(1)->Value(), 4);
   delete old;
 
   // With a null node it is DelThis.
@@ -439,7 +477,7 @@ TEST_F(NodeTest, DelThisAndReplThis) {
                          "QmkExpr::ReplThis at expr node INT_NUM_CONST #2 with 0 args: no parent"}));
   delete middle;
   list->Args(0)->SetMySlotValue(12);
-  EXPECT_EQ(list->ArgSlots(0)->value, 12);
+  EXPECT_EQ(list->ArgSlots(0)->Value(), 12);
   delete list;
 }
 
@@ -516,7 +554,7 @@ TEST_F(NodeTest, TreeHookSeesEveryEditBeforeItHappens) {
 
   // Taking a slot out and changing the operation raise nothing.
   QmkArgSlot* slot = list->DelArgSlot(0, 1, 0);
-  delete slot->arg;
+  delete slot->Arg();
   delete slot;
   list->SetOper(STMT_LIST, 0, 0);
   QmkExprOper* clone = MakeList(2);

@@ -132,10 +132,10 @@ TEST_F(TicTest, EveryNameADefinitionGetsReachesTheWatch) {
 
 TEST_F(TicTest, OperationRecordsAndTheirStates) {
   auto* move = new QmkExprOper(STMT_MOVE, new QmkIntNumConst(1), nullptr);
-  move->ArgSlots(0)->state = 1;
-  move->ArgSlots(0)->value = 4;
+  move->ArgSlots(0)->SetState(1);
+  move->ArgSlots(0)->SetValue(4);
   move->ArgSlots(0)->headTokens.Append(Tok(RW_MOVE, "MOVE", 3, 7));
-  move->ArgSlots(1)->state = -1;  // negative states are written signed and read back
+  move->ArgSlots(1)->SetState(-1);  // negative states are written signed and read back
   move->SetOriginState(-1);
   std::string text = Tic(move);
   EXPECT_EQ(text.substr(0, 12), "\no638:2:-1:1") << text;
@@ -144,11 +144,19 @@ TEST_F(TicTest, OperationRecordsAndTheirStates) {
   ASSERT_EQ(Read(text, back, error), 0) << error;
   EXPECT_EQ(Tic(back), text);
   EXPECT_EQ(back->OriginState(), -1);
-  EXPECT_EQ(back->ArgSlots(0)->value, 4);
-  EXPECT_EQ(back->ArgSlots(1)->state, -1);
+  EXPECT_EQ(back->ArgSlots(0)->Value(), 4);
+  EXPECT_EQ(back->ArgSlots(1)->State(), -1);
   EXPECT_EQ(back->Args(1), nullptr);
   EXPECT_EQ(back->Args(0)->Parent(), back);
   EXPECT_EQ(back->ArgSlots(0)->headTokens.First()->range.begin, QmkTxtPosn::Make(3, 1, 7));
+  delete back;
+
+  // The states at both ends of the range read back.
+  move->ArgSlots(0)->SetState(3);
+  move->ArgSlots(1)->SetState(-4);
+  ASSERT_EQ(Read(Tic(move), back, error), 0) << error;
+  EXPECT_EQ(back->ArgSlots(0)->State(), 3);
+  EXPECT_EQ(back->ArgSlots(1)->State(), -4);
   delete back;
 
   // A wrong argument count is reported when written, and the record written anyway.
@@ -171,6 +179,9 @@ TEST_F(TicTest, ReadingErrors) {
       {"\nx1:0:0:0:#", 60, "QmkExpr::GetTicOp: bad start for operation"},
       {"\no803:1:0:0:#1:1", 64, "Bad number of args for oper: 1. Expected: 0"},
       {"\no638:2:0:1:#0:-1:#2", 60, "QmkExprOper::GetTic: bad arg code '2'"},
+      {"\no638:2:0:1:#4:-1:#0", 59, "QmkExprOper::GetTic: line 1: slot state 4 is outside -4..3"},
+      {"\no638:2:0:1:#-5:-1:#0", 59, "QmkExprOper::GetTic: line 1: slot state -5 is outside -4..3"},
+      {"\no638:2:0:1:#65535:-1:#0", 59, "QmkExprOper::GetTic: line 1: slot state 65535 is outside -4..3"},
       {"\no3:2:0:0:#0:-1:#1\no1:0:0:5:#0:-1:#1\no1:0:0:5:#", 61, "Node with this index busy"},
       {"\no1:0:0:8:#", 61, "Node index 8 out of range"},
       {"\no803:0:0:0:#2:42x", 59, "GetTicIntNo: line 1: bad char 'x'(120) after Int64 number. '|' expected"},
@@ -271,7 +282,7 @@ TEST_F(TicTest, DumpOfAStatementFromTheSource) {
   move->OwnTokens().Append(Tok(SEP_DOT, "."));
   WalkTheTree(move, nullptr, [](QmkExpr* n, void*) {
     n->SetOriginState(1);
-    for (int i = 0; i < n->ArgCount(); i++) n->ArgSlots(i)->state = 1;
+    for (int i = 0; i < n->ArgCount(); i++) n->ArgSlots(i)->SetState(1);
     return 1;
   });
   std::ostringstream element;
@@ -289,8 +300,8 @@ TEST_F(TicTest, DumpOfAStatementFromTheSource) {
 
   // Empty, generated and negative slots; printer fields.
   move->SetArg(1, nullptr);
-  move->ArgSlots(1)->state = -1;
-  move->ArgSlots(1)->value = 12;
+  move->ArgSlots(1)->SetState(-1);
+  move->ArgSlots(1)->SetValue(12);
   move->Args(0)->SetOriginState(0);
   move->genPosn.begin = 5;
   move->genPosn.end = (3u << 24) | 9;

@@ -575,7 +575,7 @@ TEST_F(NameTest, RenameDefinitionAndRequalifyAllUses) {
   QmkNamedObjDef* other = p.Item("OTHER", TestProgram::Subs(g2));
   QmkNamedObjUse* itemUse = p.Use(item, {"ITEM"});
   QmkNamedObjUse* otherUse = p.Use(other, {"OTHER"});
-  itemUse->ArgSlots(0)->value = 3;
+  itemUse->ArgSlots(0)->SetValue(3);
   other->SetOriginState(1);
 
   EXPECT_EQ(QmkRenameDefAndAllUses(other, "ITEM", 1), 0);
@@ -583,7 +583,7 @@ TEST_F(NameTest, RenameDefinitionAndRequalifyAllUses) {
   EXPECT_EQ(other->OriginState(), 0);
   EXPECT_EQ(UseText(otherUse), "ITEM OF G2");
   EXPECT_EQ(UseText(itemUse), "ITEM OF G1") << "the uses of the other ITEM are qualified too";
-  EXPECT_EQ(itemUse->ArgSlots(0)->value, 3) << "the slot's value stays";
+  EXPECT_EQ(itemUse->ArgSlots(0)->Value(), 3) << "the slot's value stays";
   // The old name's element stays in the table, with nothing bound to it.
   ASSERT_NE(QmkSymTabFind(p.table, "OTHER"), nullptr);
   EXPECT_TRUE(QmkSymTabFind(p.table, "OTHER")->Links().IsEmpty());

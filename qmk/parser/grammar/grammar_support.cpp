@@ -33,8 +33,8 @@ void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int
   QmkArgSlot* next = nullptr;
   for (int k = after + 1; k < node->ArgCount(); k++) {
     QmkArgSlot* slot = node->ArgSlots(k);
-    if (!slot || QmkAbsent(slot->arg)) continue;
-    if (!next || (slot->value >= 0 && (next->value < 0 || slot->value < next->value))) next = slot;
+    if (!slot || QmkAbsent(slot->Arg())) continue;
+    if (!next || (slot->Value() >= 0 && (next->Value() < 0 || slot->Value() < next->Value()))) next = slot;
   }
   if (next)
     next->headTokens.PrependList(**list);
