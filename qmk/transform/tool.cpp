@@ -126,7 +126,9 @@ public:
   }
 
 private:
-  static constexpr size_t kSize = size_t{4} << 20;
+  // The report may need a new grant of the block pools, which is aligned to
+  // its size and so takes up to twice that of address space.
+  static constexpr size_t kSize = 2 * kQmkPoolGrant + (size_t{1} << 20);
   // Volatile, so that the allocation is kept although nothing reads it.
   char* volatile block_;
 };

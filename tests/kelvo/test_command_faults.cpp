@@ -161,6 +161,11 @@ TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
         const rlim_t mid = (low + high) / 2;
         (converts(mid) ? high : low) = mid;
       }
+      // Every limit just below the least that converts: the memory runs out
+      // at many places there, and each must still end with the message,
+      // which itself needs memory of the pools.
+      for (rlim_t megabytes = low > 24 ? low - 8 : 16; megabytes < low && !HasFailure(); megabytes++)
+        converts(megabytes);
       if (failedInPrint || HasFailure()) break;
     }
     if (failedInPrint || HasFailure()) break;
