@@ -1,6 +1,9 @@
 // Operation nodes: slot storage, constructors, copy, the editing operations
 // and the change of operation.
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "qmk/expr.h"
@@ -235,12 +238,48 @@ std::vector<QmkExpr*>& DoomedNodes() {
   return *doomed;
 }
 bool gDeletingDoomed = false;
+
+// Makes room for n more nodes on the doomed list, at least doubling it;
+// false when the memory has run out (a destructor must not throw).
+[[gnu::noinline, gnu::cold]] bool GrowDoomed(std::vector<QmkExpr*>& doomed, size_t n) noexcept {
+  try {
+    doomed.reserve(std::max(doomed.size() + n, doomed.capacity() * 2));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// For a node whose arguments no longer fit on the doomed list: deletes the
+// slots [begin, end) and their (detached) arguments first to last, each argument's
+// subtree (what its deletion puts on the list) before the next argument,
+// which is the order the list gives.
+[[gnu::noinline, gnu::cold]] void DeleteInOrderNow(std::vector<QmkExpr*>& doomed, QmkArgSlot** begin,
+                                                   QmkArgSlot** end) noexcept {
+  const bool outer = gDeletingDoomed;
+  gDeletingDoomed = true;
+  for (QmkArgSlot** p = begin; p != end; p++) {
+    QmkArgSlot* slot = *p;
+    if (!slot) continue;
+    QmkExpr* arg = slot->Arg();
+    delete slot;
+    if (!arg) continue;
+    const size_t mark = doomed.size();
+    delete arg;
+    while (doomed.size() > mark) {
+      QmkExpr* next = doomed.back();
+      doomed.pop_back();
+      delete next;
+    }
+  }
+  gDeletingDoomed = outer;
+}
 }  // namespace
 
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteGone(this);
-  SetSubdivisions(nullptr, 0);
+  if (subdivCount_ > kInlineSubdivs) QmkPoolGive(subdivHeap_, subdivCount_ * sizeof(int16_t));
   std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots stand in two runs of the gap buffer, [0, gapPos_) and the
   // positions behind the gap; they go from the last to the first. They and
@@ -266,9 +305,18 @@ QmkExprOper::~QmkExprOper() {
       delete slot;
     }
   };
-  if (n) {
-    dropRun(back, backEnd);
-    dropRun(front, front + frontCount);
+  if (__builtin_expect(doomed.capacity() - doomed.size() >= n, 1) || GrowDoomed(doomed, n)) {
+    if (n) {
+      dropRun(back, backEnd);
+      dropRun(front, front + frontCount);
+    }
+  } else {
+    // The list cannot grow: the arguments go at once, in order.
+    for (auto [from, to] : {std::pair{front, front + frontCount}, std::pair{back, backEnd}})
+      for (QmkArgSlot** q = from; q != to; q++)
+        if (*q && (*q)->Arg()) (*q)->Arg()->parent_ = nullptr;
+    DeleteInOrderNow(doomed, front, front + frontCount);
+    DeleteInOrderNow(doomed, back, backEnd);
   }
   FreeSlotArray(slots_, n + gapLen_ + tailRoom_);
   slots_ = nullptr;

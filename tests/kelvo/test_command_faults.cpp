@@ -161,10 +161,12 @@ TEST_F(CommandFaultTest, OutOfMemoryIsATerminalMessageAndLeavesNoFile) {
         const rlim_t mid = (low + high) / 2;
         (converts(mid) ? high : low) = mid;
       }
-      // Every limit just below the least that converts: the memory runs out
-      // at many places there, and each must still end with the message,
-      // which itself needs memory of the pools.
-      for (rlim_t megabytes = low > 24 ? low - 8 : 16; megabytes < low && !HasFailure(); megabytes++)
+      // Every limit near the least that converts: below it the memory runs
+      // out at many places, and each must still end with the message, which
+      // itself needs memory of the pools; just above it the tree of a run
+      // that only just converted is deleted with the memory nearly gone, and
+      // that must not end the run either.
+      for (rlim_t megabytes = low > 24 ? low - 8 : 16; megabytes < high + 8 && !HasFailure(); megabytes++)
         converts(megabytes);
       if (failedInPrint || HasFailure()) break;
     }
