@@ -4,17 +4,18 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 
 // The records the tree is made of, by the million in a large program: a
-// leaf without fields of its own is a 64-byte pool block, an operation node
-// a 96-byte one.
+// leaf without fields of its own is a 40-byte pool block, an operation node
+// an 88-byte one.
 static_assert(sizeof(QmkTokenList) == sizeof(void*), "a token list is one pointer");
-static_assert(sizeof(QmkNullExpr) <= 64, "a null placeholder stays a 64-byte block");
-static_assert(sizeof(QmkExprOper) <= 96, "an operation node stays a 96-byte block");
+static_assert(sizeof(QmkNullExpr) <= 40, "a null placeholder stays a 40-byte block");
+static_assert(sizeof(QmkExprOper) <= 88, "an operation node stays an 88-byte block");
 #if QMK_BLOCK_POOL
 static_assert(sizeof(QmkArgSlot) == 16, "an argument slot is a token list and one packed word");
 #else
@@ -29,24 +30,57 @@ QmkTreeHookFn QmkTreeHook = nullptr;
 int QmkNullNodeMode = 0;
 QmkExpr** QmkDeletionWatch = nullptr;
 
+std::size_t QmkGenPosnEntries = 0;
+
 namespace {
 // Set while a "must not be called" report is being delivered.
 int gNotAllowedActive = 0;
+
+// The recorded generated-output positions, by node. A node's entry goes with
+// the node, so the table never names a deleted one.
+std::unordered_map<const QmkExpr*, QmkGenPosnRange>& GenPosnTable() {
+  static auto* table = new std::unordered_map<const QmkExpr*, QmkGenPosnRange>;
+  return *table;
+}
 }  // namespace
+
+QmkGenPosnRange QmkExpr::RecordedGenPosn() const {
+  const auto& table = GenPosnTable();
+  auto it = table.find(this);
+  return it == table.end() ? QmkGenPosnRange() : it->second;
+}
+
+// A range of none in both words is no entry.
+void QmkExpr::SetGenPosn(const QmkGenPosnRange& range) {
+  auto& table = GenPosnTable();
+  if (range.begin == QmkGenPosnRange::kNone && range.end == QmkGenPosnRange::kNone)
+    table.erase(this);
+  else
+    table[this] = range;
+  QmkGenPosnEntries = table.size();
+}
+
+void QmkExpr::DropGenPosn() {
+  auto& table = GenPosnTable();
+  table.erase(this);
+  QmkGenPosnEntries = table.size();
+}
 
 QmkExpr::QmkExpr(int op)
     : word_(static_cast<uint32_t>(op) & kOperMask), index_(QmkNodeCounter++) {}
 
+QmkExpr::QmkExpr(int op, OperNodeTag)
+    : word_((static_cast<uint32_t>(op) & kOperMask) | kOperNodeBit), index_(QmkNodeCounter++) {}
+
 QmkExpr::QmkExpr(const QmkExpr& other)
-    : genPosn(other.genPosn),
-      word_(other.word_),
-      tokens_(other.tokens_),
-      argCount_(other.argCount_),
-      index_(other.index_) {}
+    : word_(other.word_), argCount_(other.argCount_), tokens_(other.tokens_), index_(other.index_) {
+  if (QmkGenPosnEntries) SetGenPosn(other.GenPosn());
+}
 
 QmkExpr::~QmkExpr() {
   DetachBeforeDelete();
   tokens_.Clear();
+  if (QmkGenPosnEntries) DropGenPosn();
   if (QmkDeletionWatch && *QmkDeletionWatch == this) *QmkDeletionWatch = nullptr;
 }
 

@@ -80,6 +80,10 @@ extern int QmkNullNodeMode;
 // it drops while it builds and recovers may hold.
 extern QmkExpr** QmkDeletionWatch;
 
+// The number of nodes whose generated-output positions are recorded
+// (QmkExpr::GenPosn); 0 unless a printer marks its output.
+extern std::size_t QmkGenPosnEntries;
+
 // The highest tree the parser builds: a construct nested deeper is refused
 // where it is read. Every walk of a tree may recurse once per level; at this
 // height the deepest of them, the printer, takes under half of an 8 MB stack
@@ -267,16 +271,16 @@ public:
   // The number of levels below the node (0 for a node without arguments),
   // kept by every attach as an upper bound: it rises with the subtree and
   // does not fall when parts are taken out.
-  uint32_t Height() const { return height_; }
+  inline uint32_t Height() const;
   // The QmkOperBit of every operation in the subtree (the node included), kept
   // by every attach and change of operation: a bit that is clear means no
   // node of those operations is below. Like the height it does not fall when
   // parts are taken out, so a set bit only says "may be".
-  uint64_t OpsBelow() const { return opsUnder_ | QmkOperBit(Oper()); }
+  uint64_t OpsBelow() const { return OpsUnder() | QmkOperBit(Oper()); }
   // The same for the subtrees of the arguments alone (the node itself not
   // included): a walk that has offered a node learns from it whether any of
   // its arguments is worth a look, without reading them.
-  uint64_t OpsUnder() const { return opsUnder_; }
+  inline uint64_t OpsUnder() const;
   // Creation order, taken from QmkNodeCounter; a clone keeps it.
   int32_t NodeIndex() const { return index_; }
   // The node's own token list: for a node without arguments the tokens in
@@ -284,7 +288,16 @@ public:
   QmkTokenList& OwnTokens() { return tokens_; }
   const QmkTokenList& OwnTokens() const { return tokens_; }
 
-  QmkGenPosnRange genPosn;  // written by the printers only
+  // Whether the node is an operation node (QmkExprOper or a class derived
+  // from it): only those have arguments, a height and an operation summary.
+  bool IsOperNode() const { return (word_ & kOperNodeBit) != 0; }
+
+  // The generated-output positions: none until a printer that marks its
+  // output records them (only the printers do). They lie in a table beside
+  // the tree, not in the node: no run of the tools marks its output, and in
+  // the node they would cost every node 8 bytes.
+  QmkGenPosnRange GenPosn() const { return QmkGenPosnEntries ? RecordedGenPosn() : QmkGenPosnRange(); }
+  void SetGenPosn(const QmkGenPosnRange& range);
 
   // --- Virtual operations, one table for all node classes ------------------
 
@@ -395,6 +408,9 @@ public:
   static void operator delete(void* p, std::size_t size);
 
 protected:
+  // The base of an operation node: the node word says what it is.
+  struct OperNodeTag {};
+  QmkExpr(int op, OperNodeTag);
   // The copy of a clone: node word, index, generated positions and a deep copy
   // of the own tokens; no parent.
   QmkExpr(const QmkExpr& other);
@@ -412,25 +428,26 @@ private:
 
   // DetachBeforeDelete of a node that still has a parent.
   void DetachAttached();
+  // The generated-output table's entry of the node (when it has one), and
+  // its removal.
+  QmkGenPosnRange RecordedGenPosn() const;
+  void DropGenPosn();
 
   static constexpr uint32_t kOperMask = 0x7FF;  // bits 0-10
   static constexpr uint32_t kRefusedTextBit = 1u << 11;
+  static constexpr uint32_t kOperNodeBit = 1u << 12;
   static constexpr int kOriginShift = 20;       // bits 20-21
   static constexpr int kPrintLengthShift = 22;  // bits 22-31
 
-  // Bits 0-10 operation, 11 holds refused text, 20-21 origin state, 22-31
-  // print length. Bits 12-19 are unused: the argument count is kept wider,
-  // in argCount_.
+  // Bits 0-10 operation, 11 holds refused text, 12 operation node, 20-21
+  // origin state, 22-31 print length. Bits 13-19 are unused: the argument
+  // count is kept wider, in argCount_.
   uint32_t word_;
-  uint32_t height_ = 0;
-  uint64_t opsUnder_ = 0;
+  uint32_t argCount_ = 0;
   QmkExpr* parent_ = nullptr;  // always an operation node
   QmkTokenList tokens_;
-  uint32_t argCount_ = 0;
   // Where this node was last seen in its parent's slots (see IndexOfChild).
   mutable int32_t slotHint_ = -1;
-  // Last, so that the 4 bytes behind it hold the first field of an
-  // operation node (a 60-byte record: a leaf takes 64 bytes).
   int32_t index_;
 };
 
@@ -493,8 +510,7 @@ public:
 
   // Printer fields: written by the printers only; copied by Clone (except the
   // column register) and shown in the dump. The small fields of the node
-  // come first, in the tail of the base record, the pointers behind them:
-  // 96 bytes.
+  // come first, the pointers behind them: 88 bytes.
   uint8_t columnRegister = 0;
   // The lengths of the pieces the node's text was measured in, as the
   // measuring pass left them: SubdivCount() of them at SubdivLengths().
@@ -519,6 +535,10 @@ private:
   uint32_t gapPos_ = 0;
   uint32_t gapLen_ = 0;
   uint32_t tailRoom_ = 0;
+
+  // Height() and OpsUnder() of the node (leaves have neither).
+  uint32_t height_ = 0;
+  uint64_t opsUnder_ = 0;
 
   // Up to kInlineSubdivs lengths, else an owned array of subdivCount_ from
   // the block pools.
@@ -549,14 +569,16 @@ private:
   // Raises the height of this node to h and of its ancestors to what follows
   // from it, as far as they are lower.
   void RaiseHeight(uint32_t h) {
-    for (QmkExpr* n = this; n && n->height_ < h; n = n->parent_, h++) n->height_ = h;
+    for (QmkExprOper* n = this; n && n->height_ < h; n = n->ParentOper(), h++) n->height_ = h;
   }
   // Adds operation bits of a subtree below this node to its summary and its
   // ancestors', as far as they lack them (an ancestor's summary holds its
   // descendants' and their own operations').
   void AddOpsUnder(uint64_t bits) {
-    for (QmkExpr* n = this; n && (n->opsUnder_ & bits) != bits; n = n->parent_) n->opsUnder_ |= bits;
+    for (QmkExprOper* n = this; n && (n->opsUnder_ & bits) != bits; n = n->ParentOper()) n->opsUnder_ |= bits;
   }
+  // The parent, which is always an operation node.
+  QmkExprOper* ParentOper() const { return static_cast<QmkExprOper*>(parent_); }
   // Refuses (with a report) a node that still has a parent.
   bool RefuseAttached(const char* function, const QmkExpr* node) const;
   bool CheckIndex(const char* function, int i, int limit) const;
@@ -570,6 +592,9 @@ private:
 
   QmkArgSlot** slots_ = nullptr;  // a gap buffer (gapPos_ above)
 };
+
+uint32_t QmkExpr::Height() const { return IsOperNode() ? static_cast<const QmkExprOper*>(this)->height_ : 0; }
+uint64_t QmkExpr::OpsUnder() const { return IsOperNode() ? static_cast<const QmkExprOper*>(this)->opsUnder_ : 0; }
 
 // Only operation nodes have arguments, so a node with an index in range is one.
 inline QmkArgSlot* QmkExpr::SlotInRange(int i) const { return static_cast<const QmkExprOper*>(this)->SlotAt(i); }

@@ -122,7 +122,7 @@ void QmkExprOper::Truncate(int n) {
 // ---------------------------------------------------------------------------
 // Construction and deletion
 
-QmkExprOper::QmkExprOper(int op) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op) : QmkExpr(op, OperNodeTag{}) {
   int n = QmkOperArgCount(op);
   InitArgs(nullptr, n > 0 ? n : 0, 0);
   // Setting an empty fresh slot to null changes nothing unless it notifies
@@ -131,45 +131,45 @@ QmkExprOper::QmkExprOper(int op) : QmkExpr(op) {
     for (int i = 0; i < ArgCount(); i++) SetArg(i, static_cast<QmkExpr*>(nullptr), -1, 0);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* a1) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1) : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1};
   InitArgs(args, 1, 1);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2) : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2};
   InitArgs(args, 2, 1);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3) : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2, a3};
   InitArgs(args, 3, 1);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4) : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2, a3, a4};
   InitArgs(args, 4, 1);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5) : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2, a3, a4, a5};
   InitArgs(args, 5, 1);
 }
 
 QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6)
-    : QmkExpr(op) {
+    : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2, a3, a4, a5, a6};
   InitArgs(args, 6, 1);
 }
 
 QmkExprOper::QmkExprOper(int op, QmkExpr* a1, QmkExpr* a2, QmkExpr* a3, QmkExpr* a4, QmkExpr* a5, QmkExpr* a6,
                          QmkExpr* a7, QmkExpr* a8)
-    : QmkExpr(op) {
+    : QmkExpr(op, OperNodeTag{}) {
   QmkExpr* args[] = {a1, a2, a3, a4, a5, a6, a7, a8};
   InitArgs(args, 8, 1);
 }
 
-QmkExprOper::QmkExprOper(int op, QmkExpr* const* args, int n) : QmkExpr(op) {
+QmkExprOper::QmkExprOper(int op, QmkExpr* const* args, int n) : QmkExpr(op, OperNodeTag{}) {
   InitArgs(nullptr, n > 0 ? n : 0, 1);
   if (args)
     for (int i = 0; i < ArgCount(); i++) SetArgNoDel(i, args[i]);
@@ -470,8 +470,15 @@ void QmkExprOper::Attach(int i, QmkExpr* node) {
     QmkTreeEdits++;
     node->parent_ = this;
     node->slotHint_ = i;
-    RaiseHeight(node->height_ + 1);
-    AddOpsUnder(node->OpsBelow());
+    uint32_t h = 1;
+    uint64_t bits = QmkOperBit(node->Oper());
+    if (node->IsOperNode()) {
+      const QmkExprOper* oper = static_cast<const QmkExprOper*>(node);
+      h += oper->height_;
+      bits |= oper->opsUnder_;
+    }
+    RaiseHeight(h);
+    AddOpsUnder(bits);
   }
 }
 

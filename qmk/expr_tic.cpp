@@ -270,6 +270,7 @@ void QmkExpr::PrintIndent(std::ostream& os) {
 
 void QmkExpr::Print(std::ostream& os) const {
   if (QmkDumpDetailLevel >= 2) os << " #" << index_ << " @" << static_cast<const void*>(this);
+  const QmkGenPosnRange genPosn = GenPosn();
   if (genPosn.IsRecorded())
     os << " genp=" << (genPosn.begin & QmkGenPosnRange::kNone) << " - " << (genPosn.end & QmkGenPosnRange::kNone);
   if (int length = PrintLength()) os << " l=" << (length >= 512 ? length - 1024 : length);

@@ -110,12 +110,16 @@ void QmkExpr::AddError(int kind, const VString& text) {
 // Output marks
 
 void RecordOutputBegin(QmkExpr* node) {
-  node->genPosn.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
-  node->genPosn.end = (node->genPosn.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
+  QmkGenPosnRange range = node->GenPosn();
+  range.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
+  range.end = (range.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
+  node->SetGenPosn(range);
 }
 
 void RecordOutputEnd(QmkExpr* node) {
-  node->genPosn.end = (node->genPosn.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
+  QmkGenPosnRange range = node->GenPosn();
+  range.end = (range.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
+  node->SetGenPosn(range);
 }
 
 // ---------------------------------------------------------------------------
@@ -145,13 +149,15 @@ std::ostream* CurrentStream() {
   return g_copy_level >= 1 && g_copy_level <= kCopyStackSize ? g_copy_stack[g_copy_level - 1].stream : nullptr;
 }
 
-// os.put(c) without the sentry object and the call: for a stream in good
-// state that is tied to no other stream and not unit-buffered the sentry only
-// lets the character through, so it goes straight into the stream buffer, and
-// a buffer that refuses it makes the stream bad as put does. Any other stream
-// takes the full put.
-inline void PutToStream(std::ostream& os, char c) {
-  if (os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf)) {
+// Whether what is put to the stream may go straight into its buffer: for a
+// stream in good state that is tied to no other stream and not unit-buffered
+// the sentry of put and write only lets the characters through.
+bool WritesStraightIntoBuffer(const std::ostream& os) {
+  return os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf);
+}
+
+inline void PutDirect(std::ostream& os, char c) {
+  if (WritesStraightIntoBuffer(os)) {
     if (std::ostream::traits_type::eq_int_type(os.rdbuf()->sputc(c), std::ostream::traits_type::eof()))
       os.setstate(std::ios::badbit);
     return;
@@ -161,16 +167,71 @@ inline void PutToStream(std::ostream& os, char c) {
 
 // os.write of n characters that put one by one would have written: in one
 // piece into the stream buffer when the stream is one whose put goes straight
-// there (see PutToStream). A buffer that takes fewer leaves the stream bad,
+// there (see PutDirect). A buffer that takes fewer leaves the stream bad,
 // and failed too when characters were left over after the refused one, as
 // the puts after a refused one fail.
-void WriteToStream(std::ostream& os, const char* text, int n) {
-  if (os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf)) {
+void WriteDirect(std::ostream& os, const char* text, int n) {
+  if (WritesStraightIntoBuffer(os)) {
     const std::streamsize written = os.rdbuf()->sputn(text, n);
     if (written < n) os.setstate(written + 1 < n ? std::ios::badbit | std::ios::failbit : std::ios::badbit);
     return;
   }
   for (int i = 0; i < n; i++) os.put(text[i]);
+}
+
+// The text of the current line on its way to a stream whose writes go
+// straight into its buffer: it goes there in pieces of up to kStageSize
+// characters rather than in a call per run of text (each a virtual call and
+// the stream buffer's own copying). The same characters reach the buffer in
+// the same order, and one that it refuses leaves the stream as the writes
+// one by one would; the stage goes out before text for another stream and
+// at every switch of output file and end of a print (SwitchOutputLine).
+constexpr int kStageSize = 4096;
+char g_stage[kStageSize];
+int g_stage_length = 0;
+std::ostream* g_stage_stream = nullptr;
+
+void FlushStage() {
+  std::ostream* os = g_stage_stream;
+  const int n = g_stage_length;
+  g_stage_stream = nullptr;
+  g_stage_length = 0;
+  if (n > 0) WriteDirect(*os, g_stage, n);
+}
+
+// Text for a stream other than the staged one, or more than the stage holds.
+void WriteAfterStage(std::ostream& os, const char* text, int n) {
+  FlushStage();
+  if (n < kStageSize && WritesStraightIntoBuffer(os)) {
+    std::memcpy(g_stage, text, static_cast<std::size_t>(n));
+    g_stage_length = n;
+    g_stage_stream = &os;
+    return;
+  }
+  WriteDirect(os, text, n);
+}
+
+// os.put(c) without the sentry object and the call: for a stream in good
+// state that is tied to no other stream and not unit-buffered the sentry only
+// lets the character through, so it goes straight into the stream buffer (by
+// way of the stage), and a buffer that refuses it makes the stream bad as put
+// does. Any other stream takes the full put.
+inline void PutToStream(std::ostream& os, char c) {
+  if (&os == g_stage_stream && g_stage_length < kStageSize) {
+    g_stage[g_stage_length++] = c;
+    return;
+  }
+  WriteAfterStage(os, &c, 1);
+}
+
+// os.write of n characters, by way of the stage (see WriteDirect).
+inline void WriteToStream(std::ostream& os, const char* text, int n) {
+  if (&os == g_stage_stream && n <= kStageSize - g_stage_length) {
+    std::memcpy(g_stage + g_stage_length, text, static_cast<std::size_t>(n));
+    g_stage_length += n;
+    return;
+  }
+  WriteAfterStage(os, text, n);
 }
 
 // The held blanks go out in front of whatever is written next.
@@ -576,6 +637,7 @@ void Putc(int c) {
 
 void SwitchOutputLine(bool hasText) {
   ReleaseHeldBlanks();
+  FlushStage();
   g_line_has_text = hasText;
   g_line_registers.clear();
 }

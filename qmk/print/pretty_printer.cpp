@@ -89,8 +89,7 @@ void ResetPassState() {
 }
 
 int ClearOutputMarks(QmkExpr* node, void*) {
-  node->genPosn.begin = QmkGenPosnRange::kNone;
-  node->genPosn.end = QmkGenPosnRange::kNone;
+  node->SetGenPosn(QmkGenPosnRange());
   return QMK_WALK_CONTINUE;
 }
 

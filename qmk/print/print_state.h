@@ -90,8 +90,8 @@ void GenPlaceWord(int n, int originState);
 // where the word began.
 void NoteColumnRegister(uint8_t* reg);
 // Before the output goes on in another line (of another file, or of a new
-// print): the blank held back goes out to its stream, and the line state
-// is that of a line with text or without.
+// print): the blanks held back and the text on its way go out to their
+// stream, and the line state is that of a line with text or without.
 void SwitchOutputLine(bool hasText);
 // Right-margin rule and overflow continuation; a word of the user's text
 // (originState not 0) that is cut there is reported at its node's position.

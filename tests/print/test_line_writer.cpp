@@ -43,29 +43,38 @@ private:
 };
 
 TEST_F(LineWriterTest, StreamsGetWhatWritingCharacterByCharacterGives) {
-  // Words and template text, single characters and stretches.
-  QmkExpr* tree = InPara(Move("SOURCE-ITEM", {"FIRST-DEST", "SECOND-DEST"}));
-  const std::string whole = Print(tree);
-  ASSERT_GT(whole.size(), 40u);
-  for (size_t room : {size_t{0}, size_t{20}, size_t{25}, whole.size() - 1, whole.size()}) {
-    FillingBuffer buffer(room);
-    std::ostream os(&buffer);
-    ASSERT_EQ(P().PrettyPrint(os, tree, &messages_), 0);
-    EXPECT_EQ(buffer.text, whole.substr(0, room)) << room;
-    // A refused character leaves the stream bad; the characters after it
-    // fail as puts on a bad stream do.
-    EXPECT_EQ(os.bad(), room < whole.size()) << room;
-    EXPECT_EQ((os.rdstate() & std::ios::failbit) != 0, room + 1 < whole.size()) << room;
-  }
-  // A unit-buffered stream and a stream tied to another one.
-  std::ostringstream unit;
-  unit << std::unitbuf;
-  std::ostringstream other;
-  std::ostringstream tied;
-  tied.tie(&other);
-  for (std::ostringstream* os : {&unit, &tied}) {
-    ASSERT_EQ(P().PrettyPrint(*os, tree, &messages_), 0);
-    EXPECT_EQ(os->str(), whole);
+  // Words and template text, single characters and stretches; and a
+  // statement of some hundred lines, more than the printer passes to its
+  // stream at a time.
+  QmkExprOper* longMove = Move("SOURCE-ITEM", {"FIRST-DEST"});
+  for (int i = 0; i < 800; i++) longMove->ArgInRange(1)->AddArg(W(("DEST-" + std::to_string(i)).c_str()));
+  const std::pair<QmkExpr*, bool> trees[] = {{InPara(Move("SOURCE-ITEM", {"FIRST-DEST", "SECOND-DEST"})), false},
+                                             {InPara(longMove), true}};
+  for (auto [tree, isLong] : trees) {
+    const std::string whole = Print(tree);
+    ASSERT_GT(whole.size(), isLong ? 9000u : 40u);
+    std::vector<size_t> rooms = {0, 20, 25, whole.size() - 1, whole.size()};
+    if (isLong) rooms.insert(rooms.end(), {4095, 4096, 4097, 8192});
+    for (size_t room : rooms) {
+      FillingBuffer buffer(room);
+      std::ostream os(&buffer);
+      ASSERT_EQ(P().PrettyPrint(os, tree, &messages_), 0);
+      EXPECT_EQ(buffer.text, whole.substr(0, room)) << room;
+      // A refused character leaves the stream bad; the characters after it
+      // fail as puts on a bad stream do.
+      EXPECT_EQ(os.bad(), room < whole.size()) << room;
+      EXPECT_EQ((os.rdstate() & std::ios::failbit) != 0, room + 1 < whole.size()) << room;
+    }
+    // A unit-buffered stream and a stream tied to another one.
+    std::ostringstream unit;
+    unit << std::unitbuf;
+    std::ostringstream other;
+    std::ostringstream tied;
+    tied.tie(&other);
+    for (std::ostringstream* os : {&unit, &tied}) {
+      ASSERT_EQ(P().PrettyPrint(*os, tree, &messages_), 0);
+      EXPECT_EQ(os->str(), whole);
+    }
   }
 }
 
@@ -398,16 +407,23 @@ TEST_F(LineWriterTest, OutputMarksRecordWhereEachNodeWasWritten) {
   QmkExpr* a = move->Args(0);
   Print(move);
   // "       MOVE A": A begins at character 12, column 12, and ends at 13.
-  EXPECT_EQ(a->genPosn.begin & 0xFFFFFF, 12u);
-  EXPECT_EQ(a->genPosn.begin >> 24, 12u);
-  EXPECT_EQ(a->genPosn.end & 0xFFFFFF, 13u);
-  EXPECT_EQ(move->genPosn.begin & 0xFFFFFF, 0u);
-  EXPECT_EQ(move->genPosn.end & 0xFFFFFF, 18u);
+  EXPECT_EQ(a->GenPosn().begin & 0xFFFFFF, 12u);
+  EXPECT_EQ(a->GenPosn().begin >> 24, 12u);
+  EXPECT_EQ(a->GenPosn().end & 0xFFFFFF, 13u);
+  EXPECT_EQ(move->GenPosn().begin & 0xFFFFFF, 0u);
+  EXPECT_EQ(move->GenPosn().end & 0xFFFFFF, 18u);
+  // A clone keeps the positions; they go with the nodes, the clone's too.
+  QmkExpr* copy = move->Clone();
+  EXPECT_EQ(copy->Args(0)->GenPosn().end & 0xFFFFFF, 13u);
+  const std::size_t recorded = QmkGenPosnEntries;
+  delete copy;
+  EXPECT_EQ(QmkGenPosnEntries * 2, recorded);
   // Without mark-output nothing is recorded.
   P().markOutput = 0;
   QmkExprOper* other = Move("A", {"B"});
-  Print(other);
-  EXPECT_FALSE(other->genPosn.IsRecorded());
+  Print(other);  // deletes the first tree
+  EXPECT_FALSE(other->GenPosn().IsRecorded());
+  EXPECT_EQ(QmkGenPosnEntries, 0u);
 }
 
 }  // namespace

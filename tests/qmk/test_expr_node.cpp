@@ -34,8 +34,8 @@ TEST_F(NodeTest, IndexesAreCreationOrderAndCloneKeepsThem) {
   EXPECT_EQ(b->NodeIndex(), 1);
   EXPECT_EQ(a->Oper(), NULL_NODE);
   EXPECT_EQ(a->OriginState(), 0);
-  EXPECT_EQ(a->genPosn.begin, 0xFFFFFFu);
-  EXPECT_EQ(a->genPosn.end, 0xFFFFFFu);
+  EXPECT_EQ(a->GenPosn().begin, 0xFFFFFFu);
+  EXPECT_EQ(a->GenPosn().end, 0xFFFFFFu);
 
   QmkExprOper* move = MakeMove();
   move->SetOriginState(1);

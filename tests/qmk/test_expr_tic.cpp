@@ -303,8 +303,7 @@ TEST_F(TicTest, DumpOfAStatementFromTheSource) {
   move->ArgSlots(1)->SetState(-1);
   move->ArgSlots(1)->SetValue(12);
   move->Args(0)->SetOriginState(0);
-  move->genPosn.begin = 5;
-  move->genPosn.end = (3u << 24) | 9;
+  move->SetGenPosn({5, (3u << 24) | 9});
   move->SetPrintLength(1021);
   const int16_t lengths[] = {4, -1};
   move->SetSubdivisions(lengths, 2);
