@@ -547,6 +547,8 @@ private:
     int16_t* subdivHeap_ = nullptr;
   };
   static_assert(sizeof(int16_t) * kInlineSubdivs == sizeof(int16_t*), "the lengths take the pointer's place");
+  // Gives the array of more than kInlineSubdivs lengths back to the pools.
+  void FreeSubdivHeap();
 
 protected:
   struct CloneTag {};

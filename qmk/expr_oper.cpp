@@ -279,7 +279,7 @@ bool gDeletingDoomed = false;
 QmkExprOper::~QmkExprOper() {
   DetachBeforeDelete();
   if (Oper() == SYMBOL_TABLE_ELT_LIST) QmkSymTabNoteGone(this);
-  if (subdivCount_ > kInlineSubdivs) QmkPoolGive(subdivHeap_, subdivCount_ * sizeof(int16_t));
+  if (subdivCount_ > kInlineSubdivs) FreeSubdivHeap();
   std::vector<QmkExpr*>& doomed = DoomedNodes();
   // The slots stand in two runs of the gap buffer, [0, gapPos_) and the
   // positions behind the gap; they go from the last to the first. They and
@@ -331,12 +331,14 @@ QmkExprOper::~QmkExprOper() {
   gDeletingDoomed = false;
 }
 
+void QmkExprOper::FreeSubdivHeap() {
+  QmkPoolGive(subdivHeap_, subdivCount_ * sizeof(int16_t));
+  subdivHeap_ = nullptr;
+}
+
 void QmkExprOper::SetSubdivisions(const int16_t* lengths, uint32_t count) {
   constexpr std::size_t kLength = sizeof(int16_t);
-  if (subdivCount_ > kInlineSubdivs && subdivCount_ != count) {
-    QmkPoolGive(subdivHeap_, subdivCount_ * kLength);
-    subdivHeap_ = nullptr;
-  }
+  if (subdivCount_ > kInlineSubdivs && subdivCount_ != count) FreeSubdivHeap();
   if (count > kInlineSubdivs && subdivCount_ != count)
     subdivHeap_ = static_cast<int16_t*>(QmkPoolTake(count * kLength));
   subdivCount_ = count;

@@ -156,20 +156,11 @@ bool WritesStraightIntoBuffer(const std::ostream& os) {
   return os.rdstate() == std::ios::goodbit && !os.tie() && !(os.flags() & std::ios::unitbuf);
 }
 
-inline void PutDirect(std::ostream& os, char c) {
-  if (WritesStraightIntoBuffer(os)) {
-    if (std::ostream::traits_type::eq_int_type(os.rdbuf()->sputc(c), std::ostream::traits_type::eof()))
-      os.setstate(std::ios::badbit);
-    return;
-  }
-  os.put(c);
-}
-
 // os.write of n characters that put one by one would have written: in one
 // piece into the stream buffer when the stream is one whose put goes straight
-// there (see PutDirect). A buffer that takes fewer leaves the stream bad,
-// and failed too when characters were left over after the refused one, as
-// the puts after a refused one fail.
+// there. A buffer that takes fewer leaves the stream bad, and failed too when
+// characters were left over after the refused one, as the puts after a
+// refused one fail.
 void WriteDirect(std::ostream& os, const char* text, int n) {
   if (WritesStraightIntoBuffer(os)) {
     const std::streamsize written = os.rdbuf()->sputn(text, n);
@@ -179,8 +170,7 @@ void WriteDirect(std::ostream& os, const char* text, int n) {
   for (int i = 0; i < n; i++) os.put(text[i]);
 }
 
-// The text of the current line on its way to a stream whose writes go
-// straight into its buffer: it goes there in pieces of up to kStageSize
+// The text on its way to a stream whose writes go straight into its buffer: it goes there in pieces of up to kStageSize
 // characters rather than in a call per run of text (each a virtual call and
 // the stream buffer's own copying). The same characters reach the buffer in
 // the same order, and one that it refuses leaves the stream as the writes

@@ -105,6 +105,21 @@ TEST_F(NodeTest, NodeWordFieldsAreIndependent) {
   EXPECT_EQ(list->OriginState(), 1);
   EXPECT_EQ(list->PrintLength(), 1023);
   EXPECT_EQ(static_cast<QmkIntNumConst*>(list->Args(599))->IntValue(), 599);
+  // Only operation nodes have a height and a summary of the operations below;
+  // the node word says which nodes those are, through every change of the
+  // other fields and in a copy.
+  const QmkExpr* leaf = list->Args(0);
+  EXPECT_FALSE(leaf->IsOperNode());
+  EXPECT_EQ(leaf->Height(), 0u);
+  EXPECT_EQ(leaf->OpsUnder(), 0u);
+  EXPECT_EQ(leaf->OpsBelow(), QmkOperBit(INT_NUM_CONST));
+  std::unique_ptr<QmkExpr> copy(list->Clone());
+  for (const QmkExpr* node : {static_cast<const QmkExpr*>(list), static_cast<const QmkExpr*>(copy.get())}) {
+    EXPECT_TRUE(node->IsOperNode());
+    EXPECT_EQ(node->Height(), 1u);
+    EXPECT_EQ(node->OpsUnder(), QmkOperBit(INT_NUM_CONST));
+    EXPECT_EQ(node->Oper(), EX_LIST);
+  }
   delete list;
 }
 
