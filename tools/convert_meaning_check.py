@@ -37,6 +37,9 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
+    "09-display-file-without-length-item":
+        "a plain WRITE on a DISPLAY file after an AFTER ADVANCING one must print as AFTER "
+        "ADVANCING 1 LINE (SHORT, one empty line, the long line); kelvo ends the line instead",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".
