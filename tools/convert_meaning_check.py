@@ -7,8 +7,10 @@ check of the convert-meaning cases.
 
 Runs the shared run-both tool (../shared/tools/run-both/run_both.py, called
 where it lies) with kelvo's default options over every case of
-../shared/cases/convert-meaning, and judges the line it prints for each case
-(with --output only judges a run-both output written before):
+../shared/cases/convert-meaning and ../shared/cases/convert-meaning-2 (or of
+the folders given with --cases), one run per folder, and judges the line it
+prints for each case (with --output only judges a run-both output written
+before):
 
 - a case that is not pinned below must hold (its run is what its
   expect.json asks: the converted program computes what the original does);
@@ -31,7 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SHARED = os.path.join(HERE, "..", "..", "shared")
 RUNNER = os.path.join(SHARED, "tools", "run-both", "run_both.py")
 HARNESS = os.path.join(SHARED, "tools", "nist-run")
-CASES = os.path.join(SHARED, "cases", "convert-meaning")
+CASES = [os.path.join(SHARED, "cases", "convert-meaning"), os.path.join(SHARED, "cases", "convert-meaning-2")]
 SKIPPED = 77
 
 # The cases that do not hold today, each with its reason; a line goes when
@@ -40,6 +42,21 @@ PINNED = {
     "09-display-file-without-length-item":
         "a plain WRITE on a DISPLAY file after an AFTER ADVANCING one must print as AFTER "
         "ADVANCING 1 LINE (SHORT, one empty line, the long line); kelvo ends the line instead",
+    "18-printer-plain-write-after-advancing":
+        "a plain WRITE after an AFTER ADVANCING one prints over the AFTER record's line",
+    "20-cancel-of-data-item": "a CANCEL that names a data item is deleted",
+    "21-exit-program-then-stop-run": "the STOP RUN after EXIT PROGRAM is deleted",
+    "22-short-record-through-long-print-file":
+        "a short record written through the longer per-length file carries the previous record's tail",
+    "23-falls-off-end-after-signed-perform": "running off the end of the procedure enters a generated section",
+    "24-signed-odo-object": "an OCCURS DEPENDING ON object is kept in the ICobol sign form",
+    "25-io-copybooks-next-sentence": "an I/O statement holding NEXT SENTENCE is moved into a paragraph",
+    "26-io-copybooks-exit-perform": "an I/O statement holding EXIT PERFORM is moved into a paragraph",
+    "27-copy-inside-copy-replacing": "a nested COPY ends the enclosing copybook's replacement",
+    "28-nx-xd-delete-default-suffix": "the .NX/.XD idiom deletes another name than the OPEN opens",
+    "29-numeric-sign-trailing-separate": "NUMERIC SIGN IS TRAILING SEPARATE is not read",
+    "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",
+    "31-notinitial-entry-names-program-id": "a NotInitial.txt entry that names a PROGRAM-ID is not read",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".
@@ -82,14 +99,14 @@ def main():
     ap.add_argument("kelvo", nargs="?")
     ap.add_argument("work", nargs="?")
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--cases", default=CASES)
+    ap.add_argument("--cases", action="append", help="a folder of cases (repeatable; default: both sets)")
     ap.add_argument("--runner", default=RUNNER)
     ap.add_argument("--harness", default=HARNESS)
     ap.add_argument("--output", help="judge this run-both output instead of running the tool")
     a = ap.parse_args()
     if a.output:
         with open(a.output, encoding="latin-1") as f:
-            output = f.read()
+            outputs = [f.read()]
     else:
         if not a.kelvo or not a.work:
             ap.error("KELVO and WORKDIR are needed to run the cases")
@@ -97,23 +114,29 @@ def main():
             if not shutil.which(tool):
                 print("convert-meaning: %s is not installed; skipped" % tool)
                 return SKIPPED
-        for path in (a.cases, a.runner, a.harness):
+        folders = a.cases or CASES
+        for path in folders + [a.runner, a.harness]:
             if not os.path.exists(path):
                 print("convert-meaning: %s is not there; skipped" % os.path.abspath(path))
                 return SKIPPED
-        cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", os.path.abspath(a.kelvo), "--probes",
-               os.path.abspath(a.cases), "--work", os.path.abspath(a.work), "--harness", os.path.abspath(a.harness),
-               "--jobs", str(a.jobs)]
-        print(" ".join(cmd), flush=True)
-        run = subprocess.run(cmd, capture_output=True, text=True, encoding="latin-1")
-        output = run.stdout
-        print(output, end="")
-        if run.stderr:
-            print(run.stderr, end="", file=sys.stderr)
-    cases = parse(output)
-    if cases is None:
-        print("convert-meaning: run-both did not finish")
-        return 1
+        outputs = []
+        for folder in folders:
+            cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", os.path.abspath(a.kelvo), "--probes",
+                   os.path.abspath(folder), "--work", os.path.join(os.path.abspath(a.work), os.path.basename(folder)),
+                   "--harness", os.path.abspath(a.harness), "--jobs", str(a.jobs)]
+            print(" ".join(cmd), flush=True)
+            run = subprocess.run(cmd, capture_output=True, text=True, encoding="latin-1")
+            print(run.stdout, end="")
+            if run.stderr:
+                print(run.stderr, end="", file=sys.stderr)
+            outputs.append(run.stdout)
+    cases = {}
+    for one in outputs:
+        got = parse(one)
+        if got is None:
+            print("convert-meaning: run-both did not finish")
+            return 1
+        cases.update(got)
     passed, failures = judge(cases, PINNED)
     for x in failures:
         print("FAIL " + x)
