@@ -23,14 +23,24 @@ Pins that no longer match (a pinned program that now runs as its original,
 one that now reads without an error) are listed as notes, so that the lists
 can be shortened. The last line is "nist: N passed, M failed" over the
 compared programs; the exit code is 1 when one failed.
+
+The harness takes a program's conversion only from a kelvo run that ends
+with 0, and kelvo ends a run that wrote its output from a program read with
+errors with 14: the harness runs kelvo through a script that ends such a run
+with 0, so that those programs are judged by their pins as above.
 """
 import argparse
 import json
 import os
+import shlex
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# kelvo's exit code of a run whose files were all written, some of them from
+# programs read with errors.
+CONVERTED_WITH_ERRORS = 14
 HARNESS = os.path.join(HERE, "..", "..", "shared", "tools", "nist-run", "nistrun.py")
 MODES = ("exe", "called", "iso")
 
@@ -212,10 +222,16 @@ def main():
     else:
         if not a.kelvo or not a.work:
             ap.error("KELVO and WORKDIR are needed to run the harness")
-        cmd = [sys.executable, os.path.abspath(a.harness), os.path.abspath(a.kelvo), os.path.abspath(a.work),
-               "--jobs", str(a.jobs), "--timeout", str(a.timeout)]
-        print(" ".join(cmd), flush=True)
-        rc = subprocess.call(cmd)
+        with tempfile.TemporaryDirectory() as scratch:
+            kelvo = os.path.join(scratch, "kelvo")
+            with open(kelvo, "w") as f:
+                f.write('#!/bin/sh\n%s "$@"\nrc=$?\n[ "$rc" -eq %d ] && exit 0\nexit "$rc"\n'
+                        % (shlex.quote(os.path.abspath(a.kelvo)), CONVERTED_WITH_ERRORS))
+            os.chmod(kelvo, 0o755)
+            cmd = [sys.executable, os.path.abspath(a.harness), kelvo, os.path.abspath(a.work),
+                   "--jobs", str(a.jobs), "--timeout", str(a.timeout)]
+            print(" ".join(cmd), flush=True)
+            rc = subprocess.call(cmd)
         if rc != 0:
             print("nist: the harness failed (exit code %d)" % rc)
             return 1

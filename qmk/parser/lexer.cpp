@@ -104,6 +104,8 @@ void QmkLexer::Reset() {
   tokensRead = 0;
   linesRead = 0;
   codeLinesRead = 0;
+  copybooksNotFound = 0;
+  sourceFilesRefused = 0;
   execState = 0;
   noteState = 0;
   pictureState = 0;

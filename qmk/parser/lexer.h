@@ -265,6 +265,12 @@ public:
   VString watchText;
   int watchTextFound = 0;
   int codeLinesRead;
+  // Copybooks of this parse that could not be found.
+  int copybooksNotFound = 0;
+  // Set when a copybook would pass the source files that one input file can
+  // have (kQmkMaxSourceFiles): the copybook is not read, the input ends and
+  // the parse gives no tree.
+  int sourceFilesRefused = 0;
   int execState;  // 0 none, 1 after EXEC, 2 in the body
   int noteState;
   int pictureState;

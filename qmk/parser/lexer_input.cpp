@@ -140,6 +140,7 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   }
   if (!ok) {
     Message(MSG_WARN, &where, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
+    copybooksNotFound++;
     drop();
     return 0;
   }

@@ -246,6 +246,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   statTokens = lexer.tokensRead;
   statLines = lexer.linesRead;
   statCodeLines = lexer.codeLinesRead;
+  statCopybooksNotFound = lexer.copybooksNotFound;
   watchTextFound = lexer.watchTextFound;
   QmkActiveParser = nullptr;
   return result;

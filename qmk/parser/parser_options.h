@@ -106,6 +106,8 @@ public:
   int statTokens;
   int statLines;
   int statCodeLines;
+  // Copybooks of the last parse that could not be found (each reported).
+  int statCopybooksNotFound = 0;
   // A text looked for in the stored text of every file a parse reads (the
   // main file and its copybooks); empty: none. Whether the last parse met it.
   VString watchText;

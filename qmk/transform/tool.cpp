@@ -418,22 +418,28 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   // The files, one by one. A file that got no output gives the run its
   // result, so that a script that checks it never takes a batch with a
   // file left out for converted; the first such file's result is kept.
+  // After them, a file written from a program read or converted with
+  // errors: a script need not search the log for those either.
   const FileSwitches switches{conversion, fileCallback, parseSwitch, printSwitch, stat, silent, findOnly,
                               inputFiles.Count()};
   int result = 0;
+  bool withErrors = false;
   OutOfMemoryReserve reserve;
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     bool endRun = false;
+    bool fileWithErrors = false;
     int fileResult = 0;
     try {
-      fileResult = ProcessFile(c->value, switches, error, endRun);
+      fileResult = ProcessFile(c->value, switches, error, endRun, fileWithErrors);
     } catch (const std::bad_alloc&) {
       reserve.Release();
       ReportOutOfMemory(c->value);
     }
     if (endRun) return EndRun(fileResult, error);
     if (!result) result = fileResult;
+    withErrors = withErrors || fileWithErrors;
   }
+  if (!result && withErrors) result = QMK_TOOL_CONVERTED_WITH_ERRORS;
   return EndRun(result, VString());
 }
 
@@ -456,7 +462,8 @@ int QmkTool::EndRun(int result, const VString& error) {
   return result;
 }
 
-int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString& runError, bool& endRun) {
+int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString& runError, bool& endRun,
+                         bool& withErrors) {
   QmkTokenList messages;
   int result = 0;
   bool go = true;
@@ -568,6 +575,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       // A copybook that the run has written with another text is not
       // written over: the program is written, the file fails.
       if (copybooks_.refused != refused) result = 10;
+      withErrors = QmkErrorCount > 0 || (s.parseSwitch && parser.statCopybooksNotFound > 0);
     }
   }
 

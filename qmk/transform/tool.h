@@ -41,6 +41,10 @@ enum QmkToolResult {
   // An input file whose pre-processing failed with the result 0 (it left
   // messages).
   QMK_TOOL_PREPROCESS_FAILED = 13,
+  // A run in which every file got its output, but some file was converted
+  // with an error or severe error counted in its summary, or without a
+  // copybook that could not be found.
+  QMK_TOOL_CONVERTED_WITH_ERRORS = 14,
 };
 
 // The choices of "bailout-level": "warnings", "errors", "severe", ended by an
@@ -58,6 +62,8 @@ public:
   // result of the first input file that got no output (it could not be
   // read: 11; its parse bailed out: the parse result; its conversion
   // failed: the step's result; its output was refused: 10); else
+  // QMK_TOOL_CONVERTED_WITH_ERRORS when a file was written from a program
+  // read or converted with errors or without one of its copybooks; else
   // QMK_TOOL_LOG_NOT_WRITTEN when the standard output could not be written;
   // else 0.
   int Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect, int secondaryDialect,
@@ -106,8 +112,10 @@ private:
     int fileCount;
   };
   // The steps of one input file; the file's result. endRun: the run ends
-  // with that result (and runError, when set).
-  int ProcessFile(const VString& fileName, const FileSwitches& switches, VString& runError, bool& endRun);
+  // with that result (and runError, when set). withErrors: the file was
+  // written, but with errors counted or copybooks not found.
+  int ProcessFile(const VString& fileName, const FileSwitches& switches, VString& runError, bool& endRun,
+                  bool& withErrors);
   // 1 when the output name or, under gen-copy-dir, the file of one of the
   // tree's copybooks is an input file or a source file read so far; the two
   // names are handed back.

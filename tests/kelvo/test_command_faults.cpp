@@ -234,12 +234,13 @@ TEST_F(CommandFaultTest, NumericValuesOutOfRange) {
 // Source text in messages
 
 // A word holding terminal escapes (set the window title, clear the screen)
-// is printed with its control characters as \xNN; the run goes on.
+// is printed with its control characters as \xNN; the run goes on (and the
+// program, read with errors, is written).
 TEST_F(CommandFaultTest, ControlCharactersOfTheSourceAreEscapedInMessages) {
   Write("esc.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. ESC.", "PROCEDURE DIVISION.", "MAIN-PARA.",
                          "    MOVE \x1b]0;PWNED\x07\x1b[2JFAKE TO X.", "    STOP RUN."}));
   const RunResult r = Run({"esc.cbl"});
-  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.code, 14) << r.out;
   EXPECT_TRUE(Exists("esc.fsc"));
   std::string control;
   for (char c : r.out)

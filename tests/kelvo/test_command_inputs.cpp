@@ -162,7 +162,7 @@ TEST_F(CommandInputsParserTest, ByteOrderMarkStartsNoWord) {
                          "./RECS.cpy:1:34: ERROR: syntax error. at token: user-word ^",
                          "./RECS.cpy:1:18: Warning: This entry holds text that was not read: it is left as written",
                          " Writing  bom.fsc", "Errors: 2, Warnings: 1"}));
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 14);
   EXPECT_EQ(Read("bom.fsc").find(kMark), std::string::npos);
 }
 

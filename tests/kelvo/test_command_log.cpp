@@ -18,6 +18,9 @@ namespace {
 
 // The run's code when its log could not be written.
 constexpr int kLogNotWritten = 12;
+// The run's code when every file got its output, some with errors or with a
+// copybook that could not be found.
+constexpr int kConvertedWithErrors = 14;
 
 const std::string kHello = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.",
                                  "WORKING-STORAGE SECTION.", "01  N PIC 9.", "PROCEDURE DIVISION.", "MAIN-PARA.",
@@ -27,6 +30,10 @@ const std::string kErrors = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. ESC."
                                   "    MOVE \x1b]0;PWNED\x07\x1b[2JFAKE TO X.", "    STOP RUN."});
 // The parse gives up: no output.
 const std::string kGarbage = "GARBAGE\n";
+// A copybook that is not found (a warning); the output is written.
+const std::string kNoCopybook = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. N.", "DATA DIVISION.",
+                                      "WORKING-STORAGE SECTION.", "COPY NOSUCHBOOK.", "PROCEDURE DIVISION.",
+                                      "MAIN-PARA.", "    STOP RUN."});
 
 // The control bytes of the text, other than the line feed and those allowed.
 std::string ControlBytes(const std::string& text, const std::string& allowed) {
@@ -121,8 +128,9 @@ TEST_F(CommandLogTest, FileNamesAreEscapedInEveryLine) {
 TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
   std::vector<std::string> args = {"-gen-main-dir=out"};
   for (const std::string& name : Batch(20)) args.push_back(name);
+  // The tenth program is written with errors: the run's code, before the log's.
   const RunResult reference = Run(args);
-  ASSERT_EQ(reference.code, 0) << reference.out;
+  ASSERT_EQ(reference.code, 14) << reference.out;
   ASSERT_NE(reference.out.find("ERROR: "), std::string::npos);
   const auto converted = Outputs();
   ASSERT_EQ(converted.size(), 20u);
@@ -156,7 +164,7 @@ TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
     inChild_ = c.stdoutSetup;
     const RunResult r = Run(args);
     EXPECT_EQ(r.signal, 0) << c.what;
-    EXPECT_EQ(r.code, kLogNotWritten) << c.what;
+    EXPECT_EQ(r.code, kConvertedWithErrors) << c.what;
     EXPECT_EQ(r.err, "ERROR: Cannot write to standard output: " + std::string(c.reason) + "\n") << c.what;
     EXPECT_EQ(Outputs(), converted) << c.what;
     EXPECT_EQ(Files().size(), 40u) << c.what;  // the inputs and outputs, no temporary file
@@ -164,11 +172,13 @@ TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
 }
 
 // The log's code is given only to a run that would otherwise end with 0: a
-// file that got no output, or a step that ends the run, keeps its code. A
-// run that had nothing to write (-silent, clean files) has lost nothing.
+// file that got no output, or a step that ends the run, keeps its code, and
+// so does a file written with errors. A run that had nothing to write
+// (-silent, clean files) has lost nothing.
 TEST_F(CommandLogTest, LogCodeOnlyForAnOtherwiseCleanRun) {
   Write("a.cbl", kHello);
   Write("b.cbl", kGarbage);
+  Write("e.cbl", kErrors);
   inChild_ = [] {
     const int full = open("/dev/full", O_WRONLY);
     dup2(full, 1);
@@ -182,6 +192,7 @@ TEST_F(CommandLogTest, LogCodeOnlyForAnOtherwiseCleanRun) {
   } cases[] = {
       {{"a.cbl"}, kLogNotWritten, lost},
       {{"b.cbl", "a.cbl"}, 3, lost},
+      {{"e.cbl", "a.cbl"}, kConvertedWithErrors, lost},
       {{"-nosuch", "a.cbl"}, 21, lost},
       {{"-silent", "a.cbl"}, 0, ""},
   };
@@ -208,7 +219,8 @@ TEST_F(CommandLogTest, LogOnAFullDisk) {
   const RunResult r = Run(args, {}, "/usr/bin/unshare");
   if (r.code == 99 || (r.code == 1 && r.err.find("unshare") != std::string::npos))
     GTEST_SKIP() << "no file system of its own can be mounted here: " << r.err;
-  EXPECT_EQ(r.code, kLogNotWritten) << r.err;
+  // Every program has errors: that code comes before the log's.
+  EXPECT_EQ(r.code, kConvertedWithErrors) << r.err;
   EXPECT_EQ(r.err, "ERROR: Cannot write to standard output: No space left on device\n");
   EXPECT_EQ(Outputs().size(), 30u);
   const std::string cut = Read("kelvo.log");
@@ -217,7 +229,7 @@ TEST_F(CommandLogTest, LogOnAFullDisk) {
   std::vector<std::string> whole = {"-gen-main-dir=out"};
   whole.insert(whole.end(), names.begin(), names.end());
   const RunResult full = Run(whole);
-  ASSERT_EQ(full.code, 0);
+  ASSERT_EQ(full.code, kConvertedWithErrors);
   EXPECT_GT(cut.size(), 0u);
   EXPECT_LE(cut.size(), 4096u);
   EXPECT_LT(cut.size(), full.out.size());
@@ -227,10 +239,11 @@ TEST_F(CommandLogTest, LogOnAFullDisk) {
 // ---------------------------------------------------------------------------
 // The exit code of a batch
 
-// Three inputs converted into out/: the first file that got no output gives
-// the run its code, whatever the files after it; files converted with errors
-// and -find-only end with 0.
-TEST_F(CommandLogTest, FirstFileWithoutOutputGivesTheRunItsCode) {
+// Inputs converted into out/: the first file that got no output gives the
+// run its code, whatever the files before and after it; else a file written
+// from a program read or converted with errors, or without a copybook that
+// could not be found, gives it kConvertedWithErrors; -find-only ends with 0.
+TEST_F(CommandLogTest, FilesWithoutOutputThenFilesWithErrorsGiveTheRunItsCode) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> inputs;  // name, text
@@ -242,9 +255,17 @@ TEST_F(CommandLogTest, FirstFileWithoutOutputGivesTheRunItsCode) {
   } cases[] = {
       {"every file clean", {{"a.cbl", kHello}, {"b.cbl", kHello}, {"c.cbl", kHello}}, {}, 0,
        {"a.cbl", "b.cbl", "c.cbl"}, " Writing  out/c.cbl"},
-      {"errors, written", {{"a.cbl", kHello}, {"b.cbl", kErrors}, {"c.cbl", kHello}}, {}, 0,
+      {"errors, written", {{"a.cbl", kHello}, {"b.cbl", kErrors}, {"c.cbl", kHello}}, {}, kConvertedWithErrors,
        {"a.cbl", "b.cbl", "c.cbl"}, "b.cbl:5:"},
-      {"find-only", {{"a.cbl", kHello}, {"b.cbl", kErrors}}, {"-find-only"}, 0, {}, "*Reading* b.cbl"},
+      {"copybook not found, written", {{"a.cbl", kHello}, {"b.cbl", kNoCopybook}, {"c.cbl", kHello}}, {},
+       kConvertedWithErrors, {"a.cbl", "b.cbl", "c.cbl"},
+       "b.cbl:5:6: Warning: Cannot find/open file 'NOSUCHBOOK' in directories on Copylib path"},
+      {"find-only", {{"a.cbl", kHello}, {"b.cbl", kErrors}, {"c.cbl", kNoCopybook}}, {"-find-only"}, 0, {},
+       "*Reading* c.cbl"},
+      {"errors, then a bailout", {{"a.cbl", kErrors}, {"b.cbl", kGarbage}, {"c.cbl", kHello}}, {}, 3,
+       {"a.cbl", "c.cbl"}, "ERROR: b.cbl: Parsing errors have caused bailout. This file will not be processed."},
+      {"a bailout, then a copybook not found", {{"a.cbl", kGarbage}, {"b.cbl", kNoCopybook}, {"c.cbl", kHello}}, {}, 3,
+       {"b.cbl", "c.cbl"}, "ERROR: a.cbl: Parsing errors have caused bailout. This file will not be processed."},
       {"middle bails out", {{"a.cbl", kHello}, {"b.cbl", kGarbage}, {"c.cbl", kHello}}, {}, 3, {"a.cbl", "c.cbl"},
        "ERROR: b.cbl: Parsing errors have caused bailout. This file will not be processed."},
       {"last bails out", {{"a.cbl", kHello}, {"b.cbl", kHello}, {"c.cbl", kGarbage}}, {}, 3, {"a.cbl", "b.cbl"},

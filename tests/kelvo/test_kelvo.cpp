@@ -312,9 +312,10 @@ TEST_F(KelvoTest, StatisticsAndProgress) {
 TEST_F(KelvoTest, BailoutLevel) {
   Write("err.cbl", kProgram + "*>ERROR bad thing\n");
   Write("warn.cbl", kProgram + "*>WARN odd thing\n");
-  // Errors do not stop the default level: the file is written.
+  // Errors do not stop the default level: the file is written, and the run
+  // ends with the code of a file written with errors.
   RunResult r = Run({"err.cbl"}, {}, StubBin());
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 14);
   EXPECT_EQ(r.out, Join({"*Reading* err.cbl", "err.cbl:7:1: ERROR: bad thing", " Writing  err.fsc",
                          "Errors: 1, Warnings: 0"}));
   fs::remove(dir_ / "err.fsc");
@@ -399,9 +400,10 @@ TEST_F(KelvoParserTest, ParsesAndPrints) {
 TEST_F(KelvoParserTest, BailoutLevel) {
   Write("bad.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. BAD.", "DATA DIVISION.", "PROCEDURE DIVISION.",
                          "MAIN-PARA.", "    STOP RUN RUN.", "    STOP RUN."}));
-  // The parse ends in errors: converted under the default level ...
+  // The parse ends in errors: converted under the default level, the run
+  // ending with the code of a file written with errors ...
   RunResult r = Run({"bad.cbl"});
-  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.code, 14) << r.out;
   EXPECT_NE(r.out.find("bad.cbl:6:"), std::string::npos) << r.out;
   EXPECT_TRUE(Exists("bad.fsc"));
   fs::remove(dir_ / "bad.fsc");
@@ -588,7 +590,7 @@ TEST_F(KelvoTest, UsingParameterWithoutDefinitionIsLeftOut) {
                            "01  B PIC X(3).", "PROCEDURE DIVISION USING NOPE B.", "MAIN-PARA.", "    EXIT PROGRAM."}));
   Write("MainPrograms.txt", "UNDEF\n");
   RunResult r = Run(DriverOnly({"undef.cbl"}));
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 14);  // NOPE is not defined
   EXPECT_NE(r.out.find("undef.cbl:6:26: Warning: USING parameter NOPE names no data item: it is not loaded from the "
                        "command line\n"),
             std::string::npos)
@@ -660,7 +662,7 @@ TEST_F(KelvoTest, FileLookupOfAnUndefinedNameIsPassedAsWritten) {
                        "       MAIN-PARA.", "           CALL PROGRAM \"##F\" USING W-UNDEFINED.",
                        "           CALL PROGRAM \"##F\" USING W-UNDEFINED W-COUNT.", "           STOP RUN."}));
   RunResult r = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings", "f.cbl"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 14);  // W-UNDEFINED is not defined
   const std::string out = Read("f.fsc");
   EXPECT_NE(out.find("CALL \"FSC-CHECK-FILE-EXIST\" USING W-UNDEFINED\n"), std::string::npos) << out;
   EXPECT_NE(out.find("= FUNCTION LENGTH (W-UNDEFINED)\n"), std::string::npos) << out;

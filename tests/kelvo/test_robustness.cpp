@@ -158,7 +158,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        false},
       // A copybook that is a device is refused where the COPY names it.
       {"copy-device.cbl",
-       0,
+       14,
        {"copy-device.cbl:5:13: ERROR: Cannot read file '/dev/zero': it is not a regular file", "WRITE",
         "Errors: 1, Warnings: 0"},
        {},
@@ -166,7 +166,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
       // Found by fuzzing: an EXEC SQL INCLUDE whose copybook is missing is a
       // sentence of its paragraph (it ended the run with a terminal error).
       {"missing-sql-include.cbl",
-       0,
+       14,
        {"missing-sql-include.cbl:3:8: Warning: DATA DIVISION header is missing",
         "missing-sql-include.cbl:5:29: Warning: Cannot find/open file 'NOTHERE' in directories on Copylib path", "WRITE",
         "Errors: 0, Warnings: 2"},
@@ -174,7 +174,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        true},
       // A literal and an EXEC block that the end of the file cuts off.
       {"eof-literal.cbl",
-       0,
+       14,
        {"eof-literal.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
         "eof-literal.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
         "eof-literal.cbl:1:8: Warning: DATA DIVISION header is missing",
@@ -183,7 +183,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        {},
        true},
       {"eof-exec-sql.cbl",
-       0,
+       14,
        {"eof-exec-sql.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
         "eof-exec-sql.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
         "eof-exec-sql.cbl:1:8: Warning: DATA DIVISION header is missing",
@@ -196,7 +196,7 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
        true},
       // More than 700 tokens kept by error recovery: as many pieces.
       {"many-error-tokens.cbl",
-       0,
+       14,
        {"many-error-tokens.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
         "many-error-tokens.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
         "many-error-tokens.cbl:1:8: Warning: DATA DIVISION header is missing",
@@ -248,7 +248,8 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
 TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
   Write("garbled.cbl", ReadFile(kData + "file-name-finds-paragraph.cbl"));
   RunResult r = Run({"-line-format=fixed", "-gen-file=cvt.cbl", "garbled.cbl"}, true);
-  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  // Written from a program read with errors.
+  EXPECT_EQ(r.code, 14) << r.out << r.err;
   EXPECT_EQ(r.out.find("ERROR: Error in:"), std::string::npos) << r.out;
   // Three of the warnings stand at the SELECT and the FD that hold refused
   // text, and at the entry that heads a record without level 01.
@@ -330,7 +331,8 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
     Write("p.cbl", Join(c.program));
     fs::remove(dir_ / "p.fsc");
     RunResult r = Run({"-line-format=fixed", "p.cbl"}, true);
-    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.out << r.err;
+    // Converted: 0, or the code of a program read with errors.
+    EXPECT_EQ(r.code, Summary(r.out).rfind("Errors: 0, ", 0) == 0 ? 0 : 14) << c.what << "\n" << r.out << r.err;
     EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << c.what << "\n" << r.out;
     if (!c.warning.empty()) EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
     ASSERT_TRUE(Exists("p.fsc")) << c.what << "\n" << r.out;
@@ -345,7 +347,8 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
   Write("after.cbl", Join({"       PROCEDURE DIVISION.", "           STOP RUN."}));
   Write("p.cbl", Join(cases[4].program));
   RunResult r = Run({"-line-format=fixed", "-gen-main-dir=out", "good.cbl", "p.cbl", "after.cbl"}, true);
-  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  // p.cbl names an undefined paragraph: the batch ends with the code of files written with errors.
+  EXPECT_EQ(r.code, 14) << r.out << r.err;
   EXPECT_TRUE(Exists("out/good.cbl") && Exists("out/p.cbl") && Exists("out/after.cbl")) << r.out;
   size_t summaries = 0;
   for (size_t at = r.out.find("Errors: "); at != std::string::npos; at = r.out.find("Errors: ", at + 1)) summaries++;
