@@ -1,6 +1,9 @@
 // I/O statements moved to copybooks: each file input-output statement goes
 // into a paragraph of its own whose sentence prints as a copybook, and a
 // PERFORM of that paragraph takes its place.
+#include <string>
+#include <unordered_set>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_records.h"
@@ -59,21 +62,16 @@ QmkExpr* IoSection() {
 
 QmkExpr* Text(const VString& text) { return new QmkCharString(text); }
 
-// Whether a source file read in this run (an input or a copybook) has the
-// file name: under the copybook directory the generated copybook would take
-// the place of that copybook's copy. Compared without regard to case, as
-// some file systems do.
+// The file names (without their directories, in upper case) of the source
+// files read in this run, inputs and copybooks.
+std::unordered_set<std::string> g_source_file_names;
+
+// Whether a source file read in this run has the file name: under the
+// copybook directory the generated copybook would take the place of that
+// copybook's copy. Compared without regard to case, as some file systems do.
 bool IsSourceFileName(const VString& fileName) {
   const VString wanted = VToUpper(fileName);
-  for (int i = 1; i < QmkSrcFileTable.count; i++) {
-    const VString& path = QmkSrcFileTable.entries[i].name;
-    int start = 0;
-    for (int k = 0; k < static_cast<int>(path.length); k++)
-      if (path.text[k] == '/' || path.text[k] == '\\') start = k + 1;
-    const VString base = VToUpper(path.SubStr(start, -1));
-    if (base.length == wanted.length && VStringCompare(base, wanted) == 0) return true;
-  }
-  return false;
+  return g_source_file_names.count(std::string(wanted.c_str(), wanted.length)) > 0;
 }
 
 // The next paragraph name of the run whose copybook is no source file.
@@ -87,6 +85,13 @@ VString NextParagraphName() {
 }
 
 }  // namespace
+
+void KelvoNoteSourceFiles() {
+  for (int i = 1; i < QmkSrcFileTable.count; i++) {
+    const VString base = VToUpper(FileBaseName(QmkSrcFileTable.entries[i].name, 1));
+    g_source_file_names.emplace(base.c_str(), base.length);
+  }
+}
 
 QmkNamedObjDef* MoveStatementsToCopybook(const VString& name, QmkExpr* statements) {
   QmkExpr* program = KelvoCurrentProgram("MoveStatementsToCopybook");

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_options.h"
 #include "qmk/normalize/normalize.h"
 #include "qmk/parser/dialects.h"
@@ -201,12 +202,16 @@ int QmkvKelvo::SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter*
     refs[initializeTallyItemPos].active = initializeTallyItem;
     refs[addEndStatementBracketsPos].active = addEndStmts;
   }
+  KelvoNoteSourceFiles();
   KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues);
   KelvoSetFujitsuCodeMarked(!(parser->watchText == KelvoFujitsuCodeStart) || parser->watchTextFound);
   return 0;
 }
 
 int QmkvKelvo::PreProcess(const VString&, QmkParser* parser, QmkPrinter*, QmkTokenList&) {
+  // The files of the previous input file, converted or not, before the
+  // parse of this one starts the source-file table again.
+  KelvoNoteSourceFiles();
   // The parse tells whether the program's files hold the marker of the code
   // that ZrpUncommentFSCSpecificCode uncomments.
   parser->watchText = KelvoFujitsuCodeStart;

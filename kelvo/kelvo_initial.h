@@ -74,6 +74,10 @@ QmkNamedObjDef* GetFscAllocateMemorySection();
 // holds the statements, bracketed as the copybook "./" + name + ".cpy"; its
 // paragraph-name definition.
 QmkNamedObjDef* MoveStatementsToCopybook(const VString& name, QmkExpr* statements);
+// Notes the names of the source files of the last parse (the source-file
+// table holds those of one input file), so that no moved statement's
+// copybook of the run takes the name of a source file the run has read.
+void KelvoNoteSourceFiles();
 
 // ---------------------------------------------------------------------------
 // Site fix-ups

@@ -14,16 +14,52 @@ int QmkSrcPrintTraceFlags = 0;
 
 // The table starts with its placeholder entry; both objects live in this file,
 // so they are built in order before any other file's code can use them.
-QmkNameCountTable QmkSrcFileTable(100);
-namespace {
-struct SrcFileTableInit {
-  SrcFileTableInit() {
-    QmkNameCountEntry e;
-    e.name = "-(bad)-";
-    QmkSrcFileTable.Insert(e, 0);
+QmkSrcFileNameTable QmkSrcFileTable;
+
+QmkSrcFileNameTable::QmkSrcFileNameTable() : QmkNameCountTable(100) { Reset(); }
+
+void QmkSrcFileNameTable::Reset() {
+  for (int i = 0; i < count; i++) entries[i] = QmkNameCountEntry();
+  count = 0;
+  index_.clear();
+  QmkNameCountEntry e;
+  e.name = QmkBadFileName;
+  Insert(e, 0);
+}
+
+int QmkSrcFileNameTable::Find(const VString& name) const {
+  auto found = index_.find(std::string(name.c_str(), name.length));
+  return found != index_.end() ? found->second : -1;
+}
+
+int QmkSrcFileNameTable::Lookup(const VString& name, int sorted, int insert) {
+  if (sorted) {
+    // Not the lexer's order: the index is made again from the entries.
+    const int at = QmkNameCountTable::Lookup(name, sorted, insert);
+    index_.clear();
+    for (int i = 1; i < count; i++) index_.emplace(std::string(entries[i].name.c_str(), entries[i].name.length), i);
+    return at;
   }
-} srcFileTableInit;
-}  // namespace
+  std::string key(name.c_str(), name.length);
+  auto found = index_.find(key);
+  if (found != index_.end()) {
+    entries[found->second].count++;
+    return found->second;
+  }
+  // The placeholder is found by a scan, as before the index.
+  if (count > 0 && entries[0].name == name) {
+    entries[0].count++;
+    return 0;
+  }
+  if (!insert) return -1;
+  if (count > kQmkMaxSourceFiles) return -1;
+  QmkNameCountEntry e;
+  e.name = name;
+  e.count = 1;
+  const int at = Insert(e, count);
+  index_.emplace(std::move(key), at);
+  return at;
+}
 
 const VString& QmkSrcFileName(unsigned index) {
   if (index < static_cast<unsigned>(QmkSrcFileTable.count)) return QmkSrcFileTable.entries[index].name;
@@ -83,7 +119,12 @@ int QmkTxtPosn::GetTic(std::istream& is, VString& error) {
     VString name;
     rc = name.GetTicCounted(is, error);
     if (rc) return rc;
-    file = static_cast<uint16_t>(QmkSrcFileTable.Lookup(name, 0, 1));
+    const int index = QmkSrcFileTable.Lookup(name, 0, 1);
+    if (index < 0) {
+      error = VFormat("QmkTxtPosn::GetTic: more than %d source files", kQmkMaxSourceFiles);
+      return QMK_TIC_BAD_CHAR;
+    }
+    file = static_cast<uint16_t>(index);
     if (is.get() != ']') {
       error = "QmkTxtPosn::GetTic: ']' expected after file_name";
       return QMK_TIC_BAD_CHAR;

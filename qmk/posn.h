@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qmk/vstring.h"
@@ -61,9 +62,34 @@ struct QmkTxtPosnRange {
   int GetTic(std::istream& is, VString& error);
 };
 
-// Source-file names; entry 0 is the placeholder "-(bad)-", so real files get
-// indexes from 1. Only grows during a run.
-extern QmkNameCountTable QmkSrcFileTable;
+// A position's file index is 16 bits wide and entry 0 of the source-file
+// table is no file: one input file with its copybooks can have at most this
+// many source files.
+inline constexpr int kQmkMaxSourceFiles = 65535;
+
+// The source files read since the table was last started again: the tool
+// driver starts it for every input file, so that it holds the input and its
+// copybooks and a run can hold any number of files (what must know every
+// file of a run keeps its own record). Entry 0 is the placeholder "-(bad)-",
+// so real files get indexes from 1.
+class QmkSrcFileNameTable : public QmkNameCountTable {
+public:
+  QmkSrcFileNameTable();
+  // As QmkNameCountTable::Lookup; an unsorted look-up (the lexer's, one per
+  // file opened) goes through a hash index, so that a program of many
+  // copybooks costs no scan per copybook. -1 when the name is new, insert is
+  // asked and the table already holds kQmkMaxSourceFiles files.
+  int Lookup(const VString& name, int sorted, int insert);
+  // The index of a source file of that name (1 or more), or -1; its count
+  // stays as it is.
+  int Find(const VString& name) const;
+  // Back to the placeholder alone.
+  void Reset();
+
+private:
+  std::unordered_map<std::string, int> index_;
+};
+extern QmkSrcFileNameTable QmkSrcFileTable;
 extern const VString QmkBadFileName;
 // When set, positions are written in TIC form with file names, not indexes.
 extern int QmkTicFileNamesInline;

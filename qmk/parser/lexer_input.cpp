@@ -153,6 +153,18 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
     watchTextFound = 1;
   QmkGetDiskFileName(path, nameOffset);
   const int index = QmkSrcFileTable.Lookup(path, 0, 1);
+  if (index < 0) {
+    // A position could not tell this file from another one. The file is
+    // not converted: the reading ends here, at the end of every open file.
+    Message(MSG_ERR, &where,
+            VFormat("More than %d source files (the input file and its copybooks): copybook '%s' is not read and "
+                    "the file is not converted",
+                    kQmkMaxSourceFiles, path.c_str()));
+    sourceFilesRefused = 1;
+    for (int level = 0; level < inputLevel_; level++) inputs_[level]->offset = inputs_[level]->data.size();
+    drop();
+    return 0;
+  }
   rec->posn = QmkTxtPosn::Make(0, static_cast<uint16_t>(index), 0);
   rec->name = path;
   if (found) *found = path;

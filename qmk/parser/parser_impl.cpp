@@ -188,7 +188,9 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     delete pendingHolder;
     pendingHolder = nullptr;
 
-    if (r != 0) {
+    // A file of more source files than positions can tell apart gets no
+    // tree, like one whose parse failed.
+    if (r != 0 || lexer.sourceFilesRefused) {
       FinishSource(1);
       delete sourceRoot;
       sourceRoot = nullptr;

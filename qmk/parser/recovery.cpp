@@ -46,6 +46,9 @@ void QmkParserImpl::ParserError(int kind, const QmkTxtPosn* posn, const VString*
     QmkMessageHook(kind, posn ? *posn : QmkTxtPosn(), message);
     return;
   }
+  // A file refused for its number of source files is not converted: what
+  // the parse meets after the refusal (the end of its input) is not its text.
+  if (p->lexer.sourceFilesRefused && kind != MSG_TERMINAL) return;
   QmkTxtPosn at = posn ? *posn : QmkTxtPosn();
   if (at.line == 0 && at.column == 0) at = p->lastTokenPosn;
   if (!p->messageList) {

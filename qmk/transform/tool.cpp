@@ -92,8 +92,10 @@ struct QmkToolInputIndex {
     return &foundCopybook;
   }
 
-  void AddNewSourceFiles() {
-    for (; sourceFilesSeen < QmkSrcFileTable.count; sourceFilesSeen++) Add(QmkSrcFileTable.entries[sourceFilesSeen].name);
+  // The source files of the last parse: the table holds those of one input
+  // file (entry 0 is no file), so the run's record is kept here.
+  void AddSourceFiles() {
+    for (int i = 1; i < QmkSrcFileTable.count; i++) Add(QmkSrcFileTable.entries[i].name);
   }
 
   // The input that the output path names, or null.
@@ -260,7 +262,6 @@ void QmkTool::AddLookedUpFiles() {
 }
 
 int QmkTool::CheckOverwrite(const VString& outputName, VString& output, VString& input) {
-  inputIndex_->AddNewSourceFiles();
   if (const VString* in = inputIndex_->Find(outputName)) {
     output = outputName;
     input = *in;
@@ -490,7 +491,12 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   // 4. Parsing.
   if (go && s.parseSwitch) {
     QmkNodeCounter = 0;
+    // The positions of this file and its copybooks index a table of their
+    // own: no number of files in a run can make two of them alike.
+    QmkSrcFileTable.Reset();
     result = parser.Parse(fileName.c_str(), &tree_, &messages);
+    // No later output may replace a file this parse read.
+    if (s.printSwitch) inputIndex_->AddSourceFiles();
     if (progress) {
       const QmkTxtPosn none;
       const VString empty;

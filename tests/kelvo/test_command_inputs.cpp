@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <sstream>
 
 #include "tests/kelvo/kelvo_run.h"
 
@@ -136,6 +139,51 @@ TEST_F(CopyLibraryTest, LargeCopyLibraryCostsLittleMore) {
     }
     EXPECT_LE(big, 3 * small + 0.1) << copies << " COPY statements, copylib of 100 files: " << small
                                     << " s, of 20,000: " << big << " s";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Any number of files in one run
+
+// A run of 70,000 programs, more source files than one table could tell
+// apart by a position's 16-bit file index, with the source printer: every
+// output holds its own program's text, and the messages of a file past the
+// 65,536th name that file (each input file's positions index a table of its
+// own files).
+TEST_F(CommandInputsParserTest, SeventyThousandFilesInOneRun) {
+  constexpr int kFiles = 70000;
+  auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "F%06d.cbl", i);
+    return std::string(text);
+  };
+  auto program = [](int i) {
+    const std::string n = std::to_string(i);
+    std::string text = "IDENTIFICATION DIVISION.\nPROGRAM-ID. P" + n + ".\nDATA DIVISION.\nPROCEDURE DIVISION.\n"
+                       "MAIN-PARA.\n    DISPLAY \"THIS IS PROGRAM " + n + "\".\n";
+    if (i == 65536 || i == kFiles) text += "    DISPLAY UNDEF-" + n + ".\n";
+    return text + "    STOP RUN.\n";
+  };
+  for (int i = 1; i <= kFiles; i++) {
+    const std::string text = program(i);
+    const int fd = open((dir_ / name(i)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+  }
+  const RunResult r = Run(DriverOnly({"-silent", "-gen-src", "-gen-main-dir=out", "F*.cbl"}));
+  EXPECT_EQ(r.code, 14);  // written, two of them with errors
+  EXPECT_EQ(r.out, Join({"F065536.cbl:7:13: ERROR: Object named 'UNDEF-65536' is not defined (1 error per name)",
+                         "Errors: 1, Warnings: 0",
+                         "F070000.cbl:7:13: ERROR: Object named 'UNDEF-70000' is not defined (1 error per name)",
+                         "Errors: 1, Warnings: 0"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), kFiles);
+  // Copied as written, laid out in fixed format.
+  for (int i : {1, 2, 65535, 65536, 65537, 69999, 70000}) {
+    std::string expected = "       @OPTIONS BINARY(BYTE)\n";
+    std::istringstream lines(program(i));
+    for (std::string line; std::getline(lines, line);) expected += "       " + line + "\n";
+    EXPECT_EQ(Read("out/" + name(i)), expected) << name(i);
   }
 }
 

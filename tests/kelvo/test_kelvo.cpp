@@ -648,6 +648,19 @@ TEST_F(KelvoTest, MovedStatementCopybookTakesNoSourceCopybookName) {
   EXPECT_EQ(Files(), (Lines{"IOPARA.cpy", "out/IOPARA-1.cpy", "out/IOPARA.cpy", "p.cbl", "p.fsc"}));
   EXPECT_EQ(Read("out/IOPARA.cpy"), "\n       01  CB-ITEM                        PIC X.\n");
   EXPECT_EQ(Read("out/IOPARA-1.cpy"), "\n           OPEN INPUT F.\n");
+  // So does one read by an earlier input file of the run, also one whose
+  // parse failed: a.cbl copies IOPARA and fails, b.cbl (p.cbl without its
+  // COPY) moves its OPEN.
+  fs::remove_all(dir_ / "out");
+  Write("a.cbl", Join({"       COPY IOPARA.", "       GARBAGE"}));
+  std::string b = Read("p.cbl");
+  b.erase(b.find("       COPY IOPARA.\n"), 20);
+  Write("b.cbl", b);
+  r = Run(DriverOnly({"-line-format=fixed", "-cvtZrpMoveIOStatementsToCopybooks",
+                      "-no-cvtChangeNamesOfRelativeAndIndexedFiles", "-gen-copy-dir=out", "a.cbl", "b.cbl"}));
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_EQ(Files(), (Lines{"IOPARA.cpy", "a.cbl", "b.cbl", "b.fsc", "out/IOPARA-1.cpy", "p.cbl", "p.fsc"}));
+  EXPECT_EQ(Read("out/IOPARA-1.cpy"), "\n           OPEN INPUT F.\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -214,4 +214,36 @@ TEST(ParseDriver, FilesShareNothing) {
   EXPECT_EQ(run.parser.cicsEib, 0);  // the option keeps "auto"
 }
 
+// An input file whose copybooks would pass the source files that a position
+// can tell apart is refused at the first copybook past them, with the limit
+// named: the parse stops there with no tree, as after a syntax failure. A
+// copybook copied again is no new file. (The table is filled up to two
+// entries short of the limit: the main file and A take the last two.)
+TEST(ParseDriver, SourceFilesPastWhatAPositionCanTellApartAreRefused) {
+  const std::string dir = testing::TempDir() + "srcfiles" + std::to_string(getpid()) + "/";
+  ASSERT_EQ(QmkMkDir((dir + "x").c_str(), nullptr), 0);
+  std::ofstream(dir + "A.cpy") << "01  A-ITEM PIC X.\n";
+  std::ofstream(dir + "B.cpy") << "01  B-ITEM PIC X.\n";
+  const std::string main = dir + "main.cbl";
+  std::ofstream(main) << "IDENTIFICATION DIVISION.\nPROGRAM-ID. P.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+                         "COPY A.\nCOPY A.\nCOPY B.\nPROCEDURE DIVISION.\nP1.\n    DISPLAY B-ITEM.\n    STOP RUN.\n";
+  QmkSrcFileTable.Reset();
+  while (QmkSrcFileTable.count < kQmkMaxSourceFiles - 1)
+    QmkSrcFileTable.Lookup(VString(("other" + std::to_string(QmkSrcFileTable.count)).c_str()), 0, 1);
+  FileRun run("-copylib-dir=" + dir);
+  EXPECT_EQ(run.Parse(main.c_str(), true), 3);
+  EXPECT_FALSE(run.tree);
+  EXPECT_EQ(run.printed, (std::vector<std::string>{
+                             "7:6: ERROR: More than 65535 source files (the input file and its copybooks): copybook '" +
+                             dir + "B.cpy' is not read and the file is not converted"}));
+  EXPECT_EQ(QmkSrcFileTable.Find(VString((dir + "A.cpy").c_str())), kQmkMaxSourceFiles);
+  QmkSrcFileTable.Reset();
+  // With room in the table the same file parses.
+  FileRun again("-copylib-dir=" + dir);
+  EXPECT_EQ(again.Parse(main.c_str(), true), 0);
+  EXPECT_TRUE(again.tree);
+  for (const char* name : {"A.cpy", "B.cpy", "main.cbl"}) std::remove((dir + name).c_str());
+  rmdir(dir.c_str());
+}
+
 }  // namespace

@@ -206,6 +206,38 @@ TEST_F(Positions, TicReaderErrors) {
   EXPECT_EQ(S(QmkSrcFileName(p.file)), "newfile.x");
 }
 
+// The table holds as many files as a position's index can tell apart: past
+// them a new name is refused (never given an index that wraps), a name it
+// holds is still found, and a fresh start keeps only the placeholder.
+TEST_F(Positions, TableHoldsWhatAnIndexCanTellApart) {
+  QmkSrcFileTable.Reset();
+  EXPECT_EQ(QmkSrcFileTable.count, 1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("-(bad)-"), 0, 0), 0);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 0, 1), 1);
+  for (int next = QmkSrcFileTable.count; next <= kQmkMaxSourceFiles; next++)
+    ASSERT_EQ(QmkSrcFileTable.Lookup(VString(("copy" + std::to_string(next)).c_str()), 0, 1), next);
+  EXPECT_EQ(S(QmkSrcFileName(kQmkMaxSourceFiles)), "copy65535");
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("one.more"), 0, 1), -1);
+  EXPECT_EQ(QmkSrcFileTable.count, kQmkMaxSourceFiles + 1);
+  // Found again, its count raised; Find leaves the count as it is.
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 0, 1), 1);
+  EXPECT_EQ(QmkSrcFileTable.At(1).count, 2);
+  EXPECT_EQ(QmkSrcFileTable.Find(VString("copy40000")), 40000);
+  EXPECT_EQ(QmkSrcFileTable.Find(VString("one.more")), -1);
+  EXPECT_EQ(QmkSrcFileTable.At(40000).count, 1);
+  // A position read in TIC form cannot name one more file either.
+  std::istringstream is("[3,0,s8:one.more]");
+  QmkTxtPosn p;
+  VString err;
+  EXPECT_EQ(p.GetTic(is, err), 60);
+  EXPECT_EQ(S(err), "QmkTxtPosn::GetTic: more than 65535 source files");
+  QmkSrcFileTable.Reset();
+  EXPECT_EQ(QmkSrcFileTable.count, 1);
+  EXPECT_EQ(S(QmkSrcFileTable.At(0).name), "-(bad)-");
+  EXPECT_EQ(QmkSrcFileTable.Find(VString("first.cbl")), -1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("second.cbl"), 0, 1), 1);
+}
+
 TEST(SrcFile, ReadsWithPositionsAndRepositions) {
   std::string path = ::testing::TempDir() + "srcfile_test.cbl";
   {
