@@ -585,10 +585,10 @@ std::string DanglingLinkTarget(const std::string& name) {
 }
 
 // The temporary name for base in dir: ".<base>.tmp<pid>_<n>", with base cut so
-// that the whole name fits the file system's bound on a name.
-std::string TempName(const std::string& dir, const std::string& base, unsigned counter) {
+// that the whole name fits the file system's bound on a name (nameMax, the
+// directory's; 0 or less: not known).
+std::string TempName(const std::string& dir, const std::string& base, unsigned counter, long nameMax) {
   const std::string tail = ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter);
-  long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = 255;
   size_t keep = base.size();
   const size_t room = static_cast<size_t>(nameMax) > tail.size() + 1 ? nameMax - tail.size() - 1 : 0;
@@ -598,6 +598,23 @@ std::string TempName(const std::string& dir, const std::string& base, unsigned c
     while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) keep--;
   }
   return dir + "." + base.substr(0, keep) + tail;
+}
+
+// An open mode that creates a new file and fails on one that exists (an
+// open with O_EXCL), where the standard library has it.
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE >= 12
+#define QMK_OPEN_NO_REPLACE std::ios::__noreplace
+#endif
+
+// The bound on a file name in a directory ("" the working directory), asked
+// once a directory: a run writes many files into few directories.
+long NameMax(const std::string& dir) {
+  static std::unordered_map<std::string, long> known;
+  auto found = known.find(dir);
+  if (found != known.end()) return found->second;
+  const long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  if (nameMax > 0) known.emplace(dir, nameMax);
+  return nameMax;
 }
 
 }  // namespace
@@ -628,8 +645,12 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
     return 0;
   };
 
+  // Whether the target exists, through a symbolic link too (one status
+  // query for a name that is no link, the usual case).
   struct stat st;
-  bool exists = stat(target.c_str(), &st) == 0;
+  bool exists = lstat(target.c_str(), &st) == 0;
+  const bool link = exists && S_ISLNK(st.st_mode);
+  if (link) exists = stat(target.c_str(), &st) == 0;
   // A device, a pipe or the like is written in place: it is never replaced.
   if (exists && !S_ISREG(st.st_mode)) return openInPlace(text);
   if (exists) {
@@ -660,14 +681,14 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
       return 10;
     }
     close(fd);
-  } else {
+  } else if (link) {
     target = DanglingLinkTarget(target);
   }
 
   const size_t cut = target.find_last_of('/');
   const std::string dir = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
   const std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-  long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+  const long nameMax = NameMax(dir);
   if (nameMax > 0 && base.size() > static_cast<size_t>(nameMax)) {
     error = std::strerror(ENAMETOOLONG);
     trace(10);
@@ -676,7 +697,29 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   static unsigned counter = 0;
   int err = 0;
   for (int attempt = 0; attempt < 100; attempt++) {
-    const std::string temp = TempName(dir, base, counter++);
+    const std::string temp = TempName(dir, base, counter++, nameMax);
+#ifdef QMK_OPEN_NO_REPLACE
+    // Of the usual permissions: the stream creates the new file itself (a
+    // file that would replace none is the usual output, and a run writes
+    // many).
+    if (!exists) {
+      stream.clear();
+      errno = 0;
+      stream.open(temp.c_str(), text | QMK_OPEN_NO_REPLACE);
+      if (!stream.good()) {
+        err = errno ? errno : EACCES;
+        stream.close();
+        stream.clear();
+        if (err == EEXIST) continue;
+        break;
+      }
+      tempName_ = VString(temp.c_str());
+      targetName_ = VString(target.c_str());
+      cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
+      trace(0);
+      return 0;
+    }
+#endif
     // A new file, never one that exists already; of the usual permissions,
     // or, replacing a file, of the owner and mode of that file (writable by
     // its owner until it is complete).

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "qmk/block_pool.h"
 
@@ -288,6 +290,65 @@ VString CollapseParentDirs(const VString& path) {
     while (j >= 0 && !IsSep(r.text[j])) j--;
     r = r.SubStr(0, unsigned(j + 1)) + r.SubStr(found + 4);
   }
+}
+
+std::string QmkLexicallyNormal(const char* path, size_t length) {
+  // Empty, or separators alone: as written (as std::filesystem keeps it).
+  size_t slashes = 0;
+  while (slashes < length && path[slashes] == '/') slashes++;
+  if (slashes == length) return std::string(path, length);
+  const bool absolute = path[0] == '/';
+  // The form is built in place: each component kept is appended, and a ".."
+  // cuts the last one off again. starts: where each kept component begins in
+  // the form; parents: how many of the first ones are "..".
+  std::string out;
+  out.reserve(length + 1);
+  if (absolute) out += '/';
+  size_t inlineStarts[32];
+  std::vector<size_t> moreStarts;
+  size_t kept = 0, parents = 0;
+  auto startOf = [&](size_t k) { return k < 32 ? inlineStarts[k] : moreStarts[k - 32]; };
+  auto keep = [&](const char* text, size_t n) {
+    const size_t at = out.size() + (kept > 0 ? 1 : 0);
+    if (kept < 32)
+      inlineStarts[kept] = at;
+    else
+      moreStarts.push_back(at);
+    if (kept > 0) out += '/';
+    out.append(text, n);
+    kept++;
+  };
+  // Whether the form ends with a separator: after a directory written so, or
+  // named by "." or by "name/..".
+  bool separatorAtEnd = false;
+  for (size_t i = 0; i < length;) {
+    size_t end = i;
+    while (end < length && path[end] != '/') end++;
+    const char* c = path + i;
+    const size_t n = end - i;
+    i = end < length ? end + 1 : end;
+    if (n == 0) continue;
+    bool directory = end < length;
+    const bool parent = n == 2 && c[0] == '.' && c[1] == '.';
+    if (n == 1 && c[0] == '.') {
+      directory = true;
+    } else if (parent && kept > parents) {
+      kept--;
+      const size_t cut = startOf(kept);
+      out.resize(kept > 0 ? cut - 1 : cut);
+      if (kept >= 32) moreStarts.pop_back();
+      directory = true;
+    } else if (parent && absolute && kept == 0) {
+      directory = true;
+    } else {
+      keep(c, n);
+      if (parent) parents++;
+    }
+    separatorAtEnd = directory;
+  }
+  if (kept == 0) return absolute ? out : std::string(".");
+  if (separatorAtEnd && kept > parents) out += '/';
+  return out;
 }
 
 VString VEscape(const char* s) {

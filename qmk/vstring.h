@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <sstream>
+#include <string>
 
 // A shared zero byte for absent texts.
 extern const char QmkEmptyString[1];
@@ -91,6 +92,11 @@ int ToLowerChar(int c);
 VString ChangeFileExtension(const VString& path, const VString& suffix);
 VString FileBaseName(const VString& path, int keepExtension);
 VString CollapseParentDirs(const VString& path);
+// The path in the lexically normal form of std::filesystem::path (POSIX
+// paths: "/" separates, "." and "name/.." components go), made without
+// building a path object: the driver and the printer normalise the name of
+// every output and copybook file they check.
+std::string QmkLexicallyNormal(const char* path, size_t length);
 // Display form of a text for traces: control characters escaped.
 VString VEscape(const char* s);
 

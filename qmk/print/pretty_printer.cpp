@@ -1,15 +1,17 @@
 // The pretty printer: the print driver with its two passes, the print
 // operations of leaves, string literals and operation nodes, and copybook
 // output (inline between comment lines, or into files of their own).
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "qmk/expr_print.h"
@@ -23,14 +25,24 @@ namespace {
 const QmkNodePrintBodies kNodeBodies = {QmkPrintLeafNode, QmkPrintStrConstNode, QmkPrintOperNode};
 
 // The output files of the running print: the main output (when it is a file)
-// and every copybook file written, so that no file is written over by
-// another copybook and no input file is written over at all.
-struct CopybookFile {
-  std::string path;  // as opened, normalised
-  VString realName;  // the copybook written there
-};
+// and every copybook file written (by its path as opened, normalised, with
+// the copybook written there), so that no file is written over by another
+// copybook and no input file is written over at all.
 std::string g_main_output;
-std::vector<CopybookFile> g_copybook_files;
+std::unordered_map<std::string, VString> g_copybook_files;
+// The directories of the copybook files written by the print, made already.
+std::unordered_set<std::string> g_made_dirs;
+// The files an output path must not be, by identity, found once for a print
+// that writes copybook files: the main output and the source files read.
+struct FileIdHash {
+  size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+    return std::hash<uint64_t>()(uint64_t(id.first) * 0x9e3779b97f4a7c15ull ^ uint64_t(id.second));
+  }
+};
+bool g_file_ids_known = false;
+bool g_main_output_has_id = false;
+std::pair<dev_t, ino_t> g_main_output_id;
+std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> g_source_file_ids;
 // The copybook files written with their texts: the run's record, or, for a
 // printer without one, this print's own.
 QmkCopybookRecord g_print_record;
@@ -62,19 +74,36 @@ int NoteInlineCopy(QmkExpr* node, void*) {
 }
 
 // The index of a source file in the source-file table, or -1.
-int SourceFileIndex(const VString& name) {
-  for (int i = 1; i < QmkSrcFileTable.count; i++)
-    if (QmkSrcFileTable.entries[i].name == name) return i;
-  return -1;
-}
+int SourceFileIndex(const VString& name) { return QmkSrcFileTable.Find(name); }
 
 std::string NormalPath(const VString& path) {
-  return std::filesystem::path(CollapseParentDirs(path).c_str()).lexically_normal().string();
+  const VString collapsed = CollapseParentDirs(path);
+  return QmkLexicallyNormal(collapsed.c_str(), collapsed.length);
 }
 
-bool SameFile(const std::string& a, const char* b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+bool FileId(const char* path, std::pair<dev_t, ino_t>* id) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  *id = std::make_pair(st.st_dev, st.st_ino);
+  return true;
+}
+
+// The identities of the main output and of the source files, looked up once
+// a print: every copybook file is then checked with a stat of its own.
+void NoteFileIds() {
+  if (g_file_ids_known) return;
+  g_file_ids_known = true;
+  g_main_output_has_id = !g_main_output.empty() && FileId(g_main_output.c_str(), &g_main_output_id);
+  std::pair<dev_t, ino_t> id;
+  for (int i = 1; i < QmkSrcFileTable.count; i++)
+    if (FileId(QmkSrcFileTable.entries[i].name.c_str(), &id)) g_source_file_ids.insert(id);
+}
+
+void ForgetOutputLookups() {
+  g_made_dirs.clear();
+  g_file_ids_known = false;
+  g_main_output_has_id = false;
+  g_source_file_ids.clear();
 }
 
 void ResetPassState() {
@@ -122,21 +151,24 @@ void ReportOn(QmkExpr* node, int kind, const VString& text) {
 
 VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_copy_dir, realName); }
 
-// Refuses an output path that another copybook, the main output or an input
-// file of this run already is.
-int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path) {
-  const std::string normal = NormalPath(path);
+// Refuses an output path (normal: normalised) that another copybook, the
+// main output or an input file of this run already is.
+int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path, const std::string& normal) {
   const char* why = nullptr;
   VString other;
-  for (const CopybookFile& f : g_copybook_files)
-    if (f.path == normal && f.realName != realName) {
-      why = "that file already receives copybook";
-      other = f.realName;
-    }
-  if (!why && !g_main_output.empty() && (normal == g_main_output || SameFile(normal, g_main_output.c_str())))
-    why = "that file is the main output";
-  for (int i = 1; !why && i < QmkSrcFileTable.count; i++)
-    if (SameFile(normal, QmkSrcFileTable.entries[i].name.c_str())) why = "that file is read as input";
+  auto written = g_copybook_files.find(normal);
+  if (written != g_copybook_files.end() && written->second != realName) {
+    why = "that file already receives copybook";
+    other = written->second;
+  }
+  // A path that names no file yet can be no other file: the identities are
+  // only needed when it does (the first time in a print).
+  std::pair<dev_t, ino_t> id;
+  const bool exists = !why && FileId(normal.c_str(), &id);
+  if (exists) NoteFileIds();
+  const bool mainOutput = exists && g_main_output_has_id && id == g_main_output_id;
+  if (!why && !g_main_output.empty() && (normal == g_main_output || mainOutput)) why = "that file is the main output";
+  if (!why && exists && g_source_file_ids.count(id)) why = "that file is read as input";
   if (!why) return 0;
   VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
   if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
@@ -147,25 +179,34 @@ int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& pat
 int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
   VString path = CopybookPath(realName);
   int err = 0;
-  if (QmkMkDir(path.c_str(), &err)) {
-    ReportOn(node, MSG_SEVERE, VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
-    return 54;
+  // The directories of a copybook file are made once a print.
+  const std::string dir(path.c_str(), path.length - FileBaseName(path, 1).length);
+  if (!g_made_dirs.count(dir)) {
+    if (QmkMkDir(path.c_str(), &err)) {
+      ReportOn(node, MSG_SEVERE,
+               VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
+      return 54;
+    }
+    g_made_dirs.insert(dir);
   }
-  if (int rc = CheckCopybookPath(node, realName, path)) return rc;
-  auto* out = new QmkTempOutFile;
-  VString reason;
-  if (int rc = out->Open(path, 0, reason)) {
-    delete out;
-    ReportOn(node, MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
-    return rc;
+  const std::string normal = NormalPath(path);
+  if (int rc = CheckCopybookPath(node, realName, path, normal)) return rc;
+  // A file the run has written already is not written again (its text is
+  // only compared at the end): it gets no temporary file.
+  QmkTempOutFile* out = nullptr;
+  if (!g_record->byPath.count(normal)) {
+    out = new QmkTempOutFile;
+    VString reason;
+    if (int rc = out->Open(path, 0, reason)) {
+      delete out;
+      ReportOn(node, MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
+      return rc;
+    }
   }
   // The text is kept until the copybook's end: only then is it known whether
   // the file is to be written at all.
   auto* text = new std::ostringstream;
-  const std::string normal = NormalPath(path);
-  bool known = false;
-  for (const CopybookFile& f : g_copybook_files) known = known || f.path == normal;
-  if (!known) g_copybook_files.push_back({normal, realName});
+  g_copybook_files.emplace(normal, realName);
 
   QmkCopyOutput& current = g_copy_stack[g_copy_level - 1];
   // The COPY statement stands in the text of the file being written.
@@ -184,6 +225,7 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   next.stream = text;
   next.copyNode = node;
   next.sourceFile = SourceFileIndex(realName);
+  next.outputPath = normal;
   SwitchOutputLine(false);
   g_last_src_posn.Clear();
   g_xpos = 0;
@@ -233,10 +275,10 @@ bool SameCopybookText(const std::string& a, const std::string& b) {
 // 0, or 10 when the file cannot take its name.
 int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
   std::string text = top.text->str();
-  const std::string key = NormalPath(top.file->FinalName());
+  const std::string& key = top.outputPath;
   auto known = g_record->byPath.find(key);
   if (known != g_record->byPath.end()) {
-    top.file->Discard();
+    if (top.file) top.file->Discard();
     if (SameCopybookText(known->second.text, text)) return 0;
     g_record->refused++;
     const QmkCopybookRecord::Written& first = known->second;
@@ -276,9 +318,9 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   SwitchOutputLine(false);
   QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
   int rc = 0;
-  if (!complete)
-    top.file->Discard();
-  else
+  if (!complete) {
+    if (top.file) top.file->Discard();
+  } else
     rc = WriteCopybookFile(top, node);
   delete top.file;
   top.file = nullptr;
@@ -288,6 +330,7 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   top.stream = nullptr;
   top.fileName = VString();
   top.sourceFile = -1;
+  top.outputPath.clear();
   g_copy_level--;
   QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
   g_xpos = below.savedColumn;
@@ -810,6 +853,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_print_node = nullptr;
   g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
   g_copybook_files.clear();
+  ForgetOutputLookups();
   g_print_record.Clear();
   g_record = copybookRecord ? copybookRecord : &g_print_record;
   SrcPrintableForget();
@@ -908,6 +952,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   g_src_reader = nullptr;
   g_copy_level = 0;
   g_copybook_files.clear();
+  ForgetOutputLookups();
   g_print_record.Clear();
   g_record = nullptr;
   g_main_output.clear();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "qmk/expr.h"
 #include "qmk/parser/lexer.h"
@@ -33,6 +34,7 @@ struct QmkCopyOutput {
   int savedLineNo = 1;
   int savedGenGen = 0;  // the line left behind holds generated text
   int sourceFile = -1;  // the source file whose text this output receives (index; -1 not known)
+  std::string outputPath;  // a copybook file: its path, normalised (its key in the run's record)
 };
 
 // As many output levels as the lexer nests input files: the main output and

@@ -33,13 +33,24 @@ struct QmkToolInputIndex {
   std::map<std::pair<dev_t, ino_t>, VString> copyDirs;
   std::vector<std::string> copySuffixes;
   mutable VString foundCopybook;
-  int sourceFilesSeen = 1;  // entry 0 of the source-file table is no file
+  // The working directory, asked once: the program never changes it, and a
+  // run checks every output and copybook file it writes.
+  mutable std::string workingDir;
+  mutable bool workingDirKnown = false;
 
-  static std::string Normal(const VString& path) {
-    std::filesystem::path p(CollapseParentDirs(path).c_str());
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(p, ec);
-    return (ec ? p : absolute).lexically_normal().string();
+  // The path made absolute and lexically normal.
+  std::string Normal(const VString& path) const {
+    const VString collapsed = CollapseParentDirs(path);
+    std::string p(collapsed.c_str(), collapsed.length);
+    if (!workingDirKnown) {
+      std::error_code ec;
+      workingDir = std::filesystem::current_path(ec).string();
+      if (ec) workingDir.clear();
+      workingDirKnown = true;
+    }
+    if ((p.empty() || p[0] != '/') && !workingDir.empty())
+      p = workingDir + (workingDir.back() == '/' ? "" : "/") + p;
+    return QmkLexicallyNormal(p.data(), p.size());
   }
 
   // The file of the name, found again as what (by default the name itself).
@@ -69,17 +80,21 @@ struct QmkToolInputIndex {
   // The copybook that the output path names, or null.
   const VString* FindCopybook(const VString& output) const {
     if (copyDirs.empty()) return nullptr;
-    // A link is judged by the file it names.
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::canonical(output.c_str(), ec);
-    if (ec) p = output.c_str();
+    // A link is judged by the file it names; any other path by its own
+    // directory, whatever links lead there.
+    std::filesystem::path p = output.c_str();
+    struct stat st;
+    if (lstat(output.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      std::error_code ec;
+      p = std::filesystem::canonical(output.c_str(), ec);
+      if (ec) p = output.c_str();
+    }
     const std::string name = p.filename().string();
     bool suffixed = false;
     for (const std::string& ending : copySuffixes)
       suffixed = suffixed || (name.size() > ending.size() &&
                               strcasecmp(name.c_str() + name.size() - ending.size(), ending.c_str()) == 0);
     if (!suffixed) return nullptr;
-    struct stat st;
     if (stat(output.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     const std::filesystem::path parent = p.parent_path();
     if (stat(parent.empty() ? "." : parent.c_str(), &st) != 0) return nullptr;
@@ -377,6 +392,7 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   // 8, 9. Every input file must open before any is processed. The outputs
   // already written are those of this run only.
   outputIndex_.reset(new QmkToolInputIndex);
+  inputIndex_->workingDirKnown = false;
   if (!inputFiles.head) return EndRun(21, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;

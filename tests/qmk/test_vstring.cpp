@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qmk/vstring.h"
 
@@ -114,6 +116,36 @@ TEST(VString, FreeHelpers) {
   for (auto& c : col) EXPECT_EQ(S(CollapseParentDirs(VString(c.path))), c.want) << c.path;
   EXPECT_EQ(S(VEscape("a\tb\n\x01")), "a\\tb\\n\\0x 1");
   EXPECT_EQ(S(VEscape(nullptr)), "");
+}
+
+// The lexically normal form is the one std::filesystem gives, for every path
+// of up to seven characters made of a name letter, "." and "/" (all the ways
+// "." and ".." components, repeated and trailing separators and the root
+// meet), and for paths of up to 80 components.
+TEST(VString, LexicallyNormalAsTheFileSystemLibraryGivesIt) {
+  const char letters[] = {'a', '.', '/'};
+  std::vector<std::string> paths = {"out2/cpy/./C00001.cpy", "/work/run/../out//x.cpy", "./lib/../lib/A.cpy",
+                                    "a\\b/../c", "..a/b../.../c"};
+  for (int length = 0; length <= 7; length++) {
+    int count = 1;
+    for (int i = 0; i < length; i++) count *= 3;
+    for (int code = 0; code < count; code++) {
+      std::string path;
+      for (int i = 0, c = code; i < length; i++, c /= 3) path += letters[c % 3];
+      paths.push_back(path);
+    }
+  }
+  const char* const parts[] = {"a", "bb", ".", "..", "", "c.d"};
+  unsigned seed = 7;
+  auto next = [&seed](unsigned below) { return (seed = seed * 1103515245u + 12345u) / 65536u % below; };
+  for (int i = 0; i < 2000; i++) {
+    std::string path = next(3) == 0 ? "/" : "";
+    for (unsigned k = 0, n = next(80); k < n; k++) path += std::string(k ? "/" : "") + parts[next(6)];
+    paths.push_back(path + (next(4) == 0 ? "/" : ""));
+  }
+  for (const std::string& path : paths)
+    ASSERT_EQ(QmkLexicallyNormal(path.data(), path.size()), std::filesystem::path(path).lexically_normal().string())
+        << "'" << path << "'";
 }
 
 // The decimal image is the one printf writes, for the cases that make
