@@ -56,13 +56,17 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
     isSigned = unrolled.Contains('S') || unrolled.Contains('s');
   }
 
+  // The first SIGN clause met from the item up decides whether the sign is
+  // separate (QmkGetInheritedUsage leaves the sign at 1 without one); only
+  // an item without one takes the separate-sign default.
+  const bool separateSign = sign != 1 ? separate != 0 : model->sign_trail_sep != 0;
   int length = 0;
   int boundary = 0;
   switch (usage) {
     case DU_DISPLAY:
     case DU_DISPLAY_1:
     case DU_COMP_RM:
-    case DU_COMP_2_ACU: length = size + (isSigned && (separate || model->sign_trail_sep) ? 1 : 0); break;
+    case DU_COMP_2_ACU: length = size + (isSigned && separateSign ? 1 : 0); break;
     case DU_BINARY:
     case DU_COMP:
     case DU_COMP_0:

@@ -84,15 +84,21 @@ TEST_F(LayoutPassTest, SeparateSignByte) {
                      {0, 1, "SEP", "S9(3)V99"},
                      {0, 1, "UNSIGNED", "9(3)"},
                      {0, 1, "NOSEP", "S9(3)V99"},
-                     {0, 1, "BINARY", "S9(4)", DU_COMP}});
+                     {0, 1, "BINARY", "S9(4)", DU_COMP},
+                     {0, 1, "GRP", nullptr},
+                     {1, 5, "INGRP", "S9(3)V99"}});
     p.Sign("SEP", false, true);
     p.Sign("UNSIGNED", true, true);
     p.Sign("NOSEP", true, false);
+    p.Sign("GRP", false, false);
     p.Run(QmkStorageModel{1, trailSep, 4, 4, 4, 1});
     EXPECT_EQ(p.Len("PLAIN"), trailSep ? "6" : "5");
     EXPECT_EQ(p.Len("SEP"), "6");
     EXPECT_EQ(p.Len("UNSIGNED"), "3");
-    EXPECT_EQ(p.Len("NOSEP"), trailSep ? "6" : "5");
+    // A SIGN clause without SEPARATE, the item's own or its group's,
+    // outweighs the default.
+    EXPECT_EQ(p.Len("NOSEP"), "5");
+    EXPECT_EQ(p.Len("INGRP"), "5");
     EXPECT_EQ(p.Len("BINARY"), "2");
   }
 }
