@@ -201,7 +201,7 @@ int QmkvKelvo::SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter*
     refs[initializeTallyItemPos].active = initializeTallyItem;
     refs[addEndStatementBracketsPos].active = addEndStmts;
   }
-  KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues);
+  KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues, parser->numSignTrailSep);
   KelvoSetFujitsuCodeMarked(!(parser->watchText == KelvoFujitsuCodeStart) || parser->watchTextFound);
   return 0;
 }

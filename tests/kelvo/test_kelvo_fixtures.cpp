@@ -229,6 +229,7 @@ const CobcException kCobcExceptions[] = {
     {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-description-objects", "relkey.fsc", "", "a signed RELATIVE KEY, which cobc refuses in the input too"},
     {"sign-host-variables-gen-src", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"sign-perform-undefined-procedure", "missing-copybook.fsc", "",
      "the copybook CALCPARA is not there, which cobc refuses in the input too"},
