@@ -51,6 +51,10 @@ public:
   int QmkSetEnvFlags(const char* text, VStringList& errors);
   // Applies words[first..end-1]; words without a dash go to files. 0 or 21.
   int SetCLFlags(int first, int end, const char* const* words, VStringList& files, VStringList& errors);
+  // A warning for each list option (a comma list, kind 'z' or 'a') that
+  // words[first..end-1] set more than once: a setting replaces the whole
+  // list, so only the last one counts.
+  void ListOptionsGivenTwice(int first, int end, const char* const* words, VStringList& warnings) const;
   int PrintCLFlagsHelp(std::ostream& os, int first, int end, const char* const* words) const;
   void PrintCLFlagsShort(std::ostream& os, uint32_t mask) const;
 
@@ -59,6 +63,8 @@ public:
 
 private:
   int SetOneFlag(const char* word, VStringList& errors);
+  // The record of the option the word names (after "-" and "no-"), or null.
+  const QmkCommandLineFlag* Find(const char* word) const;
 };
 
 extern QmkCommandLineFlags QmkFlagRegistry;

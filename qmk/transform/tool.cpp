@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,14 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/parser/line_shape.h"
 #include "qmk/posn.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
@@ -109,6 +112,18 @@ struct QmkToolInputIndex {
 
 namespace {
 
+// The messages printed for the current input file, by kind, position and
+// text. A message given again at the same place (a warning of each WRITE of a
+// file, all at its SELECT) says nothing new: it is printed and counted once.
+std::unordered_set<std::string> messagesOfFile;
+
+bool SeenBefore(int kind, const QmkTxtPosn& posn, const VString& text) {
+  std::string key = std::to_string(kind) + ':' + std::to_string(posn.file) + ':' + std::to_string(posn.line) + ':' +
+                    std::to_string(posn.column) + ':';
+  key.append(text.c_str(), text.length);
+  return !messagesOfFile.insert(std::move(key)).second;
+}
+
 void ReportError(const VString& text) { QmkToolMessageHook(MSG_ERR, QmkTxtPosn(), text); }
 
 // Memory set aside while the files are converted and given back when an
@@ -164,6 +179,41 @@ void WriteFileLine(const char* label, const VString& fileName) {
   std::cout << '\n';
 }
 
+// A line for each file whose parse failed at its start and that looks written
+// in the other line format than the run reads: the input file when it bails
+// out after a syntax error, and each file (an input or a copybook) whose
+// first syntax error lies in its first five lines. A run reads one line
+// format, so the line says so.
+std::vector<VString> LineFormatHints(const QmkTokenList& messages, const VString& bailedOut, int lineFormat) {
+  const bool readsFree = lineFormat == QMK_LINE_FREE || lineFormat == QMK_LINE_FSC_FREE;
+  const bool readsFixed = lineFormat == QMK_LINE_FIXED || lineFormat == QMK_LINE_VAR;
+  std::vector<VString> files;
+  std::vector<unsigned> met;  // the files whose first syntax error was met
+  for (QmkToken* t : messages) {
+    if ((t->kind != MSG_ERR && t->kind != MSG_SEVERE) || strncmp(t->text.c_str(), "syntax error", 12) != 0) continue;
+    if (files.empty() && !bailedOut.IsEmpty()) files.push_back(bailedOut);
+    const QmkTxtPosn& p = t->range.begin;
+    if (std::find(met.begin(), met.end(), p.file) != met.end()) continue;
+    met.push_back(p.file);
+    const VString& name = QmkSrcFileName(p.file);
+    if (p.line >= 1 && p.line <= 5 && std::find(files.begin(), files.end(), name) == files.end())
+      files.push_back(name);
+  }
+  std::vector<VString> hints;
+  for (const VString& file : files) {
+    const QmkLineShape shape = QmkGuessLineShape(file.c_str());
+    if (readsFree && shape == QmkLineShape::Fixed)
+      hints.push_back(VFormat("%s looks like fixed-format source, but the run reads free format; "
+                              "-line-format=fixed applies to a whole run",
+                              file.c_str()));
+    else if (readsFixed && shape == QmkLineShape::Free)
+      hints.push_back(VFormat("%s looks like free-format source, but the run reads fixed format; "
+                              "-line-format=free applies to a whole run",
+                              file.c_str()));
+  }
+  return hints;
+}
+
 bool IsCopyBegin(const QmkExpr* node) {
   return node->Oper() == STMT_INLINED_COPY_BEG || node->Oper() == STMT_INLINED_INCLUDE_BEG;
 }
@@ -193,6 +243,7 @@ int CheckCopybookOutput(QmkExpr* node, void* context) {
 }  // namespace
 
 void QmkToolMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
+  if (kind != MSG_TERMINAL && SeenBefore(kind, posn, text)) return;
   QmkDefaultMessageHook(kind, posn, text);
 }
 
@@ -365,6 +416,10 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   rc = QmkFlagRegistry.SetCLFlags(1, argc, argv, words, errors);
   ReportErrors(errors);
   if (rc) return EndRun(rc, VString());
+  VStringList listsGivenTwice;
+  QmkFlagRegistry.ListOptionsGivenTwice(1, argc, argv, listsGivenTwice);
+  for (const VStringList::Cell* c = listsGivenTwice.head; c; c = c->next)
+    QmkToolMessageHook(MSG_WARN, QmkTxtPosn(), c->value);
   // A file name with wildcards stands for the files that match it.
   for (const VStringList::Cell* c = words.head; c; c = c->next) QmkExpandFileWildcards(c->value, inputFiles);
 
@@ -467,6 +522,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   QmkClearPerFileRecords();
   QmkErrorCount = 0;
   QmkWarningCount = 0;
+  messagesOfFile.clear();
 
   // 3. Pre-processing.
   if (s.conversion) {
@@ -489,11 +545,15 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       const VString empty;
       QmkToolProgress(&none, &empty);
     }
+    const bool bailout = result > bailoutLevel;
+    const std::vector<VString> hints = LineFormatHints(messages, bailout ? fileName : VString(), parser.lineFormat);
     PrintAndClear(messages);
-    if (result > bailoutLevel) {
+    if (bailout) {
       ReportError(VFormat("%s: Parsing errors have caused bailout. This file will not be processed.", fileName.c_str()));
       go = false;
-    } else if (s.stat && tree_) {
+    }
+    for (const VString& hint : hints) QmkToolMessageHook(MSG_INFO, QmkTxtPosn(), hint);
+    if (!bailout && s.stat && tree_) {
       std::cout << "Lines:        " << VFormat("%5d", parser.statLines) << '\n';
       std::cout << "LinesOfCode:  " << VFormat("%5d", parser.statCodeLines) << '\n';
     }

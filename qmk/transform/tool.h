@@ -137,7 +137,9 @@ private:
 extern QmkTool QmkTheTool;
 
 // The driver's message handler: QmkMessageHook and the parser's message
-// callback while Run runs; hands every message to QmkDefaultMessageHook.
+// callback while Run runs; hands every message to QmkDefaultMessageHook,
+// but one whose kind, position and text equal those of a message printed
+// before for the same input file (printed and counted once per file).
 void QmkToolMessageHook(int kind, const QmkTxtPosn& posn, const VString& text);
 // The parser's progress callback under "progress": one line on the standard
 // error, rewritten in place.
