@@ -44,7 +44,6 @@ PINNED = {
         "ADVANCING 1 LINE (SHORT, one empty line, the long line); kelvo ends the line instead",
     "18-printer-plain-write-after-advancing":
         "a plain WRITE after an AFTER ADVANCING one prints over the AFTER record's line",
-    "21-exit-program-then-stop-run": "the STOP RUN after EXIT PROGRAM is deleted",
     "22-short-record-through-long-print-file":
         "a short record written through the longer per-length file carries the previous record's tail",
     "23-falls-off-end-after-signed-perform": "running off the end of the procedure enters a generated section",
