@@ -181,9 +181,12 @@ int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, Qm
     return QMK_TRANS_NOT_APPLICABLE;
   }
   const VString baseName = GetFileBaseName(KelvoInputFileName);
-  if (!IsProgramListedInMainProgramsFile(baseName)) {
-    KelvoWarning(node, VFormat("USING items are not loaded from the command line unless %s lists '%s'",
-                               KelvoMainProgramsFile, baseName.c_str()));
+  int found = 0;
+  if (!IsProgramListedInMainProgramsFile(baseName, &found)) {
+    // Where the list exists, a program it does not name is a subprogram.
+    if (!found)
+      KelvoWarning(node, VFormat("USING items are not loaded from the command line unless %s lists '%s'",
+                                 KelvoMainProgramsFile, baseName.c_str()));
     return QMK_TRANS_NOT_APPLICABLE;
   }
   if (KelvoSpecialNamesClauseRefused(program, "ARGUMENT-NUMBER and ARGUMENT-VALUE", {"ARGUMENT-NUMBER"},
