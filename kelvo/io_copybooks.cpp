@@ -3,6 +3,7 @@
 // PERFORM of that paragraph takes its place.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/posn.h"
@@ -32,18 +33,9 @@ bool IsMovedStatement(int op) {
   }
 }
 
-// Whether the node lies in the DECLARATIVES of its program.
-bool InDeclaratives(QmkExpr* node) {
-  QmkExpr* division = QmkFindAncestorWithOper(node, DIVISION_PROCEDURE);
-  QmkExpr* declaratives = division && QmkSlotFilled(division, PD_DECLARATIVES) ? division->Args(PD_DECLARATIVES) : nullptr;
-  for (QmkExpr* n = node; declaratives && n; n = n->Parent())
-    if (n == declaratives) return true;
-  return false;
-}
-
-// The section that receives the paragraphs of the program: a section of its
-// own after the last one, so that a PERFORM of the program's last section
-// does not run the moved statements again.
+// The section that receives the paragraphs of the program: a generated
+// section of its own, so that a PERFORM of the program's last section does
+// not run the moved statements again.
 QmkExpr* IoSection() {
   static KelvoProgramRecord<> record;
   QmkExpr* program = KelvoCurrentProgram("ZrpMoveIOStatementsToCopybooks");
@@ -51,7 +43,7 @@ QmkExpr* IoSection() {
     QmkExpr* section = new QmkExprOper(SECTION_PROC);
     section->SetArg(SECTION_NAME, QmkNewNamedObjDef(kSectionName, QMK_CAT_SECTION_NAME, 1, program));
     section->SetArg(SECTION_PARAS, new QmkExprOper(PARA_PROC_LIST));
-    KelvoProcedureSections()->AddArg(section);
+    KelvoAppendGeneratedSection(section);
     record.Set(program, section);
   }
   return record.Get(program);
@@ -117,7 +109,7 @@ int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkToken
   if (name && name->HasImage() && name->Image().SubStr(0, 6) == kParagraphName) return QMK_TRANS_NOT_APPLICABLE;
   // A declarative procedure may not perform the other procedures.
   QmkExpr* parent = node->Parent();
-  if (!parent || !QmkOperIsList(parent->Oper()) || InDeclaratives(node)) return QMK_TRANS_NOT_APPLICABLE;
+  if (!parent || !QmkOperIsList(parent->Oper()) || KelvoDeclarativeSectionOf(node)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   const int index = node->FindMe();

@@ -48,7 +48,8 @@ PINNED = {
     "21-exit-program-then-stop-run": "the STOP RUN after EXIT PROGRAM is deleted",
     "22-short-record-through-long-print-file":
         "a short record written through the longer per-length file carries the previous record's tail",
-    "23-falls-off-end-after-signed-perform": "running off the end of the procedure enters a generated section",
+    "23-falls-off-end-after-signed-perform":
+        "the STOP RUN of the closing section FSC-END-PROG, after its EXIT PROGRAM, is deleted",
     "24-signed-odo-object": "an OCCURS DEPENDING ON object is kept in the ICobol sign form",
     "25-io-copybooks-next-sentence": "an I/O statement holding NEXT SENTENCE is moved into a paragraph",
     "26-io-copybooks-exit-perform": "an I/O statement holding EXIT PERFORM is moved into a paragraph",
