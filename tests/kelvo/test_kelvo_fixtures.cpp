@@ -741,7 +741,8 @@ class RunBothTest : public KelvoRunTest {};
 // its own before and after its conversion (with the run harness's stand-ins
 // for the run-time routines), prints the same, ends with the same code and
 // leaves the same files: control reaches no generated procedure by running
-// off the end of the procedure or of a declarative section.
+// off the end of the procedure or of a declarative section, and an I/O
+// statement that holds a GO TO is not moved into a performed paragraph.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const fs::path stubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
   if (!HaveCobc() || !fs::exists(stubs)) GTEST_SKIP() << "no cobc, or no " << stubs;
@@ -752,6 +753,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   } cases[] = {
       {"TANKLVL", ""},       // ends after a PERFORM of a signed item
       {"LASTIO", moveIo},    // ends after I/O statements that are moved
+      {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
       {"CALLER", ""},        // calls a program of DECLARATIVES only
       {"DECLRUN", ""},       // a declarative performs with a signed item
   };
