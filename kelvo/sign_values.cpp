@@ -21,6 +21,7 @@
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/refused_text.h"
@@ -171,19 +172,23 @@ SignConvertedItemSet& KelvoSignConvertedItems() {
 
 // An intermediate section serves one procedure range, one work item and one
 // set of conversions (before, after); a subscripted reference, whose
-// conversions name its own subscripts, has a section of its own.
+// conversions name its own subscripts, has a section of its own. A PERFORM
+// in a declarative section has its own procedure in that section (place).
 struct IntermediateSectionKey {
   VString range;
   QmkExpr* workItem = nullptr;
   int flags = 0;
   QmkExpr* element = nullptr;
+  QmkExpr* place = nullptr;
   bool operator==(const IntermediateSectionKey& o) const {
-    return range == o.range && workItem == o.workItem && flags == o.flags && element == o.element;
+    return range == o.range && workItem == o.workItem && flags == o.flags && element == o.element &&
+           place == o.place;
   }
 };
 size_t BagHash(const IntermediateSectionKey& k) {
-  return BagHashCombine(BagHashCombine(::BagHash(k.range), ::BagHash(k.workItem)),
-                        BagHashCombine(::BagHash(k.flags), ::BagHash(k.element)));
+  return BagHashCombine(BagHashCombine(BagHashCombine(::BagHash(k.range), ::BagHash(k.workItem)),
+                                       BagHashCombine(::BagHash(k.flags), ::BagHash(k.element))),
+                        ::BagHash(k.place));
 }
 KelvoProgramRecord<IntermediateSectionKey, QmkExpr*>& KelvoIntermediateSections() {
   static KelvoProgramRecord<IntermediateSectionKey, QmkExpr*> sections;
@@ -749,6 +754,7 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
   }
   IntermediateSectionKey key = extra;
   key.range = name;
+  key.place = KelvoDeclarativeSectionOf(perform);
   QmkExpr* program = KelvoCurrentProgram("GetIntermediateSection");
   KelvoProgramRecord<IntermediateSectionKey, QmkExpr*>& sections = KelvoIntermediateSections();
   if (!sections.Has(program, key)) {
@@ -758,10 +764,7 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
     inner->SetArg(PRFP_PROC_NAME, ResetFromSrcWalker(range));
     stmts->AddArg(inner);
     if (before) MergeListToList(stmts, before->Clone());
-    QmkExpr* section = CreateSection(stmts, name, VString());
-    // A division of DECLARATIVES only gets its section list here.
-    KelvoProcedureSections()->AddArg(section);
-    sections.Set(program, key, section->Args(SECTION_NAME));
+    sections.Set(program, key, KelvoAddPerformedProcedure(perform, stmts, name, VString()));
   } else {
     delete range;
   }

@@ -651,6 +651,9 @@ QmkExpr* CreateRefMod(QmkExpr* def, QmkExpr* start, QmkExpr* length);
 QmkExpr* CreateRefModIntLen(QmkExpr* def, QmkExpr* start, int length);
 QmkExpr* CreateRefModIntFrom(QmkExpr* def, int start, QmkExpr* length);
 QmkExpr* CreateRefModInts(QmkExpr* def, int start, int length);
+// A PARA_PROC with one sentence of the statements (an empty sentence for
+// none), named when the name is not empty.
+QmkExpr* CreateParagraph(QmkExpr* stmts, const VString& paraName);
 // A SECTION_PROC holding one paragraph with one sentence of the statements;
 // the section and the paragraph are named when their names are not empty.
 QmkExpr* CreateSection(QmkExpr* stmts, const VString& sectionName, const VString& paraName);

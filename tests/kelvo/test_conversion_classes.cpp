@@ -689,6 +689,10 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
               "           MOVE A TO FSC-UNDEFINED-STUB.\n"
               "           PERFORM FSC-UNDEFINED-PARA-STUB THRU FSC-UNDEFINED-PARA-STUB.\n"
               "           STOP RUN.\n"
+              "       FSC-END-PROG SECTION.\n"
+              "       FSC-END-PROG-PARA-1.\n"
+              "           EXIT PROGRAM.\n"
+              "           STOP RUN.\n"
               "       FSC-STUB-SECTION SECTION.\n"
               "       FSC-UNDEFINED-PARA-STUB.\n");
   }

@@ -733,6 +733,78 @@ TEST_F(RunTimeNamesTest, EachNameOpensTheFileOfTheTable) {
   EXPECT_EQ(written, expected);
 }
 
+// ---------------------------------------------------------------------------
+// Programs run before and after their conversion
+
+class RunBothTest : public KelvoRunTest {};
+
+// Each program of data/run-both, compiled by cobc and run in a directory of
+// its own before and after its conversion (with the run harness's stand-ins
+// for the run-time routines), prints the same, ends with the same code and
+// leaves the same files: control reaches no generated procedure by running
+// off the end of the procedure or of a declarative section, and an I/O
+// statement that holds a GO TO is not moved into a performed paragraph.
+TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
+  const fs::path stubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
+  if (!HaveCobc() || !fs::exists(stubs)) GTEST_SKIP() << "no cobc, or no " << stubs;
+  const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
+  const struct {
+    const char* program;
+    const char* option;  // beyond the usual ones; may be empty
+  } cases[] = {
+      {"TANKLVL", ""},       // ends after a PERFORM of a signed item
+      {"LASTIO", moveIo},    // ends after I/O statements that are moved
+      {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
+      {"CALLER", ""},        // calls a program of DECLARATIVES only
+      {"DECLRUN", ""},       // a declarative performs with a signed item
+  };
+  const std::map<std::string, std::string> data = {
+      {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
+  const fs::path source = fs::path(KELVO_TEST_DATA) / "run-both";
+  std::vector<std::vector<std::string>> compiles;
+  for (const auto& c : cases) {
+    const std::string name = c.program;
+    Write(name + ".cbl", ReadFile(source / (name + ".cbl")));
+    std::vector<std::string> args = {"-line-format=fixed", "-no-cvtImproveThings", "-gen-main-dir=out/" + name,
+                                      "-gen-copy-dir=out/" + name};
+    if (*c.option) args.push_back(c.option);
+    args.push_back(name + ".cbl");
+    const RunResult k = Run(args);
+    ASSERT_EQ(k.code, 0) << name << "\n" << k.out;
+    Write("out/" + name + "/" + name + ".cbl", CobcAdapt(Read("out/" + name + "/" + name + ".cbl")));
+    for (const bool converted : {false, true}) {
+      std::vector<std::string> compile = CobcOptions(name, converted);
+      compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+      const std::string exe = "bin/" + name + (converted ? "-conv" : "-orig");
+      compile.insert(compile.end(), {"-x", "-o", exe});
+      if (converted) compile.insert(compile.end(), {"-I", "out/" + name, "out/" + name + "/" + name + ".cbl",
+                                                    stubs.string()});
+      else compile.push_back(name + ".cbl");
+      compiles.push_back(compile);
+    }
+  }
+  fs::create_directories(dir_ / "bin");
+  const std::vector<CobcResult> built = RunCobc(compiles, dir_.string());
+  for (size_t i = 0; i < built.size(); i++) ASSERT_EQ(built[i].code, 0) << CobcErrors(built[i].output);
+  for (const auto& c : cases) {
+    const std::string name = c.program;
+    std::string printed[2];
+    std::map<std::string, std::string> left[2];
+    for (const int converted : {0, 1}) {
+      const std::string run = (converted ? "conv/" : "orig/") + name;
+      for (const auto& [file, text] : data) Write(run + "/" + file, text);
+      const std::string exe = (dir_ / "bin" / (name + (converted ? "-conv" : "-orig"))).string();
+      const std::string log = (dir_ / (run + ".log")).string();
+      const int status = std::system(("cd '" + (dir_ / run).string() + "' && '" + exe + "' >'" + log + "' 2>&1").c_str());
+      printed[converted] = ReadFile(log) + "exit " + std::to_string(WEXITSTATUS(status)) + "\n";
+      for (const auto& e : fs::directory_iterator(dir_ / run)) left[converted][e.path().filename()] = ReadFile(e.path());
+    }
+    EXPECT_EQ(printed[1], printed[0]) << name;
+    EXPECT_EQ(printed[0].find("exit 0"), printed[0].size() - 7) << name << ": the original fails\n" << printed[0];
+    EXPECT_EQ(left[1], left[0]) << name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "nist85" ? "nist85" : "nist85_more";
