@@ -14,6 +14,14 @@ namespace {
 QmkParseRun* gRun = nullptr;
 const VString* gMainFile = nullptr;
 
+// A comment line, a COPY or REPLACE marker, the end of a file or of a NOTE:
+// no text of the program, shown in its debug form (its kind, text and
+// place), which is what the tests look for.
+bool IsMarkerOrComment(int kind) {
+  return (kind >= SEP_UNINLINED_COPY && kind <= SEP_ERROR) || kind == SEP_EOF ||
+         (kind >= CM_BLANK_LINE && kind <= TK_END_NOTE);
+}
+
 void PrintTokens(std::ostream& os, const QmkTokenList& tokens) {
   if (tokens.IsEmpty()) return;
   os << '{';
@@ -23,6 +31,8 @@ void PrintTokens(std::ostream& os, const QmkTokenList& tokens) {
     first = false;
     if (t->kind == SEP_SPACE || t->kind == PRESERVED_SPACE)
       os << '_';
+    else if (IsMarkerOrComment(t->kind))
+      t->Print(os);
     else
       os << QmkTokenText(t);
   }
