@@ -1,0 +1,2 @@
+           DISPLAY "RPL " RW1 " " OW2.
+           REPLACE ==RW2== BY ==NEW-2==.
