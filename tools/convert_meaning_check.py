@@ -52,7 +52,6 @@ PINNED = {
     "24-signed-odo-object": "an OCCURS DEPENDING ON object is kept in the ICobol sign form",
     "25-io-copybooks-next-sentence": "an I/O statement holding NEXT SENTENCE is moved into a paragraph",
     "26-io-copybooks-exit-perform": "an I/O statement holding EXIT PERFORM is moved into a paragraph",
-    "27-copy-inside-copy-replacing": "a nested COPY ends the enclosing copybook's replacement",
     "28-nx-xd-delete-default-suffix": "the .NX/.XD idiom deletes another name than the OPEN opens",
     "29-numeric-sign-trailing-separate": "NUMERIC SIGN IS TRAILING SEPARATE is not read",
     "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",

@@ -69,7 +69,7 @@ struct PhraseWalk {
   uint64_t phrase = 0;
   bool inPhrase = false;
 
-  void Note(const QmkTokenList& list, bool regenerated) {
+  void Tokens(const QmkTokenList& list, const QmkExpr*, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
       if (!t->replaced || t->kind == CM_COMMENT) continue;
       if (t->range.begin.IsSet()) {
@@ -79,17 +79,7 @@ struct PhraseWalk {
       if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
     }
   }
-  void Walk(const QmkExpr* node, bool regenerated) {
-    if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
-    regenerated = regenerated || node->OriginState() == 0;
-    for (int i = 0; i < node->ArgCount(); i++) {
-      const QmkArgSlot* slot = node->SlotInRange(i);
-      if (!slot) continue;
-      Note(slot->headTokens, regenerated);
-      Walk(slot->Arg(), regenerated);
-    }
-    Note(node->OwnTokens(), regenerated);
-  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
 };
 
 bool ReplacementAsText(const QmkToken* t) {
@@ -298,7 +288,7 @@ int SrcPrintAsWritten(QmkExpr* node) {
 void SrcReplacementBegin(const QmkExpr* tree) {
   g_regenerated_phrases.clear();
   PhraseWalk walk;
-  walk.Walk(tree, false);
+  QmkWalkInTextOrder(tree, false, walk);
 }
 
 void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
@@ -355,7 +345,8 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // (The end of file of a copybook's end node has no text; kept as a
     // token, the end names its copybook.)
     if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
-      const bool files = !g_copy_dir.IsEmpty();
+      const bool files = !g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
+                                                                                : SrcCopyInlineEnds(t->text, true));
       if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
       if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
       continue;
