@@ -77,10 +77,10 @@ class ReplacedCopyWalk {
 public:
   explicit ReplacedCopyWalk(bool sourcePrint) : sourcePrint_(sourcePrint) {}
 
-  void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Note(list, node, regenerated); }
+  void Tokens(const QmkTokenList& list, const QmkExpr* node, bool) { Note(list, node); }
 
-  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
-    const bool made = Note(list, node, regenerated);
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool) {
+    const bool made = Note(list, node);
     const int op = node->Oper();
     if (IsCopyBeginOp(op)) {
       const QmkExpr* replacing = op == STMT_INLINED_COPY_BEG ? node->ArgInRange(1) : nullptr;
@@ -98,7 +98,7 @@ public:
 
 private:
   // The words of the list; false when it holds a word of the replacement.
-  bool Note(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
+  bool Note(const QmkTokenList& list, const QmkExpr* node) {
     bool none = true;
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
       if (t->kind == SEP_INLINED_COPY) {
@@ -118,12 +118,13 @@ private:
       if (f.reason) continue;
       const QmkTxtPosn& b = t->range.begin;
       const QmkTxtPosn& e = t->range.end;
-      if (sourcePrint_) {
-        // Copied as written unless its node (or one around it) is printed
-        // from its template: then it is written with the phrase's words.
-        if (regenerated) f.reason = kChangedReplacement;
-      } else if (node->OriginState() == 0) {
+      if (node->OriginState() == 0) {
         f.reason = kChangedReplacement;
+      } else if (sourcePrint_) {
+        // Copied as written, unless the phrase's text lies in several nodes
+        // of which one is printed from its template: then it is written with
+        // the phrase's words.
+        if (b.IsSet() && SrcPhraseLosesOwnWords(t)) f.reason = kChangedReplacement;
       } else if (node->IsOperNode() || !b.IsSet() || !e.IsSet() || b.file != e.file || b.line != e.line) {
         // A keyword that a template writes, a word of a to-text of several
         // words, a from-text over several lines: the leaves cannot write the

@@ -342,9 +342,8 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   if (!g_copy_dir.IsEmpty()) {
     inlineCopy = begin ? SrcCopyGoesInline(node, name, QmkSrcPosnBegWalker(node)) : SrcCopyInlineEnds(name);
     // Its text has been written where it belongs.
-    const int copybook = SourceFileIndex(name);
-    if (inlineCopy && !begin && copybook >= 0 && copybook < static_cast<int>(g_copied_files.size()))
-      g_copied_files[copybook] = 0;
+    const int copybook = inlineCopy && !begin ? SourceFileIndex(name) : -1;
+    if (copybook >= 0 && copybook < static_cast<int>(g_copied_files.size())) g_copied_files[copybook] = 0;
   }
   if (!inlineCopy && !g_copy_dir.IsEmpty()) {
     // A copybook whose text has already been written (the grammar placed its
@@ -900,13 +899,13 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     g_omitted_copies.clear();
     g_inline_copy_ends.clear();
     if (sourcePrint && g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
-    if (!g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
     if (sourcePrint) {
       g_src_reader_count = QmkSrcFileTable.count;
       g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
       QmkLayoutBegin(tree);
       SrcReplacementBegin(tree);
     }
+    if (!g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
     g_src_reader = nullptr;
     rc = tree->PrettyPrintOper(0, 0);
     // Copybook files whose end never came are closed: kept after a clean

@@ -188,6 +188,12 @@ void QmkLayoutEnd();
 // with their words, not copied as written); SrcReplacementEnd forgets them.
 void SrcReplacementBegin(const QmkExpr* tree);
 void SrcReplacementEnd();
+// Of a phrase's text, by its first token (SrcReplacementBegin): whether its
+// tokens lie in more than one node, and whether it is written with its words
+// also in the copybook file of its text (it lies in more than one node, and
+// one of them is printed from its template).
+bool SrcPhraseSpread(const QmkToken* first);
+bool SrcPhraseLosesOwnWords(const QmkToken* first);
 // Whether source lines are copied as they stand (no layout, or the output
 // format is the source's).
 bool QmkLayoutIsIdentity();
