@@ -160,11 +160,13 @@ private:
       if (sourcePrint_)
         for (const QmkTxtPosn& p : f.begins) SrcOmitCopyStatementAt(p);
     }
-    if (frames_.empty()) return;
-    // The enclosing copy holds this one's text: read with its phrases, it
-    // goes inline with it.
+    // The enclosing copy holds this one's text; where replacement is in
+    // effect in it, this text was read with its phrases too, and goes inline
+    // with it. (One without replacement serves every program that copies it
+    // as it is, this copy inline in its file or not.)
+    if (frames_.empty() || !frames_.back().replacing) return;
     CopyFrame& up = frames_.back();
-    if (f.reason && up.replacing && !up.reason) up.reason = f.reason;
+    if (f.reason && !up.reason) up.reason = f.reason;
     up.words.insert(f.words.begin(), f.words.end());
     up.made.insert(up.made.end(), f.made.begin(), f.made.end());
     up.begins.insert(up.begins.end(), f.begins.begin(), f.begins.end());

@@ -7,7 +7,8 @@
 000700* copybook); what the COPY's phrases made is not replaced again.
 000800     REPLACE ==RW1== BY ==NEW-R== ==RW2== BY ==OLD-2==.
 000900     DISPLAY RW1 RW2.
-001000     COPY NESTRPL REPLACING ==OW2== BY ==RW1==.
+001000     COPY NESTRPL REPLACING ==OW2== BY ==RW1==
+001050                            ==RW1 RW3 RW5== BY ==XX==.
 001100     DISPLAY RW1 RW2.
 001200     REPLACE OFF.
 001300     DISPLAY RW1 RW2.
