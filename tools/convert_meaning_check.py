@@ -46,7 +46,6 @@ PINNED = {
         "a plain WRITE after an AFTER ADVANCING one prints over the AFTER record's line",
     "22-short-record-through-long-print-file":
         "a short record written through the longer per-length file carries the previous record's tail",
-    "27-copy-inside-copy-replacing": "a nested COPY ends the enclosing copybook's replacement",
     "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",
 }
 

@@ -1,6 +1,7 @@
 // The input-file stack: the main file and the copybooks nested in it, and the
 // search of a copybook in the copybook directories with the suffixes.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -151,6 +152,21 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   if (watchText.length && rec->data.find(std::string_view(watchText.c_str(), watchText.length)) != std::string::npos)
     watchTextFound = 1;
   QmkGetDiskFileName(path, nameOffset);
+  rec->identity = std::filesystem::path(path.c_str()).lexically_normal().string();
+  // A copybook that is being read already (it copies itself, or a copybook
+  // it copies copies it) is not read again: the cycle would go on to the
+  // nesting limit.
+  for (int i = 0; i < inputLevel_ && endKind != 1; i++) {
+    if (inputs_[i]->identity != rec->identity) continue;
+    VString cycle;
+    for (int j = i; j < inputLevel_; j++) cycle += inputs_[j]->name + " -> ";
+    cycle += path;
+    Message(MSG_ERR, &where,
+            VFormat("COPY cycle: copybook '%s' is being read already (%s); it is not copied again", path.c_str(),
+                    cycle.c_str()));
+    drop();
+    return 0;
+  }
   const int index = QmkSrcFileTable.Lookup(path, 0, 1);
   rec->posn = QmkTxtPosn::Make(0, static_cast<uint16_t>(index), 0);
   rec->name = path;

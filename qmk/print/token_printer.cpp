@@ -56,8 +56,11 @@ QmkTxtPosn g_replacement_end;
 // regeneration, by the begin of their first token: copied as written they
 // would lose the change (the first token copies the whole text replaced,
 // and the regenerated node writes only its template's own words), so they
-// are written with their words.
+// are written with their words. Those of them whose tokens lie in more than
+// one node: a phrase text of one node copied from the source loses nothing
+// when it is copied as written.
 std::unordered_set<uint64_t> g_regenerated_phrases;
+std::unordered_set<uint64_t> g_spread_phrases;
 
 uint64_t PhraseKey(const QmkTxtPosn& p) {
   return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
@@ -69,34 +72,36 @@ uint64_t PhraseKey(const QmkTxtPosn& p) {
 struct PhraseWalk {
   uint64_t phrase = 0;
   bool inPhrase = false;
+  const QmkExpr* phraseNode = nullptr;  // the node whose list holds the first token
 
-  void Note(const QmkTokenList& list, bool regenerated) {
+  void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
       if (!t->replaced || t->kind == CM_COMMENT) continue;
       if (t->range.begin.IsSet()) {
         phrase = PhraseKey(t->range.begin);
         inPhrase = true;
+        phraseNode = node;
+      } else if (inPhrase && node != phraseNode) {
+        g_spread_phrases.insert(phrase);
       }
       if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
     }
   }
-  void Walk(const QmkExpr* node, bool regenerated) {
-    if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
-    regenerated = regenerated || node->OriginState() == 0;
-    for (int i = 0; i < node->ArgCount(); i++) {
-      const QmkArgSlot* slot = node->SlotInRange(i);
-      if (!slot) continue;
-      Note(slot->headTokens, regenerated);
-      Walk(slot->Arg(), regenerated);
-    }
-    Note(node->OwnTokens(), regenerated);
-  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
 };
+
+bool RegeneratedPhrase(const QmkToken* first) {
+  return !g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(first->range.begin));
+}
 
 bool ReplacementAsText(const QmkToken* t) {
   if (t->range.begin.IsSet()) {
-    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !SrcCopybookFileHolds(t->range.begin.file)) ||
-                            (!g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(t->range.begin)));
+    // In the copybook file of its text, a phrase of a COPY's REPLACING keeps
+    // the copybook's own words wherever that loses nothing.
+    const bool copybookFile =
+        t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
+    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
+                            (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
     g_replacement_end = t->range.end;
   }
   return g_replacement_as_text;
@@ -340,11 +345,21 @@ int SrcPrintAsWritten(QmkExpr* node) {
 
 void SrcReplacementBegin(const QmkExpr* tree) {
   g_regenerated_phrases.clear();
+  g_spread_phrases.clear();
   PhraseWalk walk;
-  walk.Walk(tree, false);
+  QmkWalkInTextOrder(tree, false, walk);
 }
 
-void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
+void SrcReplacementEnd() {
+  g_regenerated_phrases.clear();
+  g_spread_phrases.clear();
+}
+
+bool SrcPhraseSpread(const QmkToken* first) {
+  return !g_spread_phrases.empty() && g_spread_phrases.count(PhraseKey(first->range.begin));
+}
+
+bool SrcPhraseLosesOwnWords(const QmkToken* first) { return RegeneratedPhrase(first) && SrcPhraseSpread(first); }
 
 // A list that is not empty (SrcPrintText).
 int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
@@ -398,7 +413,8 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // (The end of file of a copybook's end node has no text; kept as a
     // token, the end names its copybook.)
     if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
-      const bool files = !g_copy_dir.IsEmpty();
+      const bool files = !g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
+                                                                                : SrcCopyInlineEnds(t->text, true));
       if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
       if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
       continue;

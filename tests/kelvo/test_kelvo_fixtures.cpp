@@ -252,12 +252,15 @@ protected:
       if (fixture == e.fixture && *e.options) options.push_back(e.options);
     for (const std::string& a : args)
       if (a == "-gen-line-format=free") options.push_back("-free");
+    // The copybooks the run wrote come before those of the working
+    // directory, which a program compiles with only when the run wrote none.
     std::set<fs::path> copyDirs;
     for (const Section& s : written)
       if (s.kind == "output" && fs::path(s.argument).extension() == ".cpy")
         copyDirs.insert(dir_ / fs::path(s.argument).parent_path());
-    copyDirs.insert(dir_);
-    for (const fs::path& d : copyDirs) {
+    std::vector<fs::path> searched(copyDirs.begin(), copyDirs.end());
+    if (!copyDirs.count(dir_)) searched.push_back(dir_);
+    for (const fs::path& d : searched) {
       options.push_back("-I");
       options.push_back(d.string());
     }
