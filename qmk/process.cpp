@@ -125,14 +125,6 @@ void QmkExit(int code) {
 bool QmkDebugTraces() { return std::getenv("QMK_DEBUG") != nullptr; }
 
 namespace {
-// Whether a name may be opened for reading: it is a regular file. A directory
-// opens as a stream on POSIX, a pipe or a terminal waits for its writer and a
-// device may never end: none of them is a source file.
-bool IsReadableName(const char* name) {
-  struct stat st;
-  return name && stat(name, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void TraceOpenIn(const char* name, int binary, int ret) {
   *QmkTraceStream << "@@QmkOpenInFile: file='";
   if (name) QmkWriteVisible(*QmkTraceStream, name, std::strlen(name));
@@ -148,14 +140,25 @@ void TraceOpenOut(const VString& name, const VString& norm, int binary, int ret)
 }
 }  // namespace
 
-int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace) {
+int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VString* reason) {
   in.clear();
   if (in.is_open()) in.close();
   in.clear();
   int ret = 11;
-  if (IsReadableName(name)) {
+  // Only a regular file is opened: a directory opens as a stream on POSIX, a
+  // pipe or a terminal waits for its writer and a device may never end; none
+  // of them is a source file.
+  errno = 0;
+  struct stat st;
+  if (!name || stat(name, &st) != 0) {
+    if (reason) *reason = std::strerror(name && errno ? errno : ENOENT);
+  } else if (!S_ISREG(st.st_mode)) {
+    if (reason) *reason = "it is not a regular file";
+  } else {
+    errno = 0;
     in.open(name, binary ? std::ios::in | std::ios::binary : std::ios::in);
     ret = in.good() ? 0 : 11;
+    if (ret && reason) *reason = std::strerror(errno ? errno : EIO);
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, binary, ret);
   return ret;
@@ -165,12 +168,14 @@ size_t QmkByteOrderMarkLength(std::string_view data) {
   return data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) {
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal, int* error) {
   data.clear();
   if (refusal) *refusal = QMK_IN_FILE_MISSING;
+  if (error) *error = 0;
   int ret = 11;
   // Opened without waiting (a pipe would wait for its writer), then looked at.
   const int fd = name ? open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0 && error) *error = name ? errno : ENOENT;
   if (fd >= 0) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -203,6 +208,14 @@ int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) 
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, 1, ret);
   return ret;
+}
+
+bool QmkIsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
+VString QmkInFileRefusalText(int refusal, int error) {
+  if (refusal == QMK_IN_FILE_NOT_REGULAR) return "it is not a regular file";
+  if (refusal == QMK_IN_FILE_TOO_LARGE) return VFormat("it is larger than %d MB", int(kQmkMaxInputFileSize >> 20));
+  return std::strerror(error ? error : ENOENT);
 }
 
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append) {

@@ -29,8 +29,10 @@ int QmkStandardOutputError();
 // True when the environment variable QMK_DEBUG is set (to any value).
 bool QmkDebugTraces();
 
-// 0, or 11 when the file cannot be opened for reading or is no regular file.
-int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
+// 0, or 11 when the file cannot be opened for reading or is no regular file,
+// with the reason in *reason when given (the system's, or "it is not a
+// regular file").
+int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VString* reason = nullptr);
 // The largest source file read (a copybook or a main file): far above any
 // real program (400,000 lines of 80 characters), and within what one parse
 // holds in memory (between 30 and 70 bytes per byte of source).
@@ -43,8 +45,16 @@ enum QmkInFileRefusal {
 };
 // Reads the whole regular file (bytes as stored) into data, with the trace of
 // QmkOpenInFile in binary mode: 0, or 11 (data empty) with the reason in
-// *refusal when given.
-int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr);
+// *refusal when given, and for a file that could not be opened the system's
+// error number in *error.
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr, int* error = nullptr);
+// Why a file was not read, as messages give it: "it is not a regular file",
+// "it is larger than 32 MB", or the system's text for the error number.
+VString QmkInFileRefusalText(int refusal, int error);
+// Whether an error number of a failed open says that there is no such file
+// (as opposed to one that exists but cannot be opened now: no descriptor
+// left, no permission).
+bool QmkIsMissingFileError(int error);
 // The length of the UTF-8 byte-order mark that begins the text (3), or 0. The
 // readers of source files start after it: it is no part of the program text.
 size_t QmkByteOrderMarkLength(std::string_view data);
