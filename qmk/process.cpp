@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -788,6 +789,56 @@ void QmkTempOutFile::Discard() {
   ownFd_ = -1;
   inPlace_ = false;
   keepMode_ = -1;
+}
+
+namespace {
+
+// The signals that end a run rather than report a fault of the thread that
+// takes them.
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+  return set;
+}
+
+struct StackRun {
+  const std::function<int()>* fn;
+  sigset_t mask;  // the signal mask of the caller
+  int result;
+};
+
+void* RunOnItsStack(void* context) {
+  auto* run = static_cast<StackRun*>(context);
+  // The thread starts with the ending signals blocked (the caller blocked
+  // them for it): from here on it takes them.
+  pthread_sigmask(SIG_SETMASK, &run->mask, nullptr);
+  // The signal stack this thread started with comes back before it ends:
+  // the sanitizers release the one they find at the end of a thread.
+  stack_t started;
+  const bool saved = sigaltstack(nullptr, &started) == 0;
+  run->result = (*run->fn)();
+  if (saved) sigaltstack(&started, nullptr);
+  return nullptr;
+}
+
+}  // namespace
+
+int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn) {
+  const sigset_t ending = EndingSignals();
+  StackRun run{&fn, {}, 0};
+  pthread_sigmask(SIG_BLOCK, &ending, &run.mask);
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
+              pthread_create(&thread, &attr, RunOnItsStack, &run) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  if (started) pthread_join(thread, nullptr);
+  pthread_sigmask(SIG_SETMASK, &run.mask, nullptr);
+  return started ? run.result : fn();
 }
 
 void QmkSetSignalHandlers() {

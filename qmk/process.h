@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -79,11 +80,23 @@ int QmkExpandFileWildcards(const VString& name, VStringList& out);
 // Whole-string match of '*' (any run) and '?' (any one character).
 bool QmkWildcardMatch(const char* pattern, const char* text);
 
+// Runs fn on a thread of its own whose stack holds stackBytes, whatever the
+// stack limit of the process, and returns its result; the calling thread
+// waits for it. The signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
+// are taken by that thread, so that their handlers end the process from the
+// place where the work stands, as in a single thread. A fault on it is
+// reported as on any thread once QmkSetSignalHandlers has given it its
+// signal stack there. Where no such thread can be made, fn runs on the
+// calling thread.
+int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn);
+
 // Installs the handlers of the interrupt (SIGINT: exit 32), of the faults
 // (SIGFPE, SIGILL, SIGSEGV: exit 30) and of the termination requests
 // (SIGTERM, SIGHUP, SIGQUIT: the process then ends by the signal itself).
 // Each removes the files set below first. SIGPIPE is ignored: a write into a
-// pipe whose reader has gone fails instead of ending the process.
+// pipe whose reader has gone fails instead of ending the process. The fault
+// handler runs on a signal stack of its own, set for the calling thread, so
+// that a stack overflow there is reported too.
 void QmkSetSignalHandlers();
 // A file the signal handlers remove before the process ends (an
 // output being written); null or "" for none. The text is copied.

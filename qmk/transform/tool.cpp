@@ -279,6 +279,18 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
                  int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
                  const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
                  uint32_t toolMask) {
+  // Every walk of a tree may recurse once per level: the run gets a stack
+  // for the deepest tree the parser builds, whatever the process's own.
+  return QmkRunOnStack(stackBytes, [&] {
+    return RunHere(argc, argv, allowedDialects, primaryDialect, secondaryDialect, extraFlags, fileCallback,
+                   defaultSuffix, conversion, parseSwitch, printSwitch, toolMask);
+  });
+}
+
+int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+                     int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+                     const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+                     uint32_t toolMask) {
   // 1. The driver's option records; the values of "find-only", "silent" and
   // "stat" live for this call.
   int findOnly = 0;
