@@ -158,7 +158,8 @@ void QmkvKelvo::DefineOptions() {
         "Call Zrp name mapping routine before every OPEN statement", 7),
       F('z', "print-file-lengths", nullptr, nullptr, KelvoPrintFileLengths.items, &KelvoPrintFileLengths.count,
         KelvoPrintFileLengths.capacity,
-        "List of record-length variables to be used in connection with DISPLAY and PRINTER files", 7));
+        "List of record-length variables to be used in connection with DISPLAY and PRINTER files", 7)
+          .Elements("variables"));
   VString error;
   QmkAddCommandLineFlags(table, F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Per-conversion options", 7), error);
   AddPerConversionOptions(this, table);

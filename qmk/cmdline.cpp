@@ -223,6 +223,12 @@ void QmkCommandLineFlags::ListOptionsGivenTwice(int first, int end, const char* 
   }
 }
 
+// The line after a "Too many elements" text: the option and its limit, so
+// that the user need not count ("-copylib-dir takes at most 11 directories").
+static VString ElementLimit(const QmkCommandLineFlag& f, int limit) {
+  return VFormat("-%s takes at most %d %s", f.name, limit, f.elements);
+}
+
 int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
   auto fail = [&](const char* format) {
     errors.Append(VFormat(format, word));
@@ -296,6 +302,7 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
           if (n >= f->max) {
             *f->count = n;
             errors.Append(VFormat("Too many elements in numeric array option: '%s'", p));
+            errors.Append(ElementLimit(*f, f->max));
             return 1;
           }
         }
@@ -318,6 +325,7 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
           const char* rest = p[len] ? p + len + 1 : p + len;
           if (n >= f->max - 1) {
             errors.Append(VFormat("Too many elements in string array option: '%s'", rest));
+            errors.Append(ElementLimit(*f, f->max - 1));
             rc = 1;
             break;
           }

@@ -20,12 +20,21 @@ struct QmkCommandLineFlag {
   int max = 0;                 // 'a': capacity; 'z': capacity including the end entry
   const char* help = QmkEmptyString;
   uint32_t toolMask = 0;
+  // 'a', 'z': what the elements are, for the message that gives the limit
+  // ("directories" in "-copylib-dir takes at most 11 directories").
+  const char* elements = "elements";
 
   QmkCommandLineFlag() = default;
   QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
                      const char* help);
   QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
                      const char* help, uint32_t toolMask);
+
+  // The record with the name of its elements, for a table of records.
+  QmkCommandLineFlag& Elements(const char* noun) {
+    elements = noun;
+    return *this;
+  }
 
   // The record in the form in which it is typed ("-warnings", "-lang=mf").
   void PrintCLFlagShort(std::ostream& os) const;

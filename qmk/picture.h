@@ -11,10 +11,19 @@
 // Errors come back as result codes with the text in err; nothing is printed.
 #pragma once
 
+#include <cstdint>
+
 #include "qmk/expr.h"
 #include "qmk/vstring.h"
 
 // --- PICTURE strings ------------------------------------------------------------
+
+// The longest data item, table or record: every reader of a length or an
+// offset takes it as a signed 32-bit number. The layout refuses a longer one.
+constexpr int64_t kQmkMaxDataLength = INT32_MAX;
+// The result of QmkPicCategory for a string whose storage length or digit
+// count passes kQmkMaxDataLength.
+constexpr int QMK_PIC_TOO_LONG = 37;
 
 // Computes the value of a level-78 constant used as a repetition count: given
 // the constant's definition, a new node owned by the caller, or null when it
@@ -38,7 +47,10 @@ int QmkProgramCurrencySign(QmkExpr* context);
 // failure) and classifies it: *category one of PIC_ALPHA .. PIC_NATIONAL_EDITED
 // (1 before the expansion and when nothing fits), *length the storage length
 // in bytes, *digits the number of 9 characters. Returns 0, or 36 when no
-// category fits (then *length is the expanded length and *digits unset).
+// category fits (then *length is the expanded length and *digits unset), or
+// QMK_PIC_TOO_LONG when the length or the digit count passes
+// kQmkMaxDataLength (both are then given as kQmkMaxDataLength at most, the
+// category as it fits).
 // Letters are classified without regard to case. The currency symbol of the
 // program around context (QmkProgramCurrencySign) counts as "$" does.
 int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qmk/keyword.h"
@@ -125,6 +126,11 @@ QmkDialects QmkDialectFieldsOf(QmkDialects set);
 // 1 for the units that a PICTURE string takes in: parentheses and comma.
 int QmkIsPictureGlueToken(const QmkTokenHolder* holder);
 
+// The number (from 1) of the first line of a file's text whose columns (a
+// tab to the next multiple of 8) pass QmkLexer::kMaxLineColumns; 0 when none
+// does.
+uint32_t QmkFirstOverlongLine(std::string_view data);
+
 class QmkLexer {
 public:
   static constexpr int kMaxInputLevels = 20;
@@ -134,6 +140,9 @@ public:
   static constexpr int kMaxLiteral = 160;
   static constexpr int kMaxPrefixedLiteral = 320;
   static constexpr int kFixedLineLength = 72;
+  // The columns of a source line that positions hold (16 bits): a longer
+  // line could be neither placed nor copied as written.
+  static constexpr unsigned kMaxLineColumns = 65535;
   static constexpr int kMaxCopyPath = 1536;
   static constexpr int kMaxPhrases = 32;        // REPLACING or REPLACE phrases of one statement
   static constexpr int kTextCapacity = 32;      // places of a phrase text (30 tokens are kept)
@@ -348,8 +357,8 @@ private:
 
   // Copybook search.
   int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset, const QmkTxtPosn& at);
-  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal);
-  bool ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at);
+  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal, int* error);
+  bool ReportRefusal(int refusal, int error, const char* path, const QmkTxtPosn& at);
 
   // -INC statements.
   QmkExpr* NewIncNode(QmkToken* inc, QmkTokenHolder* name);

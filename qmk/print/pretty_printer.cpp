@@ -156,7 +156,8 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   VString reason;
   if (int rc = out->Open(path, 0, reason)) {
     delete out;
-    ReportOn(node, MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
+    ReportOn(node, MSG_SEVERE,
+             VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
     return rc;
   }
   // The text is kept until the copybook's end: only then is it known whether
@@ -853,6 +854,8 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   VString optionError;
   if ((rc = CheckOptions(optionError))) {
     QmkExpr::AddError(MSG_ERR, optionError);
+  } else if (!fmt73to80.IsEmpty()) {
+    g_73to80_lines = QmkLines73to80(fmt73to80, start73to80, step73to80);
   }
   // 3. The gen table.
   if (!rc && !genTable) rc = RecomputeGenTable(this);
@@ -949,7 +952,9 @@ int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenL
   QmkTempOutFile out;
   VString reason;
   if (out.Open(fileName, 0, reason)) {
-    if (messages) QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(), VFormat("Cannot open file '%s' for output", fileName));
+    if (messages)
+      QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(),
+                    VFormat("Cannot open file '%s' for output: %s", fileName, reason.c_str()));
     return 10;
   }
   VString name(fileName);

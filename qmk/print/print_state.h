@@ -49,6 +49,7 @@ extern int g_right_margin;           // first column after the text area (72 or 
 extern int g_area_a;                 // first column of area A (7, or 1 in the free formats)
 extern int g_area_b;                 // first column of area B (11, or 1 in the free formats)
 extern int g_line_no;                // line number of the current output file, from 1
+extern int64_t g_73to80_lines;       // lines numbered in columns 73-80 before the numbering starts again
 extern int g_out_count;              // characters written in the current print
 extern int g_skip_empty_line;        // the next line break requested at column 0 is dropped
 extern char g_last_char;             // last character written

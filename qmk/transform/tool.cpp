@@ -330,6 +330,18 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
                  int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
                  const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
                  uint32_t toolMask) {
+  // Every walk of a tree may recurse once per level: the run gets a stack
+  // for the deepest tree the parser builds, whatever the process's own.
+  return QmkRunOnStack(stackBytes, [&] {
+    return RunHere(argc, argv, allowedDialects, primaryDialect, secondaryDialect, extraFlags, fileCallback,
+                   defaultSuffix, conversion, parseSwitch, printSwitch, toolMask);
+  });
+}
+
+int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+                     int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+                     const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+                     uint32_t toolMask) {
   // 1. The driver's option records; the values of "find-only", "silent" and
   // "stat" live for this call.
   int findOnly = 0;
@@ -434,8 +446,9 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   if (!inputFiles.head) return EndRun(21, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;
-    if (int open = QmkOpenInFile(in, c->value.c_str(), 1, 1))
-      return EndRun(open, VFormat("Cannot open file '%s' for input", c->value.c_str()));
+    VString reason;
+    if (int open = QmkOpenInFile(in, c->value.c_str(), 1, 1, &reason))
+      return EndRun(open, VFormat("Cannot open file '%s' for input: %s", c->value.c_str(), reason.c_str()));
     inputIndex_->Add(c->value);
   }
   if (printSwitch && parseSwitch) AddLookedUpFiles();
@@ -466,6 +479,11 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
     if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
       return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
+    // The suffix replaces the extension of a name in its own directory: a
+    // separator in it would put the output in another one.
+    if (genSfx.Contains('/') || genSfx.Contains('\\'))
+      return EndRun(21, VFormat("Option gen-sfx: '%s' holds a path separator; it must be a file-name suffix such as .fsc",
+                                genSfx.c_str()));
   }
   // The program's own demands on the parser's options.
   if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);

@@ -59,7 +59,8 @@ public:
   // read: 11; its parse bailed out: the parse result; its conversion
   // failed: the step's result; its output was refused: 10); else
   // QMK_TOOL_LOG_NOT_WRITTEN when the standard output could not be written;
-  // else 0.
+  // else 0. The run goes on a thread with a stack of stackBytes
+  // (QmkRunOnStack); the caller's thread waits for it.
   int Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect, int secondaryDialect,
           const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback, const char* defaultSuffix,
           QmkTransform* conversion, int parseSwitch, int printSwitch, uint32_t toolMask);
@@ -93,8 +94,16 @@ public:
   QmkCanParseDialectsFn canParseDialects = nullptr;
   // Given by the entry point when the program needs some parser options.
   QmkToolOptionCheckFn optionCheck = nullptr;
+  // The stack of the thread that runs the files: one that holds the walks of
+  // a tree at the nesting limit in every build (kQmkWalkStackBytes).
+  size_t stackBytes = kQmkWalkStackBytes;
 
 private:
+  // Run on the thread of the caller.
+  int RunHere(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+              int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+              const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+              uint32_t toolMask);
   struct FileSwitches {
     QmkTransform* conversion;
     QmkToolFileCallback fileCallback;

@@ -111,6 +111,24 @@ TEST_F(CommandLogTest, FileNamesAreEscapedInEveryLine) {
   EXPECT_TRUE(Exists("out" + title + "/" + title + ".cbl"));
 }
 
+// The C1 controls in names (CSI is 0x9b in an 8-bit code, U+009B in UTF-8)
+// are escaped as the other control characters are; the letters of a UTF-8
+// name print as they are.
+TEST_F(CommandLogTest, C1ControlsInFileNamesAreEscapedAndLettersKept) {
+  const std::string byte = "z\x9b" "31m";
+  const std::string utf8 = "u\xc2\x9b" "31m";
+  const std::string letters = "caf\xc3\xa9-\xe6\x97\xa5\xe6\x9c\xac";
+  for (const std::string& name : {byte, utf8, letters}) Write(name + ".cbl", kHello);
+  RunResult r = Run(DriverOnly({letters + ".cbl", byte + ".cbl", utf8 + ".cbl"}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const std::string& line : Lines{"*Reading* " + letters + ".cbl\n", " Writing  " + letters + ".fsc\n",
+                                  "*Reading* z\\x9b31m.cbl\n", " Writing  z\\x9b31m.fsc\n",
+                                  "*Reading* u\\xc2\\x9b31m.cbl\n", " Writing  u\\xc2\\x9b31m.fsc\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("\x9b"), std::string::npos) << r.out;
+  EXPECT_TRUE(Exists(byte + ".fsc") && Exists(utf8 + ".fsc") && Exists(letters + ".fsc"));
+}
+
 // ---------------------------------------------------------------------------
 // A standard output that cannot be written
 
@@ -254,7 +272,7 @@ TEST_F(CommandLogTest, FirstFileWithoutOutputGivesTheRunItsCode) {
        {"a.cbl", "c.cbl"}, "ERROR: Cannot read file 'b.cbl': it is larger than 32 MB"},
       // The first output goes into a pipe (below), no file.
       {"middle deleted during the run", {{"a.cbl", kHello}, {"b.cbl", kHello}, {"c.cbl", kHello}}, {}, 11,
-       {"c.cbl"}, "ERROR: Cannot open main file 'b.cbl' for input", true},
+       {"c.cbl"}, "ERROR: Cannot open main file 'b.cbl' for input: No such file or directory", true},
       {"middle output refused", {{"a.cbl", kHello}, {"sub/../a.cbl", kHello}, {"c.cbl", kHello}}, {}, 10,
        {"a.cbl", "c.cbl"},
        "ERROR: Output file out/a.cbl of input file sub/../a.cbl would overwrite the output of input file a.cbl"},

@@ -295,7 +295,7 @@ TEST_F(OutputTest, ReplacedOutputKeepsItsModeAndPermissions) {
     } else {
       EXPECT_EQ(r.code, 10) << c.output;
       EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", " Writing  " + c.output,
-                             "ERROR: Cannot open file '" + c.output + "' for output"}))
+                             "ERROR: Cannot open file '" + c.output + "' for output: Permission denied"}))
           << c.output;
       EXPECT_EQ(Read(c.output), "KEEP\n") << c.output;
     }

@@ -187,7 +187,7 @@ TEST_F(CopySearch, MainFile) {
     std::cout << "long " << tooLong << '\n';
   });
   EXPECT_NE(out.find("MSG 971 0: QmkLexer::SetInput: input_level!=0\nagain 11\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("MSG 970 0: Cannot open main file 'nope.cbl' for input\nmissing 11 0\n"), std::string::npos)
+  EXPECT_NE(out.find("MSG 970 0: Cannot open main file 'nope.cbl' for input: No such file or directory\nmissing 11 0\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("MSG 970 0: COPYLIB file name too long: dir='.', name='AAAA"), std::string::npos) << out;
   EXPECT_NE(out.find("long 0\n"), std::string::npos) << out;
