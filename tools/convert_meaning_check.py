@@ -48,7 +48,6 @@ PINNED = {
     "27-copy-inside-copy-replacing": "a nested COPY ends the enclosing copybook's replacement",
     "28-nx-xd-delete-default-suffix": "the .NX/.XD idiom deletes another name than the OPEN opens",
     "29-numeric-sign-trailing-separate": "NUMERIC SIGN IS TRAILING SEPARATE is not read",
-    "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",
     "31-notinitial-entry-names-program-id": "a NotInitial.txt entry that names a PROGRAM-ID is not read",
 }
 

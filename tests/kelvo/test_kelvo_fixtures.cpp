@@ -129,6 +129,23 @@ std::string FixtureTestName(const testing::TestParamInfo<fs::path>& info) {
   return name;
 }
 
+// A line of a tree dump without its subscript lists.
+std::string WithoutSubscripts(const std::string& line) {
+  static const std::string kList = "SUBSCRIPT_LIST(";
+  std::string out;
+  size_t at = 0;
+  for (size_t list = line.find(kList); list != std::string::npos; list = line.find(kList, at)) {
+    out += line.substr(at, list - at);
+    int depth = 0;
+    for (at = list + kList.size() - 1; at < line.size(); at++) {
+      depth += line[at] == '(' ? 1 : line[at] == ')' ? -1 : 0;
+      if (depth == 0) break;
+    }
+    at++;
+  }
+  return at < line.size() ? out + line.substr(at) : out;
+}
+
 // A test whose kelvo run is repeated by kelvo_every_walk.
 class EveryWalkTest : public KelvoRunTest {
 protected:
@@ -320,7 +337,11 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     // A copybook the run writes is no program of its own: the program that
     // copies it reads it again.
     if (fs::path(name).extension() == ".cpy") continue;
+    // The MOVE statements are dumped after the messages: none may name an
+    // index name as its source or target (cobc takes such a MOVE without a
+    // word); one may subscript them.
     std::vector<std::string> parse = FscReparseOptions();
+    std::replace(parse.begin(), parse.end(), std::string("-focus=NO_TREE"), std::string("-focus-all=STMT_MOVE"));
     // An output written in another line format is read in that format.
     for (const std::string& a : args)
       if (a.rfind("-gen-line-format=", 0) == 0) parse.push_back("-line-format=" + a.substr(17));
@@ -328,6 +349,12 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
     const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
     ASSERT_EQ(messages.size(), 1u) << name << "\n" << p.out;
+    bool moves = false;
+    for (const std::string& line : TextLines(p.out)) {
+      if (moves)
+        EXPECT_EQ(WithoutSubscripts(line).find("NAMED_OBJ_USE[index-name]"), std::string::npos) << name << ": " << line;
+      moves = moves || line.rfind("result ", 0) == 0;
+    }
     std::string text;
     for (const std::string& m : messages[0]) text += m + "\n";
     if (!text.empty()) written.push_back(Section{"fsc-messages", name, text});
