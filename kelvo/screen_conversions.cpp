@@ -456,6 +456,17 @@ int AcceptWSItemToAcceptSSItem::Transform(QmkExpr* node, int apply, QmkTokenList
   if (!def || def->Oper() != NAMED_OBJ_DEF || !def->Parent() || def->Parent()->Oper() != DECL_DD_ENTRY ||
       !FindAncestor(def, QmkOperPred(SECTION_WORKING_STORAGE)))
     return QMK_TRANS_NOT_APPLICABLE;
+  // The screen item takes the item's PICTURE, else its length: an item whose
+  // description holds text that was not read has neither that is known, and
+  // an item of length 0 has no field to accept into.
+  const char* reason = QmkRefusedConstructIn(def->Parent()->Parent()) ? "its description holds text that was not read"
+                       : !QmkFilledSlot(def->Parent(), DD_PICTURE) && GetDataItemLength(def) <= 0
+                           ? "its length is not known"
+                           : nullptr;
+  if (reason) {
+    KelvoWarning(node, VFormat("ACCEPT of %s is left as written: %s", def->Image().c_str(), reason));
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
   WillTransform(0);
   if (!apply) return 0;
   QmkExpr* stmt = HoldingStatement(node);
