@@ -641,6 +641,9 @@ QmkExpr* CreateAcceptStmt(QmkExpr* item, QmkExpr* source);
 QmkExpr* CreateWriteStmt(QmkExpr* recordDef);
 QmkExpr* CreateCloseStmt(QmkExpr* fileDef);
 QmkExpr* CreateStopRun();
+// SET destination TO source (an index name or an index data item set from
+// either, or from an integer).
+QmkExpr* CreateSetToStmt(QmkExpr* destination, QmkExpr* source);
 // SET ADDRESS OF destination TO source.
 QmkExpr* CreateSetAddress(QmkExpr* destination, QmkExpr* source);
 // FUNCTION LENGTH (argument) / FUNCTION LOWER-CASE (argument).
@@ -690,6 +693,7 @@ QmkExpr* CreatePictureClause(const VString& picture);
 QmkExpr* CreateUsageComp();
 QmkExpr* CreateUsageComp5();
 QmkExpr* CreateUsagePointer();
+QmkExpr* CreateUsageIndex();
 // VALUE literal, from the literal's image as written (with its quotes).
 QmkExpr* CreateValueClauseStr(const VString& image);
 

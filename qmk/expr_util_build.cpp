@@ -214,6 +214,10 @@ QmkExpr* CreateStopRun() {
   return stop;
 }
 
+QmkExpr* CreateSetToStmt(QmkExpr* destination, QmkExpr* source) {
+  return Op(STMT_SET_TO, Op(EX_LIST, Op(EX_SET_TO_CLAUSE, Op(IDENT_LIST, destination), source)));
+}
+
 QmkExpr* CreateSetAddress(QmkExpr* destination, QmkExpr* source) {
   QmkExpr* set = Op(STMT_SET_ADDRESS);
   Set(set, SETADDR_DEST, destination);

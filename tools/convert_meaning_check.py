@@ -39,14 +39,6 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "09-display-file-without-length-item":
-        "a plain WRITE on a DISPLAY file after an AFTER ADVANCING one must print as AFTER "
-        "ADVANCING 1 LINE (SHORT, one empty line, the long line); kelvo ends the line instead",
-    "18-printer-plain-write-after-advancing":
-        "a plain WRITE after an AFTER ADVANCING one prints over the AFTER record's line",
-    "22-short-record-through-long-print-file":
-        "a short record written through the longer per-length file carries the previous record's tail",
-    "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".
