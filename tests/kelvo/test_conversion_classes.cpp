@@ -480,9 +480,12 @@ TEST(KelvoBlock, BuildsTheTreeOfConversions) {
 void ExpectNoTriggerOnTheCommonBit(QmkTransform* t) {
   constexpr uint64_t kCommon = uint64_t{1} << qmk_oper_bits::kCommonBit;
   const QmkOperSet* triggers = t->Triggers();
-  if (triggers && triggers->Mask() != ~uint64_t{0})
+  if (triggers && triggers->Mask() != ~uint64_t{0}) {
     EXPECT_EQ(triggers->Mask() & kCommon, 0u) << t->instName.c_str();
-  if (const QmkOperSet* required = t->Requires()) EXPECT_EQ(required->Mask() & kCommon, 0u) << t->instName.c_str();
+  }
+  if (const QmkOperSet* required = t->Requires()) {
+    EXPECT_EQ(required->Mask() & kCommon, 0u) << t->instName.c_str();
+  }
   for (int i = 0; i < t->refCount; i++)
     if (QmkTransform* child = t->refs[i].Get()) ExpectNoTriggerOnTheCommonBit(child);
 }
