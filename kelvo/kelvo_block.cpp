@@ -176,7 +176,8 @@ void AddPerConversionOptions(QmkTransform* block, QmkCommandLineFlags& table) {
       name = VString("cvt") + target->instName;
       help = VString("Enable ") + target->instName + " conversion";
       VString error;
-      // A full table refuses the record (23); the block's table holds 74.
+      // A full table refuses the record (23); the block's table has room for
+      // one per instance.
       QmkAddCommandLineFlags(
           table, QmkCommandLineFlag('b', name.c_str(), &ref.active, nullptr, nullptr, nullptr, 0, help.c_str(), 7),
           error);

@@ -485,7 +485,7 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
       return EndRun(21, VFormat("Option gen-sfx: '%s' holds a path separator; it must be a file-name suffix such as .fsc",
                                 genSfx.c_str()));
   }
-  // The program's own demands on the parser's options.
+  // 13. The program's own demands on the parser's options.
   if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
 
   // The files, one by one. A file that got no output gives the run its
@@ -534,7 +534,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   int result = 0;
   bool go = true;
 
-  // 1, 2. A fresh start for the file.
+  // 14. A fresh start for the file.
   if (!s.silent) WriteFileLine("*Reading* ", fileName);
   DeleteTree();
   QmkClearPerFileRecords();
@@ -542,7 +542,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   QmkWarningCount = 0;
   messagesOfFile.clear();
 
-  // 3. Pre-processing.
+  // 15. Pre-processing.
   if (s.conversion) {
     result = s.conversion->PreProcess(fileName, &parser, &printer, messages);
     if (result || !messages.IsEmpty()) {
@@ -554,7 +554,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 4. Parsing.
+  // 16. Parsing.
   if (go && s.parseSwitch) {
     QmkNodeCounter = 0;
     result = parser.Parse(fileName.c_str(), &tree_, &messages);
@@ -577,7 +577,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 5. The conversion.
+  // 17, 18. The conversion: configured, then applied.
   if (go && (s.fileCallback || (s.conversion && tree_))) {
     if (progress) std::cout << (s.findOnly ? "*Searching*" : "*Transforming*") << '\n';
     if (s.fileCallback) {
@@ -594,7 +594,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 6. What was applied, counted since the start of the run.
+  // 19. What was applied, counted since the start of the run.
   if (go) {
     if (QmkConvList && QmkAppliedTransformations.count > 0) {
       std::cout << "List of applied transformations:\n";
@@ -606,7 +606,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     messages.Clear();
   }
 
-  // 7 - 9. Printing.
+  // 20. Printing.
   if (go && !s.findOnly && s.printSwitch && tree_) {
     QmkRaiseCommentsWalker(tree_);
     genFile = OutputName(fileName);
@@ -649,12 +649,11 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 10. The summary.
+  // 21. The summary; then the tree and the file's records go.
   if (QmkErrorCount || QmkWarningCount || !s.silent)
     std::cout << "Errors: " << QmkErrorCount << ", Warnings: " << QmkWarningCount << '\n';
   if (!s.silent && (progress || s.fileCount >= 2)) std::cout << '\n';
 
-  // 11.
   genFile = VString();
   DeleteTree();
   QmkClearPerFileRecords();

@@ -334,7 +334,9 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
     RunResult r = Run({"-line-format=fixed", "p.cbl"}, true);
     EXPECT_EQ(r.code, 0) << c.what << "\n" << r.out << r.err;
     EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << c.what << "\n" << r.out;
-    if (!c.warning.empty()) EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
+    if (!c.warning.empty()) {
+      EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
+    }
     ASSERT_TRUE(Exists("p.fsc")) << c.what << "\n" << r.out;
     bool found = false;
     std::istringstream lines(Read("p.fsc"));
