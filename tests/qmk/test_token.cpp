@@ -87,7 +87,7 @@ TEST(Token, EveryKindWritesItsTextNotItsDebugForm) {
     const std::string name = QmkTokenNames[k - QMK_FIRST_TOKEN];
     for (const char* text : {"", "w"}) {
       const QmkToken t(k, VString(text), placed);
-      for (const std::string written : {S(QmkTokenWordsAsRead(&t)), S(QmkTokenText(&t))}) {
+      for (const std::string& written : {S(QmkTokenWordsAsRead(&t)), S(QmkTokenText(&t))}) {
         EXPECT_EQ(written.find(name), std::string::npos) << name << ": " << written;
         EXPECT_EQ(written.find("posn"), std::string::npos) << name << ": " << written;
         EXPECT_EQ(written.find("beg:"), std::string::npos) << name << ": " << written;
