@@ -33,11 +33,7 @@ bool SearchStepsThrough(QmkExpr* search, QmkExpr* use) {
          (search->Oper() == STMT_SEARCH && InSlot(use, search, SEARCH_VARYING));
 }
 
-QmkExpr* SetIndexTo1(QmkExpr* index) {
-  QmkExpr* clause =
-      new QmkExprOper(EX_SET_TO_CLAUSE, new QmkExprOper(IDENT_LIST, ShortestNameExpr(index)), new QmkIntNumConst(1));
-  return new QmkExprOper(STMT_SET_TO, new QmkExprOper(EX_LIST, clause));
-}
+QmkExpr* SetIndexTo1(QmkExpr* index) { return CreateSetToStmt(ShortestNameExpr(index), new QmkIntNumConst(1)); }
 
 QmkExpr* SetUpBy1(QmkExpr* reference) {
   return new QmkExprOper(STMT_SET_UP_DOWN_BY, new QmkExprOper(IDENT_LIST, reference), new QmkExprOper(EX_SET_UP_BY),

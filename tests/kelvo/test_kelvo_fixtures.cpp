@@ -787,7 +787,7 @@ TEST_F(RunTimeNamesTest, EachNameOpensTheFileOfTheTable) {
 // ---------------------------------------------------------------------------
 // Programs run before and after their conversion
 
-class RunBothTest : public KelvoRunTest {};
+class RunBothTest : public ConvertedRunTest {};
 
 // Each program of data/run-both, compiled by cobc and run in a directory of
 // its own before and after its conversion (with the run harness's stand-ins
@@ -796,8 +796,6 @@ class RunBothTest : public KelvoRunTest {};
 // off the end of the procedure or of a declarative section, and an I/O
 // statement that holds a GO TO is not moved into a performed paragraph.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
-  const fs::path stubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
-  if (!HaveCobc() || !fs::exists(stubs)) GTEST_SKIP() << "no cobc, or no " << stubs;
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
     const char* program;
@@ -829,7 +827,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       const std::string exe = "bin/" + name + (converted ? "-conv" : "-orig");
       compile.insert(compile.end(), {"-x", "-o", exe});
       if (converted) compile.insert(compile.end(), {"-I", "out/" + name, "out/" + name + "/" + name + ".cbl",
-                                                    stubs.string()});
+                                                    kStubs.string()});
       else compile.push_back(name + ".cbl");
       compiles.push_back(compile);
     }
