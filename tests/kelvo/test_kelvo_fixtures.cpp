@@ -355,8 +355,9 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     ASSERT_EQ(messages.size(), 1u) << name << "\n" << p.out;
     bool moves = false;
     for (const std::string& line : TextLines(p.out)) {
-      if (moves)
+      if (moves) {
         EXPECT_EQ(WithoutSubscripts(line).find("NAMED_OBJ_USE[index-name]"), std::string::npos) << name << ": " << line;
+      }
       moves = moves || line.rfind("result ", 0) == 0;
     }
     std::string text;
