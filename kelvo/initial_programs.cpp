@@ -52,7 +52,6 @@ bool ReadEntry(std::ifstream& in, std::string& entry) {
 QmkExpr* ValueAllLowBytes() { return new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst("X\"00\""))); }
 QmkExpr* ValueZero() { return new QmkExprOper(DX_VALUE, new QmkIntNumConst(0)); }
 
-bool IsBinaryUsage(int usage) { return usage == DU_COMP || usage == DU_COMP_5 || usage == DU_BINARY; }
 bool IsPackedUsage(int usage) { return usage == DU_COMP_3 || usage == DU_PACKED_DECIMAL; }
 
 // The operation of the entry's own USAGE clause; 0 without one.
@@ -348,7 +347,7 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   QmkExpr* name = QmkSlotFilled(entry, DD_DATA_NAME) ? entry->Args(DD_DATA_NAME) : nullptr;
   const bool named = name && name->Oper() == NAMED_OBJ_DEF;
   const bool ownValue = group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM);
-  const bool zero = !ownValue && (IsBinaryUsage(usage) || (named && IsPackedUsage(usage)));
+  const bool zero = !ownValue && (QmkIsBinaryCompOrComp5Usage(usage) || (named && IsPackedUsage(usage)));
   // The redefinition of an item whose length is not known would have none.
   if (!ownValue && !zero && named && GetDataItemLength(name) <= 0) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);

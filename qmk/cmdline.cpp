@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qmk/message.h"
+#include "qmk/vstring.h"
 
 QmkCommandLineFlags QmkFlagRegistry;
 

@@ -119,8 +119,7 @@ int IsUseOfIndexDataItem(QmkExpr* use) {
 
 int IsUseOfBinaryDataItem(QmkExpr* use) {
   Trace("IsUseOfBinaryDataItem \n");
-  const int usage = UsageOfUse(use);
-  return usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5;
+  return QmkIsBinaryCompOrComp5Usage(UsageOfUse(use));
 }
 
 int IsUseOfDataItemWithPictureOfCategory(QmkExpr* use, int category) {

@@ -324,6 +324,22 @@ int QmkGetDataItemUsage(QmkExpr* node) {
   return usage;
 }
 
+bool QmkIsBinaryStorageUsage(int usage) {
+  switch (usage) {
+    case DU_BINARY:
+    case DU_COMP:
+    case DU_COMP_0:
+    case DU_COMP_4:
+    case DU_COMP_5:
+    case DU_COMP_X:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool QmkIsBinaryCompOrComp5Usage(int usage) { return usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5; }
+
 int QmkIsFileLevelItem(QmkExpr* node) {
   if (!node) return 0;
   if (node->Oper() == NAMED_OBJ_USE) {

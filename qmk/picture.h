@@ -1,8 +1,9 @@
 // PICTURE strings and the attributes a data item gets from its entry and its
 // enclosing groups: repetition factors expanded (a count may name a level-78
 // constant), the PICTURE category with the storage length and digit count,
-// the USAGE, SIGN and SYNCHRONIZED that apply through the groups, and the test
-// for items declared among a file's external definitions.
+// the USAGE, SIGN and SYNCHRONIZED that apply through the groups, which usages
+// are binary, and the test for items declared among a file's external
+// definitions.
 //
 // A data description in the tree is a DECL_DD holder (slot DDH_ENTRY its
 // DECL_DD_ENTRY, slot DDH_ARGS the DECL_DD_LIST of its subordinate holders).
@@ -65,6 +66,13 @@ int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* le
 void QmkGetInheritedUsage(QmkExpr* node, int* usage, int* sync, int* sign, int* signSeparate);
 // The USAGE operation alone.
 int QmkGetDataItemUsage(QmkExpr* node);
+
+// --- Binary usages ----------------------------------------------------------
+
+// BINARY, COMP, COMP-0, COMP-4, COMP-5 or COMP-X: a numeric item is a binary integer sized by its digits.
+bool QmkIsBinaryStorageUsage(int usage);
+// BINARY, COMP or COMP-5: the binary storage usages but the dialect forms COMP-0, COMP-4 and COMP-X.
+bool QmkIsBinaryCompOrComp5Usage(int usage);
 
 // 1 when node (a definition, a use bound to one, or a symbol-table element
 // with exactly one definition) names a data item declared through DECL_DD and

@@ -19,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "qmk/message.h"
+#include "qmk/vstring.h"
 
 std::ostream* QmkTraceStream = &std::cout;
 void (*QmkExitHook)(int) = nullptr;

@@ -24,6 +24,7 @@
 #include "qmk/posn.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
+#include "qmk/vstring.h"
 
 VString QmkBailoutLevelNames[] = {"warnings", "errors", "severe", VString()};
 

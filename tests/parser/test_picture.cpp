@@ -185,6 +185,19 @@ TEST_F(PictureTest, UsageSignAndSyncComeFromTheNearestGroup) {
   EXPECT_EQ(separate, 0);
 }
 
+TEST_F(PictureTest, BinaryUsages) {
+  // Every USAGE operation, DU_NONE to DU_PROC_POINTER and DU_DISPLAY_WS.
+  std::vector<int> usages;
+  for (int usage = DU_NONE; usage <= DU_PROC_POINTER; usage++) usages.push_back(usage);
+  usages.push_back(DU_DISPLAY_WS);
+  for (int usage : usages) {
+    const bool compOrComp5 = usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5;
+    const bool storage = compOrComp5 || usage == DU_COMP_0 || usage == DU_COMP_4 || usage == DU_COMP_X;
+    EXPECT_EQ(QmkIsBinaryStorageUsage(usage), storage) << QmkOperName(usage);
+    EXPECT_EQ(QmkIsBinaryCompOrComp5Usage(usage), compOrComp5) << QmkOperName(usage);
+  }
+}
+
 TEST_F(PictureTest, FileLevelItems) {
   LayoutProgram p;
   p.Declare(p.ws, {{0, 1, "W", "X"}, {0, 1, "TWICE", "X"}, {0, 1, "TWICE", "X"}});
