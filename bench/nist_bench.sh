@@ -14,7 +14,9 @@
 # median wall-clock and user CPU times, lines per second (lines of the
 # program files over the median wall-clock time) and the peak memory, and the
 # cost of the conversion over parse and print alone (the median of the
-# rounds' ratios of user times).
+# rounds' ratios of user times), and kelvo against cobc: per round the times
+# of cobc over those of the default kelvo run of that round, the median of
+# the rounds' ratios.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -98,15 +100,23 @@ for n in "${names[@]}"; do
   printf '%-28s %9s %9s %12s %10s\n' "${label[$n]}" "$w" "$u" \
     "$(awk -v l="$lines" -v t="$w" 'BEGIN { if (t > 0) printf "%.0f", l / t; else print "-" }')" "${peak[$n]}"
 done
-# The cost of the conversion: per round the user time of the default run over
-# that of the run with the conversions off, which ran next to it and so in the
-# same state of the machine; the median of the rounds' ratios.
-read -r -a fulls <<<"${user[full]}"
-read -r -a offs <<<"${user[off]}"
-ratios=()
-for i in "${!fulls[@]}"; do
-  ratios+=("$(awk -v a="${fulls[$i]}" -v b="${offs[$i]}" 'BEGIN { if (b > 0) printf "%.4f", a / b }')")
-done
-echo "conversion cost (user time, default over off, median of the rounds): $(median "${ratios[@]}" | awk '{ printf "%.2f", $1 }')"
+# The median of the rounds' ratios of two runs' times (lists of one time per
+# round): each ratio is taken between runs of one round, which ran next to
+# each other and so in the same state of the machine.
+paired() {
+  local -a a b r=()
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  for i in "${!a[@]}"; do
+    r+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { if (y > 0) printf "%.4f", x / y }')")
+  done
+  median "${r[@]}" | awk '{ printf "%.2f", $1 }'
+}
+# The cost of the conversion: the user time of the default run over that of
+# the run with the conversions off.
+echo "conversion cost (user time, default over off, median of the rounds): $(paired "${user[full]}" "${user[off]}")"
 awk -v a="$(median ${user[full]})" -v b="$(median ${user[off]})" \
   'BEGIN { if (b > 0) printf "(median user times, default over off: %.2f)\n", a / b }'
+# kelvo against cobc: each round's cobc run over its default kelvo run.
+echo "cobc -fsyntax-only over kelvo with the default options, median of the rounds' ratios:" \
+  "wall $(paired "${wall[cobc]}" "${wall[full]}"), user $(paired "${user[cobc]}" "${user[full]}")"

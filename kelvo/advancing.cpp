@@ -57,7 +57,6 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr*, QmkExp
   QmkExpr* before = CreateStmtList();
   QmkExpr* after = CreateStmtList();
   const AdvancingStatements a(extended);
-  const bool absent = !phrase || phrase->Oper() == NULL_NODE;
   const bool isBefore = FindDescendant(phrase, QmkOperPred(EX_BEFORE)) != nullptr;
   const bool page = FindDescendant(phrase, QmkOperPred(EX_PAGE)) != nullptr;
   QmkExpr* lines = FindDescendant(phrase, QmkOperPred(EX_LINES));
@@ -80,12 +79,10 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr*, QmkExp
   }
   // A fresh copy of the count for every place it is written.
   auto c = [count]() { return count->Clone(); };
-  if (absent) {
-    // No ADVANCING phrase: the record ends its line, as a line-sequential
-    // WRITE writes the record and then the line feed. Spaced WRITEs around it
-    // then leave the blank lines they ask for between the records.
-    a.Line(before);
-  } else if (!page && !lines) {
+  // No ADVANCING phrase (or one of neither LINES nor PAGE) is AFTER
+  // ADVANCING 1 LINE: a blank record ends the line the carriage stands on,
+  // and the record's own line stays open.
+  if (!page && !lines) {
     a.Line(before);
     before->AddArg(a.Write());
     before->AddArg(a.Lfcr(kCarriageReturn));
@@ -136,7 +133,7 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr*, QmkExp
   return {before, after};
 }
 
-int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
+int ConvertWriteForDisplayOrPrinterFiles::Convert(QmkExpr* use, QmkExpr* written) {
   // Only the record a WRITE writes: a use of a record elsewhere in the
   // statement (its FROM operand, its ADVANCING count, a statement of its
   // END-OF-PAGE phrase) is no record written.
@@ -144,16 +141,21 @@ int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
   if (!write || write->Oper() != STMT_WRITE || QmkSlot(write, WRITE_RECORD_NAME) != use) return 0;
   if (use->Oper() != NAMED_OBJ_USE || !use->Link().node) return 0;
   QmkExpr* record = use->Link().node;
-  QmkExpr* ext = GetAndAddToWSExtendedRecordFor(longest_, oneArea_ ? longest_ : record);
+  QmkExpr* line = oneArea_ ? longest_ : record;
+  QmkExpr* ext = GetAndAddToWSExtendedRecordFor(longest_, line);
+  if (!written) written = record;
   QmkExpr* source = nullptr;
-  // Where the records share the longest one's extended record, the FROM
-  // operand of a shorter record goes into that record's length only, as it
-  // would into the record (the data area is blank after it).
+  // A record shorter than the line it is written through (the longest one's
+  // where the records share its extended record, a longer record's under
+  // the choice of a longer length) goes into the line padded with blanks,
+  // its FROM operand into the record's length only, as it would into the
+  // record (the data area is blank after it). The longer record shares the
+  // shorter one's storage: past the shorter record it holds what an earlier
+  // record left there.
   QmkExpr* target = nullptr;
   if (QmkSlotFilled(write, WRITE_FROM)) {
-    const int length = GetDataItemLength(record);
-    if (oneArea_ && length < GetDataItemLength(longest_))
-      target = CreateRefModInts(GetFscOriginalDataFor(ext), 1, length);
+    const int length = GetDataItemLength(written);
+    if (length < GetDataItemLength(line)) target = CreateRefModInts(GetFscOriginalDataFor(ext), 1, length);
     QmkExpr* from = write->Args(WRITE_FROM);
     QmkExpr* operand = QmkSlot(from, EX_WRITE_FROM__WRITE_FROM_WHAT);
     QmkCheck(operand != nullptr, "Error in: ConvertWriteForDisplayOrPrinterFiles");
@@ -166,7 +168,7 @@ int ConvertWriteForDisplayOrPrinterFiles::ApplyTo(QmkExpr* use) {
     KelvoSkipUsesInside(from);
     DelAndDestroy(from);
   } else {
-    source = ShortestNameExpr(record);
+    source = ShortestNameExpr(written);
   }
   std::pair<QmkExpr*, QmkExpr*> around = ConvertAdvancing(QmkSlot(write, WRITE_ADV_POS), record, ext);
   QmkExpr* clear = CreateMoveSpaces(ext);

@@ -8,6 +8,7 @@
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -123,10 +124,10 @@ QmkNamedObjDef* GetFscAllocateMemorySection() {
   SetCallParamType(args->Args(0), EX_PT_BY_REFERENCE);
   SetCallParamType(args->Args(1), EX_PT_BY_VALUE);
   SetCallParamType(args->Args(2), EX_PT_BY_VALUE);
-  QmkExpr* section = CreateSection(CreateStmtList(call), "FSC-ALLOCATE-MEMORY", "");
-  KelvoProcedureSections()->AddArg(section);
-  record.Set(program, section->Args(SECTION_NAME));
-  return static_cast<QmkNamedObjDef*>(section->Args(SECTION_NAME));
+  // Performed from FSC-INIT, outside the DECLARATIVES.
+  QmkNamedObjDef* section = KelvoAddPerformedProcedure(nullptr, CreateStmtList(call), "FSC-ALLOCATE-MEMORY", "");
+  record.Set(program, section);
+  return section;
 }
 
 namespace {
@@ -181,9 +182,12 @@ int ProcessLinkageSectionItemsUsedAsParameters::Transform(QmkExpr* node, int, Qm
     return QMK_TRANS_NOT_APPLICABLE;
   }
   const VString baseName = GetFileBaseName(KelvoInputFileName);
-  if (!IsProgramListedInMainProgramsFile(baseName)) {
-    KelvoWarning(node, VFormat("USING items are not loaded from the command line unless %s lists '%s'",
-                               KelvoMainProgramsFile, baseName.c_str()));
+  int found = 0;
+  if (!IsProgramListedInMainProgramsFile(baseName, &found)) {
+    // Where the list exists, a program it does not name is a subprogram.
+    if (!found)
+      KelvoWarning(node, VFormat("USING items are not loaded from the command line unless %s lists '%s'",
+                                 KelvoMainProgramsFile, baseName.c_str()));
     return QMK_TRANS_NOT_APPLICABLE;
   }
   if (KelvoSpecialNamesClauseRefused(program, "ARGUMENT-NUMBER and ARGUMENT-VALUE", {"ARGUMENT-NUMBER"},

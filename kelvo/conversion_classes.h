@@ -1,5 +1,5 @@
 // The conversion's own transformation classes, declared from the class table
-// (kelvo/conversion_classes.def): 49 classes of one shape. Each derives from
+// (kelvo/conversion_classes.def), all of one shape. Each derives from
 // QmkTransform without fields of its own, is registered by its class name at
 // start-up, is made by its factory Create (also through
 // QmkTransform::NewByName), clones itself, answers its catalogue name and
@@ -31,7 +31,7 @@
 #include "kelvo/conversion_classes.def"
 #undef KELVO_CONVERSION_CLASS
 
-// Registers the 49 classes (once; also run during static initialisation).
+// Registers the classes (once; also run during static initialisation).
 void KelvoRegisterConversionClasses();
 
 // The comment text that opens the lines ZrpUncommentFSCSpecificCode

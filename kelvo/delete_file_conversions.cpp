@@ -1,12 +1,14 @@
 // DELETE FILE becomes a call of the library routine "CBL_DELETE_FILE" with
 // the file's run-time name, and the file's FILE STATUS item is set from its
 // answer. The site's idiom that deletes a file once as ".NX" and once as ".XD"
-// becomes one deletion of the ".DAT" file.
+// becomes one deletion of the file under the name its OPEN opens.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_file_mapping.h"
+#include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 
 bool KelvoIsNxXdImage(const VString& image) {
@@ -20,9 +22,6 @@ bool KelvoIsNxXdImage(const VString& image) {
 }
 
 namespace {
-
-// The length of FSC-FILE-TO-DELETE.
-constexpr int kFileToDeleteLength = 100;
 
 QmkExpr* Use(QmkExpr* def) { return ShortestNameExpr(def); }
 QmkExpr* Text(const char* text) { return QmkStrConst::Quoted(text); }
@@ -109,42 +108,47 @@ int DeleteFileToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
 }
 
 int ZrpDeleteNXXDToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  // The second literals of the idioms converted so far: each stays where it
+  // is and starts no idiom of its own.
+  static KelvoProgramRecord<QmkExpr*, int> kept;
   if (!IsNxXdLiteral(node)) return QMK_TRANS_NOT_APPLICABLE;
+  QmkExpr* program = KelvoCurrentProgram("ZrpDeleteNXXDToCall");
+  if (kept.Has(program, node)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* s1 = StatementHolding(node);
   QmkExpr* s2 = s1 ? NextStatement(s1) : nullptr;
   QmkExpr* s3 = IsDeleteFile(s2) ? NextStatement(s2) : nullptr;
-  QmkExpr* s4 = s3 && IsNxXdLiteral(FindDescendant(s3, QmkFnPred(IsLiteral))) ? NextStatement(s3) : nullptr;
-  if (!IsDeleteFile(s4)) {
+  QmkExpr* second = s3 ? FindDescendant(s3, QmkFnPred(IsLiteral)) : nullptr;
+  QmkExpr* s4 = IsNxXdLiteral(second) ? NextStatement(s3) : nullptr;
+  // The first statement moves the literal to the suffix field alone.
+  QmkExpr* dests = s1 && s1->Oper() == STMT_MOVE && QmkFilledSlot(s1, MOVE_SOURCE) == node
+                       ? QmkFilledSlot(s1, MOVE_DESTS)
+                       : nullptr;
+  if (!IsDeleteFile(s4) || !dests || dests->ArgCount() != 1) {
     NxXdWarning(node);
     return QMK_TRANS_NOT_APPLICABLE;
   }
-  QmkExpr* suffixUse = FindDescendant(QmkSlot(s1, 1), QmkOperPred(NAMED_OBJ_USE));
+  QmkExpr* suffixUse = FindDescendant(dests, QmkOperPred(NAMED_OBJ_USE));
   QmkExpr* fileUse = FindDescendant(QmkSlot(s2, STMT_DELETE_FILE__DEL_FILE_NAME), QmkOperPred(NAMED_OBJ_USE));
   QmkExpr* file = fileUse ? GetDefForUse(fileUse) : nullptr;
   QmkExpr* nameRef = file ? NameReferenceOfFile(file, 0) : nullptr;
   QmkExpr* suffixItem = suffixUse ? GetDefForUse(suffixUse) : nullptr;
   QmkExpr* nameItem = nameRef ? GetDefForUse(nameRef) : nullptr;
   if (!suffixItem || !nameItem) return QMK_TRANS_NOT_APPLICABLE;
-  // The suffix field's place in the name: ".DAT" and the terminating X"00"
-  // must lie inside FSC-FILE-TO-DELETE (positions p to p + 4).
+  // The suffix field lies in the file's name item.
   const int p = GetDataItemGlobalOffset(suffixItem) - GetDataItemGlobalOffset(nameItem) + 1;
-  if (p < 1 || p + 4 > kFileToDeleteLength) {
+  if (p < 1 || p + GetDataItemLength(suffixItem) - 1 > GetDataItemLength(nameItem)) {
     NxXdWarning(node);
     return QMK_TRANS_NOT_APPLICABLE;
   }
   WillTransform(0);
+  kept.Set(program, second, 1);
   if (!apply) return 0;
-  QmkExpr* toDelete = GetFscFileToDelete();
-  QmkExpr* stmts = CreateStmtList(MoveName(nameRef, toDelete),
-                                  CreateMoveStmt(Text(".DAT"), CreateRefModInts(toDelete, p, 4)),
-                                  CreateMoveStmt(new QmkStrConst(HexLiteralString("00")),
-                                                 CreateRefModInts(toDelete, p + 4, 1)));
-  stmts->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
-  AppendDeleteCall(stmts, toDelete, GetFileStatusDefForFile(file));
-  InsertListBefore(s1, stmts);
-  DelAndDestroy(s1);
-  DelAndDestroy(s2);
-  DelAndDestroy(s3);
-  DelAndDestroy(s4);
+  // The two parts are one file in the converted program, opened under the
+  // name that the name item gives with its suffix field blank, as at OPEN:
+  // the field is blanked for one DELETE FILE, which the file-name mapping
+  // and DeleteFileToCall convert as any other, and the second MOVE leaves
+  // the field as the program left it.
+  ReplaceAndDestroyForever(node, new QmkExprOper(FIG_SPACE));
+  KelvoDeleteStatement(s4);
   return 0;
 }

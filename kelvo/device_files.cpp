@@ -304,6 +304,10 @@ private:
       QmkExpr* target = perRecord ? records_[i] : FileAt(i);
       QmkExpr* use = perRecord ? QmkSlot(copy, WRITE_RECORD_NAME) : FindDescendant(copy, QmkUseOfDefPred(def));
       ReplaceAndDestroyForever(use, ShortestNameExpr(target));
+      // Under the WHEN of a longer record the WRITE writes the record the
+      // program wrote, padded with blanks (the longer record shares its
+      // storage and holds an earlier record's bytes past it).
+      if (perRecord && GetDataItemLength(records_[i]) > GetDataItemLength(def)) written_.Set(copy, def);
       whens->AddArg(CreateEvaluateWhenInt(perRecord ? GetDataItemLength(records_[i]) : LengthAt(i),
                                           CreateStmtList(copy)));
     }
@@ -399,7 +403,8 @@ private:
     ConvertWriteForDisplayOrPrinterFiles convert(records_[0], oneLength_ != 0);
     for (int i = 0; i < count_; i++) {
       KelvoUseWalk walk(records_[i]);
-      while (QmkExpr* use = walk.Next()) convert.ApplyTo(use);
+      while (QmkExpr* use = walk.Next())
+        convert.Convert(use, written_.Has(use->Parent()) ? written_.Get(use->Parent()) : nullptr);
     }
   }
 
@@ -418,6 +423,9 @@ private:
   QmkExpr* records_[kMaxRecords] = {};
   int count_ = 0;
   BagMap<int, QmkExpr*, kBagProgramSized> lengths_;
+  // The WRITEs that write a longer record in the place of the one the
+  // program wrote, with that record.
+  BagMap<QmkExpr*, QmkExpr*, kBagProgramSized> written_;
 };
 
 // Moves the copybook markers that end the FD's text out of it, so that they

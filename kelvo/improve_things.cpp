@@ -367,11 +367,16 @@ private:
     return 0;
   }
 
-  // 17. STOP after EXIT PROGRAM goes.
+  // 17. A STOP after EXIT PROGRAM stays: in a program that was not called
+  // EXIT PROGRAM does nothing, and the STOP ends the run. Where the two stand
+  // in one statement list, EXIT PROGRAM is not the last statement of its
+  // sequence, as ANSI COBOL asks: that is only reported.
   int StopAfterExit() {
-    if (!Is(node_, STMT_STOP) || !Is(PrevStatement(node_), STMT_EXIT_PROGRAM)) return kNoMatch;
-    if (Apply()) KelvoDeleteStatement(node_);
-    return 0;
+    QmkExpr* exit = Is(node_, STMT_STOP) ? PrevStatement(node_) : nullptr;
+    if (!Is(exit, STMT_EXIT_PROGRAM)) return kNoMatch;
+    if (exit->Parent() == node_->Parent())
+      KelvoWarning(exit, "EXIT PROGRAM is not the last statement of its sequence: the STOP after it is left as written");
+    return QMK_TRANS_NOT_APPLICABLE;
   }
 
   // 18. A MOVE of an item to its only destination, a redefinition partner,

@@ -1,7 +1,8 @@
 // INITIAL programs: every program is made INITIAL unless "NotInitial.txt"
-// lists the base name of its input file; the WORKING-STORAGE items of INITIAL
-// programs that have no VALUE get one that fills them with X"00" bytes (or
-// zero), and CANCEL statements are deleted unless marked or listed.
+// lists the base name of its input file or its PROGRAM-ID; the
+// WORKING-STORAGE items of INITIAL programs that have no VALUE get one that
+// fills them with X"00" bytes (or zero), and CANCEL statements are deleted
+// unless marked, or one of the names they cancel is a data item or listed.
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -51,7 +52,6 @@ bool ReadEntry(std::ifstream& in, std::string& entry) {
 QmkExpr* ValueAllLowBytes() { return new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst("X\"00\""))); }
 QmkExpr* ValueZero() { return new QmkExprOper(DX_VALUE, new QmkIntNumConst(0)); }
 
-bool IsBinaryUsage(int usage) { return usage == DU_COMP || usage == DU_COMP_5 || usage == DU_BINARY; }
 bool IsPackedUsage(int usage) { return usage == DU_COMP_3 || usage == DU_PACKED_DECIMAL; }
 
 // The operation of the entry's own USAGE clause; 0 without one.
@@ -174,18 +174,25 @@ private:
 
 int IsProgramListedInNotInitialFile(const VString& name) {
   static ListedNames file(KelvoNotInitialFile);
+  // The programs told that the file is missing: each is told once, by the
+  // first question about it (its own judgement, or a CANCEL in it).
+  static KelvoProgramRecord<int, int> warned;
   const std::vector<VString>* entries = nullptr;
   if (!file.Get(&entries)) {
-    KelvoWarning(QmkCurrentExpr, "File 'NotInitial.txt' not found. Cobol program is assumed to be initial.");
+    QmkExpr* program = QmkFindAncestorWithOper(QmkCurrentExpr, COBOL_PROGRAM);
+    if (!warned.Has(program)) {
+      KelvoWarning(QmkCurrentExpr, "File 'NotInitial.txt' not found. Cobol program is assumed to be initial.");
+      warned.Set(program, 1);
+    }
     return 0;
   }
   return ListedNames::Holds(*entries, name);
 }
 
-int IsProgramListedInMainProgramsFile(const VString& name) {
+int IsProgramListedInMainProgramsFile(const VString& name, int* found) {
   static ListedNames file(KelvoMainProgramsFile);
   const std::vector<VString>* entries = nullptr;
-  file.Get(&entries);
+  *found = file.Get(&entries);
   return ListedNames::Holds(*entries, name);
 }
 
@@ -295,7 +302,21 @@ private:
 int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != COBOL_PROGRAM) return QMK_TRANS_NOT_APPLICABLE;
   const VString baseName = GetFileBaseName(KelvoInputFileName);
-  if (IsProgramListedInNotInitialFile(baseName)) return QMK_TRANS_NOT_APPLICABLE;
+  // An entry names the input file (every program of it) or the program's
+  // own PROGRAM-ID (a contained program by its own name).
+  QmkExpr* paragraph = ProgramIdParagraph(node);
+  QmkExpr* name = paragraph ? QmkFilledSlot(paragraph, PPID_NAME) : nullptr;
+  const VString programId = name && name->HasImage() ? name->Image() : VString();
+  const bool fileListed = IsProgramListedInNotInitialFile(baseName);
+  const bool idListed = !programId.IsEmpty() && IsProgramListedInNotInitialFile(programId);
+  // A CANCEL names a program by its PROGRAM-ID, and is judged by that name
+  // alone (the file that holds the program is not known where the CANCEL
+  // stands): CANCELs of a program kept by its file's name alone go.
+  if (fileListed && !idListed && !programId.IsEmpty() && VToUpper(programId) != VToUpper(baseName))
+    KelvoWarning(paragraph, VFormat("Program '%s' stays non-INITIAL by its file name '%s': CANCEL statements "
+                                    "naming it in other programs are deleted unless %s lists '%s'",
+                                    programId.c_str(), baseName.c_str(), KelvoNotInitialFile, programId.c_str()));
+  if (fileListed || idListed) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (apply) MakeProgramInitial(baseName);
   return 0;
@@ -326,7 +347,7 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   QmkExpr* name = QmkSlotFilled(entry, DD_DATA_NAME) ? entry->Args(DD_DATA_NAME) : nullptr;
   const bool named = name && name->Oper() == NAMED_OBJ_DEF;
   const bool ownValue = group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM);
-  const bool zero = !ownValue && (IsBinaryUsage(usage) || (named && IsPackedUsage(usage)));
+  const bool zero = !ownValue && (QmkIsBinaryCompOrComp5Usage(usage) || (named && IsPackedUsage(usage)));
   // The redefinition of an item whose length is not known would have none.
   if (!ownValue && !zero && named && GetDataItemLength(name) <= 0) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
@@ -367,8 +388,17 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
 int DeleteCancelStatementsForInitialPrograms::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != STMT_CANCEL) return QMK_TRANS_NOT_APPLICABLE;
   if (HasCommentMatching(node->HeadTokens(), kDoNotRemove)) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* literal = FindDescendant(node, QmkOperPred(STR_CONST));
-  if (literal && IsProgramListedInNotInitialFile(StripQuotes(literal->Image()))) return QMK_TRANS_NOT_APPLICABLE;
+  // A CANCEL goes only when every name it cancels is a literal that no entry
+  // names: the program that a data item names is not known here, and a
+  // listed one keeps its state between calls, which the CANCEL resets.
+  QmkExpr* names = QmkFilledSlot(node, CANCEL_PGMS);
+  const int count = names ? names->ArgCount() : 0;
+  for (int i = 0; i < count; i++) {
+    QmkExpr* name = names->Args(i);
+    if (!name || name->Oper() != STR_CONST) return QMK_TRANS_NOT_APPLICABLE;
+  }
+  for (int i = 0; i < count; i++)
+    if (IsProgramListedInNotInitialFile(StripQuotes(names->Args(i)->Image()))) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (apply) KelvoDeleteStatement(node);
   return 0;

@@ -6,6 +6,7 @@
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/posn.h"
@@ -35,18 +36,53 @@ bool IsMovedStatement(int op) {
   }
 }
 
-// Whether the node lies in the DECLARATIVES of its program.
-bool InDeclaratives(QmkExpr* node) {
-  QmkExpr* division = QmkFindAncestorWithOper(node, DIVISION_PROCEDURE);
-  QmkExpr* declaratives = division && QmkSlotFilled(division, PD_DECLARATIVES) ? division->Args(PD_DECLARATIVES) : nullptr;
-  for (QmkExpr* n = node; declaratives && n; n = n->Parent())
-    if (n == declaratives) return true;
-  return false;
+const char* StatementWord(int op) {
+  switch (op) {
+    case STMT_OPEN: return "OPEN";
+    case STMT_READ: return "READ";
+    case STMT_WRITE: return "WRITE";
+    case STMT_CLOSE: return "CLOSE";
+    case STMT_START: return "START";
+    case STMT_DELETE: return "DELETE";
+    default: return "REWRITE";
+  }
 }
 
-// The section that receives the paragraphs of the program: a section of its
-// own after the last one, so that a PERFORM of the program's last section
-// does not run the moved statements again.
+// The first statement in the node, in any phrase at any depth, that acts on
+// the place where the node is written, so that it would do something else
+// from a performed paragraph: NEXT SENTENCE would end the paragraph's
+// sentence, EXIT PERFORM, PARAGRAPH or SECTION would leave another
+// procedure (or none), and GO TO would leave the paragraph with its PERFORM
+// still active. Its words; none when there is no such statement.
+const char* PlaceBoundStatement(QmkExpr* node) {
+  static constexpr int kOps[] = {STMT_NEXT_SENTENCE, STMT_EXIT_PERFORM, STMT_EXIT_PARAGRAPH,
+                                 STMT_EXIT_SECTION,  STMT_GOTO,         STMT_GOTO_DEPENDING};
+  struct Pred : QmkExprPred {
+    int operator()(QmkExpr* n) const override {
+      for (const int op : kOps)
+        if (n && n->Oper() == op) return 1;
+      return 0;
+    }
+    uint64_t OperBits() const override {
+      uint64_t bits = 0;
+      for (const int op : kOps) bits |= QmkOperBit(op);
+      return bits;
+    }
+  };
+  QmkExpr* found = FindDescendant(node, Pred());
+  switch (found ? found->Oper() : -1) {
+    case -1: return nullptr;
+    case STMT_NEXT_SENTENCE: return "NEXT SENTENCE";
+    case STMT_EXIT_PERFORM: return "EXIT PERFORM";
+    case STMT_EXIT_PARAGRAPH: return "EXIT PARAGRAPH";
+    case STMT_EXIT_SECTION: return "EXIT SECTION";
+    default: return "GO TO";
+  }
+}
+
+// The section that receives the paragraphs of the program: a generated
+// section of its own, so that a PERFORM of the program's last section does
+// not run the moved statements again.
 QmkExpr* IoSection() {
   static KelvoProgramRecord<> record;
   QmkExpr* program = KelvoCurrentProgram("ZrpMoveIOStatementsToCopybooks");
@@ -54,7 +90,7 @@ QmkExpr* IoSection() {
     QmkExpr* section = new QmkExprOper(SECTION_PROC);
     section->SetArg(SECTION_NAME, QmkNewNamedObjDef(kSectionName, QMK_CAT_SECTION_NAME, 1, program));
     section->SetArg(SECTION_PARAS, new QmkExprOper(PARA_PROC_LIST));
-    KelvoProcedureSections()->AddArg(section);
+    KelvoAppendGeneratedSection(section);
     record.Set(program, section);
   }
   return record.Get(program);
@@ -122,7 +158,13 @@ int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkToken
   if (name && name->HasImage() && name->Image().SubStr(0, 6) == kParagraphName) return QMK_TRANS_NOT_APPLICABLE;
   // A declarative procedure may not perform the other procedures.
   QmkExpr* parent = node->Parent();
-  if (!parent || !QmkOperIsList(parent->Oper()) || InDeclaratives(node)) return QMK_TRANS_NOT_APPLICABLE;
+  if (!parent || !QmkOperIsList(parent->Oper()) || KelvoDeclarativeSectionOf(node)) return QMK_TRANS_NOT_APPLICABLE;
+  if (const char* bound = PlaceBoundStatement(node)) {
+    KelvoWarning(node, VFormat("%s is not moved to a copybook: the %s it holds works only where it is written, "
+                               "not in a performed paragraph",
+                               StatementWord(node->Oper()), bound));
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
   WillTransform(0);
   if (!apply) return 0;
   const int index = node->FindMe();

@@ -159,7 +159,8 @@ void QmkvKelvo::DefineOptions() {
         "Call Zrp name mapping routine before every OPEN statement", 7),
       F('z', "print-file-lengths", nullptr, nullptr, KelvoPrintFileLengths.items, &KelvoPrintFileLengths.count,
         KelvoPrintFileLengths.capacity,
-        "List of record-length variables to be used in connection with DISPLAY and PRINTER files", 7));
+        "List of record-length variables to be used in connection with DISPLAY and PRINTER files", 7)
+          .Elements("variables"));
   VString error;
   QmkAddCommandLineFlags(table, F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Per-conversion options", 7), error);
   AddPerConversionOptions(this, table);
@@ -176,7 +177,8 @@ void AddPerConversionOptions(QmkTransform* block, QmkCommandLineFlags& table) {
       name = VString("cvt") + target->instName;
       help = VString("Enable ") + target->instName + " conversion";
       VString error;
-      // A full table refuses the record (23); the block's table holds 74.
+      // A full table refuses the record (23); the block's table has room for
+      // one per instance.
       QmkAddCommandLineFlags(
           table, QmkCommandLineFlag('b', name.c_str(), &ref.active, nullptr, nullptr, nullptr, 0, help.c_str(), 7),
           error);
@@ -203,7 +205,7 @@ int QmkvKelvo::SetConfig(const VString& fileName, QmkParser* parser, QmkPrinter*
     refs[addEndStatementBracketsPos].active = addEndStmts;
   }
   KelvoNoteSourceFiles();
-  KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues);
+  KelvoSetPerFileValues(fileName, parser->copyDirs, ebcdicSignValues, parser->numSignTrailSep);
   KelvoSetFujitsuCodeMarked(!(parser->watchText == KelvoFujitsuCodeStart) || parser->watchTextFound);
   return 0;
 }

@@ -10,12 +10,12 @@
 // those of kelvo/conversion_classes.def and the generic classes. The block's
 // children, in the order of application (each walks the whole tree):
 //   ZrpMoveIOStatementsToCopybooks     inactive unless its switch is set
-//   KelvoGeneral                       a block of 52 conversions
+//   KelvoGeneral                       a block of most conversions
 //   UsageBinaryToDisplayXs             only under "pic9toX-only"
 //   AddStubsToUndefinedNamedObjects    never (no option switches it on)
 //   InitializeTallyItem                as "initialize-tally-item"
 //   AddEndStatementBrackets            as "add-end-stmts"
-//   KelvoPerformanceOptimizations      a block of 3 (INITIAL programs)
+//   KelvoPerformanceOptimizations      a block for INITIAL programs
 //   ShortenLongNames
 // Under "pic9toX-only" KelvoGeneral, InitializeTallyItem and
 // AddEndStatementBrackets do not run.

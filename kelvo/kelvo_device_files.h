@@ -62,7 +62,12 @@ class ConvertWriteForDisplayOrPrinterFiles : public QmkExprUpdater {
 public:
   explicit ConvertWriteForDisplayOrPrinterFiles(QmkExpr* longestRecord, bool oneArea = false)
       : longest_(longestRecord), oneArea_(oneArea) {}
-  int ApplyTo(QmkExpr* use) override;
+  int ApplyTo(QmkExpr* use) override { return Convert(use, nullptr); }
+  // The same where the WRITE writes this record in the place of a shorter
+  // one that the program wrote (its copy under the WHEN of a longer record
+  // length): the shorter record is written, padded with blanks. None: the
+  // record named.
+  int Convert(QmkExpr* use, QmkExpr* written);
 
 private:
   QmkExpr* longest_;

@@ -23,15 +23,16 @@ int QmkOpenInFileInDirs(std::ifstream& in, const VString& name, const VStringArr
 // "NotInitial.txt": looked up by its plain name, then in each copylib directory.
 extern const char* const KelvoNotInitialFile;
 // 1 when a line of "NotInitial.txt" (upper-cased and trimmed) equals the name
-// upper-cased; 0 when not, or when the file is found nowhere (with the
-// warning "File 'NotInitial.txt' not found. ..." while conv-warn is on). The
-// file is looked up and read again at every call.
+// upper-cased; 0 when not, or when the file is found nowhere (then the
+// program being converted gets the warning "File 'NotInitial.txt' not found.
+// ..." at its first question, while conv-warn is on). The file is read at
+// the first question of an input file.
 int IsProgramListedInNotInitialFile(const VString& name);
 // "MainPrograms.txt": the base names of the input files whose programs start
-// runs, read as "NotInitial.txt" is; 1 when it lists the name (no message
-// when the file is found nowhere: then it lists no name).
+// runs, read as "NotInitial.txt" is; 1 when it lists the name; *found tells
+// whether the file was found (when not, it lists no name).
 extern const char* const KelvoMainProgramsFile;
-int IsProgramListedInMainProgramsFile(const VString& name);
+int IsProgramListedInMainProgramsFile(const VString& name, int* found);
 // Whether the program being converted is declared IS INITIAL PROGRAM (COMMON
 // INITIAL does not count).
 int IsProgramInitial();

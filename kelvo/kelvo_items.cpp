@@ -47,11 +47,15 @@ QmkExpr* KelvoSpecialNames(QmkExpr* program) {
   return GetOrCreateArg(configuration, CS_SPEC_NAMES, PARA_SPECIAL_NAMES);
 }
 
-QmkExpr* KelvoRefusedSpecialNames(QmkExpr* program) {
+QmkExpr* KelvoFoundSpecialNames(QmkExpr* program) {
   program = KelvoOutermostProgram(program);
   QmkExpr* division = QmkFilledSlot(program, PROG_ENVIR_DIV);
   QmkExpr* configuration = division ? QmkFilledSlot(division, DE_SEC_CONFIG) : nullptr;
-  QmkExpr* specialNames = configuration ? QmkFilledSlot(configuration, CS_SPEC_NAMES) : nullptr;
+  return configuration ? QmkFilledSlot(configuration, CS_SPEC_NAMES) : nullptr;
+}
+
+QmkExpr* KelvoRefusedSpecialNames(QmkExpr* program) {
+  QmkExpr* specialNames = KelvoFoundSpecialNames(program);
   return specialNames && specialNames->HoldsRefusedText() ? specialNames : nullptr;
 }
 

@@ -36,6 +36,9 @@ QmkExpr* KelvoWorkingStorageEntries(QmkExpr* program);
 // outermost program containing it, made when missing with the CONFIGURATION
 // SECTION (and its header) and the ENVIRONMENT DIVISION (with its header).
 QmkExpr* KelvoSpecialNames(QmkExpr* program);
+// The SPECIAL-NAMES paragraph that applies to the program, or null when it
+// has none (nothing is made).
+QmkExpr* KelvoFoundSpecialNames(QmkExpr* program);
 // The SPECIAL-NAMES paragraph that applies to the program when it holds
 // text the parse refused (no clause may be added to it), else null.
 QmkExpr* KelvoRefusedSpecialNames(QmkExpr* program);

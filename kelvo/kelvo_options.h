@@ -29,12 +29,18 @@ extern VStringArray KelvoPrintFileLengths;
 extern VStringArray KelvoCopybookDirs;
 // the input file's name; starts empty;
 extern VString KelvoInputFileName;
-// the conversion block's "ebcdic-sign-values" switch; starts 0.
+// the conversion block's "ebcdic-sign-values" switch; starts 0;
 extern int KelvoEbcdicSignValues;
+// the parser's "num-sign-trail-sep" as the run's options set it (1: every
+// signed DISPLAY item without a SIGN clause has a separate trailing sign, as
+// NUMERIC SIGN IS TRAILING SEPARATE gives a program's); starts 0.
+extern int KelvoNumSignTrailSep;
 
 // The per-file update of the conversion block's SetConfig, before any
 // transformation runs on the file: KelvoCopybookDirs becomes a copy of the
 // parser's copybook directories (its count and capacity), KelvoInputFileName
-// the file name and KelvoEbcdicSignValues the block's switch. Nothing of the
-// previous file's values remains.
-void KelvoSetPerFileValues(const VString& inputFileName, const VStringArray& copybookDirs, int ebcdicSignValues);
+// the file name, KelvoEbcdicSignValues the block's switch and
+// KelvoNumSignTrailSep the parser's option. Nothing of the previous file's
+// values remains.
+void KelvoSetPerFileValues(const VString& inputFileName, const VStringArray& copybookDirs, int ebcdicSignValues,
+                           int numSignTrailSep);

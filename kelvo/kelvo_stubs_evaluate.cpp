@@ -1,23 +1,23 @@
 // The stub paragraph for undefined procedure names, and EVALUATE TRUE
 // statements whose WHEN phrases test one operand against a few values.
 #include "kelvo/kelvo_builders.h"
-#include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
+#include "qmk/transform/transform.h"
 
 QmkNamedObjDef* GetFscUndefinedParaStub() {
-  static KelvoProgramRecord<> record;
+  // One stub for the program's procedure, one for each declarative section
+  // that refers to an undefined procedure (it may perform no other).
+  static KelvoProgramRecord<QmkExpr*> record;
   KelvoTrace("GetFscUndefinedParaStub \n");
   QmkExpr* program = KelvoCurrentProgram("GetFscUndefinedParaStub");
-  if (!record.Has(program)) {
-    // A division of DECLARATIVES only gets its section list here.
-    QmkExpr* sections = KelvoProcedureSections();
-    QmkExpr* section = CreateSection(nullptr, "FSC-STUB-SECTION", "FSC-UNDEFINED-PARA-STUB");
-    sections->AddArg(section);
-    record.Set(program, FindDescendant(section, QmkOperPred(PARA_PROC))->Args(PARA_NAME));
-  }
-  return static_cast<QmkNamedObjDef*>(record.Get(program));
+  QmkExpr* declarative = KelvoDeclarativeSectionOf(QmkCurrentExpr);
+  if (!record.Has(program, declarative))
+    record.Set(program, declarative,
+               KelvoAddPerformedProcedure(QmkCurrentExpr, nullptr, "FSC-STUB-SECTION", "FSC-UNDEFINED-PARA-STUB"));
+  return static_cast<QmkNamedObjDef*>(record.Get(program, declarative));
 }
 
 namespace {

@@ -456,6 +456,17 @@ int AcceptWSItemToAcceptSSItem::Transform(QmkExpr* node, int apply, QmkTokenList
   if (!def || def->Oper() != NAMED_OBJ_DEF || !def->Parent() || def->Parent()->Oper() != DECL_DD_ENTRY ||
       !FindAncestor(def, QmkOperPred(SECTION_WORKING_STORAGE)))
     return QMK_TRANS_NOT_APPLICABLE;
+  // The screen item takes the item's PICTURE, else its length: an item whose
+  // description holds text that was not read has neither that is known, and
+  // an item of length 0 has no field to accept into.
+  const char* reason = QmkRefusedConstructIn(def->Parent()->Parent()) ? "its description holds text that was not read"
+                       : !QmkFilledSlot(def->Parent(), DD_PICTURE) && GetDataItemLength(def) <= 0
+                           ? "its length is not known"
+                           : nullptr;
+  if (reason) {
+    KelvoWarning(node, VFormat("ACCEPT of %s is left as written: %s", def->Image().c_str(), reason));
+    return QMK_TRANS_NOT_APPLICABLE;
+  }
   WillTransform(0);
   if (!apply) return 0;
   QmkExpr* stmt = HoldingStatement(node);
@@ -500,19 +511,29 @@ public:
     const KelvoPair<QmkExpr*, QmkExpr*> pair(stmt_, subscript);
     if (ResetSubscriptPairs().Has(program, pair)) return 0;
     ResetSubscriptPairs().Set(program, pair, 1);
+    // An index name has no description to copy and takes no MOVE: it is
+    // saved in an index data item and set with SET.
+    const bool index = IsUseOfTableIndexItem(node);
     if (!SubscriptSaveItems().Has(program, subscript)) {
       QmkExpr* entry = subscript->Parent();
       QmkExpr* picture = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_PICTURE) : nullptr;
       QmkExpr* usage = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_USAGE) : nullptr;
       QmkExpr* save = CreateDataItemDecl(1, VFormat("FSC-%s", subscript->Image().c_str()),
                                          picture ? ResetFromSrcWalker(picture->Clone()) : nullptr,
-                                         usage ? ResetFromSrcWalker(usage->Clone()) : nullptr, nullptr);
+                                         index ? CreateUsageIndex()
+                                         : usage ? ResetFromSrcWalker(usage->Clone())
+                                                 : nullptr,
+                                         nullptr);
       SubscriptSaveItems().Set(program, subscript, KelvoAppendToWorkingStorage(program, save));
     }
     QmkExpr* save = SubscriptSaveItems().Get(program, subscript);
-    InsertBefore(stmt_, CreateMoveStmt(ShortestNameExpr(subscript), ShortestNameExpr(save)));
-    InsertBefore(stmt_, CreateMoveIntStmt(1, subscript));
-    InsertAfter(stmt_, CreateMoveStmt(ShortestNameExpr(save), ShortestNameExpr(subscript)));
+    // target = source, by SET or MOVE.
+    auto assign = [index](QmkExpr* target, QmkExpr* source) {
+      return index ? CreateSetToStmt(target, source) : CreateMoveStmt(source, target);
+    };
+    InsertBefore(stmt_, assign(ShortestNameExpr(save), ShortestNameExpr(subscript)));
+    InsertBefore(stmt_, assign(ShortestNameExpr(subscript), new QmkIntNumConst(1)));
+    InsertAfter(stmt_, assign(ShortestNameExpr(subscript), ShortestNameExpr(save)));
     return 0;
   }
 

@@ -1,12 +1,13 @@
 #include "qmk/cmdline.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "qmk/message.h"
+#include "qmk/vstring.h"
 
 QmkCommandLineFlags QmkFlagRegistry;
 
@@ -190,30 +191,54 @@ int QmkCommandLineFlags::SetCLFlags(int first, int end, const char* const* words
   return rc;
 }
 
+const QmkCommandLineFlag* QmkCommandLineFlags::Find(const char* word) const {
+  const char* name = word + 1;
+  size_t nameLen = std::strcspn(name, "=");
+  if (nameLen >= 3 && std::strncmp(name, "no-", 3) == 0) {
+    name += 3;
+    nameLen -= 3;
+  }
+  for (int i = 0; i < count; i++) {
+    const QmkCommandLineFlag& r = flags[i];
+    if (r.kind != '-' && std::strlen(r.name) == nameLen && std::strncmp(r.name, name, nameLen) == 0) return &r;
+  }
+  return nullptr;
+}
+
+void QmkCommandLineFlags::ListOptionsGivenTwice(int first, int end, const char* const* words,
+                                                VStringList& warnings) const {
+  std::vector<const QmkCommandLineFlag*> seen, warned;
+  for (int i = first; i < end; i++) {
+    if (!words[i] || words[i][0] != '-') continue;
+    const QmkCommandLineFlag* f = Find(words[i]);
+    if (!f || (f->kind != 'z' && f->kind != 'a')) continue;
+    if (std::find(seen.begin(), seen.end(), f) == seen.end()) {
+      seen.push_back(f);
+    } else if (std::find(warned.begin(), warned.end(), f) == warned.end()) {
+      warned.push_back(f);
+      warnings.Append(VFormat("Option -%s is given more than once: only its last value is used; its values are one "
+                              "comma-separated list (-%s=A,B,...)",
+                              f->name, f->name));
+    }
+  }
+}
+
+// The line after a "Too many elements" text: the option and its limit, so
+// that the user need not count ("-copylib-dir takes at most 11 directories").
+static VString ElementLimit(const QmkCommandLineFlag& f, int limit) {
+  return VFormat("-%s takes at most %d %s", f.name, limit, f.elements);
+}
+
 int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
   auto fail = [&](const char* format) {
     errors.Append(VFormat(format, word));
     return 1;
   };
-  const char* name = word + 1;
-  const char* eq = std::strchr(name, '=');
-  size_t nameLen = eq ? size_t(eq - name) : std::strlen(name);
+  const char* eq = std::strchr(word + 1, '=');
   const char* val = eq ? eq + 1 : nullptr;
-  bool off = false;
-  if (nameLen >= 3 && std::strncmp(name, "no-", 3) == 0) {
-    off = true;
-    name += 3;
-    nameLen -= 3;
-  }
-  const QmkCommandLineFlag* f = nullptr;
-  for (int i = 0; i < count; i++) {
-    const QmkCommandLineFlag& r = flags[i];
-    if (r.kind != '-' && std::strlen(r.name) == nameLen && std::strncmp(r.name, name, nameLen) == 0) {
-      f = &r;
-      break;
-    }
-  }
+  const QmkCommandLineFlag* f = Find(word);
   if (!f) return fail("Unknown option: %s");
+  const bool off = std::strncmp(word + 1, "no-", 3) == 0;
   if (off && f->kind != 'b') return fail("Non-boolean flag %s has no- prefix");
   switch (f->kind) {
     case 'b':
@@ -277,6 +302,7 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
           if (n >= f->max) {
             *f->count = n;
             errors.Append(VFormat("Too many elements in numeric array option: '%s'", p));
+            errors.Append(ElementLimit(*f, f->max));
             return 1;
           }
         }
@@ -299,6 +325,7 @@ int QmkCommandLineFlags::SetOneFlag(const char* word, VStringList& errors) {
           const char* rest = p[len] ? p + len + 1 : p + len;
           if (n >= f->max - 1) {
             errors.Append(VFormat("Too many elements in string array option: '%s'", rest));
+            errors.Append(ElementLimit(*f, f->max - 1));
             rc = 1;
             break;
           }

@@ -20,12 +20,21 @@ struct QmkCommandLineFlag {
   int max = 0;                 // 'a': capacity; 'z': capacity including the end entry
   const char* help = QmkEmptyString;
   uint32_t toolMask = 0;
+  // 'a', 'z': what the elements are, for the message that gives the limit
+  // ("directories" in "-copylib-dir takes at most 11 directories").
+  const char* elements = "elements";
 
   QmkCommandLineFlag() = default;
   QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
                      const char* help);
   QmkCommandLineFlag(char kind, const char* name, int* value, VString* choices, VString* target, int* count, int max,
                      const char* help, uint32_t toolMask);
+
+  // The record with the name of its elements, for a table of records.
+  QmkCommandLineFlag& Elements(const char* noun) {
+    elements = noun;
+    return *this;
+  }
 
   // The record in the form in which it is typed ("-warnings", "-lang=mf").
   void PrintCLFlagShort(std::ostream& os) const;
@@ -51,6 +60,10 @@ public:
   int QmkSetEnvFlags(const char* text, VStringList& errors);
   // Applies words[first..end-1]; words without a dash go to files. 0 or 21.
   int SetCLFlags(int first, int end, const char* const* words, VStringList& files, VStringList& errors);
+  // A warning for each list option (a comma list, kind 'z' or 'a') that
+  // words[first..end-1] set more than once: a setting replaces the whole
+  // list, so only the last one counts.
+  void ListOptionsGivenTwice(int first, int end, const char* const* words, VStringList& warnings) const;
   int PrintCLFlagsHelp(std::ostream& os, int first, int end, const char* const* words) const;
   void PrintCLFlagsShort(std::ostream& os, uint32_t mask) const;
 
@@ -59,6 +72,8 @@ public:
 
 private:
   int SetOneFlag(const char* word, VStringList& errors);
+  // The record of the option the word names (after "-" and "no-"), or null.
+  const QmkCommandLineFlag* Find(const char* word) const;
 };
 
 extern QmkCommandLineFlags QmkFlagRegistry;

@@ -86,9 +86,13 @@ extern std::size_t QmkGenPosnEntries;
 
 // The highest tree the parser builds: a construct nested deeper is refused
 // where it is read. Every walk of a tree may recurse once per level; at this
-// height the deepest of them, the printer, takes under half of an 8 MB stack
-// in the release build (about 3.6 MB, from the templates or the source).
+// height a whole run (the deepest walk is the printer's) takes about 6.4 MB
+// of stack in the release builds, 9 MB in the debug build and 17 MB in the
+// sanitizer build.
 constexpr uint32_t kQmkMaxTreeHeight = 10000;
+// The stack of the thread that converts the files (QmkTool::Run): 8 KB a
+// level, over four times what the sanitizer build takes at the limit.
+constexpr size_t kQmkWalkStackBytes = size_t{kQmkMaxTreeHeight} * 8192;
 
 // The bit of an operation in a node's summary of the operations below it
 // (QmkExpr::OpsBelow). The operations that the conversions look for and

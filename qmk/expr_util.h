@@ -641,6 +641,9 @@ QmkExpr* CreateAcceptStmt(QmkExpr* item, QmkExpr* source);
 QmkExpr* CreateWriteStmt(QmkExpr* recordDef);
 QmkExpr* CreateCloseStmt(QmkExpr* fileDef);
 QmkExpr* CreateStopRun();
+// SET destination TO source (an index name or an index data item set from
+// either, or from an integer).
+QmkExpr* CreateSetToStmt(QmkExpr* destination, QmkExpr* source);
 // SET ADDRESS OF destination TO source.
 QmkExpr* CreateSetAddress(QmkExpr* destination, QmkExpr* source);
 // FUNCTION LENGTH (argument) / FUNCTION LOWER-CASE (argument).
@@ -651,6 +654,9 @@ QmkExpr* CreateRefMod(QmkExpr* def, QmkExpr* start, QmkExpr* length);
 QmkExpr* CreateRefModIntLen(QmkExpr* def, QmkExpr* start, int length);
 QmkExpr* CreateRefModIntFrom(QmkExpr* def, int start, QmkExpr* length);
 QmkExpr* CreateRefModInts(QmkExpr* def, int start, int length);
+// A PARA_PROC with one sentence of the statements (an empty sentence for
+// none), named when the name is not empty.
+QmkExpr* CreateParagraph(QmkExpr* stmts, const VString& paraName);
 // A SECTION_PROC holding one paragraph with one sentence of the statements;
 // the section and the paragraph are named when their names are not empty.
 QmkExpr* CreateSection(QmkExpr* stmts, const VString& sectionName, const VString& paraName);
@@ -687,6 +693,7 @@ QmkExpr* CreatePictureClause(const VString& picture);
 QmkExpr* CreateUsageComp();
 QmkExpr* CreateUsageComp5();
 QmkExpr* CreateUsagePointer();
+QmkExpr* CreateUsageIndex();
 // VALUE literal, from the literal's image as written (with its quotes).
 QmkExpr* CreateValueClauseStr(const VString& image);
 

@@ -214,6 +214,10 @@ QmkExpr* CreateStopRun() {
   return stop;
 }
 
+QmkExpr* CreateSetToStmt(QmkExpr* destination, QmkExpr* source) {
+  return Op(STMT_SET_TO, Op(EX_LIST, Op(EX_SET_TO_CLAUSE, Op(IDENT_LIST, destination), source)));
+}
+
 QmkExpr* CreateSetAddress(QmkExpr* destination, QmkExpr* source) {
   QmkExpr* set = Op(STMT_SET_ADDRESS);
   Set(set, SETADDR_DEST, destination);
@@ -249,17 +253,21 @@ QmkExpr* CreateRefModInts(QmkExpr* def, int start, int length) { return CreateRe
 // ---------------------------------------------------------------------------
 // Sections
 
-QmkExpr* CreateSection(QmkExpr* stmts, const VString& sectionName, const VString& paraName) {
+QmkExpr* CreateParagraph(QmkExpr* stmts, const VString& paraName) {
   QmkExpr* sentence = Op(SENTENCE);
   Set(sentence, SENTENCE__STMTS, stmts);
   QmkExpr* para = Op(PARA_PROC);
   para->SetArg(PARA_SENTENCES, Op(SENTENCE_LIST, sentence));
+  if (!paraName.IsEmpty())
+    para->SetArg(PARA_NAME, QmkNewNamedObjDef(paraName, QMK_CAT_PARA_NAME, 1, CurrentProgram("CreateParagraph")));
+  return para;
+}
+
+QmkExpr* CreateSection(QmkExpr* stmts, const VString& sectionName, const VString& paraName) {
   QmkExpr* section = Op(SECTION_PROC);
-  section->SetArg(SECTION_PARAS, Op(PARA_PROC_LIST, para));
   if (!sectionName.IsEmpty())
     section->SetArg(SECTION_NAME, QmkNewNamedObjDef(sectionName, QMK_CAT_SECTION_NAME, 1,
                                                     CurrentProgram("CreateSection")));
-  if (!paraName.IsEmpty())
-    para->SetArg(PARA_NAME, QmkNewNamedObjDef(paraName, QMK_CAT_PARA_NAME, 1, CurrentProgram("CreateSection")));
+  section->SetArg(SECTION_PARAS, Op(PARA_PROC_LIST, CreateParagraph(stmts, paraName)));
   return section;
 }

@@ -34,6 +34,8 @@ QmkExpr* CreateUsageComp5() { return new QmkExprOper(DX_USAGE, new QmkExprOper(D
 
 QmkExpr* CreateUsagePointer() { return new QmkExprOper(DX_USAGE, new QmkExprOper(DU_POINTER)); }
 
+QmkExpr* CreateUsageIndex() { return new QmkExprOper(DX_USAGE, new QmkExprOper(DU_INDEX)); }
+
 QmkExpr* CreateValueClauseStr(const VString& image) { return new QmkExprOper(DX_VALUE, new QmkStrConst(image)); }
 
 // ---------------------------------------------------------------------------

@@ -86,7 +86,9 @@ int PictureCategory(QmkExpr* pictureClause, bool* warned, VString* reason) {
   int length = 0;
   int digits = 0;
   const int rc = QmkPicCategory(string->Image(), nullptr, &category, &length, &digits, pictureClause, reason);
-  *warned = rc != 0 && rc != 34;
+  // A string too long for a data item has its category (the layout reports
+  // the length).
+  *warned = rc != 0 && rc != 34 && rc != QMK_PIC_TOO_LONG;
   return category;
 }
 
@@ -117,8 +119,7 @@ int IsUseOfIndexDataItem(QmkExpr* use) {
 
 int IsUseOfBinaryDataItem(QmkExpr* use) {
   Trace("IsUseOfBinaryDataItem \n");
-  const int usage = UsageOfUse(use);
-  return usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5;
+  return QmkIsBinaryCompOrComp5Usage(UsageOfUse(use));
 }
 
 int IsUseOfDataItemWithPictureOfCategory(QmkExpr* use, int category) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qmk/process.h"
+#include "qmk/vstring.h"
 
 uint32_t QmkWarningCount = 0;
 uint32_t QmkErrorCount = 0;
@@ -13,22 +14,6 @@ QmkMessageHookFn QmkMessageHook = QmkDefaultMessageHook;
 void QmkAddMessage(QmkTokenList& list, int kind, const QmkTxtPosn& posn, const VString& text) {
   list.Append(new QmkToken(kind, text, QmkTxtPosnRange(posn, posn)));
 }
-
-void QmkWriteVisible(std::ostream& os, const char* text, size_t n) {
-  static const char kHex[] = "0123456789abcdef";
-  size_t run = 0;  // start of the bytes not yet written
-  for (size_t i = 0; i < n; i++) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c >= 0x20 && c != 0x7f) || c == '\t') continue;
-    os.write(text + run, static_cast<std::streamsize>(i - run));
-    const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-    os.write(escape, 4);
-    run = i + 1;
-  }
-  os.write(text + run, static_cast<std::streamsize>(n - run));
-}
-
-void QmkWriteVisible(std::ostream& os, const VString& text) { QmkWriteVisible(os, text.c_str(), text.length); }
 
 void QmkDefaultMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
   if (posn.line != 0 || posn.column != 0) {

@@ -2,9 +2,7 @@
 // process-wide message hook and the printing with its counters.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 
 #include "qmk/posn.h"
 #include "qmk/token.h"
@@ -25,11 +23,3 @@ void QmkDefaultMessageHook(int kind, const QmkTxtPosn& posn, const VString& text
 void QmkPrintMessage(int kind, const VString& text);
 // Hands every record of the list to QmkMessageHook, in order.
 void QmkPrintMessages(const QmkTokenList& list);
-
-// Writes the text with every control character but the tab (bytes below
-// 0x20, and 0x7f) as \xNN, as messages print their texts. Every line that
-// names a file or holds source text writes it so: names found by wildcard
-// expansion in a tree received from elsewhere may hold escape sequences and
-// line feeds, which would reach the terminal as commands or forge log lines.
-void QmkWriteVisible(std::ostream& os, const char* text, size_t length);
-void QmkWriteVisible(std::ostream& os, const VString& text);

@@ -11,9 +11,9 @@ QmkValueExprFn QmkPicValueExprHook = nullptr;
 
 namespace {
 
-// A repetition count larger than any storage length; keeps the arithmetic on
-// counts free of overflow.
-constexpr int64_t kCountLimit = INT32_MAX;
+// A repetition count that passes any storage length (one more than the
+// longest); keeps the arithmetic on counts free of overflow.
+constexpr int64_t kCountLimit = kQmkMaxDataLength + 1;
 
 // One character of the expanded string and how often it stands there.
 struct PicRun {
@@ -178,7 +178,7 @@ struct PicCounts {
   }
 };
 
-int ClampLength(int64_t n) { return n > kCountLimit ? static_cast<int>(kCountLimit) : static_cast<int>(n); }
+int ClampLength(int64_t n) { return static_cast<int>(n > kQmkMaxDataLength ? kQmkMaxDataLength : n); }
 
 // The category and length of an expanded string; 1 when none fits. The
 // program's currency symbol (of the program around context) is looked up only
@@ -285,6 +285,11 @@ int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* le
     return 36;
   }
   *digits = ClampLength(counts.Of('9'));
+  if (n > kQmkMaxDataLength || counts.Of('9') > kQmkMaxDataLength) {
+    *err = VFormat("PIC string %s describes more than %lld bytes, the longest data item", pic.c_str(),
+                   static_cast<long long>(kQmkMaxDataLength));
+    return QMK_PIC_TOO_LONG;
+  }
   return 0;
 }
 
@@ -318,6 +323,22 @@ int QmkGetDataItemUsage(QmkExpr* node) {
   QmkGetInheritedUsage(node, &usage, &sync, &sign, &separate);
   return usage;
 }
+
+bool QmkIsBinaryStorageUsage(int usage) {
+  switch (usage) {
+    case DU_BINARY:
+    case DU_COMP:
+    case DU_COMP_0:
+    case DU_COMP_4:
+    case DU_COMP_5:
+    case DU_COMP_X:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool QmkIsBinaryCompOrComp5Usage(int usage) { return usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5; }
 
 int QmkIsFileLevelItem(QmkExpr* node) {
   if (!node) return 0;

@@ -1,8 +1,9 @@
 // PICTURE strings and the attributes a data item gets from its entry and its
 // enclosing groups: repetition factors expanded (a count may name a level-78
 // constant), the PICTURE category with the storage length and digit count,
-// the USAGE, SIGN and SYNCHRONIZED that apply through the groups, and the test
-// for items declared among a file's external definitions.
+// the USAGE, SIGN and SYNCHRONIZED that apply through the groups, which usages
+// are binary, and the test for items declared among a file's external
+// definitions.
 //
 // A data description in the tree is a DECL_DD holder (slot DDH_ENTRY its
 // DECL_DD_ENTRY, slot DDH_ARGS the DECL_DD_LIST of its subordinate holders).
@@ -11,10 +12,19 @@
 // Errors come back as result codes with the text in err; nothing is printed.
 #pragma once
 
+#include <cstdint>
+
 #include "qmk/expr.h"
 #include "qmk/vstring.h"
 
 // --- PICTURE strings ------------------------------------------------------------
+
+// The longest data item, table or record: every reader of a length or an
+// offset takes it as a signed 32-bit number. The layout refuses a longer one.
+constexpr int64_t kQmkMaxDataLength = INT32_MAX;
+// The result of QmkPicCategory for a string whose storage length or digit
+// count passes kQmkMaxDataLength.
+constexpr int QMK_PIC_TOO_LONG = 37;
 
 // Computes the value of a level-78 constant used as a repetition count: given
 // the constant's definition, a new node owned by the caller, or null when it
@@ -38,7 +48,10 @@ int QmkProgramCurrencySign(QmkExpr* context);
 // failure) and classifies it: *category one of PIC_ALPHA .. PIC_NATIONAL_EDITED
 // (1 before the expansion and when nothing fits), *length the storage length
 // in bytes, *digits the number of 9 characters. Returns 0, or 36 when no
-// category fits (then *length is the expanded length and *digits unset).
+// category fits (then *length is the expanded length and *digits unset), or
+// QMK_PIC_TOO_LONG when the length or the digit count passes
+// kQmkMaxDataLength (both are then given as kQmkMaxDataLength at most, the
+// category as it fits).
 // Letters are classified without regard to case. The currency symbol of the
 // program around context (QmkProgramCurrencySign) counts as "$" does.
 int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* length, int* digits, QmkExpr* context,
@@ -53,6 +66,13 @@ int QmkPicCategory(const VString& pic, VString* unrolled, int* category, int* le
 void QmkGetInheritedUsage(QmkExpr* node, int* usage, int* sync, int* sign, int* signSeparate);
 // The USAGE operation alone.
 int QmkGetDataItemUsage(QmkExpr* node);
+
+// --- Binary usages ----------------------------------------------------------
+
+// BINARY, COMP, COMP-0, COMP-4, COMP-5 or COMP-X: a numeric item is a binary integer sized by its digits.
+bool QmkIsBinaryStorageUsage(int usage);
+// BINARY, COMP or COMP-5: the binary storage usages but the dialect forms COMP-0, COMP-4 and COMP-X.
+bool QmkIsBinaryCompOrComp5Usage(int usage);
 
 // 1 when node (a definition, a use bound to one, or a symbol-table element
 // with exactly one definition) names a data item declared through DECL_DD and

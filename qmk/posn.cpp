@@ -213,8 +213,11 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
   if (!open_) {
     const VString& name = QmkSrcFileName(target.file);
     if (QmkSrcPrintTraceFlags & 1) *QmkTraceStream << "$SetPosn: OPEN FILE " << name << '\n';
-    if (QmkReadInFile(data_, name.c_str(), 1) != 0) {
-      error = VFormat("SrcPrintText: cannot open file '%s'", name.c_str());
+    int refusal = QMK_IN_FILE_MISSING;
+    int err = 0;
+    if (QmkReadInFile(data_, name.c_str(), 1, &refusal, &err) != 0) {
+      const VString reason = QmkInFileRefusalText(refusal, err);
+      error = VFormat("SrcPrintText: cannot open file '%s': %s", name.c_str(), reason.c_str());
       return 53;
     }
     // The lexer starts after a byte-order mark; the columns here must agree.

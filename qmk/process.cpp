@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "qmk/message.h"
+#include "qmk/vstring.h"
 
 std::ostream* QmkTraceStream = &std::cout;
 void (*QmkExitHook)(int) = nullptr;
@@ -125,14 +126,6 @@ void QmkExit(int code) {
 bool QmkDebugTraces() { return std::getenv("QMK_DEBUG") != nullptr; }
 
 namespace {
-// Whether a name may be opened for reading: it is a regular file. A directory
-// opens as a stream on POSIX, a pipe or a terminal waits for its writer and a
-// device may never end: none of them is a source file.
-bool IsReadableName(const char* name) {
-  struct stat st;
-  return name && stat(name, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void TraceOpenIn(const char* name, int binary, int ret) {
   *QmkTraceStream << "@@QmkOpenInFile: file='";
   if (name) QmkWriteVisible(*QmkTraceStream, name, std::strlen(name));
@@ -148,14 +141,25 @@ void TraceOpenOut(const VString& name, const VString& norm, int binary, int ret)
 }
 }  // namespace
 
-int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace) {
+int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VString* reason) {
   in.clear();
   if (in.is_open()) in.close();
   in.clear();
   int ret = 11;
-  if (IsReadableName(name)) {
+  // Only a regular file is opened: a directory opens as a stream on POSIX, a
+  // pipe or a terminal waits for its writer and a device may never end; none
+  // of them is a source file.
+  errno = 0;
+  struct stat st;
+  if (!name || stat(name, &st) != 0) {
+    if (reason) *reason = std::strerror(name && errno ? errno : ENOENT);
+  } else if (!S_ISREG(st.st_mode)) {
+    if (reason) *reason = "it is not a regular file";
+  } else {
+    errno = 0;
     in.open(name, binary ? std::ios::in | std::ios::binary : std::ios::in);
     ret = in.good() ? 0 : 11;
+    if (ret && reason) *reason = std::strerror(errno ? errno : EIO);
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, binary, ret);
   return ret;
@@ -165,12 +169,14 @@ size_t QmkByteOrderMarkLength(std::string_view data) {
   return data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
-int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) {
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal, int* error) {
   data.clear();
   if (refusal) *refusal = QMK_IN_FILE_MISSING;
+  if (error) *error = 0;
   int ret = 11;
   // Opened without waiting (a pipe would wait for its writer), then looked at.
   const int fd = name ? open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0 && error) *error = name ? errno : ENOENT;
   if (fd >= 0) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -203,6 +209,14 @@ int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal) 
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, 1, ret);
   return ret;
+}
+
+bool QmkIsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
+VString QmkInFileRefusalText(int refusal, int error) {
+  if (refusal == QMK_IN_FILE_NOT_REGULAR) return "it is not a regular file";
+  if (refusal == QMK_IN_FILE_TOO_LARGE) return VFormat("it is larger than %d MB", int(kQmkMaxInputFileSize >> 20));
+  return std::strerror(error ? error : ENOENT);
 }
 
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append) {
@@ -818,6 +832,56 @@ void QmkTempOutFile::Discard() {
   ownFd_ = -1;
   inPlace_ = false;
   keepMode_ = -1;
+}
+
+namespace {
+
+// The signals that end a run rather than report a fault of the thread that
+// takes them.
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+  return set;
+}
+
+struct StackRun {
+  const std::function<int()>* fn;
+  sigset_t mask;  // the signal mask of the caller
+  int result;
+};
+
+void* RunOnItsStack(void* context) {
+  auto* run = static_cast<StackRun*>(context);
+  // The thread starts with the ending signals blocked (the caller blocked
+  // them for it): from here on it takes them.
+  pthread_sigmask(SIG_SETMASK, &run->mask, nullptr);
+  // The signal stack this thread started with comes back before it ends:
+  // the sanitizers release the one they find at the end of a thread.
+  stack_t started;
+  const bool saved = sigaltstack(nullptr, &started) == 0;
+  run->result = (*run->fn)();
+  if (saved) sigaltstack(&started, nullptr);
+  return nullptr;
+}
+
+}  // namespace
+
+int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn) {
+  const sigset_t ending = EndingSignals();
+  StackRun run{&fn, {}, 0};
+  pthread_sigmask(SIG_BLOCK, &ending, &run.mask);
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
+              pthread_create(&thread, &attr, RunOnItsStack, &run) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  if (started) pthread_join(thread, nullptr);
+  pthread_sigmask(SIG_SETMASK, &run.mask, nullptr);
+  return started ? run.result : fn();
 }
 
 void QmkSetSignalHandlers() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ int QmkStandardOutputError();
 // True when the environment variable QMK_DEBUG is set (to any value).
 bool QmkDebugTraces();
 
-// 0, or 11 when the file cannot be opened for reading or is no regular file.
-int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace);
+// 0, or 11 when the file cannot be opened for reading or is no regular file,
+// with the reason in *reason when given (the system's, or "it is not a
+// regular file").
+int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VString* reason = nullptr);
 // The largest source file read (a copybook or a main file): far above any
 // real program (400,000 lines of 80 characters), and within what one parse
 // holds in memory (between 30 and 70 bytes per byte of source).
@@ -43,8 +46,16 @@ enum QmkInFileRefusal {
 };
 // Reads the whole regular file (bytes as stored) into data, with the trace of
 // QmkOpenInFile in binary mode: 0, or 11 (data empty) with the reason in
-// *refusal when given.
-int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr);
+// *refusal when given, and for a file that could not be opened the system's
+// error number in *error.
+int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr, int* error = nullptr);
+// Why a file was not read, as messages give it: "it is not a regular file",
+// "it is larger than 32 MB", or the system's text for the error number.
+VString QmkInFileRefusalText(int refusal, int error);
+// Whether an error number of a failed open says that there is no such file
+// (as opposed to one that exists but cannot be opened now: no descriptor
+// left, no permission).
+bool QmkIsMissingFileError(int error);
 // The length of the UTF-8 byte-order mark that begins the text (3), or 0. The
 // readers of source files start after it: it is no part of the program text.
 size_t QmkByteOrderMarkLength(std::string_view data);
@@ -69,11 +80,23 @@ int QmkExpandFileWildcards(const VString& name, VStringList& out);
 // Whole-string match of '*' (any run) and '?' (any one character).
 bool QmkWildcardMatch(const char* pattern, const char* text);
 
+// Runs fn on a thread of its own whose stack holds stackBytes, whatever the
+// stack limit of the process, and returns its result; the calling thread
+// waits for it. The signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
+// are taken by that thread, so that their handlers end the process from the
+// place where the work stands, as in a single thread. A fault on it is
+// reported as on any thread once QmkSetSignalHandlers has given it its
+// signal stack there. Where no such thread can be made, fn runs on the
+// calling thread.
+int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn);
+
 // Installs the handlers of the interrupt (SIGINT: exit 32), of the faults
 // (SIGFPE, SIGILL, SIGSEGV: exit 30) and of the termination requests
 // (SIGTERM, SIGHUP, SIGQUIT: the process then ends by the signal itself).
 // Each removes the files set below first. SIGPIPE is ignored: a write into a
-// pipe whose reader has gone fails instead of ending the process.
+// pipe whose reader has gone fails instead of ending the process. The fault
+// handler runs on a signal stack of its own, set for the calling thread, so
+// that a stack overflow there is reported too.
 void QmkSetSignalHandlers();
 // A file the signal handlers remove before the process ends (an
 // output being written); null or "" for none. The text is copied.

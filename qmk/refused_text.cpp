@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,4 +170,57 @@ bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const c
     if (k == n) return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Separators
+
+namespace {
+
+struct NotedSeparator {
+  uint64_t key;  // file, line, column: source order within a file
+  char text;
+};
+
+uint64_t PosnKey(const QmkTxtPosn& p) { return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | p.column; }
+
+// In the order read; sorted (and a copybook read twice noted once) when
+// first asked.
+std::vector<NotedSeparator> g_separators;
+bool g_separators_sorted = true;
+
+}  // namespace
+
+void QmkNoteSeparator(const QmkToken& separator) {
+  const QmkTxtPosn& b = separator.range.begin;
+  if (!b.IsSet() || (separator.kind != SEP_COMMA && separator.kind != SEP_SEMI)) return;
+  const uint64_t key = PosnKey(b);
+  if (!g_separators.empty() && g_separators.back().key >= key) g_separators_sorted = false;
+  g_separators.push_back({key, separator.kind == SEP_COMMA ? ',' : ';'});
+}
+
+void QmkClearSeparators() {
+  g_separators.clear();
+  g_separators_sorted = true;
+}
+
+std::vector<QmkSeparatorMark> QmkSeparatorsBetween(const QmkTxtPosn& from, const QmkTxtPosn& to) {
+  std::vector<QmkSeparatorMark> out;
+  if (g_separators.empty() || from.file != to.file) return out;
+  if (!g_separators_sorted) {
+    std::sort(g_separators.begin(), g_separators.end(),
+              [](const NotedSeparator& a, const NotedSeparator& b) { return a.key < b.key; });
+    g_separators.erase(std::unique(g_separators.begin(), g_separators.end(),
+                                   [](const NotedSeparator& a, const NotedSeparator& b) { return a.key == b.key; }),
+                       g_separators.end());
+    g_separators_sorted = true;
+  }
+  const uint64_t end = PosnKey(to);
+  auto it = std::lower_bound(g_separators.begin(), g_separators.end(), PosnKey(from),
+                             [](const NotedSeparator& s, uint64_t key) { return s.key < key; });
+  for (; it != g_separators.end() && it->key < end; ++it)
+    out.push_back({QmkTxtPosn::Make(static_cast<uint32_t>((it->key >> 16) & 0xFFFFFFFFu),
+                                    static_cast<uint16_t>(it->key >> 48), static_cast<uint16_t>(it->key & 0xFFFF)),
+                   it->text});
+  return out;
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "qmk/expr.h"
+#include "qmk/token.h"
 
 // Counts the marks of refused text made anywhere: a word flagged refused,
 // an error node built, an entry flagged for an error of its own. Never
@@ -45,3 +47,19 @@ bool QmkHoldsRefusedWords(const QmkExpr* construct);
 // its refused words, in source order) hold the given words one after the
 // other, compared without regard to case: a clause of that kind is there.
 bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words);
+
+// The commas and semicolons of the source. The grammar takes no separator
+// (they are left out of the tokens it reads), so text printed with its words
+// as read (refused text, a construct left as written) finds here each one
+// that stood between its words, and writes it there: FUNCTION MOD(A, -1)
+// without its comma would read as one argument. Noted by the parse, in the
+// order read; cleared when a parse begins.
+struct QmkSeparatorMark {
+  QmkTxtPosn at;
+  char text;  // ',' or ';'
+};
+void QmkNoteSeparator(const QmkToken& separator);
+void QmkClearSeparators();
+// The separators of one file from `from` up to (not including) `to`, in
+// source order.
+std::vector<QmkSeparatorMark> QmkSeparatorsBetween(const QmkTxtPosn& from, const QmkTxtPosn& to);

@@ -5,7 +5,6 @@
 #include <istream>
 #include <new>
 #include <ostream>
-#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -297,6 +296,8 @@ const char* QmkJoinedKeywordsText(int kind) {
     case RW_EXIT_PERFORM: return "EXIT PERFORM";
     case RW_NEXT_SENTENCE: return "NEXT SENTENCE";
     case RW_WITH_DATA: return "WITH DATA";
+    case STK_WITH_HOLD: return "WITH HOLD";
+    case STK_WITH_RETURN: return "WITH RETURN";
     default: return nullptr;
   }
 }
@@ -325,6 +326,7 @@ const char* OperatorText(int kind) {
     case OP_GE: return ">=";
     case OP_LT: return "<";
     case OP_LE: return "<=";
+    case OP_NE: return "<>";
     case ST_COMMA: return ",";
     case ST_DOT: return ".";
     case ST_COLON: return ":";
@@ -353,10 +355,13 @@ bool HasOwnText(int kind) {
          (kind >= ST_EXACT_NUM_LIT && kind <= ST_DELIM_IDENT);
 }
 
-VString PrintForm(const QmkToken* token) {
-  std::ostringstream os;
-  token->Print(os);
-  return VString(os);
+// The spelling of an SQL or CICS keyword token, or null.
+const char* SubsystemKeywordText(int kind) {
+  if (kind >= QMK_FIRST_SQL_KEYWORD && kind < QMK_FIRST_SQL_KEYWORD + QMK_SQL_KEYWORD_COUNT)
+    return QmkSqlKeywordTexts[kind - QMK_FIRST_SQL_KEYWORD];
+  if (kind >= QMK_FIRST_CICS_KEYWORD && kind < QMK_FIRST_CICS_KEYWORD + QMK_CICS_KEYWORD_COUNT)
+    return QmkCicsKeywordTexts[kind - QMK_FIRST_CICS_KEYWORD];
+  return nullptr;
 }
 
 }  // namespace
@@ -382,11 +387,11 @@ VString QmkTokenText(const QmkToken* token) {
   if (const char* s = OperatorText(k)) return s;
   if (HasOwnText(k)) return token->text;
   if (const char* w = QmkReservedWordOfToken(k)) return w;
-  if (k >= QMK_FIRST_SQL_KEYWORD && k < QMK_FIRST_SQL_KEYWORD + QMK_SQL_KEYWORD_COUNT)
-    return QmkSqlKeywordTexts[k - QMK_FIRST_SQL_KEYWORD];
-  if (k >= QMK_FIRST_CICS_KEYWORD && k < QMK_FIRST_CICS_KEYWORD + QMK_CICS_KEYWORD_COUNT)
-    return QmkCicsKeywordTexts[k - QMK_FIRST_CICS_KEYWORD];
-  return PrintForm(token);
+  if (const char* w = SubsystemKeywordText(k)) return w;
+  // Any other kind (a function name, a keyword that the lexer gave a kind
+  // of its own) is the text it was read with: never its debug form, which
+  // would write the kind's name and its place into program text.
+  return token->text;
 }
 
 VString QmkTokenWordsAsRead(const QmkToken* token) {
@@ -402,7 +407,7 @@ VString QmkTokenWordsAsRead(const QmkToken* token) {
 
 void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
   int k = token->kind;
-  bool fixed = (k >= SEP_LEFT_PAR && k <= SEP_EQEQ) || (k >= OP_PLUS && k <= OP_EXP) || k == OP_EQ ||
+  bool fixed = (k >= SEP_LEFT_PAR && k <= SEP_EQEQ) || (k >= OP_PLUS && k <= OP_EXP) || k == OP_EQ || k == OP_NE ||
                (k >= OP_GT && k <= OP_LE) || (k >= ST_COMMA && k <= ST_GT);
   if (fixed) {
     if (const char* s = OperatorText(k)) {
@@ -434,6 +439,10 @@ void QmkTokenKindName(std::ostream& os, const QmkToken* token) {
     return;
   }
   if (const char* w = QmkReservedWordOfToken(k)) {
+    os << "keyword " << w;
+    return;
+  }
+  if (const char* w = SubsystemKeywordText(k)) {
     os << "keyword " << w;
     return;
   }

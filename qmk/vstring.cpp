@@ -374,6 +374,72 @@ VString VEscape(const char* s) {
   return VString(out.c_str(), Clamp(out.size()));
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character that starts at text[i] (2 to
+// 4 bytes: no overlong form, no surrogate, nothing past U+10FFFF), or 0.
+size_t Utf8Length(const unsigned char* text, size_t i, size_t n) {
+  const unsigned char c = text[i];
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n - i < length || text[i + 1] < low || text[i + 1] > high) return 0;
+  for (size_t k = 2; k < length; k++)
+    if (text[i + k] < 0x80 || text[i + k] > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
+void QmkWriteVisible(std::ostream& os, const char* text, size_t n) {
+  static const char kHex[] = "0123456789abcdef";
+  const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t run = 0;  // start of the bytes not yet written
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = bytes[i];
+    if ((c >= 0x20 && c < 0x7f) || c == '\t') {
+      i++;
+      continue;
+    }
+    // The C1 controls (U+0080 to U+009F) are control characters as the C0
+    // ones are, in UTF-8 (0xC2 0x80 to 0xC2 0x9F) and as single bytes of an
+    // 8-bit code (0x80 to 0x9F: 0x9B is CSI); other letters print as they are.
+    size_t length = 1;
+    if (c >= 0x80) {
+      length = Utf8Length(bytes, i, n);
+      const bool c1 = length == 0 ? c <= 0x9F : c == 0xC2 && bytes[i + 1] <= 0x9F;
+      if (!c1) {
+        i += length ? length : 1;
+        continue;
+      }
+      if (length == 0) length = 1;
+    }
+    os.write(text + run, static_cast<std::streamsize>(i - run));
+    for (size_t k = 0; k < length; k++) {
+      const unsigned char b = bytes[i + k];
+      const char escape[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+      os.write(escape, 4);
+    }
+    i += length;
+    run = i;
+  }
+  os.write(text + run, static_cast<std::streamsize>(n - run));
+}
+
+void QmkWriteVisible(std::ostream& os, const VString& text) { QmkWriteVisible(os, text.c_str(), text.length); }
+
 // ---------------------------------------------------------------------------
 // VStringList
 

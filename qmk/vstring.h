@@ -1,7 +1,9 @@
-// VString: the framework's one string type, and the small string helpers and
+// VString: the framework's one string type, and the small string helpers
+// (the escaping of control characters for the terminal among them) and
 // containers built on it (string lists, counted string arrays, name/count tables).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <sstream>
@@ -99,6 +101,15 @@ VString CollapseParentDirs(const VString& path);
 std::string QmkLexicallyNormal(const char* path, size_t length);
 // Display form of a text for traces: control characters escaped.
 VString VEscape(const char* s);
+// Writes the text with every control character but the tab (bytes below
+// 0x20, 0x7f, and the C1 controls: the bytes 0x80-0x9f that are no part of a
+// well-formed UTF-8 character and the UTF-8 forms of U+0080-U+009F) as \xNN,
+// one escape per byte, as messages print their texts. Every line that
+// names a file or holds source text writes it so: names found by wildcard
+// expansion in a tree received from elsewhere may hold escape sequences and
+// line feeds, which would reach the terminal as commands or forge log lines.
+void QmkWriteVisible(std::ostream& os, const char* text, size_t length);
+void QmkWriteVisible(std::ostream& os, const VString& text);
 
 extern const VString QmkEmptyVString;
 

@@ -39,24 +39,6 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "09-display-file-without-length-item":
-        "a plain WRITE on a DISPLAY file after an AFTER ADVANCING one must print as AFTER "
-        "ADVANCING 1 LINE (SHORT, one empty line, the long line); kelvo ends the line instead",
-    "18-printer-plain-write-after-advancing":
-        "a plain WRITE after an AFTER ADVANCING one prints over the AFTER record's line",
-    "20-cancel-of-data-item": "a CANCEL that names a data item is deleted",
-    "21-exit-program-then-stop-run": "the STOP RUN after EXIT PROGRAM is deleted",
-    "22-short-record-through-long-print-file":
-        "a short record written through the longer per-length file carries the previous record's tail",
-    "23-falls-off-end-after-signed-perform": "running off the end of the procedure enters a generated section",
-    "24-signed-odo-object": "an OCCURS DEPENDING ON object is kept in the ICobol sign form",
-    "25-io-copybooks-next-sentence": "an I/O statement holding NEXT SENTENCE is moved into a paragraph",
-    "26-io-copybooks-exit-perform": "an I/O statement holding EXIT PERFORM is moved into a paragraph",
-    "27-copy-inside-copy-replacing": "a nested COPY ends the enclosing copybook's replacement",
-    "28-nx-xd-delete-default-suffix": "the .NX/.XD idiom deletes another name than the OPEN opens",
-    "29-numeric-sign-trailing-separate": "NUMERIC SIGN IS TRAILING SEPARATE is not read",
-    "30-screen-display-index-subscript": "an index-name subscript is saved through a MOVE",
-    "31-notinitial-entry-names-program-id": "a NotInitial.txt entry that names a PROGRAM-ID is not read",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".

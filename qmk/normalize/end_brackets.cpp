@@ -8,41 +8,43 @@
 #include "qmk/expr_walk.h"
 #include "qmk/normalize/generic_internal.h"
 #include "qmk/normalize/normalize.h"
+#include "qmk/refused_text.h"
 #include "qmk/symtab.h"
 
 namespace {
 
 // Each statement with the slot of its scope terminator (its last positional
-// slot) and the terminator's operation.
+// slot), the terminator's operation and its word.
 struct EndBracket {
   int statement;
   int slot;
   int terminator;
+  const char* word;
 };
 
 const EndBracket kEndBrackets[] = {
-    {STMT_IF, IF_END_IF, EX_END_IF},
-    {STMT_ADD, ADD_END_ADD, EX_END_ADD},
-    {STMT_CALL, CALL_END_CALL, EX_END_CALL},
-    {STMT_CHAIN, CHAIN_END_CHAIN, EX_END_CHAIN},
-    {STMT_COMPUTE, COMPUTE_END_COMPUTE, EX_END_COMPUTE},
-    {STMT_DELETE, DELETE_END_DELETE, EX_END_DELETE},
-    {STMT_DISPLAY, DISPLAY_END, EX_END_DISPLAY},
-    {STMT_DIVIDE, DIVIDE_END_DIVIDE, EX_END_DIVIDE},
-    {STMT_EVALUATE, EVAL_END_EVAL, EX_END_EVALUATE},
-    {STMT_MULTIPLY, MULTIPLY_END_MULTIPLY, EX_END_MULTIPLY},
-    {STMT_PERFORM_BLOCK, PRFB_END_PERFORM, EX_END_PERFORM},
-    {STMT_READ, READ_END_READ, EX_END_READ},
-    {STMT_RECEIVE, RECEIVE_END_RECEIVE, EX_END_RECEIVE},
-    {STMT_RETURN, RETURN_END_RETURN, EX_END_RETURN},
-    {STMT_REWRITE, REWRITE_END_RWWRITE, EX_END_REWRITE},
-    {STMT_SEARCH, SEARCH_END_SEARCH, EX_END_SEARCH},
-    {STMT_SEARCH_ALL, SEARCH_ALL_END_SEARCH, EX_END_SEARCH},
-    {STMT_START, STMT_START__END_START, EX_END_START},
-    {STMT_STRING, STRING_END_STRING, EX_END_STRING},
-    {STMT_SUBTRACT, SUBTRACT_END_SUBTRACT, EX_END_SUBTRACT},
-    {STMT_UNSTRING, UNSTRING_END_UNSTRING, EX_END_UNSTRING},
-    {STMT_WRITE, WRITE_END_WRITE, EX_END_WRITE},
+    {STMT_IF, IF_END_IF, EX_END_IF, "END-IF"},
+    {STMT_ADD, ADD_END_ADD, EX_END_ADD, "END-ADD"},
+    {STMT_CALL, CALL_END_CALL, EX_END_CALL, "END-CALL"},
+    {STMT_CHAIN, CHAIN_END_CHAIN, EX_END_CHAIN, "END-CHAIN"},
+    {STMT_COMPUTE, COMPUTE_END_COMPUTE, EX_END_COMPUTE, "END-COMPUTE"},
+    {STMT_DELETE, DELETE_END_DELETE, EX_END_DELETE, "END-DELETE"},
+    {STMT_DISPLAY, DISPLAY_END, EX_END_DISPLAY, "END-DISPLAY"},
+    {STMT_DIVIDE, DIVIDE_END_DIVIDE, EX_END_DIVIDE, "END-DIVIDE"},
+    {STMT_EVALUATE, EVAL_END_EVAL, EX_END_EVALUATE, "END-EVALUATE"},
+    {STMT_MULTIPLY, MULTIPLY_END_MULTIPLY, EX_END_MULTIPLY, "END-MULTIPLY"},
+    {STMT_PERFORM_BLOCK, PRFB_END_PERFORM, EX_END_PERFORM, "END-PERFORM"},
+    {STMT_READ, READ_END_READ, EX_END_READ, "END-READ"},
+    {STMT_RECEIVE, RECEIVE_END_RECEIVE, EX_END_RECEIVE, "END-RECEIVE"},
+    {STMT_RETURN, RETURN_END_RETURN, EX_END_RETURN, "END-RETURN"},
+    {STMT_REWRITE, REWRITE_END_RWWRITE, EX_END_REWRITE, "END-REWRITE"},
+    {STMT_SEARCH, SEARCH_END_SEARCH, EX_END_SEARCH, "END-SEARCH"},
+    {STMT_SEARCH_ALL, SEARCH_ALL_END_SEARCH, EX_END_SEARCH, "END-SEARCH"},
+    {STMT_START, STMT_START__END_START, EX_END_START, "END-START"},
+    {STMT_STRING, STRING_END_STRING, EX_END_STRING, "END-STRING"},
+    {STMT_SUBTRACT, SUBTRACT_END_SUBTRACT, EX_END_SUBTRACT, "END-SUBTRACT"},
+    {STMT_UNSTRING, UNSTRING_END_UNSTRING, EX_END_UNSTRING, "END-UNSTRING"},
+    {STMT_WRITE, WRITE_END_WRITE, EX_END_WRITE, "END-WRITE"},
 };
 
 const EndBracket* EndBracketOf(int statement) {
@@ -51,10 +53,57 @@ const EndBracket* EndBracketOf(int statement) {
   return nullptr;
 }
 
+// Whether what follows the statement in the source is text the parse
+// refused (an error node): the statement's own phrases or terminator that
+// the grammar did not take, or a statement that the source has inside one of
+// its phrases. The nearest text behind it: its next sibling; for the last
+// statement of a list the next argument of the statement or phrase that
+// holds the list, or what follows that one in turn; a period ends the
+// search.
+bool ContinuedByRefusedText(QmkExpr* stmt) {
+  for (QmkExpr* n = stmt; QmkExpr* p = n->Parent(); n = p) {
+    const int op = p->Oper();
+    if (op == STMT_LIST) {
+      if (QmkExpr* next = NextSibling(n)) return next->Oper() == STMT__SYNTAX_ERROR;
+      continue;
+    }
+    if (op == SENTENCE || op == SENTENCE_LIST || op == PARA_PROC || op == SECTION_PROC) return false;
+    for (int i = n->FindMe() + 1; i > 0 && i < p->ArgCount(); i++) {
+      QmkExpr* next = p->ArgInRange(i);
+      if (next && next->Oper() != NULL_NODE) return next->Oper() == STMT__SYNTAX_ERROR;
+    }
+  }
+  return false;
+}
+
+// Whether text the parse refused inside the statement holds its terminator's
+// word. A statement inside it with the same terminator answers for its own
+// text (the word closes the innermost one), so the search passes over it,
+// and each node is searched by at most one statement of each terminator.
+bool ClosedInRefusedText(const QmkExpr* node, const EndBracket& row) {
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkExpr* arg = node->ArgInRange(i);
+    if (!arg || arg->Oper() == NULL_NODE) continue;
+    if (arg->Oper() == STMT__SYNTAX_ERROR || arg->HoldsRefusedText()) {
+      if (QmkRefusedTextHolds(arg, {row.word})) return true;
+      continue;
+    }
+    const EndBracket* inner = QmkOperIsStatementLevel(arg->Oper()) ? EndBracketOf(arg->Oper()) : nullptr;
+    if (inner && inner->terminator == row.terminator) continue;
+    if (ClosedInRefusedText(arg, row)) return true;
+  }
+  return false;
+}
+
 // Matches the statement: reports, and when applying puts a new terminator
-// into its slot (the slot's extra value kept, state 0).
+// into its slot (the slot's extra value kept, state 0). A statement that
+// refused text continues, or whose terminator stands in refused text inside
+// it, gets none: the refused text is printed as written, and a terminator in
+// front of it would end the statement before its own phrases or put a
+// second terminator into it.
 int Close(QmkTransform& transform, QmkExpr* stmt, const EndBracket& row, int apply) {
   if (QmkSlotFilled(stmt, row.slot)) return QMK_TRANS_NOT_APPLICABLE;
+  if (ContinuedByRefusedText(stmt) || ClosedInRefusedText(stmt, row)) return QMK_TRANS_NOT_APPLICABLE;
   transform.WillTransform(0);
   if (!apply) return 0;
   stmt->SetArg(row.slot, new QmkExprOper(row.terminator));

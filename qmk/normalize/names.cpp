@@ -132,8 +132,32 @@ int RenameKeyword::Read(std::istream& is, VString& error) {
 // ---------------------------------------------------------------------------
 // ShortenLongNames
 
+namespace {
+
+// Whether the element is the name of something the program defines: a
+// definition is bound to it, or, in a nested program, a program around it
+// defines the name (a GLOBAL item named there). A word that names nothing,
+// such as refused text read as one word (A*60+B) or a number too long for a
+// literal, is no name: cut, it would read as other text.
+bool NamesDefinition(QmkExpr* node) {
+  auto* element = static_cast<QmkSymTabElt*>(node);
+  if (element->Links().FirstDef()) return true;
+  QmkExpr* table = element->Parent();
+  QmkExpr* scope = table ? table->Parent() : nullptr;
+  for (QmkExpr* p = scope ? scope->Parent() : nullptr; p; p = p->Parent()) {
+    QmkExpr* outerTable = p->Oper() == COBOL_PROGRAM ? p->Args(PROG_SYMBOL_TABLE) : nullptr;
+    if (!outerTable || outerTable->Oper() != SYMBOL_TABLE_ELT_LIST) continue;
+    QmkSymTabElt* outer = QmkSymTabFind(outerTable, element->name);
+    if (outer && outer->Links().FirstDef()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int ShortenLongNames::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != SYMBOL_TABLE_ELT || node->Image().length <= kNameLimit) return QMK_TRANS_NOT_APPLICABLE;
+  if (!NamesDefinition(node)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   const VString& name = node->Image();

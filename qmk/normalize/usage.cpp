@@ -6,20 +6,6 @@
 
 namespace {
 
-bool IsBinaryUsage(int usage) {
-  switch (usage) {
-    case DU_BINARY:
-    case DU_COMP:
-    case DU_COMP_0:
-    case DU_COMP_4:
-    case DU_COMP_5:
-    case DU_COMP_X:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Sets the image of the PICTURE clause's picture string (printed from its
 // template from then on); 0, or the error code with an error message at the
 // node matched.
@@ -36,7 +22,8 @@ int SetPicture(QmkExpr* pictureClause, const VString& picture, QmkTokenList& mes
 // UsageBinaryToDisplayXs
 
 int UsageBinaryToDisplayXs::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
-  if (node->Oper() != DECL_DD_ENTRY || !IsBinaryUsage(QmkGetDataItemUsage(node))) return QMK_TRANS_NOT_APPLICABLE;
+  if (node->Oper() != DECL_DD_ENTRY || !QmkIsBinaryStorageUsage(QmkGetDataItemUsage(node)))
+    return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* length = QmkSlot(node, DD_LENGTH);
   if (!length || length->Oper() != INT_NUM_CONST || length->IntValue() < 1) return QMK_TRANS_NOT_APPLICABLE;
   // A group has no PICTURE clause and keeps its USAGE.
@@ -68,7 +55,7 @@ constexpr int kMaxBytes = 8;
 int BinaryPicXsToPic9s::Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr**) {
   if (node->Oper() != DX_PICTURE || !node->Args(0)) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* entry = node->Parent();
-  if (!entry || entry->Oper() != DECL_DD_ENTRY || !IsBinaryUsage(QmkGetDataItemUsage(entry)))
+  if (!entry || entry->Oper() != DECL_DD_ENTRY || !QmkIsBinaryStorageUsage(QmkGetDataItemUsage(entry)))
     return QMK_TRANS_NOT_APPLICABLE;
   VString unrolled, error;
   if (int rc = QmkUnrollPicStr(node->Args(0)->Image(), &unrolled, node, &error)) {

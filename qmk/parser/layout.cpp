@@ -15,6 +15,27 @@ void qmk_layout::AddError(const QmkExpr* entry, const VString& text) {
   if (QmkLayout.messages) QmkAddMessage(*QmkLayout.messages, MSG_ERR, QmkSrcPosnBegWalker(entry), text);
 }
 
+void qmk_layout::AddErrorOnce(const QmkExpr* node, const VString& text) {
+  if (!QmkLayout.messages) return;
+  const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+  const QmkToken* last = QmkLayout.messages->LastToken();
+  if (last && last->kind == MSG_ERR && last->range.begin == at && last->text == text) return;
+  QmkAddMessage(*QmkLayout.messages, MSG_ERR, at, text);
+}
+
+void qmk_layout::Advance(const QmkExpr* entry, int64_t length) {
+  if (IsUnknown(QmkLayout.position)) return;
+  if (IsUnknown(length)) {
+    QmkLayout.position = QMK_LAYOUT_UNKNOWN;
+    return;
+  }
+  QmkLayout.position += length;
+  if (QmkLayout.position <= kQmkMaxDataLength) return;
+  AddError(entry, VFormat("Record longer than %lld bytes, the longest data item: this item ends at byte %lld",
+                          static_cast<long long>(kQmkMaxDataLength), static_cast<long long>(QmkLayout.position)));
+  QmkLayout.position = QMK_LAYOUT_UNKNOWN;
+}
+
 QmkStorageModel QmkStorageModelFromParser(const QmkParser& parser) {
   return QmkStorageModel{parser.storageMode,     parser.numSignTrailSep, parser.pointerSize,
                          parser.procPointerSize, parser.indexSize,       parser.unfoldFlexArrays};
@@ -61,10 +82,25 @@ TableBounds ReadBounds(QmkExpr* entry) {
 }
 
 // The length of all elements of a table, or unknown. A table OCCURS m TO n
-// is laid out for its maximum, n elements; the product is taken in signed
-// 32-bit arithmetic (wrapping) and widened.
-int64_t TableTotal(const TableBounds& b, int64_t elementLength, const QmkStorageModel* model) {
-  if (b.depending && !model->unfold_flex_arrays) return QMK_LAYOUT_UNKNOWN;
+// is laid out for its maximum, n elements. A count or a total past the
+// longest data item is an error at the OCCURS clause, and the length is
+// unknown; below it the product is taken in signed 32-bit arithmetic and
+// widened (a negative count wraps).
+int64_t TableTotal(QmkExpr* entry, const TableBounds& b, int64_t elementLength, const QmkStorageModel* model) {
+  if ((b.depending && !model->unfold_flex_arrays) || IsUnknown(elementLength)) return QMK_LAYOUT_UNKNOWN;
+  QmkExpr* occurs = QmkSlot(entry, DD_OCCURS);
+  const long long limit = kQmkMaxDataLength;
+  if (b.upper > limit) {
+    AddError(occurs, VFormat("OCCURS %lld TIMES is more than the %lld elements of the longest table",
+                             static_cast<long long>(b.upper), limit));
+    return QMK_LAYOUT_UNKNOWN;
+  }
+  if (b.upper > 0 && elementLength > limit / b.upper) {
+    AddError(occurs, VFormat("OCCURS %lld TIMES of %lld bytes makes %lld bytes, more than %lld, the longest data item",
+                             static_cast<long long>(b.upper), static_cast<long long>(elementLength),
+                             static_cast<long long>(b.upper * elementLength), limit));
+    return QMK_LAYOUT_UNKNOWN;
+  }
   const uint32_t product = static_cast<uint32_t>(b.upper) * static_cast<uint32_t>(elementLength);
   return static_cast<int32_t>(product);
 }
@@ -74,7 +110,7 @@ int64_t TableTotal(const TableBounds& b, int64_t elementLength, const QmkStorage
 void FinishTable(QmkExpr* entry, int64_t elementLength, int64_t total) {
   if (IsUnknown(total)) QmkLayout.position = QMK_LAYOUT_UNKNOWN;
   SetSlotValue(entry, DD_LENGTH, total);
-  if (!IsUnknown(QmkLayout.position) && !IsUnknown(elementLength)) QmkLayout.position += total - elementLength;
+  if (!IsUnknown(elementLength)) Advance(entry, total - elementLength);
 }
 
 // The subordinates of a group after its first data entry F: each is placed at
@@ -109,7 +145,7 @@ void ElementaryPath(QmkExpr* holder, QmkExpr* entry, const TableBounds& b, const
     // The second call pads the position after the first element up to the
     // item's boundary.
     const int64_t element = QmkCalcElementaryLength(entry, model);
-    FinishTable(entry, element, TableTotal(b, element, model));
+    FinishTable(entry, element, TableTotal(entry, b, element, model));
     SetSlotValue(QmkSlot(entry, DD_OCCURS), DX_OCCURS__ELT_LENGTH, element);
   }
   QmkExpr* subs = QmkSlot(holder, DDH_ARGS);
@@ -136,7 +172,7 @@ void GroupPath(QmkExpr* entry, QmkExpr* subs, const TableBounds& b, const QmkSto
       SetSlotValue(entry, DD_LENGTH, QMK_LAYOUT_UNKNOWN);
     } else {
       element = QmkLayout.position - first;
-      FinishTable(entry, element, TableTotal(b, element, model));
+      FinishTable(entry, element, TableTotal(entry, b, element, model));
     }
     SetSlotValue(QmkSlot(entry, DD_OCCURS), DX_OCCURS__ELT_LENGTH, element);
   } else {
@@ -306,7 +342,7 @@ int QmkCalcDataOffsets(QmkExpr* node, const QmkStorageModel* model) {
       const int64_t length = QmkCalcElementaryLength(node, model);
       SetSlotValue(node, DD_LENGTH, length);
       SetSlotValue(node, DD_OFFSET_01, QmkLayout.position);
-      if (!IsUnknown(QmkLayout.position)) QmkLayout.position += length;
+      Advance(node, length);
       return 0;
     }
     default: return 0;
@@ -366,9 +402,11 @@ int QmkSetLocalOffsetWalker(QmkExpr* node, void* /*context*/) {
 int QmkSetGlobalOffsetWalker(QmkExpr* node, void* /*context*/) {
   if (node->Oper() == DECL_DD_ENTRY && LevelOf(node) != 66) {
     const int64_t offset = SlotValue(node, DD_OFFSET_01);
-    SetSlotValue(
-        node, DD_OFFSET_GLOBAL,
-        IsUnknown(offset) || IsUnknown(QmkLayout.recordBase) ? QMK_LAYOUT_UNKNOWN : QmkLayout.recordBase + offset);
+    // An offset in a section that passes the longest data item is unknown:
+    // its readers take it as a 32-bit number.
+    const bool known = !IsUnknown(offset) && !IsUnknown(QmkLayout.recordBase) &&
+                       QmkLayout.recordBase + offset <= kQmkMaxDataLength;
+    SetSlotValue(node, DD_OFFSET_GLOBAL, known ? QmkLayout.recordBase + offset : QMK_LAYOUT_UNKNOWN);
   }
   return QMK_WALK_CONTINUE;
 }

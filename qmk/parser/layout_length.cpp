@@ -14,6 +14,12 @@ void SetCategory(QmkExpr* entry, int category) {
                 category == NULL_NODE ? static_cast<QmkExpr*>(new QmkNullExpr()) : new QmkExprOper(category));
 }
 
+// The text of the entry's picture character string (empty without one).
+VString PictureText(const QmkExpr* entry) {
+  QmkExpr* string = QmkSlot(QmkSlot(entry, DD_PICTURE), DX_PICTURE__STRING);
+  return string && string->HasImage() ? string->Image() : VString();
+}
+
 int64_t AlignUp(int64_t pos, int boundary) { return boundary > 0 ? (pos + boundary - 1) / boundary * boundary : pos; }
 
 // Bytes of a binary item in byte mode, by digit count 1..18.
@@ -47,22 +53,35 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
   int size = 0;
   int digits = 0;
   bool isSigned = false;
+  // The error of a picture too long for a data item, given only where the
+  // usage takes the length from the picture.
+  VString tooLong;
   if (QmkSlotFilled(entry, DD_PICTURE)) {
-    QmkExpr* string = QmkSlot(QmkSlot(entry, DD_PICTURE), DX_PICTURE__STRING);
-    const VString text = string && string->HasImage() ? string->Image() : VString();
     VString unrolled, error;
-    if (QmkPicCategory(text, &unrolled, &category, &size, &digits, entry, &error)) AddError(entry, error);
+    const int rc = QmkPicCategory(PictureText(entry), &unrolled, &category, &size, &digits, entry, &error);
+    if (rc == QMK_PIC_TOO_LONG)
+      tooLong = error;
+    else if (rc)
+      AddError(entry, error);
     SetCategory(entry, category);
     isSigned = unrolled.Contains('S') || unrolled.Contains('s');
   }
 
-  int length = 0;
+  // The first SIGN clause met from the item up decides whether the sign is
+  // separate (QmkGetInheritedUsage leaves the sign at 1 without one); only
+  // an item without one takes the separate-sign default.
+  const bool separateSign = sign != 1 ? separate != 0 : model->sign_trail_sep != 0;
+  int64_t length = 0;
+  bool fromPicture = false;  // the length is the picture's size or follows its digits
   int boundary = 0;
   switch (usage) {
     case DU_DISPLAY:
     case DU_DISPLAY_1:
     case DU_COMP_RM:
-    case DU_COMP_2_ACU: length = size + (isSigned && (separate || model->sign_trail_sep) ? 1 : 0); break;
+    case DU_COMP_2_ACU:
+      length = int64_t{size} + (isSigned && separateSign ? 1 : 0);
+      fromPicture = true;
+      break;
     case DU_BINARY:
     case DU_COMP:
     case DU_COMP_0:
@@ -77,6 +96,7 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
           boundary = length <= 2 ? 2 : 4;
       } else {
         length = size;
+        fromPicture = true;
       }
       break;
     case DU_COMP_1:
@@ -100,8 +120,14 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
     // Packed decimal: two digits a byte and a half byte for the sign, for
     // any number of digits.
     case DU_COMP_3:
-    case DU_PACKED_DECIMAL: length = digits >= 1 ? digits / 2 + 1 : 0; break;
-    case DU_COMP_6: length = digits >= 1 ? (digits + 1) / 2 : 0; break;
+    case DU_PACKED_DECIMAL:
+      length = digits >= 1 ? digits / 2 + 1 : 0;
+      fromPicture = true;
+      break;
+    case DU_COMP_6:
+      length = digits >= 1 ? (digits + 1) / 2 : 0;
+      fromPicture = true;
+      break;
     case DU_INDEX:
       length = model->index_size;
       boundary = 4;
@@ -127,5 +153,15 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
   if (length < 0) length = 0;
   if (boundary > 0 && sync != NULL_NODE && model->stor_mode != QMK_STOR_BYTE) pos = AlignUp(pos, boundary);
   if (!IsUnknown(QmkLayout.position)) QmkLayout.position = pos;
-  return length;
+  // A length that no reader could hold is not cut: the item's length is
+  // unknown, with an error at its PICTURE (a separate sign byte may be the one
+  // too many).
+  if (fromPicture && (!tooLong.IsEmpty() || length > kQmkMaxDataLength)) {
+    if (tooLong.IsEmpty())
+      tooLong = VFormat("PIC string %s with its sign byte describes more than %lld bytes, the longest data item",
+                        PictureText(entry).c_str(), static_cast<long long>(kQmkMaxDataLength));
+    AddErrorOnce(QmkSlot(entry, DD_PICTURE), tooLong);
+    return static_cast<int>(QMK_LAYOUT_UNKNOWN);
+  }
+  return static_cast<int>(length);
 }

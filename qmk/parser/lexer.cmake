@@ -12,6 +12,7 @@ add_library(qmk_lexer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/lexer_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_tokens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_keywords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_shape.cpp
 )
 kelvo_target_defaults(qmk_lexer)
 target_link_libraries(qmk_lexer PUBLIC qmk)

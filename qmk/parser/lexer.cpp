@@ -56,6 +56,7 @@ QmkLexer::QmkLexer(QmkLexerMessageFn message, QmkLexerTokenStringFn tokenString,
 QmkLexer::~QmkLexer() {
   DeletePendingNodes();
   ClearReplacing();
+  for (PhraseTable* t : copyPhrases_) delete t;
   for (size_t i = queueRead_; i < queue_.size(); i++) delete queue_[i];
   delete copylessPushback_;
   delete tokenPushback_;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qmk/keyword.h"
@@ -63,6 +64,7 @@ public:
   }
 
   VString name;           // path opened (disk spelling); a "#FILE" line replaces it
+  std::string identity;   // the path in a normal form, by which a copybook already open is known
   std::string data;       // the whole file, as stored
   size_t offset = 0;      // of the next line in data
   int endKind = 1;        // 1 main file, else the operation that closes the copybook
@@ -124,6 +126,11 @@ QmkDialects QmkDialectFieldsOf(QmkDialects set);
 // 1 for the units that a PICTURE string takes in: parentheses and comma.
 int QmkIsPictureGlueToken(const QmkTokenHolder* holder);
 
+// The number (from 1) of the first line of a file's text whose columns (a
+// tab to the next multiple of 8) pass QmkLexer::kMaxLineColumns; 0 when none
+// does.
+uint32_t QmkFirstOverlongLine(std::string_view data);
+
 class QmkLexer {
 public:
   static constexpr int kMaxInputLevels = 20;
@@ -133,6 +140,9 @@ public:
   static constexpr int kMaxLiteral = 160;
   static constexpr int kMaxPrefixedLiteral = 320;
   static constexpr int kFixedLineLength = 72;
+  // The columns of a source line that positions hold (16 bits): a longer
+  // line could be neither placed nor copied as written.
+  static constexpr unsigned kMaxLineColumns = 65535;
   static constexpr int kMaxCopyPath = 1536;
   static constexpr int kMaxPhrases = 32;        // REPLACING or REPLACE phrases of one statement
   static constexpr int kTextCapacity = 32;      // places of a phrase text (30 tokens are kept)
@@ -217,7 +227,8 @@ public:
   void StoreReplacingToken(QmkTokenHolder** text, int* count, QmkTokenHolder* holder, QmkExpr** node);
   // The node of a text or library name; takes the holder.
   QmkExpr* NewCopyNameNode(QmkTokenHolder* holder);
-  // Empties the phrase table and the pending words.
+  // Empties every phrase table (the REPLACE statement's and those of the
+  // copybook levels) and the pending words.
   void ClearReplacing();
   void DumpReplacingText(const char* label, QmkTokenHolder* const* text, std::ostream& os) const;
 
@@ -288,7 +299,7 @@ public:
   int replacementActive;
   int loneCommaPhrase;
   int loneSemicolonPhrase;
-  // Number of phrases in use in the table (for tests and traces).
+  // Number of phrases in effect, in every table (for tests and traces).
   int PhraseCount() const;
 
 private:
@@ -352,19 +363,41 @@ private:
 
   // Copybook search.
   int OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset, const QmkTxtPosn& at);
-  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal);
-  bool ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at);
+  int TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal, int* error);
+  bool ReportRefusal(int refusal, int error, const char* path, const QmkTxtPosn& at);
 
   // -INC statements.
   QmkExpr* NewIncNode(QmkToken* inc, QmkTokenHolder* name);
 
   // COPY and REPLACE.
+  // A table of phrases: a text is an array of holders ended by a null
+  // pointer; a phrase is in use while its from-text is not empty, and the
+  // first phrase not in use ends the table.
+  struct PhraseTable {
+    QmkTokenHolder* from[kMaxPhrases][kTextCapacity] = {};
+    QmkTokenHolder* to[kMaxPhrases][kTextCapacity] = {};
+    bool IsEmpty() const { return !from[0][0]; }
+    int Count() const;
+    void Clear();
+  };
   void SetPending(QmkExpr*& field, QmkExpr* node);
   void DeletePendingNodes();
-  void StartPhrases();
-  void SetLoneSeparatorFlags();
-  int ReadPhrases(QmkExpr* list, int isCopy, QmkTokenHolder** after);
+  // The (empty) table that receives the REPLACING phrases of a COPY
+  // statement of the current file: that of the next input level.
+  PhraseTable& CopyPhrasesBeingRead();
+  // Empties the phrases of a copybook level (the next level, or the level of
+  // a copybook that has ended).
+  void ClearCopyPhrases(int level);
+  // The tables in effect, innermost first, from the levels open and the
+  // REPLACE statement in effect; whether replacement is active and whether a
+  // phrase replaces a lone comma or semicolon follow from them.
+  void UpdateReplacement();
+  // The phrase of the table that the pending words (more read as needed)
+  // complete, or -1.
+  int MatchInTable(const PhraseTable& table);
+  int ReadPhrases(PhraseTable& table, QmkExpr* list, int isCopy, QmkTokenHolder** after);
   QmkTokenHolder* CopyStatement(QmkTokenHolder* copyWord);
+  QmkTokenHolder* ReadCopyStatement(QmkTokenHolder* copyWord);
   QmkTokenHolder* ReplaceStatement(QmkTokenHolder* replaceWord);
   QmkTokenHolder* ExecWord(QmkTokenHolder* execWord);
   QmkTokenHolder* IncStatement(QmkTokenHolder* marker);
@@ -416,21 +449,27 @@ private:
   int inputLevel_;
   QmkInputFile* current_;
 
-  // COPY and REPLACE. A phrase text is an array of holders ended by a null
-  // pointer; a phrase is in use while its from-text is not empty, and the
-  // first phrase not in use ends the table.
+  // COPY and REPLACE. The replacement in effect belongs to the copybook
+  // levels: a copybook copied with REPLACING has its phrases at its input
+  // level, and a copybook nested in it is read with them (its own phrases,
+  // when it has some, tried first), until it ends; the phrases of a REPLACE
+  // statement stay in effect across copybooks, until the next REPLACE
+  // statement, and are tried last. Text that a phrase produced is not
+  // matched again.
   QmkTokenHolder* copylessPushback_ = nullptr;
-  QmkTokenHolder* fromText_[kMaxPhrases][kTextCapacity] = {};
-  QmkTokenHolder* toText_[kMaxPhrases][kTextCapacity] = {};
+  PhraseTable replace_;
+  // By input level (2 for a copybook of the main file); allocated when a
+  // COPY statement first has phrases at that level, kept for later files.
+  PhraseTable* copyPhrases_[kMaxInputLevels + 2] = {};
+  const PhraseTable* chain_[kMaxInputLevels + 2] = {};
+  int chainCount_ = 0;
+  int copyStatementWords_ = 0;  // set while a COPY statement is read
   QmkTokenHolder* pendingWords_[kTextCapacity] = {};
   int pendingWordCount_ = 0;
   int candidates_[kMaxPhrases] = {};
   // Set while the from-text of a COPY REPLACING phrase is read: an empty
   // pseudo-text then takes the comma or semicolon between its delimiters.
   int separatorSlot_ = 0;
-  // Who filled the phrase table in effect (a QmkToken::QmkReplacedBy value):
-  // the tokens of every replacement are marked with it.
-  uint8_t phrasesFrom_ = QmkToken::kByReplace;
   // The replacement queue grows with what a replacement yields (a to-text
   // and every separator and comment in front of its tokens).
   std::vector<QmkTokenHolder*> queue_;

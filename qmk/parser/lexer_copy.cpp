@@ -5,9 +5,9 @@
 // A statement is read word by word, kept as a tree node with all its tokens
 // (so that the printers can write it back as it was) and handed up as one
 // marker unit; the grammar's token supplier takes the node from the pending
-// field when the marker arrives. The phrase table is shared by COPY
-// REPLACING and REPLACE; it is emptied before a statement's phrases are read,
-// so that no phrase of an earlier statement stays in effect.
+// field when the marker arrives. A REPLACE statement's phrases replace those
+// of the one before it; the phrases of a COPY ... REPLACING belong to the
+// input level of its copybook and end with it.
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -60,38 +60,68 @@ QmkTokenHolder* TakeLastSeparator(QmkTokenHolder* h) {
 // ---------------------------------------------------------------------------
 // State
 
+int QmkLexer::PhraseTable::Count() const {
+  int n = 0;
+  while (n < kMaxPhrases && from[n][0]) n++;
+  return n;
+}
+
+void QmkLexer::PhraseTable::Clear() {
+  for (int i = 0; i < kMaxPhrases; i++) {
+    ClearText(from[i]);
+    ClearText(to[i]);
+  }
+}
+
 int QmkLexer::PhraseCount() const {
   int n = 0;
-  while (n < kMaxPhrases && fromText_[n][0]) n++;
+  for (int c = 0; c < chainCount_; c++) n += chain_[c]->Count();
   return n;
 }
 
 void QmkLexer::ClearReplacing() {
-  for (int i = 0; i < kMaxPhrases; i++) {
-    ClearText(fromText_[i]);
-    ClearText(toText_[i]);
-    candidates_[i] = 1;
-  }
+  replace_.Clear();
+  for (PhraseTable* t : copyPhrases_)
+    if (t) t->Clear();
+  for (int& c : candidates_) c = 1;
   for (int i = 0; i < pendingWordCount_; i++) delete pendingWords_[i];
   pendingWordCount_ = 0;
-  // With no phrase in use nothing is replaced, and no separator is a word.
-  replacementActive = 0;
-  loneCommaPhrase = 0;
-  loneSemicolonPhrase = 0;
+  UpdateReplacement();
 }
 
-void QmkLexer::StartPhrases() {
-  if (traceFlags & TRACE_REPLACE && PhraseCount() > 0) *QmkTraceStream << "##Phrases cleared for a new statement\n";
-  ClearReplacing();
+QmkLexer::PhraseTable& QmkLexer::CopyPhrasesBeingRead() {
+  PhraseTable*& table = copyPhrases_[inputLevel_ + 1];
+  if (!table) table = new PhraseTable;
+  table->Clear();
+  return *table;
 }
 
-void QmkLexer::SetLoneSeparatorFlags() {
+void QmkLexer::ClearCopyPhrases(int level) {
+  if (level < 0 || level > kMaxInputLevels + 1 || !copyPhrases_[level]) return;
+  PhraseTable& table = *copyPhrases_[level];
+  if (table.IsEmpty()) return;
+  if (traceFlags & TRACE_REPLACE) *QmkTraceStream << "##Phrases of copybook level " << level << " end\n";
+  table.Clear();
+  UpdateReplacement();
+}
+
+void QmkLexer::UpdateReplacement() {
+  chainCount_ = 0;
+  for (int level = inputLevel_; level >= 2; level--)
+    if (const PhraseTable* t = copyPhrases_[level]; t && !t->IsEmpty()) chain_[chainCount_++] = t;
+  if (!replace_.IsEmpty()) chain_[chainCount_++] = &replace_;
+  replacementActive = chainCount_ > 0;
+  // A phrase in effect whose from-text is a comma or semicolon alone makes
+  // that separator a word.
   loneCommaPhrase = 0;
   loneSemicolonPhrase = 0;
-  for (int i = 0; i < kMaxPhrases && fromText_[i][0]; i++) {
-    if (fromText_[i][1]) continue;
-    if (fromText_[i][0]->token->kind == SEP_COMMA) loneCommaPhrase = 1;
-    if (fromText_[i][0]->token->kind == SEP_SEMI) loneSemicolonPhrase = 1;
+  for (int c = 0; c < chainCount_; c++) {
+    const PhraseTable& t = *chain_[c];
+    for (int i = 0; i < kMaxPhrases && t.from[i][0]; i++) {
+      if (t.from[i][1]) continue;
+      if (t.from[i][0]->token->kind == SEP_COMMA) loneCommaPhrase = 1;
+      if (t.from[i][0]->token->kind == SEP_SEMI) loneSemicolonPhrase = 1;
+    }
   }
 }
 
@@ -162,31 +192,40 @@ void QmkLexer::QueueSplit(QmkTokenHolder* holder, QmkTokenList& gathered, int dr
   }
 }
 
+int QmkLexer::MatchInTable(const PhraseTable& table) {
+  for (int& c : candidates_) c = 1;
+  for (int n = 0;; n++) {
+    if (n == pendingWordCount_) pendingWords_[pendingWordCount_++] = GetSpaceCollapsedRawTextWord();
+    const QmkToken* w = pendingWords_[n]->token;
+    bool partial = false;
+    for (int i = 0; i < kMaxPhrases && table.from[i][0]; i++) {
+      if (!candidates_[i]) continue;
+      if (!SameToken(w, table.from[i][n]->token)) {
+        candidates_[i] = 0;
+        continue;
+      }
+      // Completed by this word: the fewest words win, then table order.
+      if (!table.from[i][n + 1]) return i;
+      partial = true;
+    }
+    if (!partial) return -1;
+  }
+}
+
 QmkTokenHolder* QmkLexer::MatchReplacing() {
   for (;;) {
+    // The tables in effect are tried innermost first: at a word, the first
+    // table with a phrase that matches there replaces.
+    // The words of a COPY statement are read as written.
     int matched = -1;
-    for (;;) {
-      QmkTokenHolder* w = GetSpaceCollapsedRawTextWord();
-      const int n = pendingWordCount_;
-      pendingWords_[pendingWordCount_++] = w;
-      bool partial = false;
-      for (int i = 0; i < kMaxPhrases && fromText_[i][0]; i++) {
-        if (!candidates_[i]) continue;
-        if (!SameToken(w->token, fromText_[i][n]->token)) {
-          candidates_[i] = 0;
-          continue;
-        }
-        if (!fromText_[i][n + 1]) {
-          // Completed by this word: the fewest words win, then table order.
-          matched = i;
-          break;
-        }
-        partial = true;
-      }
-      if (matched >= 0 || !partial) break;
+    const PhraseTable* table = nullptr;
+    for (int c = 0; c < chainCount_ && matched < 0 && !copyStatementWords_; c++) {
+      matched = MatchInTable(*chain_[c]);
+      if (matched >= 0) table = chain_[c];
     }
+    if (pendingWordCount_ == 0) pendingWords_[pendingWordCount_++] = GetSpaceCollapsedRawTextWord();
     for (int& c : candidates_) c = 1;
-    const int count = pendingWordCount_;
+    int count = pendingWordCount_;
     pendingWordCount_ = 0;
     QmkTokenList gathered;
 
@@ -200,10 +239,17 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
       queue_.push_back(first);
       return TakeQueued();
     }
+    // Words read ahead for another table's longer phrases are read again.
+    int length = 0;
+    while (length < kTextCapacity && table->from[matched][length]) length++;
+    for (int j = count - 1; j >= length; j--) UnGetSpaceCollapsedRawTextWord(pendingWords_[j]);
+    count = length;
+    // The tokens of every replacement are marked with what made it.
+    const uint8_t phrasesFrom = table == &replace_ ? QmkToken::kByReplace : QmkToken::kByCopyReplacing;
 
-    QmkTokenHolder* const* to = toText_[matched];
+    QmkTokenHolder* const* to = table->to[matched];
     if (traceFlags & TRACE_REPLACE) {
-      DumpReplacingText("**Match_FR:", fromText_[matched], *QmkTraceStream);
+      DumpReplacingText("**Match_FR:", table->from[matched], *QmkTraceStream);
       DumpReplacingText("**Match_TO:", to, *QmkTraceStream);
       *QmkTraceStream << "**\n";
     }
@@ -219,7 +265,7 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     for (int j = 1; j < count; j++) {
       pendingWords_[j]->list.RemoveIf([](const QmkToken* t) { return t->kind != CM_COMMENT; });
       for (QmkToken* t = pendingWords_[j]->list.First(); t; t = QmkTokenList::Next(t)) {
-        t->replaced = phrasesFrom_;
+        t->replaced = phrasesFrom;
         t->range = QmkTxtPosnRange();
       }
       gathered.AppendList(pendingWords_[j]->list);
@@ -234,7 +280,7 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     for (int k = 0; k < n; k++) {
       const QmkToken* src = to[k]->token;
       QmkToken* copy = new QmkToken(src->kind, src->text);
-      copy->replaced = phrasesFrom_;
+      copy->replaced = phrasesFrom;
       if (k == 0) copy->range = QmkTxtPosnRange(begin, end);
       if (k == n - 1) copy->range.end = end;
       QmkTokenHolder* unit = new QmkTokenHolder(copy);
@@ -242,7 +288,7 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
       preceding.list = QmkTokenList(to[k]->list);
       // Separators in front of the first word separate nothing of the text.
       if (k == 0) preceding.list.RemoveSeparators();
-      for (QmkToken* t = preceding.list.First(); t; t = QmkTokenList::Next(t)) t->replaced = phrasesFrom_;
+      for (QmkToken* t = preceding.list.First(); t; t = QmkTokenList::Next(t)) t->replaced = phrasesFrom;
       QueueSplit(&preceding, gathered, 1);
       unit->list.AppendList(gathered);
       queue_.push_back(unit);
@@ -252,7 +298,7 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     // statement is written (the words vanish only from the tree).
     if (n == 0) {
       QmkToken* blank = new QmkToken(SEP_SPACE, VString(" "), QmkTxtPosnRange(begin, end));
-      blank->replaced = phrasesFrom_;
+      blank->replaced = phrasesFrom;
       QmkTokenHolder* unit = new QmkTokenHolder(blank);
       unit->list.AppendList(gathered);
       queue_.push_back(unit);
@@ -369,7 +415,7 @@ QmkTokenHolder* QmkLexer::ReadReplacingOperand(QmkTokenHolder* first, QmkTokenHo
 // the table and into the list in slot 0 of holder, from the unit *after on,
 // until a phrase is followed by a period. 0 with *after the period, or 1
 // after a reported error with *after the offending unit.
-int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
+int QmkLexer::ReadPhrases(PhraseTable& table, QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
   QmkTokenHolder* u = *after;
   for (int phrase = 0;; phrase++) {
     int i = phrase;
@@ -377,15 +423,15 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
       Message(MSG_ERR, &u->token->range.begin,
               isCopy ? "Too many REPLACING phrases. Ignored" : "Too many REPLACE phrases. Ignored");
       i = kMaxPhrases - 1;
-      ClearText(fromText_[i]);
-      ClearText(toText_[i]);
+      ClearText(table.from[i]);
+      ClearText(table.to[i]);
     }
     const QmkTxtPosn at = u->token->range.begin;
     QmkExpr* from = nullptr;
     separatorSlot_ = isCopy;
-    QmkTokenHolder* next = ReadReplacingOperand(u, fromText_[i], &from);
+    QmkTokenHolder* next = ReadReplacingOperand(u, table.from[i], &from);
     separatorSlot_ = 0;
-    if (!fromText_[i][0]) {
+    if (!table.from[i][0]) {
       Message(MSG_ERR, &at,
               isCopy ? "The text after REPLACING keyword cannot be empty" : "The text after REPLACE keyword cannot be empty");
       if (from) QmkGatherTokensWalker(from, holder->OwnTokens());
@@ -393,8 +439,8 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
       *after = next;
       return 1;
     }
-    QmkToken* lone = fromText_[i][0]->token;
-    if (!fromText_[i][1] && lone->kind == TK_CHAR_STRING && (lone->text == "," || lone->text == ";")) {
+    QmkToken* lone = table.from[i][0]->token;
+    if (!table.from[i][1] && lone->kind == TK_CHAR_STRING && (lone->text == "," || lone->text == ";")) {
       lone->kind = static_cast<int16_t>(lone->text == "," ? SEP_COMMA : SEP_SEMI);
       lone->text = VString();
     }
@@ -411,13 +457,13 @@ int QmkLexer::ReadPhrases(QmkExpr* holder, int isCopy, QmkTokenHolder** after) {
     by->SetArg(AX_REPLBY_FROM, from);
     by->ArgSlots(AX_REPLBY_TO)->headTokens.AppendAndDelete(next);
     QmkExpr* to = nullptr;
-    next = ReadReplacingOperand(GetCopyStmtWord(), toText_[i], &to);
+    next = ReadReplacingOperand(GetCopyStmtWord(), table.to[i], &to);
     by->SetArg(AX_REPLBY_TO, to);
     holder->SetArgToList(0, COPY_REPLACING_LIST, by);
     if (traceFlags & TRACE_REPLACE) {
       *QmkTraceStream << "##Repl phrase # " << phrase << '\n';
-      DumpReplacingText("####FR:", fromText_[i], *QmkTraceStream);
-      DumpReplacingText("####TO:", toText_[i], *QmkTraceStream);
+      DumpReplacingText("####FR:", table.from[i], *QmkTraceStream);
+      DumpReplacingText("####TO:", table.to[i], *QmkTraceStream);
       *QmkTraceStream << "##\n";
     }
     if (next->token->kind == SEP_DOT) {
@@ -466,21 +512,34 @@ QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending
 
 // Opens the copybook a statement names. Opened: the node becomes the
 // operation of an opened copybook, with the path found and the nesting
-// level. Not opened (reported by PushInput): the phrase table is cleared.
+// level; its REPLACING phrases, when it has some, are in effect while it is
+// read. Not opened (reported by PushInput): its phrases are dropped.
 int QmkLexer::OpenStatementCopybook(QmkExpr* node, const VString& name, int endKind, int openedOp,
                                     const QmkTxtPosn& at) {
   VString found;
   if (!PushInput(name.c_str(), endKind, &found, &at)) {
-    ClearReplacing();
+    ClearCopyPhrases(inputLevel_ + 1);
     return 0;
   }
+  UpdateReplacement();
   node->SetOper(openedOp, 0, 0);
   node->SetArg(AX_COPY_REAL_FILE, new QmkCharString(found));
   node->SetArg(AX_COPY_LEVEL, new QmkIntNumConst(inputLevel_ - 1));
   return 1;
 }
 
+// The words of a COPY statement are not replaced by the replacement in effect
+// where it stands (a REPLACE statement's, an enclosing copybook's): COPY
+// statements are read before replacement is applied, so that a copybook is
+// copied under its own name and with its own phrases as written.
 QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
+  copyStatementWords_ = 1;
+  QmkTokenHolder* marker = ReadCopyStatement(copyWord);
+  copyStatementWords_ = 0;
+  return marker;
+}
+
+QmkTokenHolder* QmkLexer::ReadCopyStatement(QmkTokenHolder* copyWord) {
   QmkExpr* node = new QmkExprOper(STMT_UNINLINED_COPY);
   node->SetOriginState(1);
   copyWord->token->kind = TK_COPY;
@@ -530,16 +589,18 @@ QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
     QmkExpr* replacing = new QmkExprOper(COPY_REPLACING);
     node->SetArg(AX_COPY_REPLACING, replacing);
     node->ArgSlots(AX_COPY_REPLACING)->headTokens.AppendAndDelete(u);
-    StartPhrases();
+    // The phrases go to the level the copybook opens at: the replacement in
+    // effect here stays as it is while the statement is read.
+    PhraseTable& phrases = CopyPhrasesBeingRead();
     u = GetCopyStmtWord();
-    if (ReadPhrases(replacing, 1, &u)) {
-      ClearReplacing();
+    if (ReadPhrases(phrases, replacing, 1, &u)) {
+      ClearCopyPhrases(inputLevel_ + 1);
       return DropStatement(node, u);
     }
   }
   if (u->token->kind != SEP_DOT) {
     Message(MSG_ERR, &u->token->range.begin, "COPY statement should be ended with separator period. Ignored.");
-    if (node->Args(AX_COPY_REPLACING)) ClearReplacing();
+    ClearCopyPhrases(inputLevel_ + 1);
     return DropStatement(node, u);
   }
   const QmkTxtPosn end = u->token->range.end;
@@ -548,21 +609,17 @@ QmkTokenHolder* QmkLexer::CopyStatement(QmkTokenHolder* copyWord) {
   QmkTokenHolder* marker = NewHolder(SEP_UNINLINED_COPY, QmkTxtPosnRange(begin, end));
   SetPending(pendingCopy, node);
 
-  if (OpenStatementCopybook(node, searchName, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, nameAt)) {
-    if (fromText_[0][0]) {
-      replacementActive = 1;
-      phrasesFrom_ = QmkToken::kByCopyReplacing;
-      SetLoneSeparatorFlags();
-    }
+  if (OpenStatementCopybook(node, searchName, STMT_INLINED_COPY_END, STMT_INLINED_COPY_BEG, nameAt))
     marker->token->kind = SEP_INLINED_COPY;
-  }
   return marker;
 }
 
 QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
   // A REPLACE statement ends the one in effect before its own text is read,
-  // so that its words are not replaced.
-  StartPhrases();
+  // so that its words are not replaced by it.
+  if (traceFlags & TRACE_REPLACE && !replace_.IsEmpty()) *QmkTraceStream << "##Phrases cleared for a new statement\n";
+  replace_.Clear();
+  UpdateReplacement();
   QmkTokenHolder* u = GetCopyStmtWord();
   QmkExpr* node;
   if (IsWord(u, "OFF")) {
@@ -575,16 +632,14 @@ QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
       return DropStatement(node, u);
     }
     if (traceFlags & TRACE_REPLACE) *QmkTraceStream << "##REPLACE OFF.\n";
-    ClearReplacing();
   } else {
     node = new QmkExprOper(STMT_REPLACE);
     node->ArgSlots(STMT_REPLACE__PHRASES)->headTokens.AppendAndDelete(replaceWord);
-    if (ReadPhrases(node, 0, &u)) {
-      ClearReplacing();
+    if (ReadPhrases(replace_, node, 0, &u)) {
+      replace_.Clear();
       return DropStatement(node, u);
     }
-    replacementActive = 1;
-    phrasesFrom_ = QmkToken::kByReplace;
+    UpdateReplacement();
   }
   node->SetOriginState(1);
   node->OwnTokens().AppendAndDelete(u);
@@ -692,7 +747,9 @@ QmkTokenHolder* QmkLexer::EndOfFile(QmkTokenHolder* eof) {
   end->SetArg(AX_EOF_REAL_FILE, new QmkCharString(name));
   end->SetArg(AX_EOF_LEVEL, new QmkIntNumConst(inputLevel_));
   pendingCopyEnd = end;
-  ClearReplacing();
+  // What was in effect when the copybook's statement was read is in effect
+  // again: the phrases of the enclosing copybooks, a REPLACE statement's.
+  ClearCopyPhrases(inputLevel_ + 1);
   eof->token->kind = SEP_COPY_EOF;
   return eof;
 }

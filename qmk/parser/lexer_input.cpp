@@ -1,6 +1,7 @@
 // The input-file stack: the main file and the copybooks nested in it, and the
 // search of a copybook in the copybook directories with the suffixes.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,38 +22,39 @@ int FileNameOffset(const VString& path) {
 void ChangeCase(VString& s, int from, int upper) {
   for (int i = from; i < s.length; i++) s.text[i] = static_cast<char>(upper ? ToUpperChar(s.text[i]) : ToLowerChar(s.text[i]));
 }
+
+// Whether QmkReadInFile refused a file that is there: one that is not read
+// (no regular file, too large) or cannot be opened now (no descriptor left,
+// no permission). A file that is not there is no refusal.
+bool IsRefusal(int refusal, int error) { return refusal != QMK_IN_FILE_MISSING || !QmkIsMissingFileError(error); }
 }  // namespace
 
-// The refusal of a file that exists but is not read (QmkReadInFile); false
-// for any other failure.
-bool QmkLexer::ReportRefusal(int refusal, const char* path, const QmkTxtPosn& at) {
-  if (refusal == QMK_IN_FILE_NOT_REGULAR) {
-    Message(MSG_ERR, &at, VFormat("Cannot read file '%s': it is not a regular file", path));
-    return true;
-  }
-  if (refusal == QMK_IN_FILE_TOO_LARGE) {
-    Message(MSG_ERR, &at,
-            VFormat("Cannot read file '%s': it is larger than %d MB", path, int(kQmkMaxInputFileSize >> 20)));
-    return true;
-  }
-  return false;
+// The refusal of a file that is there but is not read (QmkReadInFile), with
+// the reason; false for a file that is not there.
+bool QmkLexer::ReportRefusal(int refusal, int error, const char* path, const QmkTxtPosn& at) {
+  if (!IsRefusal(refusal, error)) return false;
+  Message(MSG_ERR, &at, VFormat("Cannot read file '%s': %s", path, QmkInFileRefusalText(refusal, error).c_str()));
+  return true;
 }
 
-// 1 read, 0 not; *refusal as QmkReadInFile gives it for the path that was
-// tried last.
-int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal) {
-  if (QmkReadInFile(rec->data, path.c_str(), 1, refusal) == 0) return 1;
-  if (copyNameCase == QMK_COPYCASE_EXACT || *refusal != QMK_IN_FILE_MISSING) return 0;
+// 1 read, 0 not; *refusal and *error as QmkReadInFile gives them for the path
+// that was tried last.
+int QmkLexer::TryOpen(QmkInputFile* rec, VString& path, int nameOffset, int* refusal, int* error) {
+  if (QmkReadInFile(rec->data, path.c_str(), 1, refusal, error) == 0) return 1;
+  if (copyNameCase == QMK_COPYCASE_EXACT || IsRefusal(*refusal, *error)) return 0;
   ChangeCase(path, nameOffset, copyNameCase == QMK_COPYCASE_UPPER);
-  return QmkReadInFile(rec->data, path.c_str(), 1, refusal) == 0;
+  return QmkReadInFile(rec->data, path.c_str(), 1, refusal, error) == 0;
 }
 
 // 1 found, 0 not found, -1 a path too long or a file refused (reported). A
-// path that names no regular file (a directory of that name, say) does not
-// end the search; when nothing else is found, the first is reported.
+// path that names no regular file (a directory of that name, say) or a file
+// that cannot be opened does not end the search; when nothing else is found,
+// the first is reported.
 int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, int* nameOffset,
                             const QmkTxtPosn& at) {
-  VString notRegular;
+  VString refused;
+  int refusedKind = QMK_IN_FILE_MISSING;
+  int refusedError = 0;
   const size_t nameLen = std::strlen(name);
   const bool hasDot = std::strchr(name, '.') != nullptr;
   for (int d = 0; d < copyDirs->count; d++) {
@@ -73,20 +75,25 @@ int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, i
       }
       VString candidate(full.c_str(), static_cast<unsigned>(full.size()));
       int refusal = QMK_IN_FILE_MISSING;
-      if (TryOpen(rec, candidate, offset, &refusal)) {
+      int error = 0;
+      if (TryOpen(rec, candidate, offset, &refusal, &error)) {
         *path = candidate;
         *nameOffset = offset;
         return 1;
       }
       if (refusal == QMK_IN_FILE_TOO_LARGE) {
-        ReportRefusal(refusal, candidate.c_str(), at);
+        ReportRefusal(refusal, error, candidate.c_str(), at);
         return -1;
       }
-      if (refusal == QMK_IN_FILE_NOT_REGULAR && notRegular.IsEmpty()) notRegular = candidate;
+      if (IsRefusal(refusal, error) && refused.IsEmpty()) {
+        refused = candidate;
+        refusedKind = refusal;
+        refusedError = error;
+      }
     }
   }
-  if (notRegular.IsEmpty()) return 0;
-  ReportRefusal(QMK_IN_FILE_NOT_REGULAR, notRegular.c_str(), at);
+  if (refused.IsEmpty()) return 0;
+  ReportRefusal(refusedKind, refusedError, refused.c_str(), at);
   return -1;
 }
 
@@ -112,11 +119,15 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   int nameOffset = 0;
   int ok = 0;
   int refusal = QMK_IN_FILE_MISSING;
+  int error = 0;
   if (endKind == 1) {
-    if (QmkReadInFile(rec->data, fileName, 1, &refusal) != 0) {
+    if (QmkReadInFile(rec->data, fileName, 1, &refusal, &error) != 0) {
       QmkTxtPosn none;
-      if (!ReportRefusal(refusal, fileName, none))
-        Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input", fileName));
+      const VString reason = QmkInFileRefusalText(refusal, error);
+      if (refusal == QMK_IN_FILE_MISSING)
+        Message(MSG_ERR, &none, VFormat("Cannot open main file '%s' for input: %s", fileName, reason.c_str()));
+      else
+        ReportRefusal(refusal, error, fileName, none);
       drop();
       return 0;
     }
@@ -126,8 +137,8 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   } else if (HasPathSeparator(fileName)) {
     path = fileName;
     nameOffset = FileNameOffset(path);
-    ok = QmkReadInFile(rec->data, fileName, 1, &refusal) == 0;
-    if (!ok && ReportRefusal(refusal, fileName, where)) {
+    ok = QmkReadInFile(rec->data, fileName, 1, &refusal, &error) == 0;
+    if (!ok && ReportRefusal(refusal, error, fileName, where)) {
       drop();
       return 0;
     }
@@ -144,6 +155,13 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
     drop();
     return 0;
   }
+  if (const uint32_t line = QmkFirstOverlongLine(rec->data)) {
+    Message(MSG_ERR, &where,
+            VFormat("Cannot read file '%s': line %u is longer than %u columns", path.c_str(), line,
+                    kMaxLineColumns));
+    drop();
+    return 0;
+  }
 
   // A byte-order mark at the start of the file is not read: the first line's
   // columns are those of the text after it.
@@ -152,6 +170,21 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   if (watchText.length && rec->data.find(std::string_view(watchText.c_str(), watchText.length)) != std::string::npos)
     watchTextFound = 1;
   QmkGetDiskFileName(path, nameOffset);
+  rec->identity = std::filesystem::path(path.c_str()).lexically_normal().string();
+  // A copybook that is being read already (it copies itself, or a copybook
+  // it copies copies it) is not read again: the cycle would go on to the
+  // nesting limit.
+  for (int i = 0; i < inputLevel_ && endKind != 1; i++) {
+    if (inputs_[i]->identity != rec->identity) continue;
+    VString cycle;
+    for (int j = i; j < inputLevel_; j++) cycle += inputs_[j]->name + " -> ";
+    cycle += path;
+    Message(MSG_ERR, &where,
+            VFormat("COPY cycle: copybook '%s' is being read already (%s); it is not copied again", path.c_str(),
+                    cycle.c_str()));
+    drop();
+    return 0;
+  }
   const int index = QmkSrcFileTable.Lookup(path, 0, 1);
   if (index < 0) {
     // A position could not tell this file from another one. The file is

@@ -27,24 +27,45 @@ const char* const kCommentEntryWords[] = {"AUTHOR.",   "DATE",     "DATE-COMPILE
 const char* const kCommentEntryEnders[] = {"PROGRAM-ID.", "ENVIRONMENT", "DATA", "PROCEDURE", nullptr};
 const char* const kEjectWords[] = {"EJECT", "SKIP1", "SKIP2", "SKIP3", nullptr};
 
+// The column behind the bytes of a line, as the source printer's reader
+// counts: carriage returns take none, a tab goes to the next multiple of 8.
+// The count stops once it passes cap.
+unsigned LineColumns(const char* text, size_t n, unsigned cap) {
+  unsigned column = 0;
+  for (size_t i = 0; i < n && column <= cap; i++) {
+    if (text[i] == '\r') continue;
+    column = text[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+  }
+  return column;
+}
+
 // The column behind the last character of a file's last line (one without
-// a line feed), as the source printer's reader counts: carriage returns take
-// none, a tab goes to the next multiple of 8. Its trailing blanks count, so
-// that a blank or comment line there is copied whole; the Ctrl-Z bytes that
-// end the file do not.
+// a line feed). Its trailing blanks count, so that a blank or comment line
+// there is copied whole; the Ctrl-Z bytes that end the file do not.
 uint16_t LastLineEnd(const std::string& data) {
   const size_t feed = data.rfind('\n');
   const size_t offset = feed == std::string::npos ? QmkByteOrderMarkLength(data) : feed + 1;
   size_t end = data.size();
   while (end > offset && data[end - 1] == 0x1A) end--;
-  unsigned column = 0;
-  for (size_t i = offset; i < end && column < 0xFFFF; i++) {
-    if (data[i] == '\r') continue;
-    column = data[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
-  }
-  return static_cast<uint16_t>(column < 0xFFFF ? column : 0xFFFF);
+  const unsigned column = LineColumns(data.data() + offset, end - offset, QmkLexer::kMaxLineColumns);
+  return static_cast<uint16_t>(column < QmkLexer::kMaxLineColumns ? column : QmkLexer::kMaxLineColumns);
 }
 }  // namespace
+
+uint32_t QmkFirstOverlongLine(std::string_view data) {
+  // A byte takes at most 8 columns: only a line of more bytes than the
+  // limit / 8 is counted.
+  constexpr size_t kShortLine = QmkLexer::kMaxLineColumns / 8;
+  size_t at = QmkByteOrderMarkLength(data);
+  for (uint32_t line = 1; at < data.size(); line++) {
+    const void* feed = std::memchr(data.data() + at, '\n', data.size() - at);
+    const size_t end = feed ? static_cast<size_t>(static_cast<const char*>(feed) - data.data()) : data.size();
+    const unsigned cap = QmkLexer::kMaxLineColumns;
+    if (end - at > kShortLine && LineColumns(data.data() + at, end - at, cap) > cap) return line;
+    at = end + 1;
+  }
+  return 0;
+}
 
 void QmkLexer::AppendLineChar(QmkInputFile* file, int c, int& length) {
   const int limit = lineFormat == QMK_LINE_FIXED ? kFixedLineLength : QmkInputFile::kLineCapacity;

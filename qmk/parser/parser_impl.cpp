@@ -138,6 +138,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   int result = 0;
   const uint64_t refusedMarks = QmkRefusedTextMarks;
   refusedText = 0;
+  QmkClearSeparators();
 
   if (!QmkParserCanParseDialects(&dialects)) {
     ParserError(MSG_SEVERE,

@@ -87,10 +87,12 @@ void QmkParser::AddFlags(uint32_t mask) {
       F('l', "sep-space-reqd", &sepSpaceRequired, QmkDialNoYesKeywords, nullptr, nullptr, 0,
         "Separators must be followed by spaces", 15),
       F('z', "exclude-keywords", nullptr, nullptr, excludedKeywords.items, &excludedKeywords.count,
-        excludedKeywords.capacity, "Excluded keywords", 15),
+        excludedKeywords.capacity, "Excluded keywords", 15)
+          .Elements("keywords"),
       F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Extra Features", 7),
       F('z', "set-constants", nullptr, nullptr, setConstants.items, &setConstants.count, setConstants.capacity,
-        "78 constant settings, strings: name'value', numbers: name(value)", 15),
+        "78 constant settings, strings: name'value', numbers: name(value)", 15)
+          .Elements("settings"),
       F('b', "assign-external", &assignExternal, nullptr, nullptr, nullptr, 0,
         "Assume that undefined data items in ASSIGN TO are external", 15),
       F('b', "sql", &parseSql, nullptr, nullptr, nullptr, 0, "Parse SQL in EXEC SQL", 15),
@@ -100,9 +102,11 @@ void QmkParser::AddFlags(uint32_t mask) {
         "Add CICS EIB data block to LINKAGE SECTION", 15),
       F('-', "", nullptr, nullptr, nullptr, nullptr, 0, "Copy Libraries", 7),
       F('z', "copylib-dir", nullptr, nullptr, copyDirs.items, &copyDirs.count, copyDirs.capacity,
-        "Copylib directories path", 15),
+        "Copylib directories path", 15)
+          .Elements("directories"),
       F('z', "copylib-sfx", nullptr, nullptr, copySuffixes.items, &copySuffixes.count, copySuffixes.capacity,
-        "Copylib files default suffix(es)", 15),
+        "Copylib files default suffix(es)", 15)
+          .Elements("suffixes"),
       F('l', "copynames-case", &copyNameCase, QmkCopyNameCaseKeywords, nullptr, nullptr, 0,
         "Try copybook name in lower/upper case if not found", 15),
       F('b', "old-copy", &oldCopy, nullptr, nullptr, nullptr, 0, "Allow old 1968 Copy statements", 15),

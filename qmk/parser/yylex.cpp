@@ -10,6 +10,7 @@
 #include "qmk/parser/parser_impl.h"
 #include "qmk/parser/parser_state.h"
 #include "qmk/process.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -254,8 +255,13 @@ int QmkParserImpl::yylex() {
       if (k == SEP_COPY_EOF || k == SEP_REPLACE) k = SEP_INLINED_COPY;
       // Separators take no part, except those between the words of
       // replacement text (where the replacement is written with the words of
-      // its phrase, they separate them).
-      before.RemoveIf([](const QmkToken* x) { return x->IsSeparator() && !x->replaced; });
+      // its phrase, they separate them). A comma or semicolon is noted, so
+      // that text printed as written has it where it stood.
+      before.RemoveIf([](const QmkToken* x) {
+        if (!x->IsSeparator() || x->replaced) return false;
+        if (x->kind != SEP_SPACE) QmkNoteSeparator(*x);
+        return true;
+      });
       yyposn->AppendList(before);
       yyposn->Append(t);
       h->token = nullptr;

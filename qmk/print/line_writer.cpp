@@ -27,6 +27,7 @@ int g_right_margin = 72;
 int g_area_a = 7;
 int g_area_b = 11;
 int g_line_no = 1;
+int64_t g_73to80_lines = INT64_MAX;
 int g_out_count = 0;
 int g_skip_empty_line = 0;
 char g_last_char = 0;
@@ -548,14 +549,12 @@ void LinePutc(int c) {
     } else if (!p->fmt73to80.IsEmpty()) {
       if (copied) CopySourceLineEnd(false);
       while (g_xpos < g_right_margin) Putc(' ');
-      // The format was checked when the print started (QmkCheck73to80Format).
-      char buf[256];
-      int number = (g_line_no - 1) * p->step73to80 + p->start73to80;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-      std::snprintf(buf, sizeof buf, p->fmt73to80.c_str(), number);
-#pragma GCC diagnostic pop
-      RawPuts(buf);
+      // The options were checked when the print started: the numbers of the
+      // first g_73to80_lines lines fit, and then they start again.
+      const int64_t line = (g_line_no - 1) % g_73to80_lines;
+      std::string text;
+      QmkFormat73to80(p->fmt73to80, p->start73to80 + line * p->step73to80, &text);
+      RawPuts(text.c_str());
     } else if (copied) {
       // Columns 73-80 of a fixed-format source line go to a fixed-format
       // output line only.

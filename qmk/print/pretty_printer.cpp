@@ -199,7 +199,8 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
     VString reason;
     if (int rc = out->Open(path, 0, reason)) {
       delete out;
-      ReportOn(node, MSG_SEVERE, VFormat("Starting Copybook: cannot open file '%s' for write", realName.c_str()));
+      ReportOn(node, MSG_SEVERE,
+               VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
       return rc;
     }
   }
@@ -380,7 +381,15 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   const bool begin = IsCopyBegin(node->Oper());
   const VString name = ArgImage(node, begin ? 2 : 0);
   const int level = ArgInt(node, begin ? 3 : 1);
+  // A copy that no copybook file can hold, and every copy in it, goes inline.
+  bool inlineCopy = false;
   if (!g_copy_dir.IsEmpty()) {
+    inlineCopy = begin ? SrcCopyGoesInline(node, name, QmkSrcPosnBegWalker(node)) : SrcCopyInlineEnds(name);
+    // Its text has been written where it belongs.
+    const int copybook = inlineCopy && !begin ? SourceFileIndex(name) : -1;
+    if (copybook >= 0 && copybook < static_cast<int>(g_copied_files.size())) g_copied_files[copybook] = 0;
+  }
+  if (!inlineCopy && !g_copy_dir.IsEmpty()) {
     // A copybook whose text has already been written (the grammar placed its
     // COPY statement behind the text) stays inline: the COPY statement would
     // bring the text a second time.
@@ -444,7 +453,9 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
 int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
   const bool begin = t->kind == SEP_INLINED_COPY;
   const VString& name = t->text;
-  if (!g_copy_dir.IsEmpty()) {
+  const bool inlineCopy =
+      !g_copy_dir.IsEmpty() && (begin ? SrcCopyGoesInline(t, name, t->range.begin) : SrcCopyInlineEnds(name));
+  if (!inlineCopy && !g_copy_dir.IsEmpty()) {
     if (begin) {
       if (!statementWritten) return 0;
       // A copybook whose text has already been written stays inline.
@@ -510,6 +521,8 @@ void SrcRouteToFile(uint32_t file) {
   // Text of a copybook written where no file of its own receives it.
   if (!SrcCopybookFileHolds(file) && file < g_copied_files.size()) g_copied_files[file] = 1;
 }
+
+void SrcOmitCopyStatementAt(const QmkTxtPosn& p) { g_omitted_copies.insert(PosnKey(p)); }
 
 bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p) {
   return !g_omitted_copies.empty() && g_omitted_copies.count(PosnKey(p)) > 0;
@@ -727,8 +740,14 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   if (measure) {
     if (node->HasImage()) {
       const VString& image = node->Image();
-      GenPuts(image, node->OriginState(), 1);
-      node->SetPrintLength(image.length % 1024);
+      // A word of a copybook written to its file may come out as the
+      // copybook's own words, which can be longer.
+      const int own = g_printer->copyDir.IsEmpty() ? -1 : SrcMeasureCopybookOwnWord(node);
+      if (own < 0)
+        GenPuts(image, node->OriginState(), 1);
+      else
+        GenMeasureRun(own, node->OriginState());
+      node->SetPrintLength((own < 0 ? image.length : own) % 1024);
     } else {
       node->SetPrintLength(0);
     }
@@ -745,7 +764,9 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   if (!fromSource && node->HasImage()) {
     // A nonnumeric literal of pseudo-text is written as a literal constant
     // is: continued over lines where it reaches the margin.
-    if (node->Oper() == CHAR_STRING && LiteralQuote(node->Image()))
+    if (g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())) {
+      // The copybook's own words, in its file.
+    } else if (node->Oper() == CHAR_STRING && LiteralQuote(node->Image()))
       WriteLiteral(node->Image(), node->OriginState());
     else
       GenPuts(node->Image(), node->OriginState(), 0);
@@ -760,7 +781,8 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
-  if (!fromSource) WriteLiteral(node->Image(), node->OriginState());
+  if (!fromSource && !(g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())))
+    WriteLiteral(node->Image(), node->OriginState());
   MarkOutputEnd(node);
   return 0;
 }
@@ -802,6 +824,8 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
     if (subtree) SrcTemplateSubtree(1);
     if (IsKeptList(op) && node->OriginState() != 0)
       rc = measure ? (MeasureKeptList(node), 0) : PrintKeptList(node);
+    else if (op == COPY_TOKEN_LIST && node->OriginState() != 0)
+      rc = QmkPrintTokenListAsWritten(node, measure);
     else if (!measure && (op == STMT_EXEC || op == STMT_EXEC_IN_DCL))
       rc = PrintExecBlock(node);
     else
@@ -874,6 +898,8 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   VString optionError;
   if ((rc = CheckOptions(optionError))) {
     QmkExpr::AddError(MSG_ERR, optionError);
+  } else if (!fmt73to80.IsEmpty()) {
+    g_73to80_lines = QmkLines73to80(fmt73to80, start73to80, step73to80);
   }
   // 3. The gen table.
   if (!rc && !genTable) rc = RecomputeGenTable(this);
@@ -926,6 +952,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       QmkLayoutBegin(tree);
       SrcReplacementBegin(tree);
     }
+    if (!g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
     g_src_reader = nullptr;
     rc = tree->PrettyPrintOper(0, 0);
     // Copybook files whose end never came are closed: kept after a clean
@@ -941,6 +968,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
   // 8. The printer is free again.
   QmkLayoutEnd();
   SrcReplacementEnd();
+  SrcReplacedCopiesEnd();
   g_copied_files.clear();
   g_finished_early.clear();
   g_omitted_copies.clear();
@@ -969,7 +997,9 @@ int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenL
   QmkTempOutFile out;
   VString reason;
   if (out.Open(fileName, 0, reason)) {
-    if (messages) QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(), VFormat("Cannot open file '%s' for output", fileName));
+    if (messages)
+      QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(),
+                    VFormat("Cannot open file '%s' for output: %s", fileName, reason.c_str()));
     return 10;
   }
   VString name(fileName);

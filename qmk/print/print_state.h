@@ -51,6 +51,7 @@ extern int g_right_margin;           // first column after the text area (72 or 
 extern int g_area_a;                 // first column of area A (7, or 1 in the free formats)
 extern int g_area_b;                 // first column of area B (11, or 1 in the free formats)
 extern int g_line_no;                // line number of the current output file, from 1
+extern int64_t g_73to80_lines;       // lines numbered in columns 73-80 before the numbering starts again
 extern int g_out_count;              // characters written in the current print
 extern int g_skip_empty_line;        // the next line break requested at column 0 is dropped
 extern char g_last_char;             // last character written
@@ -190,6 +191,12 @@ void QmkLayoutEnd();
 // with their words, not copied as written); SrcReplacementEnd forgets them.
 void SrcReplacementBegin(const QmkExpr* tree);
 void SrcReplacementEnd();
+// Of a phrase's text, by its first token (SrcReplacementBegin): whether its
+// tokens lie in more than one node, and whether it is written with its words
+// also in the copybook file of its text (it lies in more than one node, and
+// one of them is printed from its template).
+bool SrcPhraseSpread(const QmkToken* first);
+bool SrcPhraseLosesOwnWords(const QmkToken* first);
 // Whether source lines are copied as they stand (no layout, or the output
 // format is the source's).
 bool QmkLayoutIsIdentity();
@@ -282,6 +289,58 @@ int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten);
 bool SrcInlineCopyEnd(uint32_t copybook, uint32_t file, QmkTxtPosn* end);
 // Whether the output being written is the copybook file of that source file.
 bool SrcCopybookFileHolds(uint32_t file);
+// The COPY statement at p is not written (its copybook goes inline).
+void SrcOmitCopyStatementAt(const QmkTxtPosn& p);
+
+// Walks the subtree in slot order, the order of its text: the visitor gets
+// v.Tokens(list, node, regenerated) for the tokens in front of each argument
+// (before the argument's subtree) and v.Own(list, node, regenerated) for the
+// node's own tokens, behind its arguments; regenerated tells whether the
+// node or one around it is printed from its template (origin state 0).
+template <class Visitor>
+void QmkWalkInTextOrder(const QmkExpr* node, bool regenerated, Visitor& v) {
+  if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
+  regenerated = regenerated || node->OriginState() == 0;
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot) continue;
+    v.Tokens(slot->headTokens, node, regenerated);
+    QmkWalkInTextOrder(slot->Arg(), regenerated, v);
+  }
+  v.Own(node->OwnTokens(), node, regenerated);
+}
+
+// ---------------------------------------------------------------------------
+// Copybooks read through COPY ... REPLACING, with copybook files
+// (copy_replacing.cpp)
+
+// Before the printing pass with copybook files: finds the copies that are
+// written inline because a copybook file would not serve the other programs
+// that copy the copybook (the conversion changed text that the replacement
+// put in, or added text that holds a word it made) or because the templates
+// cannot write the copybook's own words in place of the replacement.
+void SrcReplacedCopiesBegin(const QmkExpr* tree);
+void SrcReplacedCopiesEnd();
+// At a copybook's begin (its node, or its begin token where the tree has no
+// node for it): whether the copy is written inline, as one found above or
+// one nested in a copy written inline. The first of them is reported at its
+// COPY statement (at). SrcCopyIsInline only asks.
+bool SrcCopyGoesInline(const void* key, const VString& name, const QmkTxtPosn& at);
+bool SrcCopyIsInline(const void* key);
+// At a copybook's end: whether it ends a copy written inline (query: only
+// asks).
+bool SrcCopyInlineEnds(const VString& name, bool query = false);
+// A leaf printed from its template into the copybook file of the text it
+// stands in, whose word the program's COPY ... REPLACING made: writes the
+// copybook's own words instead of the leaf's image. False, nothing written,
+// for any other leaf.
+bool SrcWriteCopybookOwnWord(const QmkExpr* leaf, int origin);
+// The measure of the copybook's own words of such a leaf when they are
+// longer than its image; -1 otherwise.
+int SrcMeasureCopybookOwnWord(const QmkExpr* leaf);
+// The tokens of a COPY statement's operand as they were written: apart where
+// the source has blanks between them, together where it has none.
+int QmkPrintTokenListAsWritten(QmkExprOper* node, int measure);
 // Whether the source text from b to e is layout only: blanks, tabs, line
 // ends, commas and semicolons, sequence areas, indicators and
 // identification areas.

@@ -2,6 +2,8 @@
 // records.
 #include "qmk/print/printer.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 VString QmkGenLineFormatKeywords[] = {"na", "fixed", "free", "fsc-free", "var", ""};
@@ -15,6 +17,8 @@ const int kDefaultTabs[] = {12, 24, 32, 42, 44, 54};
 // The text of columns 73 and up is at most a few columns wide; a wider field
 // is a typing error.
 constexpr long kMaxFieldWidth = 200;
+// Columns 73 to 80, the identification area of a fixed-format line.
+constexpr size_t kIdentificationColumns = 8;
 
 }  // namespace
 
@@ -34,7 +38,8 @@ void QmkPrinter::DefineOptions(uint32_t mask) {
       {'-', nullptr, nullptr, nullptr, nullptr, nullptr, 0, "PrettyPrint Indentation", 15},
       {'n', "gen-indent-step", &indentStep, nullptr, nullptr, nullptr, 0, "Indentation step", 15},
       {'n', "gen-max-indent", &maxIndent, nullptr, nullptr, nullptr, 0, "Maximum starting position for indented text", 15},
-      {'a', "gen-tabs", tabs, nullptr, nullptr, &tabCount, tabCapacity, "Tabulation Positions", 15},
+      QmkCommandLineFlag('a', "gen-tabs", tabs, nullptr, nullptr, &tabCount, tabCapacity, "Tabulation Positions", 15)
+          .Elements("tab stops"),
       {'l', "gen-line-format", &lineFormat, QmkGenLineFormatKeywords, nullptr, nullptr, 0, "Generated line format", 15},
       {'b', "gen-observe-ab-rules", &observeABRules, nullptr, nullptr, nullptr, 0,
        "Observe Area A/B rules in generated code", 15},
@@ -69,7 +74,55 @@ int QmkPrinter::CheckOptions(VString& error) const {
     return 21;
   }
   if (fmt73to80.IsEmpty()) return 0;
-  return QmkCheck73to80Format(fmt73to80, error);
+  if (int rc = QmkCheck73to80Format(fmt73to80, error)) return rc;
+  // The first two lines' numbers must fit: numbering that never goes on is
+  // no numbering. After the last number that fits, the numbering starts
+  // again (QmkLines73to80).
+  const int64_t lines = QmkLines73to80(fmt73to80, start73to80, step73to80);
+  if (lines >= 2) return 0;
+  const int line = lines == 0 ? 1 : 2;
+  const int64_t number = start73to80 + int64_t{line - 1} * step73to80;
+  std::string text;
+  const bool inRange = number >= INT_MIN && number <= INT_MAX;
+  if (inRange) QmkFormat73to80(fmt73to80, number, &text);
+  const VString shown = inRange ? VFormat("'%s'", text.c_str()) : VFormat("%lld", static_cast<long long>(number));
+  error = VFormat("Options gen-73to80-fmt=%s, gen-73to80-start=%d and gen-73to80-step=%d: line %d gets %s, which does "
+                  "not fit the %d columns 73 to 80",
+                  fmt73to80.c_str(), start73to80, step73to80, line, shown.c_str(), int(kIdentificationColumns));
+  return 21;
+}
+
+bool QmkFormat73to80(const VString& format, int64_t number, std::string* text) {
+  if (number < INT_MIN || number > INT_MAX) return false;
+  // The format was checked (QmkCheck73to80Format): fields of at most 200.
+  char buf[256];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::snprintf(buf, sizeof buf, format.c_str(), static_cast<int>(number));
+#pragma GCC diagnostic pop
+  *text = buf;
+  return text->size() <= kIdentificationColumns;
+}
+
+int64_t QmkLines73to80(const VString& format, int start, int step) {
+  std::string text;
+  auto fits = [&](int64_t k) { return QmkFormat73to80(format, start + k * step, &text); };
+  if (!fits(0)) return 0;
+  if (step == 0) return INT64_MAX;
+  // The text of a number widens with its distance from 0 (a negative one in
+  // an unsigned conversion has the width of every negative one), so the
+  // numbers that fit are those of the first lines: the last is found by
+  // halving. Past 2^33 / |step| lines the number has left the range of an int.
+  int64_t fit = 0;
+  int64_t past = (int64_t{1} << 33) / (step < 0 ? -int64_t{step} : step) + 1;
+  while (past - fit > 1) {
+    const int64_t mid = fit + (past - fit) / 2;
+    if (fits(mid))
+      fit = mid;
+    else
+      past = mid;
+  }
+  return fit + 1;
 }
 
 int QmkCheck73to80Format(const VString& format, VString& error) {

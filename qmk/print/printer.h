@@ -165,3 +165,11 @@ VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName);
 // conversion (flags, width and precision allowed; "%%" is literal text).
 // 0, or 21 with the reason in error.
 int QmkCheck73to80Format(const VString& format, VString& error);
+// The text of a number in columns 73 to 80 by a checked format; false when
+// the number is outside the range of an int or its text is wider than the 8
+// columns.
+bool QmkFormat73to80(const VString& format, int64_t number, std::string* text);
+// The number of lines, from the first, whose numbers (start, start + step,
+// ...) fit columns 73 to 80 by a checked format: 0 when the first does not,
+// INT64_MAX when the step is 0. The numbering starts again after them.
+int64_t QmkLines73to80(const VString& format, int start, int step);

@@ -22,6 +22,7 @@
 #include "qmk/parser/lexer.h"
 #include "qmk/parser/parser_impl.h"
 #include "qmk/print/print_state.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -362,10 +363,21 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   if (!g_layout.active) return true;
   // Fixed format to fixed format: the source text never passes the margin.
   if (g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED) return true;
-  if ((IsSpace(t->kind) && !t->replaced) || QmkIsFullLineComment(t)) return true;
+  if (QmkIsFullLineComment(t)) return true;
   const QmkTxtPosn& b = t->range.begin;
   const QmkTxtPosn& e = t->range.end;
   if (!b.IsSet() || !e.IsSet() || b.IsInfinite() || e.IsInfinite() || b.file != e.file) return true;
+  // Layout fits wherever it stands, but for a comma or semicolon in it
+  // (which the grammar does not keep): copied past the margin, it would be
+  // lost.
+  if (IsSpace(t->kind) && !t->replaced) {
+    if (b.line == e.line && e.column + QmkSourceLineMap(b.file, b.line).shift <= g_right_margin) return true;
+    for (const QmkSeparatorMark& s : QmkSeparatorsBetween(b, e)) {
+      const QmkLineMap m = QmkSourceLineMap(b.file, s.at.line);
+      if (s.at.column >= m.textEnd || s.at.column + m.shift >= g_right_margin) return false;
+    }
+    return true;
+  }
   for (uint32_t line = b.line; line <= e.line; line++) {
     const QmkLineMap m = QmkSourceLineMap(b.file, line);
     // A literal or word continued on this line: the formats end the line

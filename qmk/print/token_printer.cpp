@@ -10,6 +10,7 @@
 
 #include "qmk/message.h"
 #include "qmk/print/print_state.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -55,8 +56,11 @@ QmkTxtPosn g_replacement_end;
 // regeneration, by the begin of their first token: copied as written they
 // would lose the change (the first token copies the whole text replaced,
 // and the regenerated node writes only its template's own words), so they
-// are written with their words.
+// are written with their words. Those of them whose tokens lie in more than
+// one node: a phrase text of one node copied from the source loses nothing
+// when it is copied as written.
 std::unordered_set<uint64_t> g_regenerated_phrases;
+std::unordered_set<uint64_t> g_spread_phrases;
 
 uint64_t PhraseKey(const QmkTxtPosn& p) {
   return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
@@ -68,34 +72,36 @@ uint64_t PhraseKey(const QmkTxtPosn& p) {
 struct PhraseWalk {
   uint64_t phrase = 0;
   bool inPhrase = false;
+  const QmkExpr* phraseNode = nullptr;  // the node whose list holds the first token
 
-  void Note(const QmkTokenList& list, bool regenerated) {
+  void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
       if (!t->replaced || t->kind == CM_COMMENT) continue;
       if (t->range.begin.IsSet()) {
         phrase = PhraseKey(t->range.begin);
         inPhrase = true;
+        phraseNode = node;
+      } else if (inPhrase && node != phraseNode) {
+        g_spread_phrases.insert(phrase);
       }
       if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
     }
   }
-  void Walk(const QmkExpr* node, bool regenerated) {
-    if (!node || node->Oper() == SYMBOL_TABLE_ELT_LIST) return;
-    regenerated = regenerated || node->OriginState() == 0;
-    for (int i = 0; i < node->ArgCount(); i++) {
-      const QmkArgSlot* slot = node->SlotInRange(i);
-      if (!slot) continue;
-      Note(slot->headTokens, regenerated);
-      Walk(slot->Arg(), regenerated);
-    }
-    Note(node->OwnTokens(), regenerated);
-  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
 };
+
+bool RegeneratedPhrase(const QmkToken* first) {
+  return !g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(first->range.begin));
+}
 
 bool ReplacementAsText(const QmkToken* t) {
   if (t->range.begin.IsSet()) {
-    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !SrcCopybookFileHolds(t->range.begin.file)) ||
-                            (!g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(t->range.begin)));
+    // In the copybook file of its text, a phrase of a COPY's REPLACING keeps
+    // the copybook's own words wherever that loses nothing.
+    const bool copybookFile =
+        t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
+    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
+                            (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
     g_replacement_end = t->range.end;
   }
   return g_replacement_as_text;
@@ -117,7 +123,7 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
   if (k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI) {
     if (g_xpos > 0 && g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
   } else if (k != SEP_EOF) {
-    const VString text = QmkTokenText(t);
+    const VString text = QmkTokenWordsAsRead(t);
     if (g_xpos > g_area_b && g_xpos + static_cast<int>(text.length) > g_right_margin) {
       LinePutc('\n');
       while (g_xpos < g_area_b) LinePutc(' ');
@@ -171,6 +177,36 @@ bool IsPlaced(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
 
 void SrcKeptTextForget() { g_kept_run = KeptRun(); }
 
+namespace {
+
+// The columns of a line from `from` up to `to` as read: a blank for each,
+// but a separator (a comma or semicolon, which the tree does not keep) where
+// one stood.
+void WriteGapAsRead(const QmkTxtPosn& from, const QmkTxtPosn& to, const std::vector<QmkSeparatorMark>& separators) {
+  size_t next = 0;
+  for (int column = from.column; column < to.column; column++) {
+    while (next < separators.size() && separators[next].at.column < column) next++;
+    const bool here = next < separators.size() && separators[next].at.column == column;
+    LinePutc(here ? separators[next].text : ' ');
+  }
+}
+
+// The separators of a gap that lie on lines in front of `line`, written
+// where the output stands: on the gap's first line with the blanks read in
+// front of them, the others behind them.
+void WriteSeparatorsBefore(uint32_t line, const QmkTxtPosn& from, const std::vector<QmkSeparatorMark>& separators) {
+  int column = from.column;
+  for (const QmkSeparatorMark& s : separators) {
+    if (s.at.line >= line) break;
+    if (s.at.line == from.line)
+      for (; column < s.at.column; column++) LinePutc(' ');
+    LinePutc(s.text);
+    column = s.at.column + 1;
+  }
+}
+
+}  // namespace
+
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   const QmkTxtPosn b = t ? t->range.begin : QmkTxtPosn();
   const QmkTxtPosn& last = g_kept_run.end;
@@ -178,24 +214,36 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   const bool goesOn = KeptRunGoesOn() && IsPlaced(b) && IsPlaced(last) && b.file == last.file &&
                       CompareInFile(b, last) >= 0;
   if (goesOn && b.line == last.line) {
-    // The blanks between the two words as read; a word that would pass the
-    // right margin goes to a new line in area B.
+    // The blanks and separators between the two words as read; a word that
+    // would pass the right margin goes to a new line in area B.
+    const std::vector<QmkSeparatorMark> separators = QmkSeparatorsBetween(last, b);
     const int blanks = b.column - last.column;
     if (g_xpos > g_area_b && g_xpos + blanks + length > g_right_margin) {
+      WriteSeparatorsBefore(b.line + 1, last, separators);
       LinePutc('\n');
       while (g_xpos < g_area_b) LinePutc(' ');
     } else {
-      for (int i = 0; i < blanks; i++) LinePutc(' ');
+      WriteGapAsRead(last, b, separators);
     }
   } else if (goesOn) {
     // A later line of the text: a line of its own, at its source column
     // moved as far as the run's first word, not left of the indentation
-    // (nor of area B) and inside the margin.
+    // (nor of area B) and inside the margin. Separators behind the last
+    // word end its line; those in front of this word on its line stand in
+    // front of it.
+    const std::vector<QmkSeparatorMark> separators = QmkSeparatorsBetween(last, b);
+    WriteSeparatorsBefore(b.line, last, separators);
+    auto onLine = std::find_if(separators.begin(), separators.end(),
+                               [&](const QmkSeparatorMark& s) { return s.at.line == b.line; });
+    const QmkTxtPosn first = onLine != separators.end() ? onLine->at : b;
+    const int span = b.column - first.column + length;
     if (g_xpos > 0) LinePutc('\n');
-    int column = QmkOutColumn(b) + g_kept_run.shift;
-    if (column + length > g_right_margin) column = g_right_margin - length;
+    int column = QmkOutColumn(first) + g_kept_run.shift;
+    if (column + span > g_right_margin) column = g_right_margin - span;
     column = std::max(column, std::max(g_area_b, GetIndentColumn(g_xs)));
     while (g_xpos < column) LinePutc(' ');
+    if (onLine != separators.end())
+      WriteGapAsRead(first, b, std::vector<QmkSeparatorMark>(onLine, separators.end()));
   } else {
     // A run starts where the template's text stands, behind a blank.
     if (g_xpos > 0 && g_last_char != ' ') LinePutc(' ');
@@ -297,11 +345,21 @@ int SrcPrintAsWritten(QmkExpr* node) {
 
 void SrcReplacementBegin(const QmkExpr* tree) {
   g_regenerated_phrases.clear();
+  g_spread_phrases.clear();
   PhraseWalk walk;
-  walk.Walk(tree, false);
+  QmkWalkInTextOrder(tree, false, walk);
 }
 
-void SrcReplacementEnd() { g_regenerated_phrases.clear(); }
+void SrcReplacementEnd() {
+  g_regenerated_phrases.clear();
+  g_spread_phrases.clear();
+}
+
+bool SrcPhraseSpread(const QmkToken* first) {
+  return !g_spread_phrases.empty() && g_spread_phrases.count(PhraseKey(first->range.begin));
+}
+
+bool SrcPhraseLosesOwnWords(const QmkToken* first) { return RegeneratedPhrase(first) && SrcPhraseSpread(first); }
 
 // A list that is not empty (SrcPrintText).
 int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
@@ -355,7 +413,8 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // (The end of file of a copybook's end node has no text; kept as a
     // token, the end names its copybook.)
     if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
-      const bool files = !g_copy_dir.IsEmpty();
+      const bool files = !g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
+                                                                                : SrcCopyInlineEnds(t->text, true));
       if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
       if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
       continue;

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +13,18 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "qmk/block_pool.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
+#include "qmk/parser/line_shape.h"
 #include "qmk/posn.h"
 #include "qmk/process.h"
 #include "qmk/symtab.h"
+#include "qmk/vstring.h"
 
 VString QmkBailoutLevelNames[] = {"warnings", "errors", "severe", VString()};
 
@@ -126,6 +130,18 @@ struct QmkToolInputIndex {
 
 namespace {
 
+// The messages printed for the current input file, by kind, position and
+// text. A message given again at the same place (a warning of each WRITE of a
+// file, all at its SELECT) says nothing new: it is printed and counted once.
+std::unordered_set<std::string> messagesOfFile;
+
+bool SeenBefore(int kind, const QmkTxtPosn& posn, const VString& text) {
+  std::string key = std::to_string(kind) + ':' + std::to_string(posn.file) + ':' + std::to_string(posn.line) + ':' +
+                    std::to_string(posn.column) + ':';
+  key.append(text.c_str(), text.length);
+  return !messagesOfFile.insert(std::move(key)).second;
+}
+
 void ReportError(const VString& text) { QmkToolMessageHook(MSG_ERR, QmkTxtPosn(), text); }
 
 // Memory set aside while the files are converted and given back when an
@@ -181,6 +197,41 @@ void WriteFileLine(const char* label, const VString& fileName) {
   std::cout << '\n';
 }
 
+// A line for each file whose parse failed at its start and that looks written
+// in the other line format than the run reads: the input file when it bails
+// out after a syntax error, and each file (an input or a copybook) whose
+// first syntax error lies in its first five lines. A run reads one line
+// format, so the line says so.
+std::vector<VString> LineFormatHints(const QmkTokenList& messages, const VString& bailedOut, int lineFormat) {
+  const bool readsFree = lineFormat == QMK_LINE_FREE || lineFormat == QMK_LINE_FSC_FREE;
+  const bool readsFixed = lineFormat == QMK_LINE_FIXED || lineFormat == QMK_LINE_VAR;
+  std::vector<VString> files;
+  std::vector<unsigned> met;  // the files whose first syntax error was met
+  for (QmkToken* t : messages) {
+    if ((t->kind != MSG_ERR && t->kind != MSG_SEVERE) || strncmp(t->text.c_str(), "syntax error", 12) != 0) continue;
+    if (files.empty() && !bailedOut.IsEmpty()) files.push_back(bailedOut);
+    const QmkTxtPosn& p = t->range.begin;
+    if (std::find(met.begin(), met.end(), p.file) != met.end()) continue;
+    met.push_back(p.file);
+    const VString& name = QmkSrcFileName(p.file);
+    if (p.line >= 1 && p.line <= 5 && std::find(files.begin(), files.end(), name) == files.end())
+      files.push_back(name);
+  }
+  std::vector<VString> hints;
+  for (const VString& file : files) {
+    const QmkLineShape shape = QmkGuessLineShape(file.c_str());
+    if (readsFree && shape == QmkLineShape::Fixed)
+      hints.push_back(VFormat("%s looks like fixed-format source, but the run reads free format; "
+                              "-line-format=fixed applies to a whole run",
+                              file.c_str()));
+    else if (readsFixed && shape == QmkLineShape::Free)
+      hints.push_back(VFormat("%s looks like free-format source, but the run reads fixed format; "
+                              "-line-format=free applies to a whole run",
+                              file.c_str()));
+  }
+  return hints;
+}
+
 bool IsCopyBegin(const QmkExpr* node) {
   return node->Oper() == STMT_INLINED_COPY_BEG || node->Oper() == STMT_INLINED_INCLUDE_BEG;
 }
@@ -210,6 +261,7 @@ int CheckCopybookOutput(QmkExpr* node, void* context) {
 }  // namespace
 
 void QmkToolMessageHook(int kind, const QmkTxtPosn& posn, const VString& text) {
+  if (kind != MSG_TERMINAL && SeenBefore(kind, posn, text)) return;
   QmkDefaultMessageHook(kind, posn, text);
 }
 
@@ -295,6 +347,18 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
                  int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
                  const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
                  uint32_t toolMask) {
+  // Every walk of a tree may recurse once per level: the run gets a stack
+  // for the deepest tree the parser builds, whatever the process's own.
+  return QmkRunOnStack(stackBytes, [&] {
+    return RunHere(argc, argv, allowedDialects, primaryDialect, secondaryDialect, extraFlags, fileCallback,
+                   defaultSuffix, conversion, parseSwitch, printSwitch, toolMask);
+  });
+}
+
+int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+                     int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+                     const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+                     uint32_t toolMask) {
   // 1. The driver's option records; the values of "find-only", "silent" and
   // "stat" live for this call.
   int findOnly = 0;
@@ -381,6 +445,10 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   rc = QmkFlagRegistry.SetCLFlags(1, argc, argv, words, errors);
   ReportErrors(errors);
   if (rc) return EndRun(rc, VString());
+  VStringList listsGivenTwice;
+  QmkFlagRegistry.ListOptionsGivenTwice(1, argc, argv, listsGivenTwice);
+  for (const VStringList::Cell* c = listsGivenTwice.head; c; c = c->next)
+    QmkToolMessageHook(MSG_WARN, QmkTxtPosn(), c->value);
   // A file name with wildcards stands for the files that match it.
   for (const VStringList::Cell* c = words.head; c; c = c->next) QmkExpandFileWildcards(c->value, inputFiles);
 
@@ -396,8 +464,9 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
   if (!inputFiles.head) return EndRun(21, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;
-    if (int open = QmkOpenInFile(in, c->value.c_str(), 1, 1))
-      return EndRun(open, VFormat("Cannot open file '%s' for input", c->value.c_str()));
+    VString reason;
+    if (int open = QmkOpenInFile(in, c->value.c_str(), 1, 1, &reason))
+      return EndRun(open, VFormat("Cannot open file '%s' for input: %s", c->value.c_str(), reason.c_str()));
     inputIndex_->Add(c->value);
   }
   if (printSwitch && parseSwitch) AddLookedUpFiles();
@@ -428,8 +497,13 @@ int QmkTool::Run(int argc, const char* const* argv, QmkDialects allowedDialects,
     if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
       return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
+    // The suffix replaces the extension of a name in its own directory: a
+    // separator in it would put the output in another one.
+    if (genSfx.Contains('/') || genSfx.Contains('\\'))
+      return EndRun(21, VFormat("Option gen-sfx: '%s' holds a path separator; it must be a file-name suffix such as .fsc",
+                                genSfx.c_str()));
   }
-  // The program's own demands on the parser's options.
+  // 13. The program's own demands on the parser's options.
   if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
 
   // The files, one by one. A file that got no output gives the run its
@@ -485,14 +559,15 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
   int result = 0;
   bool go = true;
 
-  // 1, 2. A fresh start for the file.
+  // 14. A fresh start for the file.
   if (!s.silent) WriteFileLine("*Reading* ", fileName);
   DeleteTree();
   QmkClearPerFileRecords();
   QmkErrorCount = 0;
   QmkWarningCount = 0;
+  messagesOfFile.clear();
 
-  // 3. Pre-processing.
+  // 15. Pre-processing.
   if (s.conversion) {
     result = s.conversion->PreProcess(fileName, &parser, &printer, messages);
     if (result || !messages.IsEmpty()) {
@@ -504,7 +579,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 4. Parsing.
+  // 16. Parsing.
   if (go && s.parseSwitch) {
     QmkNodeCounter = 0;
     // The positions of this file and its copybooks index a table of their
@@ -518,17 +593,21 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       const VString empty;
       QmkToolProgress(&none, &empty);
     }
+    const bool bailout = result > bailoutLevel;
+    const std::vector<VString> hints = LineFormatHints(messages, bailout ? fileName : VString(), parser.lineFormat);
     PrintAndClear(messages);
-    if (result > bailoutLevel) {
+    if (bailout) {
       ReportError(VFormat("%s: Parsing errors have caused bailout. This file will not be processed.", fileName.c_str()));
       go = false;
-    } else if (s.stat && tree_) {
+    }
+    for (const VString& hint : hints) QmkToolMessageHook(MSG_INFO, QmkTxtPosn(), hint);
+    if (!bailout && s.stat && tree_) {
       std::cout << "Lines:        " << VFormat("%5d", parser.statLines) << '\n';
       std::cout << "LinesOfCode:  " << VFormat("%5d", parser.statCodeLines) << '\n';
     }
   }
 
-  // 5. The conversion.
+  // 17, 18. The conversion: configured, then applied.
   if (go && (s.fileCallback || (s.conversion && tree_))) {
     if (progress) std::cout << (s.findOnly ? "*Searching*" : "*Transforming*") << '\n';
     if (s.fileCallback) {
@@ -545,7 +624,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 6. What was applied, counted since the start of the run.
+  // 19. What was applied, counted since the start of the run.
   if (go) {
     if (QmkConvList && QmkAppliedTransformations.count > 0) {
       std::cout << "List of applied transformations:\n";
@@ -557,7 +636,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     messages.Clear();
   }
 
-  // 7 - 9. Printing.
+  // 20. Printing.
   if (go && !s.findOnly && s.printSwitch && tree_) {
     QmkRaiseCommentsWalker(tree_);
     genFile = OutputName(fileName);
@@ -601,12 +680,11 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     }
   }
 
-  // 10. The summary.
+  // 21. The summary; then the tree and the file's records go.
   if (QmkErrorCount || QmkWarningCount || !s.silent)
     std::cout << "Errors: " << QmkErrorCount << ", Warnings: " << QmkWarningCount << '\n';
   if (!s.silent && (progress || s.fileCount >= 2)) std::cout << '\n';
 
-  // 11.
   genFile = VString();
   DeleteTree();
   QmkClearPerFileRecords();

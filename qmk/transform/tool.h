@@ -65,7 +65,8 @@ public:
   // QMK_TOOL_CONVERTED_WITH_ERRORS when a file was written from a program
   // read or converted with errors or without one of its copybooks; else
   // QMK_TOOL_LOG_NOT_WRITTEN when the standard output could not be written;
-  // else 0.
+  // else 0. The run goes on a thread with a stack of stackBytes
+  // (QmkRunOnStack); the caller's thread waits for it.
   int Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect, int secondaryDialect,
           const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback, const char* defaultSuffix,
           QmkTransform* conversion, int parseSwitch, int printSwitch, uint32_t toolMask);
@@ -99,8 +100,16 @@ public:
   QmkCanParseDialectsFn canParseDialects = nullptr;
   // Given by the entry point when the program needs some parser options.
   QmkToolOptionCheckFn optionCheck = nullptr;
+  // The stack of the thread that runs the files: one that holds the walks of
+  // a tree at the nesting limit in every build (kQmkWalkStackBytes).
+  size_t stackBytes = kQmkWalkStackBytes;
 
 private:
+  // Run on the thread of the caller.
+  int RunHere(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect,
+              int secondaryDialect, const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback,
+              const char* defaultSuffix, QmkTransform* conversion, int parseSwitch, int printSwitch,
+              uint32_t toolMask);
   struct FileSwitches {
     QmkTransform* conversion;
     QmkToolFileCallback fileCallback;
@@ -145,7 +154,9 @@ private:
 extern QmkTool QmkTheTool;
 
 // The driver's message handler: QmkMessageHook and the parser's message
-// callback while Run runs; hands every message to QmkDefaultMessageHook.
+// callback while Run runs; hands every message to QmkDefaultMessageHook,
+// but one whose kind, position and text equal those of a message printed
+// before for the same input file (printed and counted once per file).
 void QmkToolMessageHook(int kind, const QmkTxtPosn& posn, const VString& text);
 // The parser's progress callback under "progress": one line on the standard
 // error, rewritten in place.

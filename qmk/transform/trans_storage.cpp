@@ -75,8 +75,9 @@ int QmkReadTransform(std::istream& is, QmkTransform*& object, VString& error) {
 int QmkReadTransformFile(const VString& path, QmkTransform*& object, VString& error) {
   object = nullptr;
   std::ifstream in;
-  if (int rc = QmkOpenInFile(in, path.c_str(), 0, 1)) {
-    error = VFormat("Cannot open file '%s' for input", path.c_str());
+  VString reason;
+  if (int rc = QmkOpenInFile(in, path.c_str(), 0, 1, &reason)) {
+    error = VFormat("Cannot open file '%s' for input: %s", path.c_str(), reason.c_str());
     return rc;
   }
   return QmkReadTransform(in, object, error);

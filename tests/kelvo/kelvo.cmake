@@ -6,6 +6,14 @@
 add_executable(kelvo_stub_parser ${CMAKE_CURRENT_LIST_DIR}/stub_parser.cpp)
 kelvo_target_defaults(kelvo_stub_parser)
 target_link_libraries(kelvo_stub_parser PRIVATE kelvo_entry)
+# kelvo_small_stack is kelvo with the stack of its conversion thread taken
+# from the environment (see small_stack.cpp).
+add_executable(kelvo_small_stack ${CMAKE_CURRENT_LIST_DIR}/small_stack.cpp)
+kelvo_target_defaults(kelvo_small_stack)
+target_link_libraries(kelvo_small_stack PRIVATE kelvo_entry qmk_parser)
+# The fault reproducers found by fuzzing (run by the robustness tests when
+# they are there).
+get_filename_component(KELVO_FUZZ_CASES_DIR "${PROJECT_SOURCE_DIR}/../shared/cases/fuzz" ABSOLUTE)
 
 kelvo_add_test_suite(kelvo_tests
   SOURCES
@@ -23,9 +31,11 @@ kelvo_add_test_suite(kelvo_tests
   DEFINITIONS
     KELVO_BIN="$<TARGET_FILE:kelvo>"
     KELVO_STUB_BIN="$<TARGET_FILE:kelvo_stub_parser>"
+    KELVO_SMALL_STACK_BIN="$<TARGET_FILE:kelvo_small_stack>"
     KELVO_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data"
     KELVO_CORPUS_DIR="${KELVO_CORPUS_DIR}"
-  DEPENDS kelvo kelvo_stub_parser)
+    KELVO_FUZZ_CASES_DIR="${KELVO_FUZZ_CASES_DIR}"
+  DEPENDS kelvo kelvo_stub_parser kelvo_small_stack)
 
 # The conversion's support helpers on small parsed programs (generated items,
 # their records per program and per file, option values, builders).

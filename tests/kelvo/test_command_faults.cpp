@@ -2,10 +2,13 @@
 // termination signals and running out of memory in the middle of a file,
 // option values it cannot use, and source text that would reach the
 // terminal as control sequences.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -228,6 +231,176 @@ TEST_F(CommandFaultTest, NumericValuesOutOfRange) {
   EXPECT_EQ(r.err, "");
   const std::string out = Read("nested.fsc");
   EXPECT_NE(out.find("\n" + std::string(40, ' ') + "DISPLAY \"POSITIVE\"\n"), std::string::npos) << out;
+}
+
+// Option values that would put an output outside its directory, number
+// lines past column 80, or take more elements than an option holds are
+// refused before any file is read; the last says which limit it passed.
+TEST_F(CommandFaultTest, OptionsPastTheirLimitsAreRefused) {
+  Write("free.cbl", kFree);
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  } cases[] = {
+      {{"-gen-sfx=/../../escaped"},
+       "ERROR: Option gen-sfx: '/../../escaped' holds a path separator; it must be a file-name suffix such as .fsc\n"},
+      {{"-gen-sfx=.d\\x"},
+       "ERROR: Option gen-sfx: '.d\\x' holds a path separator; it must be a file-name suffix such as .fsc\n"},
+      {{"-gen-73to80-fmt=%08d", "-gen-73to80-start=2147483647", "-gen-73to80-step=2147483647"},
+       "ERROR: Options gen-73to80-fmt=%08d, gen-73to80-start=2147483647 and gen-73to80-step=2147483647: line 1 gets "
+       "'2147483647', which does not fit the 8 columns 73 to 80\n"},
+      {{"-gen-73to80-fmt=%08d", "-gen-73to80-start=2147483640"},
+       "ERROR: Options gen-73to80-fmt=%08d, gen-73to80-start=2147483640 and gen-73to80-step=1: line 1 gets "
+       "'2147483640', which does not fit the 8 columns 73 to 80\n"},
+      {{"-gen-73to80-fmt=%08d", "-gen-73to80-start=1", "-gen-73to80-step=99999999"},
+       "ERROR: Options gen-73to80-fmt=%08d, gen-73to80-start=1 and gen-73to80-step=99999999: line 2 gets "
+       "'100000000', which does not fit the 8 columns 73 to 80\n"},
+      {{"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l"},
+       "ERROR: Too many elements in string array option: ''\nERROR: -copylib-dir takes at most 11 directories\n"},
+      {{"-gen-tabs=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"},
+       "ERROR: Too many elements in numeric array option: '17'\nERROR: -gen-tabs takes at most 16 tab stops\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.words;
+    args.push_back("free.cbl");
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 21) << c.words[0];
+    EXPECT_EQ(r.out, c.out) << c.words[0];
+    EXPECT_EQ(Files(), Lines{"free.cbl"}) << c.words[0];
+  }
+  fs::create_directories(dir_ / "sub");
+  Write("sub/a.cbl", kFree);
+  const RunResult r = Run({"-gen-sfx=/../../escaped", "sub/a.cbl"});
+  EXPECT_EQ(r.code, 21);
+  EXPECT_EQ(Files(), (Lines{"free.cbl", "sub/a.cbl"}));
+}
+
+// A file that is there but cannot be opened (a symbolic link that loops) is
+// named with the system's reason: an input before any file is read, a
+// copybook at its COPY (not as one that was not found).
+TEST_F(CommandFaultTest, FilesThatCannotBeOpenedAreNamedWithTheReason) {
+  fs::create_symlink("loop.cbl", dir_ / "loop.cbl");
+  fs::create_symlink("LOOP.cpy", dir_ / "LOOP.cpy");
+  Write("copy.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.", "WORKING-STORAGE SECTION.",
+                          "COPY LOOP.", "PROCEDURE DIVISION.", "MAIN-PARA.", "    STOP RUN."}));
+  RunResult r = Run({"loop.cbl"});
+  EXPECT_EQ(r.code, 11);
+  EXPECT_EQ(r.out, "ERROR: Cannot open file 'loop.cbl' for input: Too many levels of symbolic links\n");
+  r = Run({"-line-format=free", "copy.cbl"});
+  EXPECT_NE(r.out.find("copy.cbl:5:6: ERROR: Cannot read file './LOOP.cpy': Too many levels of symbolic links\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("Cannot find/open"), std::string::npos) << r.out;
+}
+
+// Without a descriptor left, every file that cannot be opened is named with
+// the reason: the input read again by the source printer, a copybook file
+// (by its own path, not the input's). Each run has one descriptor more
+// than the one before, until the run converts. (The sanitizers' own checks
+// need descriptors of their own: the sanitizer build cannot run this.)
+TEST_F(CommandFaultTest, DescriptorShortageNamesTheFileAndTheReason) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' checks of memory need descriptors of their own";
+  Write("deep.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.", "WORKING-STORAGE SECTION.",
+                          "COPY C1.", "PROCEDURE DIVISION.", "MAIN-PARA.", "    STOP RUN."}));
+  for (int i = 1; i <= 3; i++) Write("C" + std::to_string(i) + ".cpy", "01  X" + std::to_string(i) + " PIC 9.\nCOPY C" +
+                                                                          std::to_string(i + 1) + ".\n");
+  Write("C4.cpy", "01  X4 PIC 9.\n");
+  bool sourceReader = false, copybookFile = false, converted = false;
+  for (int free = 1; free <= 16 && !converted; free++) {
+    // All descriptors but `free` are taken when kelvo starts.
+    inChild_ = [free] {
+      struct rlimit limit = {64, 64};
+      setrlimit(RLIMIT_NOFILE, &limit);
+      std::vector<int> fds;
+      for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) fds.push_back(fd);
+      for (int k = 0; k < free && !fds.empty(); k++) {
+        close(fds.back());
+        fds.pop_back();
+      }
+    };
+    fs::remove_all(dir_ / "o");
+    const RunResult r = Run({"-line-format=free", "-gen-main-dir=o", "-gen-copy-dir=o/cpy", "-gen-src", "deep.cbl"});
+    if (r.code == 0) {
+      converted = true;
+      break;
+    }
+    std::istringstream lines(r.out);
+    bool named = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("annot open") == std::string::npos && line.find("annot read") == std::string::npos) continue;
+      named = true;
+      EXPECT_EQ(line.substr(line.size() - std::string(": Too many open files").size()), ": Too many open files")
+          << line;
+      sourceReader = sourceReader || line.find("SrcPrintText: cannot open file 'deep.cbl': ") != std::string::npos;
+      if (line.find("Starting Copybook: cannot open file '") != std::string::npos) {
+        copybookFile = true;
+        EXPECT_NE(line.find("cannot open file 'o/cpy/"), std::string::npos) << line;
+      }
+    }
+    EXPECT_TRUE(named) << free << "\n" << r.out;
+  }
+  inChild_ = nullptr;
+  EXPECT_TRUE(converted);
+  EXPECT_TRUE(sourceReader);
+  EXPECT_TRUE(copybookFile);
+}
+
+// A line whose columns pass what a position holds (9,000 tabs are 72,000
+// columns) refuses its file, as an input or as a copybook, rather than be
+// copied with its columns wrapped; a line of 65,533 columns is copied as
+// written.
+TEST_F(CommandFaultTest, LinesPastTheLongestAreRefused) {
+  const std::string tabs(9000, '\t');
+  const Lines head = {"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "PROCEDURE DIVISION.", "MAIN-PARA."};
+  Lines program = head;
+  program.insert(program.end(), {tabs + "DISPLAY 1.", "    STOP RUN."});
+  Write("tabs.cbl", Join(program));
+  Write("TABS.cpy", tabs + "DISPLAY 1.\n");
+  program = head;
+  program.insert(program.end(), {"    COPY TABS.", "    STOP RUN."});
+  Write("copy.cbl", Join(program));
+  program = head;
+  program.insert(program.end(), {std::string(8189, '\t') + "    *> 65,533 columns", "    STOP RUN."});
+  Write("long.cbl", Join(program));
+  RunResult r = Run({"-line-format=free", "-gen-src", "tabs.cbl"});
+  EXPECT_EQ(r.out.rfind("*Reading* tabs.cbl\nERROR: Cannot read file 'tabs.cbl': line 5 is longer than 65535 columns\n",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.code, 0);
+  EXPECT_FALSE(Exists("tabs.fsc"));
+  r = Run({"-line-format=free", "-gen-src", "copy.cbl"});
+  EXPECT_NE(r.out.find("copy.cbl:5:10: ERROR: Cannot read file './TABS.cpy': line 1 is longer than 65535 columns\n"),
+            std::string::npos)
+      << r.out;
+  r = Run({"-line-format=free", "-gen-src", "long.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  // Its text moves into area A of the fixed output: seven columns on.
+  std::istringstream lines(Read("long.fsc"));
+  std::string line;
+  while (std::getline(lines, line) && line.find("*> 65,533 columns") == std::string::npos) {
+  }
+  EXPECT_EQ(line.size(), 65533u + 7) << line.substr(line.size() > 40 ? line.size() - 40 : 0);
+}
+
+// A PICTURE or an OCCURS past the longest data item is an error at it, and
+// nothing is made from the length it would have (no redefinition of it).
+TEST_F(CommandFaultTest, ItemsPastTheLongestDataItemAreErrorsAtTheirClause) {
+  Write("pic.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.", "WORKING-STORAGE SECTION.",
+                         "01  P PIC 9(2147483648).", "01  T.", "    05  E PIC X(40000) OCCURS 70000.",
+                         "PROCEDURE DIVISION.", "MAIN-PARA.", "    STOP RUN."}));
+  const RunResult r = Run({"-line-format=free", "pic.cbl"});
+  EXPECT_NE(r.out.find("pic.cbl:5:7: ERROR: PIC string 9(2147483648) describes more than 2147483647 bytes, the "
+                       "longest data item\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("pic.cbl:7:24: ERROR: OCCURS 70000 TIMES of 40000 bytes makes 2800000000 bytes, more than "
+                       "2147483647, the longest data item\n"),
+            std::string::npos)
+      << r.out;
+  const std::string out = Read("pic.fsc");
+  EXPECT_EQ(out.find("FSC-RED-P"), std::string::npos) << out;
+  EXPECT_NE(out.find("PIC 9(2147483648)"), std::string::npos) << out;
 }
 
 // ---------------------------------------------------------------------------

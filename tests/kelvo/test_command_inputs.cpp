@@ -60,7 +60,7 @@ TEST_F(CommandInputsTest, WildcardsLeaveHiddenFilesOut) {
     EXPECT_EQ(reads, c.reads) << c.pattern << "\n" << r.out;
     if (c.reads.empty()) {
       EXPECT_EQ(r.code, 11) << c.pattern;
-      EXPECT_EQ(r.out, "ERROR: Cannot open file 'd/" + c.pattern + "' for input\n");
+      EXPECT_EQ(r.out, "ERROR: Cannot open file 'd/" + c.pattern + "' for input: No such file or directory\n");
     }
   }
 }
@@ -71,7 +71,7 @@ TEST_F(CommandInputsTest, WildcardInADirectoryPartIsNotExpanded) {
   Write("d/a.cbl", kFixedProgram);
   RunResult r = Run({"-line-format=fixed", "d*/a.cbl"});
   EXPECT_EQ(r.code, 11);
-  EXPECT_EQ(r.out, "ERROR: Cannot open file 'd*/a.cbl' for input\n");
+  EXPECT_EQ(r.out, "ERROR: Cannot open file 'd*/a.cbl' for input: No such file or directory\n");
   EXPECT_EQ(Files(), (Lines{"d/a.cbl"}));
 }
 

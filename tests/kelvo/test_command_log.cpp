@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "tests/kelvo/kelvo_run.h"
@@ -115,6 +116,24 @@ TEST_F(CommandLogTest, FileNamesAreEscapedInEveryLine) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_TRUE(Exists("out" + title + "/" + forged + ".cbl"));
   EXPECT_TRUE(Exists("out" + title + "/" + title + ".cbl"));
+}
+
+// The C1 controls in names (CSI is 0x9b in an 8-bit code, U+009B in UTF-8)
+// are escaped as the other control characters are; the letters of a UTF-8
+// name print as they are.
+TEST_F(CommandLogTest, C1ControlsInFileNamesAreEscapedAndLettersKept) {
+  const std::string byte = "z\x9b" "31m";
+  const std::string utf8 = "u\xc2\x9b" "31m";
+  const std::string letters = "caf\xc3\xa9-\xe6\x97\xa5\xe6\x9c\xac";
+  for (const std::string& name : {byte, utf8, letters}) Write(name + ".cbl", kHello);
+  RunResult r = Run(DriverOnly({letters + ".cbl", byte + ".cbl", utf8 + ".cbl"}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const std::string& line : Lines{"*Reading* " + letters + ".cbl\n", " Writing  " + letters + ".fsc\n",
+                                  "*Reading* z\\x9b31m.cbl\n", " Writing  z\\x9b31m.fsc\n",
+                                  "*Reading* u\\xc2\\x9b31m.cbl\n", " Writing  u\\xc2\\x9b31m.fsc\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("\x9b"), std::string::npos) << r.out;
+  EXPECT_TRUE(Exists(byte + ".fsc") && Exists(utf8 + ".fsc") && Exists(letters + ".fsc"));
 }
 
 // ---------------------------------------------------------------------------
@@ -274,7 +293,7 @@ TEST_F(CommandLogTest, FilesWithoutOutputThenFilesWithErrorsGiveTheRunItsCode) {
        {"a.cbl", "c.cbl"}, "ERROR: Cannot read file 'b.cbl': it is larger than 32 MB"},
       // The first output goes into a pipe (below), no file.
       {"middle deleted during the run", {{"a.cbl", kHello}, {"b.cbl", kHello}, {"c.cbl", kHello}}, {}, 11,
-       {"c.cbl"}, "ERROR: Cannot open main file 'b.cbl' for input", true},
+       {"c.cbl"}, "ERROR: Cannot open main file 'b.cbl' for input: No such file or directory", true},
       {"middle output refused", {{"a.cbl", kHello}, {"sub/../a.cbl", kHello}, {"c.cbl", kHello}}, {}, 10,
        {"a.cbl", "c.cbl"},
        "ERROR: Output file out/a.cbl of input file sub/../a.cbl would overwrite the output of input file a.cbl"},
@@ -324,6 +343,115 @@ TEST_F(CommandLogTest, FilesWithoutOutputThenFilesWithErrorsGiveTheRunItsCode) {
     EXPECT_EQ(outputs, c.outputs) << c.what;
     EXPECT_NE(r.out.find(c.line), std::string::npos) << c.what << "\n" << r.out;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Repeated messages
+
+// A message given again with the same position and text says nothing new: it
+// is printed and counted once per input file. The NIST program whose WRITE
+// statements each warned at their file's SELECT, converted twice in one run
+// under two names: each file's messages hold no repeated line, each prints
+// the warning once, and each summary counts the lines printed.
+TEST_F(CommandLogTest, AMessageRepeatedAtOnePlaceIsPrintedOncePerFile) {
+  const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85";
+  if (!fs::exists(corpus / "programs")) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string program = ReadFile(corpus / "programs" / "EXEC84.2.cbl");
+  Write("a.cbl", program);
+  Write("b.cbl", program);
+  RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-main-dir=out",
+                     "a.cbl", "b.cbl"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string printFile = "Warning: WRITE with ADVANCING clause causes Fujitsu COBOL to make the file a print file.";
+  std::istringstream lines(r.out);
+  std::string line;
+  std::set<std::string> seen;
+  int files = 0, warnings = 0, printFileWarnings = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("*Reading* ", 0) == 0) {
+      files++;
+      seen.clear();
+      warnings = printFileWarnings = 0;
+    } else if (line.rfind("Errors: ", 0) == 0) {
+      EXPECT_EQ(line, "Errors: 0, Warnings: " + std::to_string(warnings));
+      EXPECT_EQ(printFileWarnings, 1) << r.out;
+    } else {
+      EXPECT_TRUE(seen.insert(line).second) << "repeated: " << line;
+      if (line.find(": Warning: ") != std::string::npos) warnings++;
+      if (line.find(printFile) != std::string::npos) printFileWarnings++;
+    }
+  }
+  EXPECT_EQ(files, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Hints
+
+// A file that fails to parse at its start and looks written in the other line
+// format gets one line (no prefix, not counted) naming it and the option; an
+// ordinary syntax error gets none.
+TEST_F(CommandLogTest, FileInTheOtherLineFormatGetsAHint) {
+  const std::string fixed = Join({"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. T.",
+                                  "000300*A COMMENT LINE", "000400 PROCEDURE DIVISION.", "000500 MAIN-PARA.",
+                                  "000600     DISPLAY \"X\".", "000700     STOP RUN."});
+  const std::string free = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.",
+                                 "WORKING-STORAGE SECTION.", "COPY BOOK.", "PROCEDURE DIVISION.", "MAIN-PARA.",
+                                 "    DISPLAY \"X\".", "    STOP RUN."});
+  // Syntax errors in their first lines, in the shape of the format read.
+  const std::string freeError = Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "PROCEDURE DIVISION MOVE.",
+                                      "MAIN-PARA.", "    DISPLAY \"X\".", "    STOP RUN."});
+  const std::string fixedError = Join({"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. T.",
+                                       "000300 PROCEDURE DIVISION MOVE.", "000400 MAIN-PARA.",
+                                       "000500     STOP RUN."});
+  const std::string fixedHint = " looks like fixed-format source, but the run reads free format; "
+                                "-line-format=fixed applies to a whole run\n";
+  const std::string freeHint = " looks like free-format source, but the run reads fixed format; "
+                               "-line-format=free applies to a whole run\n";
+  struct Case {
+    const char* what;
+    std::string program, copybook;
+    std::vector<std::string> options;
+    std::string hint;  // the line, or empty for none
+  } cases[] = {
+      {"fixed input read as free", fixed, "", {}, "p.cbl" + fixedHint},
+      {"free input read as fixed", free, "01  A PIC X.\n", {"-line-format=fixed"}, "p.cbl" + freeHint},
+      {"fixed copybook in a free run", free, "000100 01  A PIC X.\n000200 01  B PIC X.\n000300 01  C PIC X.\n", {}, "./BOOK.cpy" + fixedHint},
+      {"ordinary syntax error", freeError, "", {}, ""},
+      {"ordinary syntax error read as fixed", fixedError, "", {"-line-format=fixed"}, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    Write("p.cbl", c.program);
+    if (!c.copybook.empty()) Write("BOOK.cpy", c.copybook);
+    std::vector<std::string> args = DriverOnly(c.options);
+    args.insert(args.end(), {"-gen-main-dir=out", "p.cbl"});
+    RunResult r = Run(args);
+    if (c.hint.empty()) {
+      EXPECT_EQ(r.out.find("looks like"), std::string::npos) << c.what << "\n" << r.out;
+      continue;
+    }
+    const size_t at = r.out.find("\n" + c.hint);
+    EXPECT_NE(at, std::string::npos) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.out.find("looks like", at + 1 + c.hint.size()), std::string::npos) << c.what << ": one hint\n"
+                                                                                  << r.out;
+  }
+}
+
+// A list option given twice on the command line keeps its later value, with a
+// warning naming it; one given in QMK_TOOL_OPTIONS and again on the command
+// line, as the options rule lets a script do, gets none.
+TEST_F(CommandLogTest, ListOptionGivenTwiceIsNamed) {
+  Write("p.cbl", kHello);
+  const std::string warning = "Warning: Option -copylib-dir is given more than once: only its last value is used; "
+                              "its values are one comma-separated list (-copylib-dir=A,B,...)\n";
+  RunResult r = Run(DriverOnly({"-copylib-dir=a", "-copylib-sfx=cpy", "-copylib-dir=b", "-copylib-dir=c",
+                                "-gen-main-dir=out", "p.cbl"}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind(warning, 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("more than once", warning.size()), std::string::npos) << "once per option\n" << r.out;
+  r = Run(DriverOnly({"-copylib-dir=b", "-gen-main-dir=out", "p.cbl"}), {{"QMK_TOOL_OPTIONS", "-copylib-dir=a"}});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("more than once"), std::string::npos) << r.out;
 }
 
 }  // namespace

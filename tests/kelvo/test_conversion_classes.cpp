@@ -1,4 +1,4 @@
-// The conversion's transformation classes: the catalogue of the 49 classes
+// The conversion's transformation classes: the catalogue of the classes
 // (created by name, exact names and descriptions, clones), the instances of
 // the conversion tree that are no catalogue classes, the stub conversion that
 // no option switches on, and the bounded containers the conversions keep.
@@ -130,6 +130,21 @@ const CatalogueRow kCatalogue[] = {
        "Delete CANCEL statements for performance optimization reasons"},
 };
 
+std::vector<std::string> CatalogueNames() {
+  std::vector<std::string> names;
+  for (const CatalogueRow& row : kCatalogue) names.push_back(row.name);
+  return names;
+}
+
+// The classes of the class table, by name, in its order.
+std::vector<std::string> ClassTableNames() {
+  return {
+#define KELVO_CONVERSION_CLASS(Name, ...) #Name,
+#include "kelvo/conversion_classes.def"
+#undef KELVO_CONVERSION_CLASS
+  };
+}
+
 std::unique_ptr<QmkTransform> ByName(const char* name) {
   QmkTransform* object = nullptr;
   VString error;
@@ -138,7 +153,8 @@ std::unique_ptr<QmkTransform> ByName(const char* name) {
 }
 
 TEST(KelvoCatalogue, EveryClassIsCreatedByNameWithItsNameAndDescription) {
-  ASSERT_EQ(std::size(kCatalogue), 49u);
+  // The catalogue holds every class of the class table, in its order.
+  ASSERT_EQ(CatalogueNames(), ClassTableNames());
   const int registered = QmkTransform::RegisteredCount();
   for (const CatalogueRow& row : kCatalogue) {
     std::unique_ptr<QmkTransform> t = ByName(row.name);
@@ -440,10 +456,16 @@ std::vector<std::string> ExpectedTree() {
 }
 
 TEST(KelvoBlock, BuildsTheTreeOfConversions) {
-  ASSERT_EQ(std::size(kTree), 63u);
-  int generic = 0;
-  for (const TreeRow& r : kTree) generic += r.className != nullptr;
-  EXPECT_EQ(generic, 14);  // the instances that are no catalogue classes
+  // The instances without a class name of their own are the catalogue's
+  // classes, in its order; the others are no catalogue classes.
+  std::vector<std::string> catalogued;
+  for (const TreeRow& r : kTree) {
+    if (!r.className)
+      catalogued.push_back(r.instance);
+    else
+      EXPECT_EQ(CatalogueDescription(r.className), nullptr) << r.instance;
+  }
+  EXPECT_EQ(catalogued, CatalogueNames());
 
   QmkvKelvo kelvo;
   EXPECT_EQ(kelvo.instName, "Kelvo");
@@ -480,9 +502,12 @@ TEST(KelvoBlock, BuildsTheTreeOfConversions) {
 void ExpectNoTriggerOnTheCommonBit(QmkTransform* t) {
   constexpr uint64_t kCommon = uint64_t{1} << qmk_oper_bits::kCommonBit;
   const QmkOperSet* triggers = t->Triggers();
-  if (triggers && triggers->Mask() != ~uint64_t{0})
+  if (triggers && triggers->Mask() != ~uint64_t{0}) {
     EXPECT_EQ(triggers->Mask() & kCommon, 0u) << t->instName.c_str();
-  if (const QmkOperSet* required = t->Requires()) EXPECT_EQ(required->Mask() & kCommon, 0u) << t->instName.c_str();
+  }
+  if (const QmkOperSet* required = t->Requires()) {
+    EXPECT_EQ(required->Mask() & kCommon, 0u) << t->instName.c_str();
+  }
   for (int i = 0; i < t->refCount; i++)
     if (QmkTransform* child = t->refs[i].Get()) ExpectNoTriggerOnTheCommonBit(child);
 }
@@ -496,10 +521,15 @@ TEST(KelvoBlock, OptionTable) {
   QmkvKelvo kelvo;
   kelvo.DefineOptions();
   const QmkCommandLineFlags& table = kelvo.OwnOptions();
-  ASSERT_EQ(table.count, 74);
-  EXPECT_EQ(table.flags[74].kind, 0);
+  // The block's own options and the heading of the per-conversion group, then
+  // one switch per instance of the tree.
+  constexpr int kOwn = 11;
+  const std::vector<std::string> tree = ExpectedTree();
+  const int count = kOwn + static_cast<int>(tree.size());
+  ASSERT_EQ(table.count, count);
+  EXPECT_EQ(table.flags[count].kind, 0);
   std::vector<std::string> records;
-  for (int i = 0; i < 12; i++) {
+  for (int i = 0; i <= kOwn; i++) {
     const QmkCommandLineFlag& f = table.flags[i];
     records.push_back(std::string(1, f.kind) + " " + f.name + " " + std::to_string(f.toolMask));
   }
@@ -512,17 +542,16 @@ TEST(KelvoBlock, OptionTable) {
   EXPECT_EQ(table.flags[9].max, 64);
   // One switch per instance, in pre-order, bound to the active flag of its
   // reference.
-  std::vector<std::string> tree = ExpectedTree();
-  for (int i = 11; i < 74; i++) {
-    std::string instance = tree[i - 11];
+  for (int i = kOwn; i < count; i++) {
+    std::string instance = tree[i - kOwn];
     instance = instance.substr(instance.find_first_not_of(' '));
     instance = instance.substr(0, instance.find(' '));
     EXPECT_EQ(table.flags[i].name, "cvt" + instance);
     EXPECT_EQ(table.flags[i].help, "Enable " + instance + " conversion");
   }
-  EXPECT_EQ(table.flags[11].value, &kelvo.refs[0].active);
-  EXPECT_EQ(table.flags[13].value, &kelvo.refs[1].target->refs[0].active);
-  EXPECT_EQ(table.flags[73].value, &kelvo.refs[7].active);
+  EXPECT_EQ(table.flags[kOwn].value, &kelvo.refs[0].active);
+  EXPECT_EQ(table.flags[kOwn + 2].value, &kelvo.refs[1].target->refs[0].active);
+  EXPECT_EQ(table.flags[count - 1].value, &kelvo.refs[kelvo.refCount - 1].active);
 }
 
 // A parser that reads nothing, for the per-file configuration.
@@ -543,6 +572,17 @@ void Running(QmkTransform* t, std::vector<std::string>& names) {
   }
 }
 
+// The active instances of the tree's rows right below the block's row.
+std::vector<std::string> ActiveChildrenOf(const char* block) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < std::size(kTree); i++) {
+    if (std::string(kTree[i].instance) != block) continue;
+    for (size_t j = i + 1; j < std::size(kTree) && kTree[j].depth > kTree[i].depth; j++)
+      if (kTree[j].depth == kTree[i].depth + 1 && kTree[j].active) names.push_back(kTree[j].instance);
+  }
+  return names;
+}
+
 // The option words decide which conversions run for every file.
 TEST(KelvoBlock, OptionsSwitchTheConversions) {
   std::vector<std::string> general;
@@ -550,7 +590,7 @@ TEST(KelvoBlock, OptionsSwitchTheConversions) {
     QmkvKelvo kelvo;
     Running(kelvo.refs[1].target, general);
   }
-  ASSERT_EQ(general.size(), 52u);
+  ASSERT_EQ(general, ActiveChildrenOf("KelvoGeneral"));
   auto with = [](std::vector<std::string> names, std::initializer_list<const char*> more) {
     names.insert(names.end(), more.begin(), more.end());
     return names;
@@ -688,6 +728,10 @@ TEST(KelvoSmallConversions, UndefinedNamesPointAtTheStubItem) {
               "           MOVE FSC-UNDEFINED-STUB TO A.\n"
               "           MOVE A TO FSC-UNDEFINED-STUB.\n"
               "           PERFORM FSC-UNDEFINED-PARA-STUB THRU FSC-UNDEFINED-PARA-STUB.\n"
+              "           STOP RUN.\n"
+              "       FSC-END-PROG SECTION.\n"
+              "       FSC-END-PROG-PARA-1.\n"
+              "           EXIT PROGRAM.\n"
               "           STOP RUN.\n"
               "       FSC-STUB-SECTION SECTION.\n"
               "       FSC-UNDEFINED-PARA-STUB.\n");

@@ -90,14 +90,14 @@ TEST_F(KelvoTest, EveryInputFileOpensBeforeAnyIsRead) {
   Write("a.cbl", kProgram);
   RunResult r = Run({"a.cbl", "missing.cbl"});
   EXPECT_EQ(r.code, 11);
-  EXPECT_EQ(r.out, "ERROR: Cannot open file 'missing.cbl' for input\n");
+  EXPECT_EQ(r.out, "ERROR: Cannot open file 'missing.cbl' for input: No such file or directory\n");
   // A directory, a pipe or a device is no input file (a pipe is not waited on).
   fs::create_directories(dir_ / "sub.cbl");
   ASSERT_EQ(mkfifo((dir_ / "pipe.cbl").c_str(), 0600), 0);
   for (const char* name : {"sub.cbl", "pipe.cbl", "/dev/zero"}) {
     r = Run({name});
     EXPECT_EQ(r.code, 11);
-    EXPECT_EQ(r.out, "ERROR: Cannot open file '" + std::string(name) + "' for input\n");
+    EXPECT_EQ(r.out, "ERROR: Cannot open file '" + std::string(name) + "' for input: it is not a regular file\n");
   }
   EXPECT_EQ(Files(), (Lines{"a.cbl", "pipe.cbl"}));
 }
@@ -189,7 +189,7 @@ TEST_F(KelvoTest, QuotedWildcardInput) {
   // A pattern that matches nothing is a file that cannot be opened.
   r = Run({"*.none"});
   EXPECT_EQ(r.code, 11);
-  EXPECT_EQ(r.out, "ERROR: Cannot open file '*.none' for input\n");
+  EXPECT_EQ(r.out, "ERROR: Cannot open file '*.none' for input: No such file or directory\n");
 }
 
 TEST_F(KelvoTest, DirectoryThatCannotBeCreatedEndsTheRun) {

@@ -129,6 +129,23 @@ std::string FixtureTestName(const testing::TestParamInfo<fs::path>& info) {
   return name;
 }
 
+// A line of a tree dump without its subscript lists.
+std::string WithoutSubscripts(const std::string& line) {
+  static const std::string kList = "SUBSCRIPT_LIST(";
+  std::string out;
+  size_t at = 0;
+  for (size_t list = line.find(kList); list != std::string::npos; list = line.find(kList, at)) {
+    out += line.substr(at, list - at);
+    int depth = 0;
+    for (at = list + kList.size() - 1; at < line.size(); at++) {
+      depth += line[at] == '(' ? 1 : line[at] == ')' ? -1 : 0;
+      if (depth == 0) break;
+    }
+    at++;
+  }
+  return at < line.size() ? out + line.substr(at) : out;
+}
+
 // A test whose kelvo run is repeated by kelvo_every_walk.
 class EveryWalkTest : public KelvoRunTest {
 protected:
@@ -229,6 +246,7 @@ const CobcException kCobcExceptions[] = {
     {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-description-objects", "relkey.fsc", "", "a signed RELATIVE KEY, which cobc refuses in the input too"},
     {"sign-host-variables-gen-src", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"sign-perform-undefined-procedure", "missing-copybook.fsc", "",
      "the copybook CALCPARA is not there, which cobc refuses in the input too"},
@@ -251,12 +269,15 @@ protected:
       if (fixture == e.fixture && *e.options) options.push_back(e.options);
     for (const std::string& a : args)
       if (a == "-gen-line-format=free") options.push_back("-free");
+    // The copybooks the run wrote come before those of the working
+    // directory, which a program compiles with only when the run wrote none.
     std::set<fs::path> copyDirs;
     for (const Section& s : written)
       if (s.kind == "output" && fs::path(s.argument).extension() == ".cpy")
         copyDirs.insert(dir_ / fs::path(s.argument).parent_path());
-    copyDirs.insert(dir_);
-    for (const fs::path& d : copyDirs) {
+    std::vector<fs::path> searched(copyDirs.begin(), copyDirs.end());
+    if (!copyDirs.count(dir_)) searched.push_back(dir_);
+    for (const fs::path& d : searched) {
       options.push_back("-I");
       options.push_back(d.string());
     }
@@ -320,7 +341,11 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     // A copybook the run writes is no program of its own: the program that
     // copies it reads it again.
     if (fs::path(name).extension() == ".cpy") continue;
+    // The MOVE statements are dumped after the messages: none may name an
+    // index name as its source or target (cobc takes such a MOVE without a
+    // word); one may subscript them.
     std::vector<std::string> parse = FscReparseOptions();
+    std::replace(parse.begin(), parse.end(), std::string("-focus=NO_TREE"), std::string("-focus-all=STMT_MOVE"));
     // An output written in another line format is read in that format.
     for (const std::string& a : args)
       if (a.rfind("-gen-line-format=", 0) == 0) parse.push_back("-line-format=" + a.substr(17));
@@ -328,6 +353,13 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
     const RunResult p = Run(parse, {}, PARSEDUMP_BIN);
     const std::vector<std::vector<std::string>> messages = ParseDumpMessages(p.out);
     ASSERT_EQ(messages.size(), 1u) << name << "\n" << p.out;
+    bool moves = false;
+    for (const std::string& line : TextLines(p.out)) {
+      if (moves) {
+        EXPECT_EQ(WithoutSubscripts(line).find("NAMED_OBJ_USE[index-name]"), std::string::npos) << name << ": " << line;
+      }
+      moves = moves || line.rfind("result ", 0) == 0;
+    }
     std::string text;
     for (const std::string& m : messages[0]) text += m + "\n";
     if (!text.empty()) written.push_back(Section{"fsc-messages", name, text});
@@ -671,9 +703,45 @@ TEST_F(RecordsTest, TwoProgramsOfElevenHundredEntriesEachConvert) {
 }
 
 // ---------------------------------------------------------------------------
+// Converted programs run
+
+const fs::path kStubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
+
+class ConvertedRunTest : public KelvoRunTest {
+protected:
+  void SetUp() override {
+    KelvoRunTest::SetUp();
+    if (!HaveCobc() || !fs::exists(kStubs)) GTEST_SKIP() << "no cobc, or no " << kStubs;
+  }
+  // Converts the program (fixed format, the options of the fixtures), builds
+  // the output with cobc and the run harness's stand-ins for the run-time
+  // routines, keeps only the executable in the run directory and runs it
+  // there. A step that fails fails the test (the run's code is then -1).
+  RunResult RunConverted(const std::string& programId, const std::string& source) {
+    Write("prog.cbl", source);
+    const RunResult k = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
+                             "-gen-file=out/prog.cbl", "prog.cbl"});
+    EXPECT_EQ(k.code, 0) << k.out;
+    if (k.code != 0) return RunResult{};
+    Write("out/prog.cbl", CobcAdapt(Read("out/prog.cbl")));
+    std::vector<std::string> compile = CobcOptions(programId, true);
+    compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+    compile.insert(compile.end(), {"-x", "-o", "prog", "out/prog.cbl", kStubs.string()});
+    const CobcResult c = RunCobc({compile}, dir_.string())[0];
+    EXPECT_EQ(c.code, 0) << c.output;
+    if (c.code != 0) return RunResult{};
+    fs::remove_all(dir_ / "out");
+    fs::remove(dir_ / "prog.cbl");
+    RunResult r = Run({}, {}, (dir_ / "prog").string());
+    fs::remove(dir_ / "prog");
+    return r;
+  }
+};
+
+// ---------------------------------------------------------------------------
 // File names built at run time
 
-class RunTimeNamesTest : public KelvoRunTest {};
+class RunTimeNamesTest : public ConvertedRunTest {};
 
 // The name code put before an OPEN, compiled by cobc with the run harness's
 // stand-ins for the run-time routines and run: each name of the table, moved
@@ -681,8 +749,6 @@ class RunTimeNamesTest : public KelvoRunTest {};
 // sequential file: no suffix). The first two characters go only where one
 // of them is a space and a name follows them.
 TEST_F(RunTimeNamesTest, EachNameOpensTheFileOfTheTable) {
-  const fs::path stubs = fs::path(KELVO_CORPUS_DIR).parent_path() / "tools" / "nist-run" / "fsc_stubs.c";
-  if (!HaveCobc() || !fs::exists(stubs)) GTEST_SKIP() << "no cobc, or no " << stubs;
   const struct {
     const char* name;
     const char* file;
@@ -712,24 +778,206 @@ TEST_F(RunTimeNamesTest, EachNameOpensTheFileOfTheTable) {
     expected[c.file] += number + "\n";
   }
   program.push_back("           STOP RUN.");
-  Write("names.cbl", Join(program));
-  const RunResult k = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
-                           "-gen-file=out/names.cbl", "names.cbl"});
-  ASSERT_EQ(k.code, 0) << k.out;
-  Write("out/names.cbl", CobcAdapt(Read("out/names.cbl")));
-  std::vector<std::string> compile = CobcOptions("NAMES", true);
-  compile.erase(compile.begin());  // not -fsyntax-only: a program to run
-  compile.insert(compile.end(), {"-x", "-o", "names", "out/names.cbl", stubs.string()});
-  const CobcResult c = RunCobc({compile}, dir_.string())[0];
-  ASSERT_EQ(c.code, 0) << c.output;
-  fs::remove_all(dir_ / "out");
-  fs::remove(dir_ / "names.cbl");
-  const RunResult r = Run({}, {}, (dir_ / "names").string());
+  const RunResult r = RunConverted("NAMES", Join(program));
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   std::map<std::string, std::string> written;
-  for (const std::string& f : Files())
-    if (f != "names") written[f] = Read(f);
+  for (const std::string& f : Files()) written[f] = Read(f);
   EXPECT_EQ(written, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Programs run before and after their conversion
+
+class RunBothTest : public ConvertedRunTest {};
+
+// Each program of data/run-both, compiled by cobc and run in a directory of
+// its own before and after its conversion (with the run harness's stand-ins
+// for the run-time routines), prints the same, ends with the same code and
+// leaves the same files: control reaches no generated procedure by running
+// off the end of the procedure or of a declarative section, and an I/O
+// statement that holds a GO TO is not moved into a performed paragraph.
+TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
+  const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
+  const struct {
+    const char* program;
+    const char* option;  // beyond the usual ones; may be empty
+  } cases[] = {
+      {"TANKLVL", ""},       // ends after a PERFORM of a signed item
+      {"LASTIO", moveIo},    // ends after I/O statements that are moved
+      {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
+      {"CALLER", ""},        // calls a program of DECLARATIVES only
+      {"DECLRUN", ""},       // a declarative performs with a signed item
+  };
+  const std::map<std::string, std::string> data = {
+      {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
+  const fs::path source = fs::path(KELVO_TEST_DATA) / "run-both";
+  std::vector<std::vector<std::string>> compiles;
+  for (const auto& c : cases) {
+    const std::string name = c.program;
+    Write(name + ".cbl", ReadFile(source / (name + ".cbl")));
+    std::vector<std::string> args = {"-line-format=fixed", "-no-cvtImproveThings", "-gen-main-dir=out/" + name,
+                                      "-gen-copy-dir=out/" + name};
+    if (*c.option) args.push_back(c.option);
+    args.push_back(name + ".cbl");
+    const RunResult k = Run(args);
+    ASSERT_EQ(k.code, 0) << name << "\n" << k.out;
+    Write("out/" + name + "/" + name + ".cbl", CobcAdapt(Read("out/" + name + "/" + name + ".cbl")));
+    for (const bool converted : {false, true}) {
+      std::vector<std::string> compile = CobcOptions(name, converted);
+      compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+      const std::string exe = "bin/" + name + (converted ? "-conv" : "-orig");
+      compile.insert(compile.end(), {"-x", "-o", exe});
+      if (converted) compile.insert(compile.end(), {"-I", "out/" + name, "out/" + name + "/" + name + ".cbl",
+                                                    kStubs.string()});
+      else compile.push_back(name + ".cbl");
+      compiles.push_back(compile);
+    }
+  }
+  fs::create_directories(dir_ / "bin");
+  const std::vector<CobcResult> built = RunCobc(compiles, dir_.string());
+  for (size_t i = 0; i < built.size(); i++) ASSERT_EQ(built[i].code, 0) << CobcErrors(built[i].output);
+  for (const auto& c : cases) {
+    const std::string name = c.program;
+    std::string printed[2];
+    std::map<std::string, std::string> left[2];
+    for (const int converted : {0, 1}) {
+      const std::string run = (converted ? "conv/" : "orig/") + name;
+      for (const auto& [file, text] : data) Write(run + "/" + file, text);
+      const std::string exe = (dir_ / "bin" / (name + (converted ? "-conv" : "-orig"))).string();
+      const std::string log = (dir_ / (run + ".log")).string();
+      const int status = std::system(("cd '" + (dir_ / run).string() + "' && '" + exe + "' >'" + log + "' 2>&1").c_str());
+      printed[converted] = ReadFile(log) + "exit " + std::to_string(WEXITSTATUS(status)) + "\n";
+      for (const auto& e : fs::directory_iterator(dir_ / run)) left[converted][e.path().filename()] = ReadFile(e.path());
+    }
+    EXPECT_EQ(printed[1], printed[0]) << name;
+    EXPECT_EQ(printed[0].find("exit 0"), printed[0].size() - 7) << name << ": the original fails\n" << printed[0];
+    EXPECT_EQ(left[1], left[0]) << name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Print files as a printer prints them
+
+// The bytes of a print file as a printer prints them: a carriage return goes
+// back to the first column, a line feed a line down, a form feed to a new page
+// (a line "<FF>"); a character printed over another one shows as
+// [first|second], a blank printed over a character leaves it. Each line
+// without its blanks at the end, ended by a line feed.
+std::string PrintedText(const std::string& bytes) {
+  std::vector<std::vector<std::vector<std::string>>> pages(1);
+  size_t line = 0;
+  size_t column = 0;
+  for (const char ch : bytes) {
+    if (ch == '\r') {
+      column = 0;
+    } else if (ch == '\n') {
+      line++;
+      column = 0;
+    } else if (ch == '\f') {
+      pages.emplace_back();
+      line = column = 0;
+    } else {
+      auto& page = pages.back();
+      if (page.size() <= line) page.resize(line + 1);
+      auto& row = page[line];
+      if (row.size() <= column) row.resize(column + 1, " ");
+      const std::string c(1, ch);
+      if (row[column] == " ")
+        row[column] = c;
+      else if (c != " " && row[column] != c)
+        row[column] = "[" + row[column] + "|" + c + "]";
+      column++;
+    }
+  }
+  std::string text;
+  for (size_t p = 0; p < pages.size(); p++) {
+    if (p > 0) text += "<FF>\n";
+    for (const auto& row : pages[p]) {
+      std::string printed;
+      for (const std::string& c : row) printed += c;
+      text += printed.substr(0, printed.find_last_not_of(' ') + 1) + "\n";
+    }
+  }
+  return text;
+}
+
+class PrintFileTest : public ConvertedRunTest {};
+
+// A DISPLAY file of a 20- and an 8-character record, split by the program's
+// PRINT-RECORD-LENGTH (20), written by each sequence of WRITEs of the table
+// (each record given its text first) and run: the file prints what a printer
+// prints under ANSI's rules. A WRITE without ADVANCING advances one line
+// before its record, as AFTER ADVANCING 1 LINE; after an AFTER record the
+// carriage stays on its line, so that a BEFORE record or one AFTER 0 LINES
+// prints over it. A short record written through the longer file prints
+// alone, its FROM operand cut to the record's length.
+TEST_F(PrintFileTest, PrintsAsAPrinterUnderAnsi) {
+  struct Step {
+    const char* record;
+    const char* text;  // moved to the record, or the FROM operand's value
+    const char* phrase;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> writes;
+    const char* printed;
+  } table[] = {
+      {"plain WRITEs only",
+       {{"LONG-LINE", "LINE ONE", ""}, {"LONG-LINE", "LINE TWO", ""}, {"LONG-LINE", "LINE THREE", ""}},
+       "\nLINE ONE\nLINE TWO\nLINE THREE\n"},
+      {"a heading AFTER, detail lines plain, a total AFTER 2",
+       {{"LONG-LINE", "OPEN INVOICES", "AFTER ADVANCING 1 LINE"},
+        {"LONG-LINE", "  A-17    120.00", ""},
+        {"LONG-LINE", "  B-03     45.50", ""},
+        {"LONG-LINE", "  TOTAL   165.50", "AFTER ADVANCING 2 LINES"}},
+       "\nOPEN INVOICES\n  A-17    120.00\n  B-03     45.50\n\n  TOTAL   165.50\n"},
+      {"BEFORE, AFTER and plain WRITEs",
+       {{"LONG-LINE", "DETAIL 1", ""},
+        {"LONG-LINE", "          NOTE", "BEFORE ADVANCING 1 LINE"},
+        {"LONG-LINE", "DETAIL 2", "BEFORE ADVANCING 2 LINES"},
+        {"LONG-LINE", "DETAIL 3", ""},
+        {"LONG-LINE", "DETAIL 4", "AFTER ADVANCING 0 LINES"},
+        {"LONG-LINE", "PAGE TWO", "AFTER ADVANCING PAGE"},
+        {"SHORT-LINE", "LAST", ""}},
+       "\nDETAIL 1  NOTE\nDETAIL 2\n\n\nDETAIL [3|4]\n<FF>\nPAGE TWO\nLAST\n"},
+      {"a short record after a long one",
+       {{"LONG-LINE", "MRS EDITH CARRADINE", "AFTER 1"},
+        {"SHORT-LINE", "LEEDS", "AFTER 1"},
+        {"SHORT-LINE", "FROM A LONGER ITEM", "FROM WS-TEXT AFTER 1"}},
+       "\nMRS EDITH CARRADINE\nLEEDS\nFROM A L\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    Lines program = {"       IDENTIFICATION DIVISION.",
+                     "       PROGRAM-ID. PRINTS.",
+                     "       ENVIRONMENT DIVISION.",
+                     "       INPUT-OUTPUT SECTION.",
+                     "       FILE-CONTROL.",
+                     "           SELECT LST ASSIGN TO DISPLAY.",
+                     "       DATA DIVISION.",
+                     "       FILE SECTION.",
+                     "       FD  LST.",
+                     "       01  LONG-LINE PIC X(20).",
+                     "       01  SHORT-LINE PIC X(8).",
+                     "       WORKING-STORAGE SECTION.",
+                     "       01  PRINT-RECORD-LENGTH PIC 9(3) VALUE 20.",
+                     "       01  WS-TEXT PIC X(20).",
+                     "       PROCEDURE DIVISION.",
+                     "       MAIN-PARA.",
+                     "           OPEN OUTPUT LST."};
+    for (const Step& w : c.writes) {
+      const bool from = std::string(w.phrase).rfind("FROM ", 0) == 0;
+      program.push_back("           MOVE \"" + std::string(w.text) + "\" TO " + (from ? "WS-TEXT" : w.record) + ".");
+      program.push_back("           WRITE " + std::string(w.record) + " " + w.phrase + ".");
+    }
+    program.insert(program.end(), {"           CLOSE LST.", "           STOP RUN."});
+    const RunResult r = RunConverted("PRINTS", Join(program));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const Lines files = Files();
+    ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
+    EXPECT_EQ(PrintedText(Read(files[0])), c.printed);
+    fs::remove(dir_ / files[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Nist, KelvoCorpus, testing::Values("nist85", "nist85-more"),

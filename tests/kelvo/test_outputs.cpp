@@ -176,7 +176,14 @@ TEST_F(OutputTest, LookedUpFilesAreNeverReplaced) {
       EXPECT_EQ(Read(c.output), kStubText) << what;
     } else {
       EXPECT_EQ(r.code, 10) << what;
-      EXPECT_EQ(r.out, Join({"*Reading* prog.cbl",
+      // A list option given twice is named before the run.
+      const bool twice = std::count_if(c.args.begin(), c.args.end(), [](const std::string& a) {
+                           return a.rfind("-copylib-dir=", 0) == 0;
+                         }) > 1;
+      const std::string before = twice ? "Warning: Option -copylib-dir is given more than once: only its last value is "
+                                         "used; its values are one comma-separated list (-copylib-dir=A,B,...)\n"
+                                       : "";
+      EXPECT_EQ(r.out, before + Join({"*Reading* prog.cbl",
                              "ERROR: Output file " + c.output + " would overwrite input file " + c.protectedAs,
                              "Errors: 1, Warnings: 0"}))
           << what;
@@ -288,7 +295,7 @@ TEST_F(OutputTest, ReplacedOutputKeepsItsModeAndPermissions) {
     } else {
       EXPECT_EQ(r.code, 10) << c.output;
       EXPECT_EQ(r.out, Join({"*Reading* prog.cbl", " Writing  " + c.output,
-                             "ERROR: Cannot open file '" + c.output + "' for output"}))
+                             "ERROR: Cannot open file '" + c.output + "' for output: Permission denied"}))
           << c.output;
       EXPECT_EQ(Read(c.output), "KEEP\n") << c.output;
     }

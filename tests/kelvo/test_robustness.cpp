@@ -10,14 +10,16 @@
 #include <algorithm>
 #include <sstream>
 
+#include "qmk/expr.h"
 #include "tests/kelvo/kelvo_run.h"
 
 namespace kelvo_test {
 namespace {
 
-// The stack of the runs that print deep trees: the usual 8 MB, four times
-// that in the sanitizer builds, whose frames are several times larger.
-constexpr rlim_t kDeepStack = (kSanitized ? 4 : 1) * (rlim_t{8} << 20);
+// The stack of the runs that print deep trees: the usual 8 MB, in every
+// build (the files are converted on a thread whose stack holds the deepest
+// tree, however large the frames of the build are).
+constexpr rlim_t kUsualStack = rlim_t{8} << 20;
 
 const std::string kData = std::string(KELVO_TEST_DATA) + "/robustness/";
 
@@ -334,7 +336,9 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
     // Converted: 0, or the code of a program read with errors.
     EXPECT_EQ(r.code, Summary(r.out).rfind("Errors: 0, ", 0) == 0 ? 0 : 14) << c.what << "\n" << r.out << r.err;
     EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << c.what << "\n" << r.out;
-    if (!c.warning.empty()) EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
+    if (!c.warning.empty()) {
+      EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;
+    }
     ASSERT_TRUE(Exists("p.fsc")) << c.what << "\n" << r.out;
     bool found = false;
     std::istringstream lines(Read("p.fsc"));
@@ -380,12 +384,45 @@ TEST_F(RobustnessTest, ConditionWithSevenHundredAndOneValues) {
 }
 
 // Nesting that cobc accepts parses and prints, from the templates and from
-// the source, within the usual stack; up to the limit of 10000 levels.
+// the source, within the usual stack; up to the limit of 10000 levels (an
+// IF takes two).
 TEST_F(RobustnessTest, DeepNestingWithinTheLimitPrints) {
-  stackLimit_ = kDeepStack;
+  stackLimit_ = kUsualStack;
   ExpectPrintsBothWays("parens.cbl", NestedParentheses(5001));
   ExpectPrintsBothWays("ifs.cbl", NestedIfs(2000));
   ExpectPrintsBothWays("limit.cbl", NestedParentheses(9900));
+  ExpectPrintsBothWays("limit-parens.cbl", NestedParentheses(9990));
+  ExpectPrintsBothWays("limit-ifs.cbl", NestedIfs(4990));
+}
+
+// The programs found by fuzzing that crashed or stopped a run (in
+// ../shared/cases/fuzz, when it is there) end with their summary at the
+// usual stack, from the templates and with the source printer: no signal,
+// no report of the sanitizers.
+TEST_F(RobustnessTest, FuzzReproducersEndWithTheirSummary) {
+  const fs::path cases = KELVO_FUZZ_CASES_DIR;
+  if (!fs::is_directory(cases)) GTEST_SKIP() << cases << " is not there";
+  stackLimit_ = kUsualStack;
+  int runs = 0;
+  for (const auto& dir : fs::directory_iterator(cases)) {
+    if (!dir.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(dir.path())) {
+      if (file.path().extension() != ".cbl") continue;
+      Write(file.path().filename().string(), ReadFile(file.path()));
+      for (const char* print : {"-no-gen-src", "-gen-src"}) {
+        const std::string what = dir.path().filename().string() + "/" + file.path().filename().string() + " " + print;
+        const RunResult r = KelvoRunTest::Run({"-line-format=fixed", print, "-gen-file=out.fsc",
+                                               file.path().filename().string()});
+        runs++;
+        EXPECT_EQ(r.signal, 0) << what;
+        EXPECT_NE(r.code, 30) << what << "\n" << r.out;
+        EXPECT_NE(Summary(r.out), "") << what << "\n" << r.out;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << what << "\n" << r.err;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << what << "\n" << r.err;
+      }
+    }
+  }
+  EXPECT_GT(runs, 0);
 }
 
 // Deeper nesting ends the parse at the smallest construct that passes the
@@ -460,18 +497,22 @@ TEST_F(RobustnessTest, SyntaxErrorUnderThousandsOfOpenStatementsRecoversInLinear
   EXPECT_LE(badTime, 10 * goodTime) << "with the error " << badTime << " s, without " << goodTime << " s";
 }
 
-// A stack too small for the print of a deep tree: the fault is reported from
-// the handler's own stack, and the temporary output goes. The stack grows
-// run by run until the print fits; the print takes nearly twice the stack of
-// the parse, so a fault while printing is among them.
+// A stack too small for the print of a deep tree, on the thread that
+// converts the files (kelvo_small_stack takes its size from the
+// environment): the fault is reported from the handler's own stack, and the
+// temporary output goes. The stack grows run by run until the print fits;
+// the print takes nearly twice the stack of the parse, so a fault while
+// printing is among them.
 TEST_F(RobustnessTest, StackOverflowIsReportedAndLeavesNoFile) {
   Write("deep.cbl", NestedParentheses(5001));
   int faultsWhilePrinting = 0;
   bool printed = false;
-  // Sizes in whole 64 KB steps: the sanitizer's start-up wants page multiples.
-  for (rlim_t stack = (kSanitized ? 1024 : 256) << 10; stack <= kDeepStack && !printed; stack = (stack + stack / 5 + 0xFFFF) & ~rlim_t{0xFFFF}) {
-    stackLimit_ = stack;
-    RunResult r = Run({"-line-format=fixed", "deep.cbl"});
+  std::vector<std::string> args = NoConversionOptions();
+  args.insert(args.end(), {"-line-format=fixed", "deep.cbl"});
+  // Sizes in whole 64 KB steps: the sanitizer's threads want page multiples.
+  for (size_t stack = (kSanitized ? 1024 : 256) << 10; stack <= kQmkWalkStackBytes && !printed;
+       stack = (stack + stack / 5 + 0xFFFF) & ~size_t{0xFFFF}) {
+    RunResult r = KelvoRunTest::Run(args, {{"KELVO_TEST_STACK", std::to_string(stack)}}, KELVO_SMALL_STACK_BIN);
     if (r.code == 0) {
       printed = true;
       break;

@@ -11,7 +11,7 @@
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_options.h"
-#include "kelvo/sign_values.h"
+#include "kelvo/sign/sign_literals.h"
 #include "qmk/expr_util.h"
 #include "qmk/oper_catalogue.h"
 #include "qmk/picture.h"

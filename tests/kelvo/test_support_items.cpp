@@ -32,6 +32,7 @@ TEST(KelvoOptions, StartValues) {
   EXPECT_EQ(KelvoCopybookDirs.capacity, 0);
   EXPECT_EQ(Str(KelvoInputFileName), "");
   EXPECT_EQ(KelvoEbcdicSignValues, 0);
+  EXPECT_EQ(KelvoNumSignTrailSep, 0);
 }
 
 TEST(KelvoOptions, ThePerFileUpdateReplacesTheFileValues) {
@@ -39,23 +40,25 @@ TEST(KelvoOptions, ThePerFileUpdateReplacesTheFileValues) {
   first.items[first.count++] = ".";
   first.items[first.count++] = "copy/a";
   first.items[first.count++] = "copy/b";
-  KelvoSetPerFileValues("src/ONE.cbl", first, 1);
+  KelvoSetPerFileValues("src/ONE.cbl", first, 1, 1);
   EXPECT_EQ(Entries(KelvoCopybookDirs), (std::vector<std::string>{".", "copy/a", "copy/b"}));
   EXPECT_EQ(KelvoCopybookDirs.capacity, 12);
   EXPECT_EQ(Str(KelvoInputFileName), "src/ONE.cbl");
   EXPECT_EQ(KelvoEbcdicSignValues, 1);
+  EXPECT_EQ(KelvoNumSignTrailSep, 1);
   // The second file's values; nothing of the first remains, not even in the
   // entries behind the count.
   VStringArray second(3);
   second.items[second.count++] = "lib";
-  KelvoSetPerFileValues("TWO.cbl", second, 0);
+  KelvoSetPerFileValues("TWO.cbl", second, 0, 0);
   EXPECT_EQ(Entries(KelvoCopybookDirs), std::vector<std::string>{"lib"});
   EXPECT_EQ(KelvoCopybookDirs.capacity, 3);
   EXPECT_EQ(Str(KelvoCopybookDirs.items[1]), "");
   EXPECT_EQ(Str(KelvoInputFileName), "TWO.cbl");
   EXPECT_EQ(KelvoEbcdicSignValues, 0);
+  EXPECT_EQ(KelvoNumSignTrailSep, 0);
   VStringArray none(0);
-  KelvoSetPerFileValues("", none, 0);
+  KelvoSetPerFileValues("", none, 0, 0);
   EXPECT_EQ(KelvoCopybookDirs.count, 0);
   EXPECT_EQ(KelvoCopybookDirs.capacity, 0);
 }

@@ -20,13 +20,15 @@ namespace {
 
 // For every program: FSC-RETURN-CODE (asked twice), the CRT status group with
 // a correction after the first statement, the stub paragraph with a PERFORM
-// of it, and the redefinition peer of the program's item A.
+// of it, and the redefinition peer of the program's item A. Only at the
+// STOP RUN read from the source, not at the one that ends the generated
+// closing section.
 class UseSupportItems : public QmkTransform {
 public:
   UseSupportItems() : QmkTransform("UseSupportItems", "Uses the support items") {}
   QmkTransform* Clone() const override { return new UseSupportItems(*this); }
   int Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) override {
-    if (node->Oper() != STMT_STOP) return QMK_TRANS_NOT_APPLICABLE;
+    if (node->Oper() != STMT_STOP || node->OriginState() != 1) return QMK_TRANS_NOT_APPLICABLE;
     WillTransform(0);
     if (!apply) return 0;
     QmkExpr* program = FindAncestor(node, QmkOperPred(COBOL_PROGRAM));
@@ -91,6 +93,10 @@ std::string Converted(const std::string& name, const std::string& picture, int l
       "             MOVE 0 TO FSC-CRT-STATUS-2",
       "           END-IF",
       "           PERFORM FSC-UNDEFINED-PARA-STUB",
+      "           STOP RUN.",
+      "       FSC-END-PROG SECTION.",
+      "       FSC-END-PROG-PARA-1.",
+      "           EXIT PROGRAM.",
       "           STOP RUN.",
       "       FSC-STUB-SECTION SECTION.",
       "       FSC-UNDEFINED-PARA-STUB.",

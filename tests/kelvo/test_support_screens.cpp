@@ -4,6 +4,7 @@
 // builders.
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_procedures.h"
 #include "qmk/expr_walk.h"
 #include "tests/kelvo/support_fixture.h"
 
@@ -211,8 +212,97 @@ TEST_F(Stubs, UndefinedParagraphStub) {
             "       FSC-MAIN-PROG SECTION.\n"
             "       MAIN.\n"
             "           STOP RUN.\n"
+            "       FSC-END-PROG SECTION.\n"
+            "       FSC-END-PROG-PARA-1.\n"
+            "           EXIT PROGRAM.\n"
+            "           STOP RUN.\n"
             "       FSC-STUB-SECTION SECTION.\n"
             "       FSC-UNDEFINED-PARA-STUB.\n");
+}
+
+// A procedure asked for in a declarative section is a paragraph of that
+// section, behind the paragraph that goes to its last paragraph, one set per
+// section; one asked for elsewhere is a section after FSC-END-PROG, which in
+// a procedure of DECLARATIVES only is the first after END DECLARATIVES.
+TEST_F(Stubs, GeneratedProceduresInAndAfterTheDeclaratives) {
+  Parse(Src({
+      "IDENTIFICATION DIVISION.",
+      "PROGRAM-ID. DECL.",
+      "ENVIRONMENT DIVISION.",
+      "INPUT-OUTPUT SECTION.",
+      "FILE-CONTROL.",
+      "    SELECT F ASSIGN TO \"F.DAT\".",
+      "DATA DIVISION.",
+      "FILE SECTION.",
+      "FD F.",
+      "01 F-REC PIC X.",
+      "PROCEDURE DIVISION.",
+      "DECLARATIVES.",
+      "D1 SECTION.",
+      "    USE AFTER ERROR PROCEDURE ON INPUT.",
+      "D1-P.",
+      "    DISPLAY \"D1\".",
+      "D2 SECTION.",
+      "    USE AFTER ERROR PROCEDURE ON OUTPUT.",
+      "D2-P.",
+      "    DISPLAY \"D2\".",
+      "END DECLARATIVES.",
+  }));
+  QmkExpr* program = QmkCurrentExpr;
+  QmkExpr* inD1 = First("STMT_DISPLAY");
+  QmkExpr* inD2 = First("STMT_DISPLAY", Def("D2-P")->Parent());
+  QmkCurrentExpr = inD1;
+  QmkNamedObjDef* stub = GetFscUndefinedParaStub();
+  EXPECT_EQ(GetFscUndefinedParaStub(), stub);
+  EXPECT_EQ(KelvoDeclarativeSectionOf(stub), Def("D1")->Parent());
+  EXPECT_EQ(Text(CreatePerformProc(KelvoAddPerformedProcedure(inD1, CreateStmtList(CreateStopRun()), "FSC-P", ""))),
+            "PERFORM FSC-P\n");
+  QmkCurrentExpr = inD2;
+  EXPECT_NE(GetFscUndefinedParaStub(), stub);
+  QmkCurrentExpr = program;
+  EXPECT_EQ(Text(CreatePerformProc(KelvoAddPerformedProcedure(nullptr, nullptr, "FSC-OUT", ""))), "PERFORM FSC-OUT\n");
+  EXPECT_EQ(PrintTree(),
+            "       IDENTIFICATION DIVISION.\n"
+            "       PROGRAM-ID. DECL.\n"
+            "       ENVIRONMENT DIVISION.\n"
+            "       INPUT-OUTPUT SECTION.\n"
+            "       FILE-CONTROL.\n"
+            "           SELECT F\n"
+            "             ASSIGN TO \"F.DAT\".\n"
+            "       DATA DIVISION.\n"
+            "       FILE SECTION.\n"
+            "       FD  F.\n"
+            "       01  F-REC                          PIC X.\n"
+            "       PROCEDURE DIVISION.\n"
+            "       DECLARATIVES.\n"
+            "       D1 SECTION.\n"
+            "           USE AFTER STANDARD ERROR PROCEDURE ON INPUT.\n"
+            "       D1-P.\n"
+            "           DISPLAY \"D1\".\n"
+            "       FSC-DECL-END.\n"
+            "           GO TO FSC-DECL-EXIT.\n"
+            "       FSC-UNDEFINED-PARA-STUB.\n"
+            "\n"
+            "       FSC-P.\n"
+            "           STOP RUN.\n"
+            "       FSC-DECL-EXIT.\n"
+            "           EXIT.\n"
+            "       D2 SECTION.\n"
+            "           USE AFTER STANDARD ERROR PROCEDURE ON OUTPUT.\n"
+            "       D2-P.\n"
+            "           DISPLAY \"D2\".\n"
+            "       FSC-DECL-END-1.\n"
+            "           GO TO FSC-DECL-EXIT-1.\n"
+            "       FSC-UNDEFINED-PARA-STUB-1.\n"
+            "\n"
+            "       FSC-DECL-EXIT-1.\n"
+            "           EXIT.\n"
+            "       END DECLARATIVES.\n"
+            "       FSC-END-PROG SECTION.\n"
+            "       FSC-END-PROG-PARA-1.\n"
+            "           EXIT PROGRAM.\n"
+            "           STOP RUN.\n"
+            "       FSC-OUT SECTION.\n");
 }
 
 TEST_F(Stubs, EvaluateTrue) {

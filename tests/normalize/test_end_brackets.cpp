@@ -8,7 +8,7 @@ namespace {
 class EndBrackets : public NormalizeTest {};
 
 // The programs: a file, a table to search, and a paragraph of the statements.
-ProgramDiff Case(std::initializer_list<const char*> statements) {
+ProgramDiff Case(const ProgramDiff& statements) {
   return Concat({ProgramWithFile(), Diff({
                                         "FILE SECTION.",
                                         "FD F1.",
@@ -20,8 +20,9 @@ ProgramDiff Case(std::initializer_list<const char*> statements) {
                                         "PROCEDURE DIVISION.",
                                         "MAIN.",
                                     }),
-                 Diff(statements), Diff({"    STOP RUN."})});
+                 statements, Diff({"    STOP RUN."})});
 }
+ProgramDiff Case(std::initializer_list<const char*> statements) { return Case(Diff(statements)); }
 
 TEST_F(EndBrackets, OnlyWhereTheSentenceGoesOn) {
   AddEndBracketStatements required("AddEndStmtBrackets", "Add end-statement brackets", 0);
@@ -86,6 +87,35 @@ TEST_F(EndBrackets, OnlyWhereTheSentenceGoesOn) {
   EXPECT_EQ(Apply(required, 1), 0);
   ASSERT_NE(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH), nullptr);
   EXPECT_EQ(First("STMT_SEARCH_ALL")->Args(SEARCH_ALL_END_SEARCH)->Oper(), EX_END_SEARCH);
+}
+
+// Text the parse refused is printed as written: a statement that it
+// continues (its phrases and its terminator, refused because ICobol wants
+// INVALID KEY in front of NOT INVALID KEY) gets no terminator in front of
+// it, nor does the IF around one, nor a PERFORM whose END-PERFORM stands in
+// refused text inside it, in either mode; mode 1 still closes the IF that
+// ends its sentence.
+TEST_F(EndBrackets, NoneInFrontOfRefusedTextThatHoldsTheStatementsOwn) {
+  parseMustBeClean_ = false;
+  const ProgramDiff statements = Diff({
+      "    WRITE R1 NOT INVALID KEY MOVE 1 TO A",
+      "        INVALID KEY MOVE 2 TO A END-WRITE",
+      "    MOVE 3 TO A",
+      "    IF A = 1",
+      "        READ F1 NOT INVALID KEY MOVE 1 TO A",
+      "            INVALID KEY MOVE 2 TO A END-READ",
+      "    END-IF",
+      "    IF A = 2",
+      "        PERFORM UNTIL A > 5",
+      "            EXEC SQL COMMIT END-PERFORM END-EXEC",
+  });
+  auto program = [&](std::initializer_list<const char*> last) { return Case(Concat({statements, Diff(last)})); };
+  AddEndBracketStatements required("AddEndStmtBrackets", "Add end-statement brackets", 0);
+  ExpectDiff("mode 0", required, program({"    ELSE MOVE 4 TO A."}), {}, {}, true);
+  EXPECT_EQ(Matches(required), 0);
+  AddEndBracketStatements all("AddEndStatementBrackets", "Add end-statement brackets", 1);
+  ExpectDiff("mode 1", all, program({"-    ELSE MOVE 4 TO A.", "+    ELSE MOVE 4 TO A", "+    END-IF          ."}));
+  EXPECT_EQ(Matches(all), 1);
 }
 
 }  // namespace

@@ -275,6 +275,60 @@ TEST_F(Names, LongNamesInRefusedTextAreCutToo) {
   for (const Case& c : cases) ExpectDiff(c.what, shorten, c.diff);
 }
 
+// Only the name of something the program defines is shortened. A long word
+// that names nothing stays as written: cut, refused text read as one word
+// would compute another value, a number of more than 30 digits would lose
+// digits. A GLOBAL item named in a nested program is the outer program's:
+// its uses there are shortened with it.
+TEST_F(Names, OnlyNamesOfDefinitionsAreCut) {
+  ShortenLongNames shorten;
+  parseMustBeClean_ = false;
+  struct Case {
+    const char* what;
+    ProgramDiff diff;
+  } cases[] = {
+      {"an expression written without blanks, and a number of 31 digits",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "01 WS-HOURS PIC 99 VALUE 7.",
+           "01 WS-MINS PIC 99 VALUE 30.",
+           "01 WS-OVERT PIC 99 VALUE 2.",
+           "01 WS-SHIFT PIC 9(4).",
+           "01 WS-BIG PIC 9(18).",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "    COMPUTE WS-SHIFT = WS-HOURS*60+WS-MINS+WS-OVERT*60.",
+           "    MOVE 9999999999999999999999999999999 TO WS-BIG.",
+           "    STOP RUN.",
+       })},
+      {"a GLOBAL item named in a nested program",
+       Diff({
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P1.",
+           "DATA DIVISION.",
+           "WORKING-STORAGE SECTION.",
+           "-01 TOTAL-MINUTES-OF-THE-WHOLE-SHIFT PIC 9(4) GLOBAL.",
+           "+01 TOTAL-MINUTES-OF-THE-WHOLE-SHI   PIC 9(4) GLOBAL.",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "    STOP RUN.",
+           "IDENTIFICATION DIVISION.",
+           "PROGRAM-ID. P2.",
+           "PROCEDURE DIVISION.",
+           "MAIN.",
+           "-    DISPLAY TOTAL-MINUTES-OF-THE-WHOLE-SHIFT.",
+           "+    DISPLAY TOTAL-MINUTES-OF-THE-WHOLE-SHI  .",
+           "    EXIT PROGRAM.",
+           "END PROGRAM P2.",
+           "END PROGRAM P1.",
+       })},
+  };
+  for (const Case& c : cases) ExpectDiff(c.what, shorten, c.diff);
+}
+
 TEST_F(Names, FindOnlyReportsWithoutRenaming) {
   RenameKeyword rename = FujitsuKeywords();
   Parse(Src({

@@ -14,6 +14,14 @@ namespace {
 QmkParseRun* gRun = nullptr;
 const VString* gMainFile = nullptr;
 
+// A comment line, a COPY or REPLACE marker, the end of a file or of a NOTE:
+// no text of the program, shown in its debug form (its kind, text and
+// place), which is what the tests look for.
+bool IsMarkerOrComment(int kind) {
+  return (kind >= SEP_UNINLINED_COPY && kind <= SEP_ERROR) || kind == SEP_EOF ||
+         (kind >= CM_BLANK_LINE && kind <= TK_END_NOTE);
+}
+
 void PrintTokens(std::ostream& os, const QmkTokenList& tokens) {
   if (tokens.IsEmpty()) return;
   os << '{';
@@ -23,6 +31,8 @@ void PrintTokens(std::ostream& os, const QmkTokenList& tokens) {
     first = false;
     if (t->kind == SEP_SPACE || t->kind == PRESERVED_SPACE)
       os << '_';
+    else if (IsMarkerOrComment(t->kind))
+      t->Print(os);
     else
       os << QmkTokenText(t);
   }
@@ -78,6 +88,22 @@ const QmkExpr* FindFirst(const QmkExpr* node, int op) {
   return nullptr;
 }
 
+void FindAll(const QmkExpr* node, int op, std::vector<const QmkExpr*>& found) {
+  if (!node) return;
+  if (node->Oper() == op) {
+    found.push_back(node);
+    return;
+  }
+  for (int i = 0; i < node->ArgCount(); i++) FindAll(node->Args(i), op, found);
+}
+
+// The operation of the name; 0 for none.
+int OperNamed(const char* operName) {
+  for (int op = 1; op <= QMK_OPER_LAST; op++)
+    if (VString(operName) == QmkOperName(op)) return op;
+  return 0;
+}
+
 void RunMessage(int kind, const QmkTxtPosn& posn, const VString& text) {
   if (gRun) gRun->printed.push_back(QmkFormatMessage(kind, posn, text, gMainFile));
 }
@@ -102,9 +128,14 @@ std::string QmkDumpTree(const QmkExpr* node, const QmkDumpOptions& options) {
 }
 
 const QmkExpr* QmkFindFirst(const QmkExpr* root, const char* operName) {
-  for (int op = 1; op <= QMK_OPER_LAST; op++)
-    if (VString(operName) == QmkOperName(op)) return FindFirst(root, op);
-  return nullptr;
+  const int op = OperNamed(operName);
+  return op ? FindFirst(root, op) : nullptr;
+}
+
+std::vector<const QmkExpr*> QmkFindAll(const QmkExpr* root, const char* operName) {
+  std::vector<const QmkExpr*> found;
+  if (const int op = OperNamed(operName)) FindAll(root, op, found);
+  return found;
 }
 
 std::string QmkFormatMessage(int kind, const QmkTxtPosn& posn, const VString& text, const VString* mainFile) {
@@ -194,11 +225,14 @@ int QmkParseDumpMain(int argc, const char* const* argv) {
   std::vector<std::string> words;
   std::vector<std::string> files;
   std::string focus;
+  std::string focusAll;
   QmkDumpOptions dump;
   for (int i = 1; i < argc; i++) {
     const std::string w = argv[i];
     if (w.rfind("-focus=", 0) == 0)
       focus = w.substr(7);
+    else if (w.rfind("-focus-all=", 0) == 0)
+      focusAll = w.substr(11);
     else if (w == "-tokens")
       dump.tokens = true;
     else if (!w.empty() && w[0] == '-')
@@ -221,8 +255,11 @@ int QmkParseDumpMain(int argc, const char* const* argv) {
     const int result = run.Parse(file.c_str(), false);
     for (const std::string& m : run.printed) std::cout << m << '\n';
     std::cout << "result " << result << '\n';
-    const QmkExpr* shown = focus.empty() ? run.tree : QmkFindFirst(run.tree, focus.c_str());
-    if (run.tree) std::cout << QmkDumpTree(shown, dump) << '\n';
+    if (!focusAll.empty()) {
+      for (const QmkExpr* node : QmkFindAll(run.tree, focusAll.c_str())) std::cout << QmkDumpTree(node, dump) << '\n';
+    } else if (run.tree) {
+      std::cout << QmkDumpTree(focus.empty() ? run.tree : QmkFindFirst(run.tree, focus.c_str()), dump) << '\n';
+    }
     if (result > rc) rc = result;
   }
   return rc;

@@ -3,7 +3,7 @@
 // every dialect allowed) and prints the messages as kelvo prints them, the
 // parse result and the tree. Test-only.
 //
-//   parsedump [options] [-focus=OPERATION] [-tokens] [-no-null-args] FILE...
+//   parsedump [options] [-focus=OPERATION | -focus-all=OPERATION] [-tokens] [-no-null-args] FILE...
 //
 // The tree is written in the notation of the grammar's tables:
 //   OPERATION(slot, slot, ...)   an operation node and its slots
@@ -16,7 +16,8 @@
 //   NAMED_OBJ_USE[para-name](..) a name use; "?" after the category while unresolved
 // With -tokens every slot shows its tokens in braces in front of its
 // argument and every node its own tokens after it ("_" for a space token).
-// -focus prints only the first node of that operation (pre-order);
+// -focus prints only the first node of that operation (pre-order), -focus-all
+// every one, a line each (none for a tree without one, none inside another);
 // -no-null-args leaves absent arguments empty, as the grammar built them.
 #pragma once
 
@@ -39,6 +40,8 @@ std::string QmkDumpTree(const QmkExpr* node, const QmkDumpOptions& options);
 int QmkDumpCategoryOf(const QmkExpr* node);
 // The first node of the operation named, in pre-order; null when none.
 const QmkExpr* QmkFindFirst(const QmkExpr* root, const char* operName);
+// Every node of the operation named, in pre-order, none inside another.
+std::vector<const QmkExpr*> QmkFindAll(const QmkExpr* root, const char* operName);
 
 // One message as kelvo prints it ("file:line:col: Warning: text"); with
 // mainFile given, a position in that file is written without its name.

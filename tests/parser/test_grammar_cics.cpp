@@ -452,7 +452,7 @@ const GrammarCase kAssignHandlerCases[] = {
     {"handler_constant", "", Cics("HANDLE CONDITION K-CONST(P1)"), "-", "",
      "5:28: ERROR: syntax error. at token: constant-name K-CONST", 2},
     {"handler_list_then_option", "", Cics("HANDLE CONDITION ERROR RESP(R)"), "-", "",
-     "5:34: ERROR: syntax error. at token: CTK_RESP", 2},
+     "5:34: ERROR: syntax error. at token: keyword RESP", 2},
     // The AID keys are CICS keywords; another name comes as a plain word.
     {"handle_aid", "", Cics("HANDLE AID PF3(P1) CLEAR PA1(P2) ANYKEY ENTER(P1) PF24 TRIGGER"), "STMT_EXEC_CICS",
      Exec(Cmd(CS_STMT_HANDLE_AID,
@@ -514,6 +514,24 @@ const GrammarCase kExecCases[] = {
      "", 0},
 };
 
+// A syntax error inside EXEC CICS or EXEC SQL names its token as written, as
+// the messages of COBOL text do: a keyword by its word, a keyword pair by its
+// two words.
+const GrammarCase kTokenNameCases[] = {
+    {"cics_option_without_value", "", Cics("RETURN TRANSID TRANSID('X')"), "-", "",
+     "5:26: ERROR: syntax error. at token: keyword TRANSID", 2},
+    {"cics_option_for_command", "", Cics("TRANSID('X')"), "-", "",
+     "5:11: ERROR: syntax error. at token: keyword TRANSID", 2},
+    {"cics_option_twice_without_value", "", Cics("LINK PROGRAM('P') COMMAREA COMMAREA"), "-", "",
+     "5:38: ERROR: syntax error. at token: keyword COMMAREA", 2},
+    {"sql_indicator_twice", "", Stmts("EXEC SQL SELECT A INTO :A INDICATOR INDICATOR :B FROM T END-EXEC."), "-", "",
+     "5:37: ERROR: syntax error. at token: keyword INDICATOR", 2},
+    {"sql_keyword_pair", "", Stmts("EXEC SQL FETCH C1 INTO :A WITH HOLD END-EXEC."), "-", "",
+     "5:27: ERROR: syntax error. at token: keywords WITH HOLD", 2},
+    {"sql_from_without_into", "", Stmts("EXEC SQL SELECT A FROM T END-EXEC."), "-", "",
+     "5:19: ERROR: syntax error. at token: keyword FROM", 2},
+};
+
 class CicsCommandGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(CicsCommandGrammar, Case) { CheckGrammarCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, CicsCommandGrammar, testing::ValuesIn(kCommandCases), GrammarCaseName());
@@ -529,6 +547,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CicsAssignHandlerGrammar, testing::ValuesIn(kAss
 class CicsExecGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(CicsExecGrammar, Case) { CheckGrammarCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Cases, CicsExecGrammar, testing::ValuesIn(kExecCases), GrammarCaseName());
+
+class SubsystemTokenNames : public testing::TestWithParam<GrammarCase> {};
+TEST_P(SubsystemTokenNames, Case) { CheckGrammarCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Cases, SubsystemTokenNames, testing::ValuesIn(kTokenNameCases), GrammarCaseName());
 
 // The options keep their source order in the slots' order numbers while the
 // slots follow the catalogue; MAP and SET of a head are the first, the

@@ -74,7 +74,7 @@ const GrammarCase kExecCases[] = {
      "\"COMMIT\", TOKEN_STRING \" \")))",
      "", 0},
     {"sql_statement_of_other_kind", "", Sql("CREATE TABLE T (A INT)"), "-", "",
-     "5:10: ERROR: syntax error. at token: STK_CREATE", 2},
+     "5:10: ERROR: syntax error. at token: keyword CREATE", 2},
     {"sql_end_of_file_inside", "", Unended("EXEC SQL COMMIT"), "-", "",
      "6:1: ERROR: Unexpected end-of-file within EXEC ... END-EXEC statement", 2},
     {"data_between_records", "",
@@ -195,7 +195,7 @@ const GrammarCase kDeclarationCases[] = {
          Col("C") + ", 0))))))",
      "", 0},
     {"declare_table_two_constraints", "", Sql("DECLARE T TABLE (K INT NOT NULL UNIQUE)"), "-", "",
-     "5:42: ERROR: syntax error. at token: STK_UNIQUE", 2},
+     "5:42: ERROR: syntax error. at token: keyword UNIQUE", 2},
     {"connect_full", "", Sql("CONNECT TO 'SRV' AS 'C1' USER 'U'"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_CONNECT(SQL_SERVER_SPEC('SRV', SQL_CONNECT_AS('C1'), SQL_CONNECT_USER('U'))))", "", 0},
     {"set_connection_name", "", Sql("SET CONNECTION C1"), "STMT_EXEC_SQL",
@@ -209,7 +209,7 @@ const GrammarCase kDeclarationCases[] = {
      "STMT_LIST(STMT_EXEC_SQL(SQL_STMT_DISCONNECT(SQL_SERVER_ALL)), "
      "STMT_EXEC_SQL(SQL_STMT_DISCONNECT(SQL_SERVER_DEFAULT)), STMT_EXEC_SQL(SQL_STMT_DISCONNECT(SQL_SERVER_CURRENT)))",
      "", 0},
-    {"disconnect_to", "", Sql("DISCONNECT TO C1"), "-", "", "5:21: ERROR: syntax error. at token: STK_TO", 2},
+    {"disconnect_to", "", Sql("DISCONNECT TO C1"), "-", "", "5:21: ERROR: syntax error. at token: keyword TO", 2},
     {"set_schema_user", "", Sql("SET SCHEMA USER"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_SET_SCHEMA(SQL_SF_CURRENT_USER))", "", 0},
     {"set_names_literal", "", Sql("SET NAMES 'LATIN1'"), "STMT_EXEC_SQL", "STMT_EXEC_SQL(SQL_STMT_SET_NAMES('LATIN1'))",
@@ -268,7 +268,7 @@ const GrammarCase kDeclarationCases[] = {
      "STMT_EXEC_SQL(SQL_STMT_ROLLBACK), STMT_EXEC_SQL(SQL_STMT_BEGIN_TRANSACTION), "
      "STMT_EXEC_SQL(SQL_STMT_END_TRANSACTION))",
      "", 0},
-    {"commit_work", "", Sql("COMMIT WORK"), "-", "", "5:17: ERROR: syntax error. at token: STK_WORK", 2},
+    {"commit_work", "", Sql("COMMIT WORK"), "-", "", "5:17: ERROR: syntax error. at token: keyword WORK", 2},
 };
 
 // SELECT INTO, INSERT, DELETE, UPDATE and the cursor statements.
@@ -292,7 +292,7 @@ const GrammarCase kDataCases[] = {
      "SQL_INTO_VARS(SQL_IND_HOST_VAR_LIST(" +
          IHv("A") + ")), NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE, NULL_NODE))",
      "", 0},
-    {"select_without_into", "", Sql("SELECT A FROM T"), "-", "", "5:19: ERROR: syntax error. at token: STK_FROM", 2},
+    {"select_without_into", "", Sql("SELECT A FROM T"), "-", "", "5:19: ERROR: syntax error. at token: keyword FROM", 2},
     {"insert_columns_values", "", Sql("INSERT INTO T (A, B) VALUES (1, :X)"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_INSERT(" + Tab("T") + ", SQL_INSERT_COLS(SQL_OP_PARENS(SQL_COL_REF_LIST(" + Col("A") +
          ", " + Col("B") + ")), SQL_EXPR_LIST(1, " + IHv("X") + "))))",
@@ -302,7 +302,7 @@ const GrammarCase kDataCases[] = {
     {"insert_default_values", "", Sql("INSERT INTO T DEFAULT VALUES"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_INSERT(" + Tab("T") + ", SQL_DEFAULT_VALUES))", "", 0},
     {"insert_query", "", Sql("INSERT INTO T SELECT A FROM U"), "-", "",
-     "5:24: ERROR: syntax error. at token: STK_SELECT", 2},
+     "5:24: ERROR: syntax error. at token: keyword SELECT", 2},
     {"delete_nothing", "", Sql("DELETE"), "STMT_EXEC_SQL", "STMT_EXEC_SQL(SQL_STMT_DELETE(NULL_NODE, NULL_NODE))", "",
      0},
     {"delete_table", "", Sql("DELETE T"), "STMT_EXEC_SQL",
@@ -333,7 +333,7 @@ const GrammarCase kDataCases[] = {
          Col("A") + ", " + Col("B") + ")))), SQL_OPTIMIZE_FOR(5))))",
      "", 0},
     {"declare_cursor_wrong_order", "", Sql("DECLARE CUR1 SCROLL INSENSITIVE CURSOR FOR SELECT A FROM T"), "-", "",
-     "5:30: ERROR: syntax error. at token: STK_INSENSITIVE", 2},
+     "5:30: ERROR: syntax error. at token: keyword INSENSITIVE", 2},
     {"declare_cursor_dynamic", "", Sql("DECLARE CUR1 CURSOR FOR S1"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_DECLARE_CURSOR(SQL_CURSOR_REF(CHAR_STRING CUR1), NULL_NODE, NULL_NODE, NULL_NODE, "
      "NULL_NODE, SQL_DECL_CURSOR_DYNAMIC(SQL_PREPPED_REF(CHAR_STRING S1))))",
@@ -434,7 +434,7 @@ const GrammarCase kDynamicCases[] = {
          Hv("A") + ", " + Hv("B") + "), CHAR_STRING DATA), SQL_GET_ASSIGN(" + IHv("X") + ", CHAR_STRING TYPE)))))",
      "", 0},
     {"get_descriptor_keyword_field", "", Sql("GET DESCRIPTOR D VALUE 2 :B = INDICATOR"), "-", "",
-     "5:40: ERROR: syntax error. at token: STK_INDICATOR", 2},
+     "5:40: ERROR: syntax error. at token: keyword INDICATOR", 2},
     {"set_descriptor_value", "", Sql("SET DESCRIPTOR D VALUE 1 DATA = 'X', LENGTH = 5"), "STMT_EXEC_SQL",
      "STMT_EXEC_SQL(SQL_STMT_SET_DESCRIPTOR(SQL_DESCR_REF(CHAR_STRING D), SQL_SET_VALUES(1, "
      "SQL_SET_ASSIGN_LIST(SQL_SET_ASSIGN(CHAR_STRING DATA, 'X'), SQL_SET_ASSIGN(CHAR_STRING LENGTH, 5)))))",
@@ -458,7 +458,7 @@ const GrammarCase kQueryCases[] = {
          Tab("T2") + ", SQL_JOIN_ON(SQL_OP_EQ(" + Col("P") + ", " + Col("Q") + ")))), NULL_NODE))",
      "", 0},
     {"join_in_from_unparenthesised", "", Sql("DECLARE C CURSOR FOR SELECT A FROM T1 INNER JOIN T2 ON P = Q"), "-", "",
-     "5:48: ERROR: syntax error. at token: STK_INNER", 2},
+     "5:48: ERROR: syntax error. at token: keyword INNER", 2},
     {"natural_left_outer_join", "", Sql("DECLARE C CURSOR FOR T1 NATURAL LEFT OUTER JOIN T2"), "SQL_DECL_CURSOR_STATIC",
      "SQL_DECL_CURSOR_STATIC(SQL_OP_JOIN(" + Tab("T1") + ", SQL_JOIN_NATURAL, SQL_JOIN_LEFT_OUTER, " + Tab("T2") +
          ", NULL_NODE), NULL_NODE, NULL_NODE, NULL_NODE)",
@@ -479,7 +479,7 @@ const GrammarCase kQueryCases[] = {
          Tab("T0") + ")), NULL_NODE))",
      "", 0},
     {"join_without_type", "", Sql("DECLARE C CURSOR FOR T1 JOIN T2"), "-", "",
-     "5:34: ERROR: syntax error. at token: STK_JOIN", 2},
+     "5:34: ERROR: syntax error. at token: keyword JOIN", 2},
     {"parenthesised_join_joined", "", Sql("DECLARE C CURSOR FOR (T1 INNER JOIN T2) INNER JOIN T3"),
      "SQL_DECL_CURSOR_STATIC",
      "SQL_DECL_CURSOR_STATIC(SQL_OP_JOIN(SQL_TABLE_EXPR(SQL_OP_JOIN(" + Tab("T1") + ", NULL_NODE, SQL_JOIN_INNER, " +
@@ -619,7 +619,7 @@ const GrammarCase kValueCases[] = {
     {"case_when_condition", "", Sql("SELECT CASE WHEN A = 1 THEN 'X' ELSE 'Z' END INTO :A"), "-", "",
      "5:29: ERROR: syntax error. at token: =", 2},
     {"case_without_else", "", Sql("SELECT CASE WHEN A THEN 'X' END INTO :A"), "-", "",
-     "5:38: ERROR: syntax error. at token: STK_END", 2},
+     "5:38: ERROR: syntax error. at token: keyword END", 2},
     {"trim", "", Sql("SELECT TRIM(LEADING ' ' FROM A), TRIM(TRAILING 'X' FROM A), TRIM(BOTH 'Y' FROM A) INTO :A"),
      "SQL_SEL_ITEM_LIST",
      "SQL_SEL_ITEM_LIST(SQL_SEL_ITEM_EXPR(SQL_SF_TRIM(SQL_TRIM_LEADING, ' ', " + Col("A") +
@@ -681,7 +681,7 @@ const GrammarCase kConditionCases[] = {
      "", 0},
     {"not_one_predicate", "", Sql("DELETE FROM T WHERE NOT A = 1 AND B = 2"), "SQL_WHERE",
      "SQL_WHERE(SQL_OP_AND(SQL_OP_NOT(SQL_OP_EQ(" + Col("A") + ", 1)), SQL_OP_EQ(" + Col("B") + ", 2)))", "", 0},
-    {"not_not", "", Sql("DELETE FROM T WHERE NOT NOT A = 1"), "-", "", "5:34: ERROR: syntax error. at token: STK_NOT",
+    {"not_not", "", Sql("DELETE FROM T WHERE NOT NOT A = 1"), "-", "", "5:34: ERROR: syntax error. at token: keyword NOT",
      2},
     {"not_parenthesised_not", "", Sql("DELETE FROM T WHERE NOT (NOT A = 1)"), "SQL_WHERE",
      "SQL_WHERE(SQL_OP_NOT(SQL_OP_PARENS(SQL_OP_NOT(SQL_OP_EQ(" + Col("A") + ", 1)))))", "", 0},
@@ -709,11 +709,11 @@ const GrammarCase kConditionCases[] = {
          ")), SQL_TABLE_REF_LIST(SQL_TABLE_REF_ITEM(" + Tab("U") + ", NULL_NODE)), NULL_NODE, NULL_NODE, NULL_NODE))))",
      "", 0},
     {"host_variable_is_null", "", Sql("DELETE FROM T WHERE :A IS NULL"), "-", "",
-     "5:33: ERROR: syntax error. at token: STK_IS", 2},
+     "5:33: ERROR: syntax error. at token: keyword IS", 2},
     {"parenthesised_not_in", "", Sql("DELETE FROM T WHERE (A) NOT IN (1, 2)"), "SQL_WHERE",
      "SQL_WHERE(SQL_OP_NOT_IN(SQL_OP_PARENS(" + Col("A") + "), SQL_EXPR_LIST(1, 2)))", "", 0},
     {"row_not_in", "", Sql("DELETE FROM T WHERE (A, B) NOT IN (1, 2)"), "-", "",
-     "5:37: ERROR: syntax error. at token: STK_NOT", 2},
+     "5:37: ERROR: syntax error. at token: keyword NOT", 2},
     {"row_in", "", Sql("DELETE FROM T WHERE (A, B) IN (1, 2)"), "SQL_WHERE",
      "SQL_WHERE(SQL_OP_IN(SQL_ROW_CONSTRUCTOR(SQL_EXPR_LIST(" + Col("A") + ", " + Col("B") +
          ")), SQL_EXPR_LIST(1, 2)))",
@@ -764,9 +764,9 @@ const GrammarCase kNameCases[] = {
      "SQL_INTO_VARS(SQL_IND_HOST_VAR_LIST(SQL_IND_HOST_VAR(SQL_HOST_VAR_REF(NAMED_OBJ_USE[data-name?](SQL_VAR_NAME_"
      "LIST(NAME_USE NONE))), -)))",
      "5:25: ERROR: Object named 'NONE' is not defined (1 error per name)", 2},
-    {"host_variable_keyword", "", Sql("SELECT A INTO :DATE"), "-", "", "5:25: ERROR: syntax error. at token: STK_DATE",
+    {"host_variable_keyword", "", Sql("SELECT A INTO :DATE"), "-", "", "5:25: ERROR: syntax error. at token: keyword DATE",
      2},
-    {"table_keyword", "", Sql("DELETE FROM USER"), "-", "", "5:22: ERROR: syntax error. at token: STK_USER", 2},
+    {"table_keyword", "", Sql("DELETE FROM USER"), "-", "", "5:22: ERROR: syntax error. at token: keyword USER", 2},
     {"ordinary_names", "", Sql("SELECT NAME, DATA INTO :A FROM DATA"), "SQL_STMT_SELECT",
      "SQL_STMT_SELECT(NULL_NODE, SQL_SEL_ITEM_LIST(SQL_SEL_ITEM_EXPR(" + Col("NAME") + "), SQL_SEL_ITEM_EXPR(" +
          Col("DATA") + ")), SQL_INTO_VARS(SQL_IND_HOST_VAR_LIST(" + IHv("A") +

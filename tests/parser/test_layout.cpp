@@ -84,15 +84,21 @@ TEST_F(LayoutPassTest, SeparateSignByte) {
                      {0, 1, "SEP", "S9(3)V99"},
                      {0, 1, "UNSIGNED", "9(3)"},
                      {0, 1, "NOSEP", "S9(3)V99"},
-                     {0, 1, "BINARY", "S9(4)", DU_COMP}});
+                     {0, 1, "BINARY", "S9(4)", DU_COMP},
+                     {0, 1, "GRP", nullptr},
+                     {1, 5, "INGRP", "S9(3)V99"}});
     p.Sign("SEP", false, true);
     p.Sign("UNSIGNED", true, true);
     p.Sign("NOSEP", true, false);
+    p.Sign("GRP", false, false);
     p.Run(QmkStorageModel{1, trailSep, 4, 4, 4, 1});
     EXPECT_EQ(p.Len("PLAIN"), trailSep ? "6" : "5");
     EXPECT_EQ(p.Len("SEP"), "6");
     EXPECT_EQ(p.Len("UNSIGNED"), "3");
-    EXPECT_EQ(p.Len("NOSEP"), trailSep ? "6" : "5");
+    // A SIGN clause without SEPARATE, the item's own or its group's,
+    // outweighs the default.
+    EXPECT_EQ(p.Len("NOSEP"), "5");
+    EXPECT_EQ(p.Len("INGRP"), "5");
     EXPECT_EQ(p.Len("BINARY"), "2");
   }
 }
@@ -281,13 +287,53 @@ TEST_F(LayoutPassTest, UncomputableBoundsCountAsOne) {
                                                         "E:Cannot compute upper bound for array"}));
 }
 
-TEST_F(LayoutPassTest, TableTotalsWrapAtThirtyTwoBits) {
+// Every reader takes a length or an offset as a signed 32-bit number: a
+// picture, a table or a record past that is an error at its clause or entry,
+// and its length is unknown, never cut or wrapped.
+TEST_F(LayoutPassTest, LengthsPastTheLongestItemAreRefused) {
   LayoutProgram p;
-  p.Declare(p.ws, {{0, 1, "T"}, {1, 5, "E", "X(40000)"}});
+  p.Declare(p.ws, {{0, 1, "T"},
+                   {1, 5, "E", "X(40000)"},
+                   {0, 1, "P", "9(2147483648)"},
+                   {0, 1, "FITS", "X(2147483647)"},
+                   {0, 1, "SIGNED", "S9(2147483647)"},
+                   {0, 1, "BIN", "9(2147483648)", DU_COMP},
+                   {0, 1, "C"},
+                   {1, 5, "C1", "X(5)"},
+                   {1, 5, "C2", "X"},
+                   {0, 1, "R"},
+                   {1, 5, "R1", "X(2000000000)"},
+                   {1, 5, "R2", "X(2000000000)"},
+                   {1, 5, "R3", "X"},
+                   {0, 1, "AFTER", "X"}});
+  p.Sign("SIGNED", false, true);
   p.Occurs("E", 70000);
+  p.Occurs("C1", new QmkIntNumConst(int64_t{2147483648}));
   p.Run();
-  // 70000 x 40000 = 2800000000, taken as a signed 32-bit number.
-  EXPECT_EQ(p.Len("E"), "-1494967296");
+  // 70000 x 40000 = 2800000000.
+  EXPECT_EQ(p.Len("E"), "-2");
+  EXPECT_EQ(p.Len("T"), "-2");
+  EXPECT_EQ(p.Len("P"), "-2");
+  EXPECT_EQ(p.Len("FITS"), "2147483647");
+  // The separate sign byte is the one too many.
+  EXPECT_EQ(p.Len("SIGNED"), "-2");
+  // A binary item's length does not follow its digits.
+  EXPECT_EQ(p.Len("BIN"), "8");
+  EXPECT_EQ(p.Len("C1"), "-2");
+  EXPECT_EQ(p.Off("C2"), "-2");
+  // The record passes the limit at R2: no later offset is known.
+  EXPECT_EQ(p.Layout("R2"), "2000000000/2000000000/2000000000/-2");
+  EXPECT_EQ(p.Off("R3"), "-2");
+  EXPECT_EQ(p.Len("R"), "-2");
+  EXPECT_EQ(p.Layout("AFTER"), "1/0/0/-2");
+  EXPECT_EQ(p.MessageTexts(),
+            (std::vector<std::string>{
+                "E:OCCURS 70000 TIMES of 40000 bytes makes 2800000000 bytes, more than 2147483647, the longest data item",
+                "E:PIC string 9(2147483648) describes more than 2147483647 bytes, the longest data item",
+                "E:PIC string S9(2147483647) with its sign byte describes more than 2147483647 bytes, the longest "
+                "data item",
+                "E:OCCURS 2147483648 TIMES is more than the 2147483647 elements of the longest table",
+                "E:Record longer than 2147483647 bytes, the longest data item: this item ends at byte 4000000000"}));
 }
 
 TEST_F(LayoutPassTest, Redefines) {

@@ -117,15 +117,15 @@ TEST_F(CopySearch, FoundFilesAndTheirNames) {
 }
 
 TEST_F(CopySearch, NestingLimitAndSwitchedOff) {
-  Touch("abc.cpy");
+  for (int i = 1; i <= 20; i++) Touch("c" + std::to_string(i) + ".cpy");
   const std::string out = Run({"."}, {".cpy"}, 1, [](QmkLexer& lx) {
     int opened = 0;
-    while (lx.PushInput("abc", STMT_INLINED_COPY_END)) opened++;
+    while (lx.PushInput(("c" + std::to_string(opened + 1)).c_str(), STMT_INLINED_COPY_END)) opened++;
     std::cout << "opened " << opened << " level " << lx.InputLevel() << '\n';
     while (lx.InputLevel() > 1) lx.PopInput(0);
     std::cout << "pop at main " << lx.PopInput(0) << " level " << lx.InputLevel() << '\n';
     lx.inlineCopy = 0;
-    const int off = lx.PushInput("abc", STMT_INLINED_COPY_END);
+    const int off = lx.PushInput("c1", STMT_INLINED_COPY_END);
     std::cout << "off " << off << '\n';
     std::cout << "close " << lx.PopInput(1) << " level " << lx.InputLevel() << '\n';
     std::cout << "nothing " << lx.PopInput(1) << '\n';
@@ -133,6 +133,44 @@ TEST_F(CopySearch, NestingLimitAndSwitchedOff) {
   EXPECT_NE(out.find("MSG 971 0: COPY/-INC statements are nested too deep\nopened 19 level 20\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("pop at main 1 level 1\noff 0\nclose 1 level 0\nnothing 1\n"), std::string::npos) << out;
+}
+
+// A copybook that is being read already is not opened again, whichever way
+// it is named (the main file too); the message names the files of the
+// cycle. A copybook open before and closed again is no cycle.
+TEST_F(CopySearch, CopyCycleIsRefused) {
+  Touch("a.cpy");
+  Touch("b.cpy");
+  Touch("lib/c.cpy");
+  const std::string out = Run({".", "lib"}, {".cpy"}, 0, [](QmkLexer& lx) {
+    auto push = [&lx](const char* name) {
+      const int r = lx.PushInput(name, STMT_INLINED_COPY_END);
+      std::cout << name << ' ' << r << " level " << lx.InputLevel() << '\n';
+    };
+    push("a");
+    push("b");
+    push("a");
+    push("./b.cpy");
+    push("lib/../main.cbl");
+    push("c");
+    lx.PopInput(0);
+    lx.PopInput(0);
+    push("b");
+  });
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './a.cpy' is being read already (./a.cpy -> ./b.cpy -> "
+                     "./a.cpy); it is not copied again\na 0 level 3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './b.cpy' is being read already (./b.cpy -> ./b.cpy); it is "
+                     "not copied again\n./b.cpy 0 level 3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("is being read already (main.cbl -> ./a.cpy -> ./b.cpy -> lib/../main.cbl); it is not copied "
+                     "again\nlib/../main.cbl 0 level 3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("c 1 level 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("b 1 level 3\n"), std::string::npos) << out;
 }
 
 TEST_F(CopySearch, MainFile) {
@@ -149,7 +187,7 @@ TEST_F(CopySearch, MainFile) {
     std::cout << "long " << tooLong << '\n';
   });
   EXPECT_NE(out.find("MSG 971 0: QmkLexer::SetInput: input_level!=0\nagain 11\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("MSG 970 0: Cannot open main file 'nope.cbl' for input\nmissing 11 0\n"), std::string::npos)
+  EXPECT_NE(out.find("MSG 970 0: Cannot open main file 'nope.cbl' for input: No such file or directory\nmissing 11 0\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("MSG 970 0: COPYLIB file name too long: dir='.', name='AAAA"), std::string::npos) << out;
   EXPECT_NE(out.find("long 0\n"), std::string::npos) << out;

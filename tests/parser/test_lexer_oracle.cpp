@@ -44,12 +44,6 @@ const Allowed kAllowed[] = {
     {"copy-fewest.cbl", "MOVEYTOZ.", "MOVEBXTOZ.",
      "REPLACING: among the phrases that match at a word, the one completed by the fewest words wins "
      "(A before A X), where cobc takes the first phrase written"},
-    {"copy-nested.cbl", "01NEW-BPICX(4)", "01OUT-BPICX(4)",
-     "COPY REPLACING: the end of every copybook ends replacement and clears the phrase table, so the "
-     "phrases of a COPY no longer apply after a copybook nested in its copybook"},
-    {"replace-copybook.cbl", "DISPLAYNEWAFTER.", "DISPLAYOLDAFTER.",
-     "REPLACE: the phrases in effect apply inside a copybook included after the statement and end with "
-     "that copybook"},
 };
 
 std::vector<std::string> ListDir(const std::string& dir, const std::string& suffix) {

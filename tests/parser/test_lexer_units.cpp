@@ -520,9 +520,10 @@ TEST(LexerReplace, PhrasesOfAnEarlierStatementEnd) {
   std::vector<std::string> words;
   for (const std::string& t : Tokens(rd.lexer))
     if (t.compare(0, 17, "TK_USER_DEFD_WORD") == 0) words.push_back(t.substr(18));
-  // The COPY's phrase replaces A only; after the copybook nothing is replaced;
-  // the second REPLACE ends the first.
-  EXPECT_EQ(words, (std::vector<std::string>{"B", "D", "Z", "C", "A", "C", "A", "E"}));
+  // In the copybook the COPY's phrase replaces A and the REPLACE statement's
+  // the word left (C); the REPLACE stays in effect after the copybook; the
+  // second REPLACE ends the first.
+  EXPECT_EQ(words, (std::vector<std::string>{"B", "D", "Z", "D", "B", "D", "A", "E"}));
   EXPECT_TRUE(messages.empty());
 }
 

@@ -132,8 +132,23 @@ TEST_F(PictureTest, LongPicturesKeepTheirLength) {
   EXPECT_EQ(category, PIC_ALPHA_NUM);
   EXPECT_EQ(length, 100000);
   EXPECT_EQ(unrolled.length, VString::kMaxLength);
-  EXPECT_EQ(QmkPicCategory("9(99999999999999999999)", &unrolled, &category, &length, &digits, nullptr, &err), 0);
+  EXPECT_EQ(QmkPicCategory("X(2147483647)", &unrolled, &category, &length, &digits, nullptr, &err), 0);
   EXPECT_EQ(length, INT32_MAX);
+  // Past the longest data item: the length stops there, and the result says so.
+  const struct {
+    const char* pic;
+    int length, digits;
+  } tooLong[] = {{"9(99999999999999999999)", INT32_MAX, INT32_MAX},
+                 {"9(2147483648)", INT32_MAX, INT32_MAX},
+                 {"X(2147483647)X", INT32_MAX, 0},
+                 {"N(1073741824)", INT32_MAX, 0}};
+  for (const auto& c : tooLong) {
+    EXPECT_EQ(QmkPicCategory(c.pic, &unrolled, &category, &length, &digits, nullptr, &err), QMK_PIC_TOO_LONG) << c.pic;
+    EXPECT_EQ(length, c.length) << c.pic;
+    EXPECT_EQ(digits, c.digits) << c.pic;
+    EXPECT_EQ(std::string(err.c_str()),
+              std::string("PIC string ") + c.pic + " describes more than 2147483647 bytes, the longest data item");
+  }
 }
 
 TEST_F(PictureTest, UsageSignAndSyncComeFromTheNearestGroup) {
@@ -168,6 +183,19 @@ TEST_F(PictureTest, UsageSignAndSyncComeFromTheNearestGroup) {
   EXPECT_EQ(sync, NULL_NODE);
   EXPECT_EQ(sign, NULL_NODE);
   EXPECT_EQ(separate, 0);
+}
+
+TEST_F(PictureTest, BinaryUsages) {
+  // Every USAGE operation, DU_NONE to DU_PROC_POINTER and DU_DISPLAY_WS.
+  std::vector<int> usages;
+  for (int usage = DU_NONE; usage <= DU_PROC_POINTER; usage++) usages.push_back(usage);
+  usages.push_back(DU_DISPLAY_WS);
+  for (int usage : usages) {
+    const bool compOrComp5 = usage == DU_BINARY || usage == DU_COMP || usage == DU_COMP_5;
+    const bool storage = compOrComp5 || usage == DU_COMP_0 || usage == DU_COMP_4 || usage == DU_COMP_X;
+    EXPECT_EQ(QmkIsBinaryStorageUsage(usage), storage) << QmkOperName(usage);
+    EXPECT_EQ(QmkIsBinaryCompOrComp5Usage(usage), compOrComp5) << QmkOperName(usage);
+  }
 }
 
 TEST_F(PictureTest, FileLevelItems) {

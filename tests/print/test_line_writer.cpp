@@ -267,6 +267,65 @@ TEST_F(LineWriterTest, Columns73To80FormatIsCheckedBeforeUse) {
   }
 }
 
+// The numbers must fit columns 73 to 80: the first two lines' numbers are
+// checked with the options (none may leave the range of an int either), and
+// after the last number that fits the numbering starts again.
+TEST_F(LineWriterTest, Columns73To80NumbersFitTheirColumns) {
+  struct Case {
+    const char* format;
+    int start, step;
+    int64_t lines;  // how many lines the numbers fit (0: not the first)
+  } cases[] = {
+      {"%08d", 2147483647, 2147483647, 0}, {"%08d", 2147483640, 1, 0},     {"KELVOKELVO", 1, 1, 0},
+      {"%08d", 1, 99999999, 1},            {"%x", 2147483647, 1, 1},        {"%06d", 100, 10, 9999990},
+      {"%08d", 0, 1, 100000000},           {"AB%06d", 999998, 1, 2},        {"%d", -5, -1, 9999995},
+      {"%08d", 99999999, -1, 109999999},   {"%x", -1, -1, 2147483648LL},    {"%08d", 7, 0, INT64_MAX},
+      // Plain text: the same on every line, as far as an int counts.
+      {"KELVO%%", 1, 1, 2147483647},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QmkLines73to80(c.format, c.start, c.step), c.lines) << c.format << " " << c.start << " " << c.step;
+    P().fmt73to80 = c.format;
+    P().start73to80 = c.start;
+    P().step73to80 = c.step;
+    VString error;
+    EXPECT_EQ(P().CheckOptions(error), c.lines >= 2 ? 0 : 21) << c.format << " " << c.start << " " << c.step;
+  }
+  // The message names the line whose number does not fit; one outside the
+  // range of an int is shown as a number.
+  const struct {
+    const char* format;
+    int start, step;
+    const char* error;
+  } refused[] = {
+      {"%08d", 2147483647, 2147483647,
+       "Options gen-73to80-fmt=%08d, gen-73to80-start=2147483647 and gen-73to80-step=2147483647: line 1 gets "
+       "'2147483647', which does not fit the 8 columns 73 to 80"},
+      {"%x", 2147483647, 1,
+       "Options gen-73to80-fmt=%x, gen-73to80-start=2147483647 and gen-73to80-step=1: line 2 gets 2147483648, which "
+       "does not fit the 8 columns 73 to 80"},
+  };
+  for (const auto& c : refused) {
+    P().fmt73to80 = c.format;
+    P().start73to80 = c.start;
+    P().step73to80 = c.step;
+    VString error;
+    EXPECT_EQ(P().CheckOptions(error), 21);
+    EXPECT_STREQ(error.c_str(), c.error);
+  }
+  // Past the last number that fits, the numbering starts again; no line
+  // passes column 80.
+  P().fmt73to80 = "AB%06d";
+  P().start73to80 = 999998;
+  P().step73to80 = 1;
+  std::vector<std::string> lines =
+      SplitLines(Print(Para("PARA-1", {Sentence({Move("A", {"B"})}), Sentence({Move("C", {"D"})})})));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "       PARA-1." + Rep(' ', 58) + "AB999998");
+  EXPECT_EQ(lines[1], "           MOVE A TO B." + Rep(' ', 49) + "AB999999");
+  EXPECT_EQ(lines[2], "           MOVE C TO D." + Rep(' ', 49) + "AB999998");
+}
+
 TEST_F(LineWriterTest, ChangeMarkOnGeneratedLinesOnly) {
   P().markConv = "KELVO";
   QmkExprOper* para = Para("PARA-1", {Sentence({Move("A", {"B"})})});

@@ -130,7 +130,7 @@ TEST_F(PrinterTest, PrintToFile) {
 
   std::string missing = (dir / "no" / "such" / "OUT.fsc").string();
   EXPECT_EQ(P().PrintToFile(missing.c_str(), tree_, &messages_), 10);
-  EXPECT_EQ(Texts(), Lines{"Cannot open file '" + missing + "' for output"});
+  EXPECT_EQ(Texts(), Lines{"Cannot open file '" + missing + "' for output: No such file or directory"});
 
   // A print that fails leaves the file as it was, and no temporary file.
   messages_.Clear();

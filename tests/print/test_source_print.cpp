@@ -383,7 +383,8 @@ TEST_F(SourcePrintTest, CopyingErrors) {
   QmkExprOper* stmt = Own(Op(STMT_CONTINUE), {new QmkToken(TK_USER_DEFD_WORD, "CONTINUE", {at(1, 11, file), at(1, 19, file)})});
   Print(Parsed(stmt), &rc);
   EXPECT_EQ(rc, 53);
-  EXPECT_EQ(Texts(), std::vector<std::string>{path + ":1:12: STMT_CONTINUE: SrcPrintText: cannot open file '" + path + "'"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + ":1:12: STMT_CONTINUE: SrcPrintText: cannot open file '" + path +
+                                     "': No such file or directory"});
 }
 
 // Parsed programs in a directory of their own, changed and printed.

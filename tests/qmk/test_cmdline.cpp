@@ -45,7 +45,8 @@ protected:
         {'n', "lo-index-size", &indexSize, nullptr, nullptr, nullptr, 0, "Index size"},
         {'a', "nums", nums, nullptr, nullptr, &numCount, 3, "Numbers"},
         {'s', "gen-main-dir", nullptr, nullptr, &outDir, nullptr, 0, "Output directory"},
-        {'z', "copylib-dir", nullptr, nullptr, dirs, &dirCount, 12, "Copylib directories path"},
+        QmkCommandLineFlag('z', "copylib-dir", nullptr, nullptr, dirs, &dirCount, 12, "Copylib directories path")
+            .Elements("directories"),
         {'b', "other-tool", &warnings, nullptr, nullptr, nullptr, 0, "Not ours", 8},
         {},
     };
@@ -82,6 +83,8 @@ TEST_F(Options, ErrorTextsTable) {
   struct {
     const char* word;
     const char* error;
+    // The line after a "Too many elements" text: the option and its limit.
+    const char* limit = nullptr;
   } cases[] = {
       {"-no-lang=mf", "Non-boolean flag -no-lang=mf has no- prefix"},
       {"-lang=99", "Selection option is assigned illegal value: -lang=99"},
@@ -91,11 +94,14 @@ TEST_F(Options, ErrorTextsTable) {
       {"-lo-index-size", "Numeric option requires a value: -lo-index-size"},
       {"-nums", "Numeric array option requires a value: -nums"},
       {"-nums=1,x", "Not a numeric value: -nums=1,x"},
-      {"-nums=1,2,3,4,5", "Too many elements in numeric array option: '4,5'"},
+      {"-nums=1,2,3,4,5", "Too many elements in numeric array option: '4,5'",
+       "-nums takes at most 3 elements"},
       {"-gen-main-dir", "String option requires a value: -gen-main-dir"},
       {"-copylib-dir", "String array option requires a value: -copylib-dir"},
-      {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l", "Too many elements in string array option: ''"},
-      {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l,m", "Too many elements in string array option: 'm'"},
+      {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l", "Too many elements in string array option: ''",
+       "-copylib-dir takes at most 11 directories"},
+      {"-copylib-dir=a,b,c,d,e,f,g,h,i,j,k,l,m", "Too many elements in string array option: 'm'",
+       "-copylib-dir takes at most 11 directories"},
       {"-unknown", "Unknown option: -unknown"},
       // Values outside the range of an int are refused, not wrapped.
       {"-lo-index-size=2147483648", "Numeric value out of range: -lo-index-size=2147483648"},
@@ -104,7 +110,11 @@ TEST_F(Options, ErrorTextsTable) {
       {"-lo-index-size=99999999999999999999", "Numeric value out of range: -lo-index-size=99999999999999999999"},
       {"-nums=1,4294967297", "Numeric value out of range: -nums=1,4294967297"},
   };
-  for (auto& c : cases) EXPECT_EQ(Errors({c.word}, 21), std::vector<std::string>{c.error}) << c.word;
+  for (auto& c : cases) {
+    std::vector<std::string> want{c.error};
+    if (c.limit) want.push_back(c.limit);
+    EXPECT_EQ(Errors({c.word}, 21), want) << c.word;
+  }
 }
 
 TEST_F(Options, ValuesAreStored) {

@@ -48,7 +48,8 @@ TEST(Messages, PrintingAndCounting) {
 }
 
 // Control characters of a source (a word, a file name) reach the terminal
-// only as \xNN; the tab and every other byte stay as they are.
+// only as \xNN, the C1 controls too; the tab and the letters, UTF-8 or of
+// an 8-bit code, stay as they are.
 TEST(Messages, ControlCharactersArePrintedAsHexEscapes) {
   int file = QmkSrcFileTable.Lookup(VString("a\x1b[2J.cbl"), 0, 1);
   struct {
@@ -57,7 +58,19 @@ TEST(Messages, ControlCharactersArePrintedAsHexEscapes) {
   } cases[] = {
       {"MOVE \x1b]0;PWNED\x07\x1b[2JFAKE TO X", "Warning: MOVE \\x1b]0;PWNED\\x07\\x1b[2JFAKE TO X\n"},
       {std::string("a\0b", 3) + "\x01\x1f\x7f\r\nz", "Warning: a\\x00b\\x01\\x1f\\x7f\\x0d\\x0az\n"},
-      {"tab\tstays \x20~\x80\xc3\xa9\xff", "Warning: tab\tstays  ~\x80\xc3\xa9\xff\n"},
+      {"tab\tstays \x20~\x80\xc3\xa9\xff", "Warning: tab\tstays  ~\\x80\xc3\xa9\xff\n"},
+      // C1 controls: CSI as a byte of an 8-bit code and as UTF-8 (U+009B),
+      // U+0080 and U+009F; U+00A0 and the letters of UTF-8 names stay.
+      {"z\x9b" "31m.cbl", "Warning: z\\x9b31m.cbl\n"},
+      {"u\xc2\x9b" "31m \xc2\x80\xc2\x9f\xc2\xa0", "Warning: u\\xc2\\x9b31m \\xc2\\x80\\xc2\\x9f\xc2\xa0\n"},
+      {"caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", "Warning: caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80\n"},
+      // Bytes 0x80-0x9f inside a well-formed character (U+201B) stay; in an
+      // overlong form of U+009B, a lone lead byte or a cut character they
+      // are no part of one.
+      {"\xe2\x80\x9b", "Warning: \xe2\x80\x9b\n"},
+      {"\xc1\x9b \xe0\x82\x9b \xe2\x80 \xc2", "Warning: \xc1\\x9b \xe0\\x82\\x9b \xe2\\x80 \xc2\n"},
+      // Latin-1 letters (a name written in an 8-bit code) stay.
+      {"\xe9t\xe9 \xfc", "Warning: \xe9t\xe9 \xfc\n"},
   };
   for (auto& c : cases) {
     CaptureOut out;

@@ -67,8 +67,11 @@ TEST_F(ScratchDir, OpenFiles) {
   out.close();
   std::ifstream in;
   EXPECT_EQ(QmkOpenInFile(in, "out.fsc", 1, 0), 0);
-  EXPECT_EQ(QmkOpenInFile(in, "missing.cbl", 1, 0), 11);
-  EXPECT_EQ(QmkOpenInFile(in, "gen", 1, 0), 11);  // a directory is not a readable file
+  VString reason;
+  EXPECT_EQ(QmkOpenInFile(in, "missing.cbl", 1, 0, &reason), 11);
+  EXPECT_EQ(S(reason), "No such file or directory");
+  EXPECT_EQ(QmkOpenInFile(in, "gen", 1, 0, &reason), 11);  // a directory is not a readable file
+  EXPECT_EQ(S(reason), "it is not a regular file");
   EXPECT_EQ(QmkOpenOutFile(out, VString("nodir/x/y.fsc"), 0, 0), 10);
   EXPECT_EQ(QmkOpenOutFile(out, VString("out.fsc"), 0, 1), 0);  // append
   out << "more\n";
@@ -260,6 +263,66 @@ TEST(Process, SignalsEndWithTheirCodes) {
   });
   EXPECT_EQ(fpe.exitCode, 30);
   EXPECT_NE(access(path.c_str(), F_OK), 0);  // the unfinished output was removed
+}
+
+// Recursion that takes about `bytes` of stack: each frame is read again
+// after the call below it, so that none can be dropped.
+int Deep(size_t bytes) {
+  volatile char frame[4096];
+  frame[bytes % sizeof frame] = 1;
+  if (bytes <= sizeof frame) return frame[bytes % sizeof frame];
+  const int below = Deep(bytes - sizeof frame);
+  return below + frame[bytes % sizeof frame];
+}
+
+bool OnMainThread() { return gettid() == getpid(); }
+
+// The work runs on a thread of the stack asked for, whatever the process's
+// own (8 MB here), and its result comes back; where no such thread can be
+// made it runs on the caller's.
+TEST(Process, RunOnStackGivesTheStackAskedFor) {
+  bool mainThread = true;
+  EXPECT_EQ(QmkRunOnStack(size_t{64} << 20,
+                          [&] {
+                            mainThread = OnMainThread();
+                            return Deep(size_t{24} << 20) > 0 ? 7 : 0;
+                          }),
+            7);
+  EXPECT_FALSE(mainThread);
+  EXPECT_EQ(QmkRunOnStack(size_t{1} << 60, [&] { return OnMainThread() ? 3 : 4; }), 3);
+}
+
+// A fault on that thread (a stack overflow) is reported from the handler's
+// own stack with exit code 30, the unfinished output removed; SIGINT sent to
+// the process reaches the thread's handler too.
+TEST(Process, FaultsAndInterruptsOnTheRunsThreadEndWithTheirCodes) {
+  char tmpl[] = "/tmp/kelvo_sig_XXXXXX";
+  int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string path = tmpl;
+  ChildResult overflow = RunInChild([&] {
+    QmkRunOnStack(size_t{1} << 20, [&] {
+      QmkSetSignalHandlers();
+      QmkSetSignalCleanupFile(path.c_str());
+      return Deep(size_t{1} << 30);
+    });
+  });
+  EXPECT_TRUE(overflow.exited);
+  EXPECT_EQ(overflow.exitCode, 30);
+  EXPECT_EQ(overflow.err, "\n\n*** Caught a bad signal 11. ***\n\n");
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  ChildResult intr = RunInChild([] {
+    QmkRunOnStack(size_t{1} << 20, [] {
+      QmkSetSignalHandlers();
+      kill(getpid(), SIGINT);
+      for (;;) pause();
+      return 0;
+    });
+  });
+  EXPECT_TRUE(intr.exited);
+  EXPECT_EQ(intr.exitCode, 32);
+  EXPECT_EQ(intr.out, "\n\n--- Interrupted. Stopping. ---\n\n");
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST(SrcFile, ReadsWithPositionsAndRepositions) {
   EXPECT_EQ(S(err).rfind("EOF encountered while reading source file: ", 0), 0u);
   int missing = QmkSrcFileTable.Lookup(VString("/nonexistent/dir/x.cbl"), 0, 1);
   EXPECT_EQ(src.SetPosn(QmkTxtPosn::Make(1, missing, 0), err), 53);
-  EXPECT_EQ(S(err), "SrcPrintText: cannot open file '/nonexistent/dir/x.cbl'");
+  EXPECT_EQ(S(err), "SrcPrintText: cannot open file '/nonexistent/dir/x.cbl': No such file or directory");
 }
 
 }  // namespace

@@ -69,6 +69,72 @@ TEST(Token, TextsAndKindNames) {
   EXPECT_EQ(S(QmkTokenText(&angle)), "\xAC");
 }
 
+// Text printed as written (refused text, a construct left as written) is the
+// words of its tokens. A kind without a fixed text in the token list (no
+// keyword row: separators, operators, literals, words, markers, kinds that
+// the lexer gives a keyword of its own) writes its fixed spelling or the
+// text it was read with: never its name or its place in the source, which
+// the debug form would write into the program.
+TEST(Token, EveryKindWritesItsTextNotItsDebugForm) {
+  const QmkTxtPosnRange placed = R(9, 24, 9, 26);
+  int checked = 0;
+  for (int k = QMK_FIRST_TOKEN; k <= QMK_LAST_TOKEN; k++) {
+    const bool keyword = QmkReservedWordOfToken(k) ||
+                         (k >= QMK_FIRST_SQL_KEYWORD && k < QMK_FIRST_SQL_KEYWORD + QMK_SQL_KEYWORD_COUNT) ||
+                         (k >= QMK_FIRST_CICS_KEYWORD && k < QMK_FIRST_CICS_KEYWORD + QMK_CICS_KEYWORD_COUNT);
+    if (keyword) continue;
+    checked++;
+    const std::string name = QmkTokenNames[k - QMK_FIRST_TOKEN];
+    for (const char* text : {"", "w"}) {
+      const QmkToken t(k, VString(text), placed);
+      for (const std::string& written : {S(QmkTokenWordsAsRead(&t)), S(QmkTokenText(&t))}) {
+        EXPECT_EQ(written.find(name), std::string::npos) << name << ": " << written;
+        EXPECT_EQ(written.find("posn"), std::string::npos) << name << ": " << written;
+        EXPECT_EQ(written.find("beg:"), std::string::npos) << name << ": " << written;
+      }
+      // As written, no word carries the underscore of a token name.
+      EXPECT_EQ(S(QmkTokenWordsAsRead(&t)).find('_'), std::string::npos) << name;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  // The kinds of their own that the lexer makes of what it read.
+  struct {
+    int kind;
+    const char* text;
+    const char* words;
+  } cases[] = {
+      {OP_NE, "<", "<>"},
+      {STK_WITH_HOLD, "WITH", "WITH HOLD"},
+      {STK_WITH_RETURN, "with", "WITH RETURN"},
+      {RW_ASSIGN_WANG, "assign", "assign"},
+      {TK_FUNC_NAME_WITH_ARGS, "UPPER-CASE", "UPPER-CASE"},
+  };
+  for (auto& c : cases) {
+    const QmkToken t(c.kind, VString(c.text), placed);
+    EXPECT_EQ(S(QmkTokenWordsAsRead(&t)), c.words) << c.kind;
+  }
+}
+
+// A syntax message names an SQL or CICS keyword by its word, as it names a
+// COBOL keyword: every row of both keyword tables.
+TEST(Token, SubsystemKeywordsNamedByTheirWords) {
+  for (int i = 0; i < QMK_SQL_KEYWORD_COUNT + QMK_CICS_KEYWORD_COUNT; i++) {
+    const bool sql = i < QMK_SQL_KEYWORD_COUNT;
+    const int k = sql ? QMK_FIRST_SQL_KEYWORD + i : QMK_FIRST_CICS_KEYWORD + i - QMK_SQL_KEYWORD_COUNT;
+    const std::string word = sql ? QmkSqlKeywordTexts[i] : QmkCicsKeywordTexts[i - QMK_SQL_KEYWORD_COUNT];
+    std::ostringstream os;
+    const QmkToken t(k, VString());
+    QmkTokenKindName(os, &t);
+    EXPECT_EQ(os.str(), "keyword " + word) << QmkTokenNames[k - QMK_FIRST_TOKEN];
+  }
+  for (int k : {STK_WITH_HOLD, STK_WITH_RETURN, OP_NE}) {
+    std::ostringstream os;
+    const QmkToken t(k, VString());
+    QmkTokenKindName(os, &t);
+    EXPECT_EQ(os.str(), k == OP_NE ? "<>" : k == STK_WITH_HOLD ? "keywords WITH HOLD" : "keywords WITH RETURN");
+  }
+}
+
 // A keyword pair the lexer joins is written back in its two words (kept by
 // error recovery, refused, or named in a message); ID DIVISION is told from
 // IDENTIFICATION DIVISION by its width on one line.

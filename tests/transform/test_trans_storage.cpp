@@ -224,7 +224,7 @@ TEST_F(StorageTest, BrokenFileIsReportedByGetThroughTheErrorHook) {
   QmkTransform* t = nullptr;
   VString error;
   EXPECT_EQ(QmkReadTransformFile((dir_ + "/Unreadable.qmk").c_str(), t, error), 11);
-  EXPECT_EQ(error, VFormat("Cannot open file '%s/Unreadable.qmk' for input", dir_.c_str()));
+  EXPECT_EQ(error, VFormat("Cannot open file '%s/Unreadable.qmk' for input: No such file or directory", dir_.c_str()));
 }
 
 TEST_F(StorageTest, SecondLoadReturnsTheSameObjectWithoutReadingTheFile) {

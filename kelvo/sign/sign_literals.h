@@ -1,8 +1,9 @@
-// EBCDIC sign values: signed DISPLAY items keep the ICobol form of their sign
+// Sign literals: signed DISPLAY items keep the ICobol form of their sign
 // digit in storage ("{", "A" .. "I" for +0 .. +9, "}", "J" .. "R" for
 // -0 .. -9). Their VALUEs and level-88 values are written as hexadecimal
-// literals of those bytes, and the statements that use them work on work
-// items in the Fujitsu form (kelvo/sign_values.cpp).
+// literals of those bytes; these are the literal's encoder and the reading of
+// a VALUE literal as the digits of a picture (kelvo/sign/sign_literals.cpp).
+// The conversion that uses them is in the other files of kelvo/sign/.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,103 @@
+// Statement classification: which statements read the signed item (it is
+// converted before them) and which write it (it is converted back after
+// them), and the conversion back moved past a statement that reads what the
+// one before it wrote, where both run straight on to the next statement.
+//
+// Changes no tree: reads the use table and writes the conversion marks of
+// SignWorkSets.
+#include "kelvo/sign/sign_internal.h"
+
+namespace kelvo_sign {
+
+bool IsVariedBy(QmkExpr* reference, QmkExpr* perform) {
+  for (QmkExpr* n = reference; n && n != perform; n = n->Parent()) {
+    QmkExpr* parent = n->Parent();
+    if (parent && parent->Oper() == EX_PERF_VARIATION && QmkSlot(parent, PERF_VARN_VAR) == n) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Whether the statement only reads the reference (which is no subscript):
+// the condition of IF and SEARCH (whose table and VARYING operand are no
+// uses), the subjects and objects of EVALUATE, and in PERFORM all but the
+// VARYING operands. Their nested statements are statements of their own.
+bool OnlyReads(QmkExpr* stmt, QmkExpr* reference) {
+  switch (stmt->Oper()) {
+    case STMT_IF:
+    case STMT_EVALUATE:
+    case STMT_SEARCH:
+    case STMT_SEARCH_ALL:
+      return true;
+    case STMT_PERFORM_PROC:
+    case STMT_PERFORM_BLOCK:
+      return !IsVariedBy(reference, stmt);
+    default:
+      return false;
+  }
+}
+
+// Whether control always goes from the statement to the next one, with no
+// statement of its own run in between: a DISPLAY, MOVE, COMPUTE or ACCEPT
+// without phrases. Only between two such statements may the value that the
+// first writes stay in the work item for the second.
+bool RunsStraightOn(QmkExpr* stmt) {
+  const int op = stmt->Oper();
+  return (op == STMT_DISPLAY || op == STMT_MOVE || op == STMT_COMPUTE || op == STMT_ACCEPT) &&
+         !FindDescendant(stmt, QmkOperPred(STMT_LIST));
+}
+
+}  // namespace
+
+// Which statements read the item (convert before) and which write it
+// (convert back after). A statement converts back only where it can write
+// the item: a subscript, the condition of IF and SEARCH, the subjects and
+// objects of EVALUATE and what PERFORM does not vary (UNTIL, TIMES, FROM,
+// BY) are only read; an item that a statement with conditional phrases
+// may leave as it was (the target of COMPUTE on a size error) is read
+// too. A write followed by a read of the next statement converts back
+// after that one only, where both run straight on to the next statement.
+void SignConversionUpdater::Classify() {
+  classified_.Clear();
+  other_.Clear();
+  for (int i = 0; i < uses_.keys.count; i++) {
+    QmkExpr* s = uses_.keys[i].first;
+    QmkExpr* r = uses_.keys[i].second;
+    QmkExpr* x = Subject(r);
+    QmkExpr* parent = r->Parent();
+    const int op = s->Oper();
+    const bool nested = FindDescendant(s, QmkOperPred(STMT_LIST)) != nullptr;
+    if (parent && parent->Oper() == SUBSCRIPT_LIST) {
+      (nested ? other_ : classified_).Register({s, x, kConvertBefore});
+    } else if (op == STMT_DISPLAY || (op == STMT_MOVE && InSlot(r, s, MOVE_SOURCE)) ||
+               (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM))) {
+      classified_.Register({s, x, kConvertBefore});
+    } else if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
+      if (op == STMT_COMPUTE && ConditionalPhrasesOf(s)) classified_.Register({s, x, kConvertBefore});
+      classified_.Register({s, x, kConvertAfter});
+    } else if (op == STMT_ACCEPT) {
+      classified_.Register({s, x, kConvertBefore});
+      classified_.Register({s, x, kConvertAfter});
+    } else if (OnlyReads(s, r)) {
+      other_.Register({s, x, kConvertBefore});
+    } else {
+      other_.Register({s, x, kConvertBefore});
+      other_.Register({s, x, kConvertAfter});
+    }
+  }
+  marks_ = classified_;
+  for (int i = 0; i < classified_.count; i++) {
+    const Mark m = classified_[i];
+    if (m.third != kConvertAfter || !RunsStraightOn(m.first)) continue;
+    QmkExpr* next = NextStatement(m.first);
+    if (next && RunsStraightOn(next) && classified_.Contains({next, m.second, kConvertBefore})) {
+      marks_.Remove(m);
+      marks_.Remove({next, m.second, kConvertBefore});
+      marks_.Register({next, m.second, kConvertAfter});
+    }
+  }
+  for (int i = 0; i < other_.count; i++) marks_.Register(other_[i]);
+}
+
+}  // namespace kelvo_sign

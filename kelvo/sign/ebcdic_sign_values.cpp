@@ -1,0 +1,125 @@
+// The EBCDIC sign-value conversion, InsertEBCDICSignValuesConversionCode. A
+// signed DISPLAY item whose sign is overpunched keeps the ICobol form in
+// storage. Here the item's data is rewritten: its VALUE and its level-88
+// conditions move to a redefinition FSCX-<name> PIC X(<length>) put in front
+// of it (after it in the LINKAGE SECTION), which the item then redefines
+// (or which redefines it); then its statements go to the statement
+// conversion (statement_uses.cpp; sign_internal.h lists the files).
+//
+// Changes the item's entry and its data list, writes out the CORRESPONDING
+// statements that name the item only through its groups, and through the
+// statement conversion changes the statements that use the item. Its record
+// is the items converted in the input file (per file).
+#include <memory>
+#include <vector>
+
+#include "kelvo/conversion_classes.h"
+#include "kelvo/corresponding.h"
+#include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_options.h"
+#include "kelvo/kelvo_records.h"
+#include "kelvo/sign/sign_internal.h"
+
+using namespace kelvo_sign;
+
+namespace {
+
+// The definitions converted so far in the input file: the FSCX- holder put
+// in front of an item makes the walker meet the item's holder again.
+class SignConvertedItemSet : public KelvoRecordBase {
+public:
+  Bag<QmkExpr*, kBagProgramSized> items;
+  void Clear() override { items.Clear(); }
+};
+SignConvertedItemSet& KelvoSignConvertedItems() {
+  static SignConvertedItemSet set;
+  return set;
+}
+
+}  // namespace
+
+int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
+  if (!KelvoEbcdicSignValues || node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
+  SignedItem item;
+  if (!IsSignedDisplayItem(node, &item) || !SignIsOverpunched(item)) return QMK_TRANS_NOT_APPLICABLE;
+  Bag<QmkExpr*, kBagProgramSized>& converted = KelvoSignConvertedItems().items;
+  if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
+  converted.Register(item.def);
+  const KelvoDigitScale scale = ItemDigitScale(item);
+  // A LINKAGE item's storage is its caller's: a VALUE gives it nothing, and
+  // a USING parameter may not redefine another entry. Its conditions go to
+  // FSCX-<name> REDEFINES <name>, after the item and without a VALUE, and the
+  // item's entry stays as written.
+  const bool linkage = FindAncestor(node, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+  bool fscxStays = false;
+  if (RefuseItem(item, scale, linkage, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
+  WillTransform(0);
+  if (!apply) return 0;
+  // The statements that name the item only through its groups get it named.
+  KelvoWriteOutCorrespondingFor(item.def);
+
+  const VString name = item.def->Image();
+  const int length = GetDataItemLengthSingle(item.def);
+  const int level = static_cast<int>(PPQmkIntNumConst(item.entry->Args(DD_LEVEL))->IntValue());
+
+  QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VString("X(") + VDecimal(length) + VString(")")),
+                                     nullptr, CreateDataDeclList());
+  if (linkage)
+    InsertAfter(node, fscx);
+  else
+    InsertBefore(node, fscx);
+  QmkExpr* fscxEntry = fscx->Args(DDH_ENTRY);
+
+  // The values of the item's conditions as written, for the copies that a
+  // loop varying the item tests (the item's own are rewritten here).
+  std::vector<NodePair> conditionValues;
+  QmkExpr* items = QmkFilledSlot(node, DDH_ARGS);
+  for (int i = 0; items && i < items->ArgCount(); i++) {
+    QmkExpr* condEntry = QmkSlot(items->Args(i), DDH_ENTRY);
+    QmkExpr* condName = QmkSlot(condEntry, DDCOND_NAME);
+    if (condEntry && condEntry->Oper() == DECL_COND_ENTRY && condName && condName->Oper() == NAMED_OBJ_DEF &&
+        QmkSlotFilled(condEntry, DDCOND_VALUE))
+      conditionValues.emplace_back(condName, condEntry->Args(DDCOND_VALUE)->Clone());
+  }
+
+  ConditionValueUpdater conditions(item.def, fscx, length, item.signPosition, scale);
+  IterateSubordinateDataItemsWithUpdate(item.def, conditions);
+  // A subordinate list emptied of its conditions would print as an empty line.
+  QmkExpr* subordinates = QmkSlot(node, DDH_ARGS);
+  if (subordinates && subordinates->Oper() == DECL_DD_LIST && subordinates->ArgCount() == 0)
+    DelAndDestroy(subordinates);
+
+  if (!linkage && QmkSlotFilled(item.entry, DD_VALUE)) {
+    int64_t v = 0;
+    KelvoScaledSignValue(item.entry->Args(DD_VALUE)->Args(DX_VALUE__LITERAL), scale, &v);
+    DelAndDestroy(item.entry->Args(DD_VALUE));
+    fscxEntry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkStrConst(CreateSignedNumberHexLiteral(
+                                                              v, item.signPosition, length))));
+  }
+
+  if (fscx->Args(DDH_ARGS)->ArgCount() == 0 && !QmkSlotFilled(fscxEntry, DD_VALUE)) {
+    DelAndDestroy(fscx);
+    fscxEntry = nullptr;
+  } else if (linkage) {
+    fscxEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(item.def)));
+  } else {
+    // An empty subordinate list would print as an empty line.
+    if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
+    RedefineOriginalInstead(item.def, fscxEntry->Args(DD_DATA_NAME));
+    item.entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(fscxEntry->Args(DD_DATA_NAME))));
+    if (!QmkSlotFilled(fscxEntry, DD_VALUE))
+      fscxEntry->SetArg(DD_VALUE,
+                        new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst(VString("X\"00\"")))));
+  }
+  // A GLOBAL item's redefinition is GLOBAL too: the contained programs that
+  // use the item see its storage and its conditions.
+  if (fscxEntry && QmkSlotFilled(item.entry, DD_GLOBAL)) fscxEntry->SetArg(DD_GLOBAL, new QmkExprOper(DX_GLOBAL));
+
+  auto statements = std::make_unique<SignConversionUpdater>(item.def, length, item.picture, item.signPosition, name);
+  statements->KeepConditionValues(std::move(conditionValues));
+  statements->WriteOutSearches();
+  IterateUsesWithUpdate(item.def, *statements);
+  statements->Finish();
+  return 0;
+}
+

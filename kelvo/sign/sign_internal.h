@@ -1,0 +1,318 @@
+// What the pieces of the sign conversion share (not for other users): the
+// signed item, its level-88 values, the statement helpers, the conditional
+// phrases, the intermediate sections, SEARCH, the placing of the conversions
+// and the updater that converts the statements of one item.
+//
+// The conversion (InsertEBCDICSignValuesConversionCode) keeps a signed
+// DISPLAY item without a separate sign in the ICobol form in storage: its
+// VALUE and the values of its level-88 conditions move to a redefinition
+// FSCX-<name> PIC X(<length>) as hexadecimal literals of the bytes, and every
+// statement that uses the item works on a work item FSC-<name> in the Fujitsu
+// form, with calls of the sign-byte routines that convert the work item's
+// sign byte before and after the statement.
+//
+//   signed_items.cpp          which items are converted, and why one is not
+//   condition_values.cpp      the level-88 values and their move under FSCX-
+//   ebcdic_sign_values.cpp    the transformation: the item's data rewrite
+//   statement_uses.cpp        the statements that use the item
+//   work_items.cpp            FSC-W and FSC-RED-W, and their conditions
+//   search_loop.cpp           a SEARCH written as its loop
+//   classify_statements.cpp   which statements read and which write the item
+//   conditional_phrases.cpp   the ON ... and NOT ON ... phrases of statements
+//   conversion_code.cpp       the conversions put around the statements
+//   intermediate_sections.cpp the section a PERFORM of a range goes through
+//   replace_references.cpp    the references made to name the work items
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "kelvo/kelvo_collections.h"
+#include "kelvo/sign/sign_literals.h"
+#include "qmk/expr.h"
+#include "qmk/expr_util.h"
+#include "qmk/transform/transform.h"
+#include "qmk/vstring.h"
+
+namespace kelvo_sign {
+
+// ---------------------------------------------------------------------------
+// The signed DISPLAY item (signed_items.cpp)
+
+struct SignedItem {
+  QmkExpr* holder = nullptr;
+  QmkExpr* entry = nullptr;
+  QmkNamedObjDef* def = nullptr;
+  QmkExpr* picture = nullptr;  // the DX_PICTURE clause
+  int signPosition = 0;        // DX_SIGN_LEADING, DX_SIGN_TRAILING or 0 (no SIGN clause)
+  bool signClause = false;     // a SIGN clause of the item or of a group describes its sign
+};
+
+// Whether the DECL_DD holder declares a signed DISPLAY item whose sign is
+// not separate, read from the source.
+bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
+
+// Whether the item's sign is overpunched on a digit, the form the
+// conversion keeps (warns once per program where that is not known).
+bool SignIsOverpunched(const SignedItem& item);
+
+// The scale of the item's PICTURE.
+KelvoDigitScale ItemDigitScale(const SignedItem& item);
+
+// Whether the item is left unconverted (with a warning each, at the value or
+// the item); otherwise *fscxStays tells whether a VALUE or a condition is
+// converted, so that FSCX-<name> stays.
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays);
+
+// ---------------------------------------------------------------------------
+// Level-88 values (condition_values.cpp)
+
+// At most this many values of one condition are written out.
+constexpr int64_t kMaxConditionValues = 20;
+
+enum ConditionStatus {
+  kConditionOk,
+  kConditionTooManyValues,
+  kConditionNotNumeric,
+  kConditionDoesNotFit,
+  kConditionNoValue
+};
+
+// A condition's values scaled to the item's picture: the status, the values
+// in order (only when the status is kConditionOk) and the literal that is not
+// numeric or does not fit.
+struct ConditionValues {
+  ConditionStatus status = kConditionOk;
+  std::vector<int64_t> values;
+  QmkExpr* literal = nullptr;
+};
+
+ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& scale);
+
+// The name written by a condition entry, for messages.
+VString ConditionName(QmkExpr* condEntry);
+
+// Converts each level-88 condition of the item: its values become single hex
+// literals in the item's sign form and the condition moves under the FSCX-
+// redefinition. Other subordinates are left alone.
+class ConditionValueUpdater : public QmkExprUpdater {
+public:
+  ConditionValueUpdater(QmkExpr* itemDef, QmkExpr* fscxHolder, int length, int signPosition,
+                        const KelvoDigitScale& scale)
+      : itemDef_(itemDef), fscxHolder_(fscxHolder), length_(length), signPosition_(signPosition), scale_(scale) {}
+
+  int ApplyTo(QmkExpr* def) override;
+
+private:
+  QmkExpr* itemDef_;
+  QmkExpr* fscxHolder_;
+  int length_;
+  int signPosition_;
+  KelvoDigitScale scale_;
+};
+
+// ---------------------------------------------------------------------------
+// Statements (statement_uses.cpp)
+
+typedef KelvoPair<QmkExpr*, QmkExpr*> NodePair;  // (statement, reference), (FSC-W, FSC-SIGN-BYTE)
+typedef KelvoTriple<QmkExpr*, QmkExpr*, int> Mark;  // (statement, subject, kind)
+enum { kConvertBefore = 1, kConvertAfter = 2 };
+
+// The statement of a node: the nearest node at or above it whose parent is a
+// statement list; none outside statements.
+QmkExpr* StatementOf(QmkExpr* node);
+
+// Whether the node lies inside the slot of the statement.
+bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot);
+
+// While it lives the node is the one being converted: the makers of items
+// and sections, which read QmkCurrentExpr, work in the program that holds
+// it (a statement of a contained program that uses a GLOBAL item gets work
+// items of its own program, which its code can name).
+class ConvertingAt {
+public:
+  explicit ConvertingAt(QmkExpr* node) : saved_(QmkCurrentExpr) { QmkCurrentExpr = node; }
+  ~ConvertingAt() { QmkCurrentExpr = saved_; }
+  ConvertingAt(const ConvertingAt&) = delete;
+  ConvertingAt& operator=(const ConvertingAt&) = delete;
+
+private:
+  QmkExpr* saved_;
+};
+
+// Whether the reference is the VARYING (or AFTER) operand of the PERFORM,
+// which the statement sets and steps (classify_statements.cpp).
+bool IsVariedBy(QmkExpr* reference, QmkExpr* perform);
+
+// ---------------------------------------------------------------------------
+// Conditional phrases (conditional_phrases.cpp)
+
+// The slots of a statement's pair of conditional phrases: the one run on the
+// condition (ON SIZE ERROR, ON OVERFLOW, AT END, INVALID KEY, ON EXCEPTION,
+// END-OF-PAGE) and the one run without it (NOT ...).
+struct PhraseSlots {
+  int statement;
+  int onSlot;
+  int notSlot;
+};
+
+// The phrase slots of the statement when it holds one of its conditional
+// phrases at least; none otherwise.
+const PhraseSlots* ConditionalPhrasesOf(QmkExpr* stmt);
+
+// The statement lists of both conditional phrases of the statement, which
+// holds one at least: the missing complementary phrase is made, with an
+// empty list, so that each way out of the statement has a list.
+void PhraseStatementLists(QmkExpr* stmt, const PhraseSlots& slots, QmkExpr* lists[2]);
+
+// Puts the statements of the list (adopted) first into the statement list.
+void PrependStatements(QmkExpr* stmts, QmkExpr* list);
+
+// The statement whose uses number the work items of the table elements of
+// the statement (the outermost one that holds it in a conditional phrase).
+QmkExpr* ElementNumberingRoot(QmkExpr* stmt);
+
+// ---------------------------------------------------------------------------
+// SEARCH written as its loop (search_loop.cpp)
+
+bool IsSearch(QmkExpr* stmt);
+
+// The slot of the SEARCH's table operand.
+int SearchTableSlot(QmkExpr* search);
+
+// ---------------------------------------------------------------------------
+// Intermediate sections (intermediate_sections.cpp)
+
+// An intermediate section serves one procedure range, one work item and one
+// set of conversions (before, after); a subscripted reference, whose
+// conversions name its own subscripts, has a section of its own. A PERFORM
+// in a declarative section has its own procedure in that section (place).
+struct IntermediateSectionKey {
+  VString range;
+  QmkExpr* workItem = nullptr;
+  int flags = 0;
+  QmkExpr* element = nullptr;
+  QmkExpr* place = nullptr;
+  bool operator==(const IntermediateSectionKey& o) const {
+    return range == o.range && workItem == o.workItem && flags == o.flags && element == o.element &&
+           place == o.place;
+  }
+};
+
+// The name of a procedure of the PERFORM's range that names no procedure,
+// or empty when the range names its procedures.
+VString UndefinedProcedureOf(QmkExpr* perform);
+
+// Makes the PERFORM of a procedure range perform the section that converts
+// the work item back, performs the range and converts it again.
+void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, const IntermediateSectionKey& extra);
+
+// ---------------------------------------------------------------------------
+// The statements of one item (statement_uses.cpp, with the files named at
+// each member)
+
+// The collections of one signed item's conversion: its uses, its work items,
+// the marks of its statements and the working sets of finishing. They serve
+// one item at a time and are emptied when an item's conversion starts and
+// when it ends (so that between items they hold no node), and their storage
+// is kept for the next item.
+struct SignWorkSets {
+  // The uses of one item and their marks grow with the program: a capacity
+  // of the program's size, not the toolkit's default of 1000.
+  BagMap<NodePair, NodePair, kBagProgramSized> uses;
+  // (program, W): the work items of each program that uses the item.
+  BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized> workItems;
+  // (work item, condition of the item): the work item's copy of the condition.
+  BagMap<NodePair, QmkExpr*, kBagProgramSized> workConditions;
+  Bag<Mark, kBagProgramSized> marks;
+  Bag<Mark, kBagProgramSized> classified;
+  Bag<Mark, kBagProgramSized> other;
+  Bag<Mark, kBagProgramSized> done;
+  Bag<QmkExpr*, kBagProgramSized> replaced;
+  Bag<QmkExpr*, kBagProgramSized> references;
+  // The PERFORM statements of undefined procedures already warned of.
+  Bag<QmkExpr*, kBagProgramSized> unperformable;
+  // The SEARCH statements left as written, which keep naming the item.
+  Bag<QmkExpr*, kBagProgramSized> unsearchable;
+  std::vector<std::vector<int>> inside;
+  // The references that the MOVE of their conversion takes when they are
+  // replaced: the MOVE and which way it converts.
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized> taken;
+
+  void Clear();
+};
+// The one set of collections, emptied.
+SignWorkSets& EmptySignWorkSets();
+
+// Collects the statements that use one signed item, makes its work items and,
+// when finished, puts the conversions around the statements and makes the
+// statements refer to the work items.
+class SignConversionUpdater : public QmkExprUpdater {
+public:
+  SignConversionUpdater(QmkExpr* def, int length, QmkExpr* picture, int signPosition, const VString& name)
+      : def_(def), length_(length), picture_(picture), signPosition_(signPosition), name_(name) {}
+  ~SignConversionUpdater() override;
+  SignConversionUpdater(const SignConversionUpdater&) = delete;
+  SignConversionUpdater& operator=(const SignConversionUpdater&) = delete;
+
+  // Enters the statement of the use (statement_uses.cpp).
+  int ApplyTo(QmkExpr* use) override;
+
+  // The values as written of the item's level-88 conditions (copies that
+  // the updater deletes), for the conditions of its work items.
+  void KeepConditionValues(std::vector<NodePair>&& values) { conditionValues_ = std::move(values); }
+
+  // Writes out the SEARCH statements that step through the item
+  // (search_loop.cpp).
+  void WriteOutSearches();
+
+  // Classifies the statements, puts the conversion code around them and
+  // replaces the references (statement_uses.cpp).
+  void Finish();
+
+private:
+  QmkExpr* Subject(QmkExpr* reference) const {
+    return reference->Oper() == TABLE_ELT ? reference : GetDefForUse(reference);
+  }
+
+  // statement_uses.cpp
+  void EnterScreenStatements(QmkExpr* use, QmkExpr* reference);
+  // work_items.cpp
+  NodePair GetFscSignWorkItemsFor(const VString& w);
+  void RedirectVaryingConditions();
+  QmkExpr* WorkCondition(QmkExpr* workItem, const NodePair& condition);
+  // classify_statements.cpp
+  void Classify();
+  // conversion_code.cpp
+  void InsertCode();
+  // replace_references.cpp
+  void ReplaceReferences();
+  void Replace(QmkExpr* reference, QmkExpr* workItem);
+  void TakeReferenceInto(QmkExpr* reference, QmkExpr* newNode, const KelvoPair<QmkExpr*, int>& move);
+
+  QmkExpr* def_;
+  int length_;
+  QmkExpr* picture_;
+  int signPosition_;
+  const VString& name_;
+  SignWorkSets& sets_ = EmptySignWorkSets();
+  BagMap<NodePair, NodePair, kBagProgramSized>& uses_ = sets_.uses;
+  BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;
+  BagMap<NodePair, QmkExpr*, kBagProgramSized>& workConditions_ = sets_.workConditions;
+  Bag<Mark, kBagProgramSized>& marks_ = sets_.marks;
+  // Working sets of finishing.
+  Bag<Mark, kBagProgramSized>& classified_ = sets_.classified;
+  Bag<Mark, kBagProgramSized>& other_ = sets_.other;
+  Bag<Mark, kBagProgramSized>& done_ = sets_.done;
+  Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
+  Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;
+  Bag<QmkExpr*, kBagProgramSized>& unperformable_ = sets_.unperformable;
+  Bag<QmkExpr*, kBagProgramSized>& unsearchable_ = sets_.unsearchable;
+  // (condition definition, copy of its VALUE clause as written).
+  std::vector<NodePair> conditionValues_;
+  std::vector<std::vector<int>>& inside_ = sets_.inside;
+  BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
+};
+
+}  // namespace kelvo_sign

@@ -1,0 +1,1 @@
+           DISPLAY "PLAIN " OW1 " " OW2.
