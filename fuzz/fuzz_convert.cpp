@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int r = QmkTheTool.Run(6, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",
                                Conversion(), 1, 1, 1);
   if (!clean) return 0;
-  if (r == QMK_TOOL_CONVERTED_WITH_ERRORS) FuzzFail("a program without a message converts with an error");
+  if (r == QMK_EXIT_CONVERTED_WITH_ERRORS) FuzzFail("a program without a message converts with an error");
   if (r != 0) FuzzFail("a program without a message does not convert: exit " + std::to_string(r));
 
   // Read under another name: the tool refuses to write over a file that

@@ -10,6 +10,7 @@
 #include "qmk/normalize/normalize.h"
 #include "qmk/parser/dialects.h"
 #include "qmk/parser/parser_options.h"
+#include "qmk/exit_codes.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/process.h"
@@ -254,7 +255,7 @@ int KelvoCheckParserOptions(const QmkParser& parser, VString& error) {
   error =
       "Option -no-leng-offs cannot be used with the conversion: it needs the computed lengths and offsets of data "
       "items (-leng-offs)";
-  return 21;
+  return QMK_EXIT_OPTION_ERROR;
 }
 
 void KelvoRegisterTransforms() {

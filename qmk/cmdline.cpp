@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qmk/exit_codes.h"
 #include "qmk/vstring.h"
 
 QmkCommandLineFlags QmkFlagRegistry;
@@ -55,7 +56,7 @@ void QmkCommandLineFlags::QmkFilterCommandLineFlags(const QmkCommandLineFlag* ar
 static int AddOne(QmkCommandLineFlags& table, const QmkCommandLineFlag& flag, VString& error) {
   if (table.count >= QmkCommandLineFlags::kMaxFlags) {
     error = "QmkAddCommandLineFlags: too many options";
-    return 23;
+    return QMK_EXIT_SETUP_FAULT;
   }
   table.flags[table.count++] = flag;
   return 0;
@@ -166,13 +167,13 @@ int QmkCommandLineFlags::QmkSetEnvFlags(const char* text, VStringList& errors) {
   int rc = SetCLFlags(0, static_cast<int>(argv.size()), argv.data(), files, errors);
   if (tooMany) {
     errors.Append(VFormat("Too many words in options taken from environment variables (at most %d)", kMaxEnvWords));
-    rc = 21;
+    rc = QMK_EXIT_OPTION_ERROR;
   }
   if (rc) return rc;
   if (files.head) {
     errors.Append(VFormat("File names not allowed in options taken from environment variables: %s",
                           files.head->value.c_str()));
-    return 21;
+    return QMK_EXIT_OPTION_ERROR;
   }
   return 0;
 }
@@ -186,7 +187,7 @@ int QmkCommandLineFlags::SetCLFlags(int first, int end, const char* const* words
       files.Append(VString(w));
       continue;
     }
-    if (SetOneFlag(w, errors)) rc = 21;
+    if (SetOneFlag(w, errors)) rc = QMK_EXIT_OPTION_ERROR;
   }
   return rc;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "qmk/exit_codes.h"
 #include "qmk/expr_util_internal.h"
 #include "qmk/expr_walk.h"
 #include "qmk/process.h"
@@ -52,7 +53,7 @@ void QmkCheckFailed(const char* text, int line) {
   std::cerr << "qmk/expr_util.h:" << line << ": QmkCheck: Assertion `0' failed.\n";
   std::cerr.flush();
   // No destructors: the tree and the engine are in the middle of a change.
-  _exit(3);
+  _exit(QMK_EXIT_CHECK_FAILED);
 }
 
 QmkIntNumConst* PPQmkIntNumConst(QmkExpr* node) {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "qmk/exit_codes.h"
 #include "qmk/process.h"
 #include "qmk/vstring.h"
 
@@ -43,7 +44,7 @@ void QmkPrintMessage(int kind, const VString& text) {
   if (kind == MSG_ERR || kind == MSG_SEVERE) QmkErrorCount++;
   if (kind == MSG_TERMINAL) {
     std::cout.flush();
-    QmkExit(1);
+    QmkExit(QMK_EXIT_TERMINAL);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "qmk/exit_codes.h"
 #include "qmk/vstring.h"
 
 std::ostream* QmkTraceStream = &std::cout;
@@ -145,7 +146,7 @@ int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VS
   in.clear();
   if (in.is_open()) in.close();
   in.clear();
-  int ret = 11;
+  int ret = QMK_EXIT_INPUT_UNREADABLE;
   // Only a regular file is opened: a directory opens as a stream on POSIX, a
   // pipe or a terminal waits for its writer and a device may never end; none
   // of them is a source file.
@@ -158,7 +159,7 @@ int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VS
   } else {
     errno = 0;
     in.open(name, binary ? std::ios::in | std::ios::binary : std::ios::in);
-    ret = in.good() ? 0 : 11;
+    ret = in.good() ? 0 : QMK_EXIT_INPUT_UNREADABLE;
     if (ret && reason) *reason = std::strerror(errno ? errno : EIO);
   }
   if (trace && QmkDebugTraces()) TraceOpenIn(name, binary, ret);
@@ -173,7 +174,7 @@ int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal, 
   data.clear();
   if (refusal) *refusal = QMK_IN_FILE_MISSING;
   if (error) *error = 0;
-  int ret = 11;
+  int ret = QMK_EXIT_INPUT_UNREADABLE;
   // Opened without waiting (a pipe would wait for its writer), then looked at.
   const int fd = name ? open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
   if (fd < 0 && error) *error = name ? errno : ENOENT;
@@ -202,7 +203,7 @@ int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal, 
       if (used > kQmkMaxInputFileSize) {
         std::string().swap(data);
         if (refusal) *refusal = QMK_IN_FILE_TOO_LARGE;
-        ret = 11;
+        ret = QMK_EXIT_INPUT_UNREADABLE;
       }
     }
     close(fd);
@@ -227,7 +228,7 @@ int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int appe
   std::ios::openmode mode = std::ios::out | (append ? std::ios::app : std::ios::trunc);
   if (binary) mode |= std::ios::binary;
   out.open(norm.c_str(), mode);
-  int ret = out.good() ? 0 : 10;
+  int ret = out.good() ? 0 : QMK_EXIT_OUTPUT_REFUSED;
   if (QmkDebugTraces()) TraceOpenOut(name, norm, binary, ret);
   return ret;
 }
@@ -495,7 +496,7 @@ void SetCleanupPlace(char* place, const char* path, size_t n) {
 extern "C" void OnInterrupt(int) {
   QmkWriteRaw(1, "\n\n--- Interrupted. Stopping. ---\n\n");
   RemoveCleanupFile();
-  _exit(32);
+  _exit(QMK_EXIT_INTERRUPTED);
 }
 
 extern "C" void OnBadSignal(int sig) {
@@ -514,7 +515,7 @@ extern "C" void OnBadSignal(int sig) {
   }
   QmkDumpDebugContextStackRaw(1);
   RemoveCleanupFile();
-  _exit(30);
+  _exit(QMK_EXIT_FAULT_SIGNAL);
 }
 
 // Termination requests (SIGTERM, SIGHUP, SIGQUIT): the files are removed and
@@ -642,7 +643,7 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
     if (QmkDebugTraces()) TraceOpenOut(name, finalName_, binary, ret);
   };
   // Opens the target itself for writing, as a plain open does.
-  auto openInPlace = [&](std::ios::openmode mode) {
+  auto openInPlace = [&](std::ios::openmode mode) -> int {
     stream.clear();
     errno = 0;
     stream.open(target.c_str(), mode);
@@ -650,8 +651,8 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
       error = std::strerror(errno ? errno : EACCES);
       stream.close();
       stream.clear();
-      trace(10);
-      return 10;
+      trace(QMK_EXIT_OUTPUT_REFUSED);
+      return QMK_EXIT_OUTPUT_REFUSED;
     }
     targetName_ = VString(target.c_str());
     inPlace_ = true;
@@ -691,8 +692,8 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
     int fd = open(target.c_str(), O_WRONLY | O_NOCTTY);
     if (fd < 0) {
       error = std::strerror(errno);
-      trace(10);
-      return 10;
+      trace(QMK_EXIT_OUTPUT_REFUSED);
+      return QMK_EXIT_OUTPUT_REFUSED;
     }
     close(fd);
   } else if (link) {
@@ -705,8 +706,8 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   const long nameMax = NameMax(dir);
   if (nameMax > 0 && base.size() > static_cast<size_t>(nameMax)) {
     error = std::strerror(ENAMETOOLONG);
-    trace(10);
-    return 10;
+    trace(QMK_EXIT_OUTPUT_REFUSED);
+    return QMK_EXIT_OUTPUT_REFUSED;
   }
   static unsigned counter = 0;
   int err = 0;
@@ -769,15 +770,15 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   // No temporary file beside the target (a directory the user may not write):
   // the target is opened as a plain open would open it.
   if (err != EEXIST) return openInPlace(text);
-  trace(10);
+  trace(QMK_EXIT_OUTPUT_REFUSED);
   error = std::strerror(EEXIST);
-  return 10;
+  return QMK_EXIT_OUTPUT_REFUSED;
 }
 
 int QmkTempOutFile::Commit(VString& error) {
   if (!IsOpen()) {
     error = "the file is not open";
-    return 10;
+    return QMK_EXIT_OUTPUT_REFUSED;
   }
   stream.flush();
   bool written = stream.good();
@@ -795,7 +796,7 @@ int QmkTempOutFile::Commit(VString& error) {
     stream.clear();
     if (!written) {
       error = std::strerror(err ? err : EIO);
-      return 10;
+      return QMK_EXIT_OUTPUT_REFUSED;
     }
     return 0;
   }
@@ -810,7 +811,7 @@ int QmkTempOutFile::Commit(VString& error) {
   if (!written) {
     error = std::strerror(err ? err : EIO);
     Discard();
-    return 10;
+    return QMK_EXIT_OUTPUT_REFUSED;
   }
   QmkRemoveSignalCleanupFile(cleanupHandle_);
   cleanupHandle_ = -1;
@@ -887,7 +888,7 @@ int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn) {
 void QmkSetSignalHandlers() {
   if (!Install(SIGINT, OnInterrupt)) {
     QmkWriteRaw(1, "\nCannot set SIGINT handler.\n");
-    QmkExit(31);
+    QmkExit(QMK_EXIT_NO_SIGINT_HANDLER);
   }
   stack_t alt;
   std::memset(&alt, 0, sizeof alt);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "lbase/debug.h"
+#include "qmk/exit_codes.h"
 #include "qmk/vstring.h"
 
 // All trace lines go here (the standard output).
@@ -30,9 +31,9 @@ int QmkStandardOutputError();
 // True when the environment variable QMK_DEBUG is set (to any value).
 bool QmkDebugTraces();
 
-// 0, or 11 when the file cannot be opened for reading or is no regular file,
-// with the reason in *reason when given (the system's, or "it is not a
-// regular file").
+// 0, or QMK_EXIT_INPUT_UNREADABLE when the file cannot be opened for reading
+// or is no regular file, with the reason in *reason when given (the
+// system's, or "it is not a regular file").
 int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VString* reason = nullptr);
 // The largest source file read (a copybook or a main file): far above any
 // real program (400,000 lines of 80 characters), and within what one parse
@@ -45,9 +46,9 @@ enum QmkInFileRefusal {
   QMK_IN_FILE_TOO_LARGE = 2,    // more than kQmkMaxInputFileSize bytes
 };
 // Reads the whole regular file (bytes as stored) into data, with the trace of
-// QmkOpenInFile in binary mode: 0, or 11 (data empty) with the reason in
-// *refusal when given, and for a file that could not be opened the system's
-// error number in *error.
+// QmkOpenInFile in binary mode: 0, or QMK_EXIT_INPUT_UNREADABLE (data empty)
+// with the reason in *refusal when given, and for a file that could not be
+// opened the system's error number in *error.
 int QmkReadInFile(std::string& data, const char* name, int trace, int* refusal = nullptr, int* error = nullptr);
 // Why a file was not read, as messages give it: "it is not a regular file",
 // "it is larger than 32 MB", or the system's text for the error number.
@@ -59,7 +60,8 @@ bool QmkIsMissingFileError(int error);
 // The length of the UTF-8 byte-order mark that begins the text (3), or 0. The
 // readers of source files start after it: it is no part of the program text.
 size_t QmkByteOrderMarkLength(std::string_view data);
-// Opens the name with "dir/../" steps collapsed; 0, or 10 when it cannot be opened.
+// Opens the name with "dir/../" steps collapsed; 0, or QMK_EXIT_OUTPUT_REFUSED
+// when it cannot be opened.
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
 // Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.
 int QmkMkDir(const char* path, int* error = nullptr);
@@ -90,9 +92,10 @@ bool QmkWildcardMatch(const char* pattern, const char* text);
 // calling thread.
 int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn);
 
-// Installs the handlers of the interrupt (SIGINT: exit 32), of the faults
-// (SIGFPE, SIGILL, SIGSEGV: exit 30) and of the termination requests
-// (SIGTERM, SIGHUP, SIGQUIT: the process then ends by the signal itself).
+// Installs the handlers of the interrupt (SIGINT: QMK_EXIT_INTERRUPTED), of
+// the faults (SIGFPE, SIGILL, SIGSEGV: QMK_EXIT_FAULT_SIGNAL) and of the
+// termination requests (SIGTERM, SIGHUP, SIGQUIT: the process then ends by
+// the signal itself).
 // Each removes the files set below first. SIGPIPE is ignored: a write into a
 // pipe whose reader has gone fails instead of ending the process. The fault
 // handler runs on a signal stack of its own, set for the calling thread, so
@@ -129,11 +132,13 @@ public:
   ~QmkTempOutFile();
 
   // Opens a new temporary file beside name ("dir/../" steps collapsed), or
-  // the target itself (above); 0, or 10 with the system's reason in error.
+  // the target itself (above); 0, or QMK_EXIT_OUTPUT_REFUSED with the
+  // system's reason in error.
   int Open(const VString& name, int binary, VString& error);
-  // Closes the stream and renames the file to its final name; 0, or 10 with
-  // the system's reason in error (the temporary file is then removed; a
-  // write error of a file written in place is reported the same way).
+  // Closes the stream and renames the file to its final name; 0, or
+  // QMK_EXIT_OUTPUT_REFUSED with the system's reason in error (the temporary
+  // file is then removed; a write error of a file written in place is
+  // reported the same way).
   int Commit(VString& error);
   // Closes the stream and removes the temporary file.
   void Discard();

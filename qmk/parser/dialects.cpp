@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "qmk/exit_codes.h"
+
 const QmkDialects QmkDialectFieldMasks[QMK_DIALECT_COUNT] = {
     0,        0x2,      0x4,      0x8,      0x30,     0xC0,      0x100,     0xE00,     0x3000,    0x4000,    0x8000,
     0x10000,  0x20000,  0x40000,  0x80000,  0x100000, 0x200000,  0x400000,  0x800000,  0x1000000, 0x2000000,
@@ -57,7 +59,7 @@ int QmkCheckDialects(QmkDialects& set, int primary, int secondary, QmkDialects a
   for (int i = 1; i < QMK_DIALECT_COUNT; i++) {
     if (QmkGetDialect(set, i) && !QmkGetDialect(allowed, i)) {
       error = "The specified combination of dialects is not allowed";
-      return 22;
+      return QMK_EXIT_DIALECT_NOT_ALLOWED;
     }
   }
   return 0;

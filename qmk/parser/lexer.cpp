@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "qmk/exit_codes.h"
 #include "qmk/process.h"
 
 namespace {
@@ -159,9 +160,9 @@ void QmkLexer::Reset() {
 int QmkLexer::SetInput(const char* fileName) {
   if (inputLevel_ != 0) {
     Message(MSG_SEVERE, nullptr, "QmkLexer::SetInput: input_level!=0");
-    return 11;
+    return QMK_EXIT_INPUT_UNREADABLE;
   }
-  return PushInput(fileName, 1) ? 0 : 11;
+  return PushInput(fileName, 1) ? 0 : QMK_EXIT_INPUT_UNREADABLE;
 }
 
 void QmkLexer::CloseInput() {

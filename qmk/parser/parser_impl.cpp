@@ -8,6 +8,7 @@
 
 #include <ostream>
 
+#include "qmk/exit_codes.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/clause_collector.h"
@@ -113,10 +114,10 @@ int QmkParserImpl::ResultLevel() {
   int result = 0;
   QmkTokenList kept;
   while (QmkToken* m = messageList->PopFront()) {
-    if (m->kind == MSG_WARN && result < 1)
-      result = 1;
-    else if (m->kind == MSG_ERR && result < 2)
-      result = 2;
+    if (m->kind == MSG_WARN && result < QMK_EXIT_PARSE_WARNINGS)
+      result = QMK_EXIT_PARSE_WARNINGS;
+    else if (m->kind == MSG_ERR && result < QMK_EXIT_PARSE_ERRORS)
+      result = QMK_EXIT_PARSE_ERRORS;
     if ((m->kind == MSG_WARN || m->kind == MSG_INFO) && !warnings)
       delete m;
     else
@@ -129,7 +130,7 @@ int QmkParserImpl::ResultLevel() {
 int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* messages) {
   if (QmkActiveParser) {
     QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "Cannot have more than one working instance of QmkParserImpl object");
-    return 23;
+    return QMK_EXIT_SETUP_FAULT;
   }
   QmkActiveParser = this;
   Reset();
@@ -144,7 +145,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
     ParserError(MSG_SEVERE,
                 VFormat("Parser cannot parse this mix of dialects: %s", QmkDialectNamesList(dialects).c_str()));
     QmkActiveParser = nullptr;
-    return 20;
+    return QMK_EXIT_DIALECTS_NOT_PARSED;
   }
   if (QmkCanParseSql && parseSql) lexer.sqlEnabled = 1;
   if (QmkCanParseCics && parseCics) lexer.cicsEnabled = 1;
@@ -197,7 +198,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       sourceRoot = nullptr;
       delete eofTokens;
       eofTokens = nullptr;
-      result = 3;
+      result = QMK_EXIT_PARSE_FAILED;
     } else {
       FinishSource(0);
       *tree = sourceRoot;

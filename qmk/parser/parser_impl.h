@@ -69,6 +69,12 @@ public:
   QmkParserImpl();
   ~QmkParserImpl() override;
 
+  // The result: 0; QMK_EXIT_PARSE_WARNINGS after a warning,
+  // QMK_EXIT_PARSE_ERRORS after an error, QMK_EXIT_PARSE_FAILED without a
+  // tree;
+  // QMK_EXIT_INPUT_UNREADABLE when the file cannot be read,
+  // QMK_EXIT_DIALECTS_NOT_PARSED for a dialect set this parser does not
+  // parse, QMK_EXIT_SETUP_FAULT while another parse runs.
   int Parse(const char* fileName, QmkExpr** tree, QmkTokenList* messages) override;
   // Prepares the per-parse state (called by Parse).
   void Reset();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "qmk/exit_codes.h"
 #include "qmk/expr_print.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
@@ -173,7 +174,7 @@ int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& pat
   VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
   if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
   ReportOn(node, MSG_SEVERE, text);
-  return 10;
+  return QMK_EXIT_OUTPUT_REFUSED;
 }
 
 int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
@@ -304,7 +305,7 @@ int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
       node->AddPError(MSG_SEVERE, message);
     else
       QmkExpr::AddError(MSG_SEVERE, message);
-    return 10;
+    return QMK_EXIT_OUTPUT_REFUSED;
   }
   g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
                                                            g_record->inputFile});
@@ -1000,7 +1001,7 @@ int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenL
     if (messages)
       QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(),
                     VFormat("Cannot open file '%s' for output: %s", fileName, reason.c_str()));
-    return 10;
+    return QMK_EXIT_OUTPUT_REFUSED;
   }
   VString name(fileName);
   int rc = PrintToStream(out.stream, &name, tree, messages);
@@ -1010,7 +1011,7 @@ int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenL
     if (messages)
       QmkAddMessage(*messages, MSG_ERR, QmkTxtPosn(),
                     VFormat("Cannot write file '%s': %s", out.FinalName().c_str(), reason.c_str()));
-    rc = 10;
+    rc = QMK_EXIT_OUTPUT_REFUSED;
   }
   return rc;
 }

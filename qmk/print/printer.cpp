@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qmk/exit_codes.h"
+
 VString QmkGenLineFormatKeywords[] = {"na", "fixed", "free", "fsc-free", "var", ""};
 
 static_assert(QMK_LINE_FIXED == 1 && QMK_LINE_FREE == 2 && QMK_LINE_FSC_FREE == 3 && QMK_LINE_VAR == 4,
@@ -71,7 +73,7 @@ int QmkPrinter::CheckOptions(VString& error) const {
     for (int i = 0; i < tabCount; i++) stops += VFormat(i ? ",%d" : "%d", tabs[i]);
     error = VFormat("Option gen-tabs: '%s' has %d tab stops; it must list at least %d columns", stops.c_str(), tabCount,
                     kTemplateTabStops);
-    return 21;
+    return QMK_EXIT_OPTION_ERROR;
   }
   if (fmt73to80.IsEmpty()) return 0;
   if (int rc = QmkCheck73to80Format(fmt73to80, error)) return rc;
@@ -89,7 +91,7 @@ int QmkPrinter::CheckOptions(VString& error) const {
   error = VFormat("Options gen-73to80-fmt=%s, gen-73to80-start=%d and gen-73to80-step=%d: line %d gets %s, which does "
                   "not fit the %d columns 73 to 80",
                   fmt73to80.c_str(), start73to80, step73to80, line, shown.c_str(), int(kIdentificationColumns));
-  return 21;
+  return QMK_EXIT_OPTION_ERROR;
 }
 
 bool QmkFormat73to80(const VString& format, int64_t number, std::string* text) {
@@ -159,5 +161,5 @@ int QmkCheck73to80Format(const VString& format, VString& error) {
   if (!problem) return 0;
   error = VFormat("Option gen-73to80-fmt: '%s' has %s; it must be text with at most one integer conversion such as %%06d",
                   s, problem);
-  return 21;
+  return QMK_EXIT_OPTION_ERROR;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qmk/block_pool.h"
+#include "qmk/exit_codes.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/line_shape.h"
@@ -172,7 +173,7 @@ private:
 [[noreturn]] void ReportOutOfMemory(const VString& fileName) {
   QmkRemoveSignalCleanupFiles();
   QmkToolMessageHook(MSG_TERMINAL, QmkTxtPosn(), VFormat("Out of memory while converting '%s'", fileName.c_str()));
-  QmkExit(1);
+  QmkExit(QMK_EXIT_TERMINAL);
 }
 
 void ReportErrors(const VStringList& errors) {
@@ -461,7 +462,7 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
   // already written are those of this run only.
   outputIndex_.reset(new QmkToolInputIndex);
   inputIndex_->workingDirKnown = false;
-  if (!inputFiles.head) return EndRun(21, "No input files specified");
+  if (!inputFiles.head) return EndRun(QMK_EXIT_OPTION_ERROR, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;
     VString reason;
@@ -496,12 +497,14 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
     printer.sourceLineFormat = parser.lineFormat;
     if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
-      return EndRun(21, VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
+      return EndRun(QMK_EXIT_OPTION_ERROR,
+                    VFormat("Cannot specify one output file '%s' for several input files", genFile.c_str()));
     // The suffix replaces the extension of a name in its own directory: a
     // separator in it would put the output in another one.
     if (genSfx.Contains('/') || genSfx.Contains('\\'))
-      return EndRun(21, VFormat("Option gen-sfx: '%s' holds a path separator; it must be a file-name suffix such as .fsc",
-                                genSfx.c_str()));
+      return EndRun(QMK_EXIT_OPTION_ERROR,
+                    VFormat("Option gen-sfx: '%s' holds a path separator; it must be a file-name suffix such as .fsc",
+                            genSfx.c_str()));
   }
   // 13. The program's own demands on the parser's options.
   if (parseSwitch && optionCheck && (rc = optionCheck(parser, error))) return EndRun(rc, error);
@@ -530,7 +533,7 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
     if (!result) result = fileResult;
     withErrors = withErrors || fileWithErrors;
   }
-  if (!result && withErrors) result = QMK_TOOL_CONVERTED_WITH_ERRORS;
+  if (!result && withErrors) result = QMK_EXIT_CONVERTED_WITH_ERRORS;
   return EndRun(result, VString());
 }
 
@@ -549,7 +552,7 @@ int QmkTool::EndRun(int result, const VString& error) {
   if (!error.IsEmpty()) ReportError(error);
   // A log that lost lines is no clean run: its messages tell which programs
   // need a look.
-  if (QmkStandardOutputError() && result == 0) return QMK_TOOL_LOG_NOT_WRITTEN;
+  if (QmkStandardOutputError() && result == 0) return QMK_EXIT_LOG_NOT_WRITTEN;
   return result;
 }
 
@@ -575,7 +578,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       PrintAndClear(messages);
       go = false;
       // The file gets no output: its result says so.
-      if (!result) result = QMK_TOOL_PREPROCESS_FAILED;
+      if (!result) result = QMK_EXIT_PREPROCESS_FAILED;
     }
   }
 
@@ -643,13 +646,13 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     VString output, input;
     if (CheckOverwrite(genFile, output, input)) {
       ReportError(VFormat("Output file %s would overwrite input file %s", output.c_str(), input.c_str()));
-      result = 10;
+      result = QMK_EXIT_OUTPUT_REFUSED;
       go = false;
     } else if (const VString* earlier = outputIndex_->Find(genFile)) {
       // Two inputs of the run mapped to one output name: the first output stays.
       ReportError(VFormat("Output file %s of input file %s would overwrite the output of input file %s",
                           genFile.c_str(), fileName.c_str(), earlier->c_str()));
-      result = 10;
+      result = QMK_EXIT_OUTPUT_REFUSED;
       go = false;
     }
     if (go) {
@@ -658,7 +661,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       if (QmkMkDir(genFile.c_str(), &err)) {
         runError = VFormat("Cannot create directory for '%s': %s", genFile.c_str(), std::strerror(err));
         endRun = true;
-        return 10;
+        return QMK_EXIT_OUTPUT_REFUSED;
       }
       if (progress) WriteFileLine("*PrettyPrinting* ", genFile);
       printer.markOutput = 0;
@@ -675,7 +678,7 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       if (stat(genFile.c_str(), &written) == 0 && S_ISREG(written.st_mode)) outputIndex_->Add(genFile, fileName);
       // A copybook that the run has written with another text is not
       // written over: the program is written, the file fails.
-      if (copybooks_.refused != refused) result = 10;
+      if (copybooks_.refused != refused) result = QMK_EXIT_OUTPUT_REFUSED;
       withErrors = QmkErrorCount > 0 || (s.parseSwitch && parser.statCopybooksNotFound > 0);
     }
   }

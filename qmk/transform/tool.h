@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "qmk/cmdline.h"
+#include "qmk/exit_codes.h"
 #include "qmk/expr.h"
 #include "qmk/parser/parser_options.h"
 #include "qmk/print/printer.h"
@@ -33,20 +34,6 @@ typedef int (*QmkCanParseDialectsFn)(const QmkDialects* dialects);
 // text in error.
 typedef int (*QmkToolOptionCheckFn)(const QmkParser& parser, VString& error);
 
-// Result codes of the driver's own, besides those of the steps.
-enum QmkToolResult {
-  // The standard output (the log) could not be written in full: a run that
-  // would otherwise end with 0.
-  QMK_TOOL_LOG_NOT_WRITTEN = 12,
-  // An input file whose pre-processing failed with the result 0 (it left
-  // messages).
-  QMK_TOOL_PREPROCESS_FAILED = 13,
-  // A run in which every file got its output, but some file was converted
-  // with an error or severe error counted in its summary, or without a
-  // copybook that could not be found.
-  QMK_TOOL_CONVERTED_WITH_ERRORS = 14,
-};
-
 // The choices of "bailout-level": "warnings", "errors", "severe", ended by an
 // empty entry; the option's value is the index.
 extern VString QmkBailoutLevelNames[];
@@ -60,12 +47,12 @@ public:
 
   // The whole run. Its result: the code of the step that ended it; else the
   // result of the first input file that got no output (it could not be
-  // read: 11; its parse bailed out: the parse result; its conversion
-  // failed: the step's result; its output was refused: 10); else
-  // QMK_TOOL_CONVERTED_WITH_ERRORS when a file was written from a program
-  // read or converted with errors or without one of its copybooks; else
-  // QMK_TOOL_LOG_NOT_WRITTEN when the standard output could not be written;
-  // else 0. The run goes on a thread with a stack of stackBytes
+  // read: QMK_EXIT_INPUT_UNREADABLE; its parse bailed out: the parse result;
+  // its conversion failed: the step's result; its output was refused:
+  // QMK_EXIT_OUTPUT_REFUSED); else QMK_EXIT_CONVERTED_WITH_ERRORS when a
+  // file was written from a program read or converted with errors or without
+  // one of its copybooks; else QMK_EXIT_LOG_NOT_WRITTEN when the standard
+  // output could not be written; else 0. The run goes on a thread with a stack of stackBytes
   // (QmkRunOnStack); the caller's thread waits for it.
   int Run(int argc, const char* const* argv, QmkDialects allowedDialects, int primaryDialect, int secondaryDialect,
           const QmkCommandLineFlag* extraFlags, QmkToolFileCallback fileCallback, const char* defaultSuffix,
@@ -135,7 +122,7 @@ private:
   void AddLookedUpFiles();
   // Deletes the tree still held, reports the error text when there is one,
   // flushes the standard output and returns the result, or
-  // QMK_TOOL_LOG_NOT_WRITTEN for a result of 0 when the standard output
+  // QMK_EXIT_LOG_NOT_WRITTEN for a result of 0 when the standard output
   // could not be written.
   int EndRun(int result, const VString& error);
   // Deletes the tree held, if any.

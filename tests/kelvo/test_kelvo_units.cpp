@@ -117,7 +117,7 @@ TEST(QmkToolRun, FailedPreProcessGivesTheRunItsResult) {
     int code;
   } cases[] = {
       {{"clean.cbl"}, 0},
-      {{"clean.cbl", "message.cbl", "clean.cbl"}, QMK_TOOL_PREPROCESS_FAILED},
+      {{"clean.cbl", "message.cbl", "clean.cbl"}, QMK_EXIT_PREPROCESS_FAILED},
       {{"seven.cbl", "message.cbl"}, 7},
   };
   for (const Case& c : cases) {
