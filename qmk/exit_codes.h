@@ -4,6 +4,8 @@
 // step is passed up unchanged and becomes the process's exit code, so the
 // numbers are part of the program's interface: scripts check them. A run
 // that converted every file without an error ends with 0.
+// The printer's and the transformations' own result codes (33 and up)
+// reach the run as the code of the file they stopped, unchanged.
 #pragma once
 
 enum QmkExitCode {
