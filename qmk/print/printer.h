@@ -3,7 +3,7 @@
 // and the pretty printer QmkPrettyPrinter, which writes a program tree back
 // as COBOL text into a file or a string.
 //
-// One print runs at a time: a print works on process-wide print state
+// One print runs at a time: a print works on the one print run
 // (print_state.h), and a print started while another one runs is refused
 // with 41.
 #pragma once
@@ -143,6 +143,14 @@ public:
 
   // Indexed by operation code (1425 slots); built by the first print.
   QmkCGentry* genTable = nullptr;
+
+  // The print run as the printer's callers may see it: whether a print
+  // runs; its output level (0 outside a print and while it measures, 1 the
+  // main output, 2 and up the copybook files open); whether an output level
+  // has a stream.
+  static bool PrintRunning();
+  static int OutputLevel();
+  static bool OutputLevelHasStream(int level);
 
 private:
   int PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages);

@@ -38,8 +38,8 @@ namespace {
 // Step 5: whether the output has passed b's column or left its line (a
 // token there starts a new line).
 bool PassedOrLeft(const QmkTxtPosn& b) {
-  return g_xpos > QmkOutColumn(b) ||
-         (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file));
+  return g_run.g_xpos > QmkOutColumn(b) ||
+         (g_run.g_last_src_posn.IsSet() && (g_run.g_last_src_posn.line != b.line || g_run.g_last_src_posn.file != b.file));
 }
 
 // Replacement text (tokens a REPLACE statement or a COPY ... REPLACING put in
@@ -48,19 +48,16 @@ bool PassedOrLeft(const QmkTxtPosn& b) {
 // statement when the copybook goes to a file of its own. A copybook written
 // inline has no COPY statement in the output: its replacement text is
 // written with the words of the phrases. The first token of a phrase's text
-// decides for the tokens that follow it (they have no source place).
-bool g_replacement_as_text = false;
-QmkTxtPosn g_replacement_end;
+// decides for the tokens that follow it (they have no source place):
+// g_replacement_as_text, up to g_replacement_end.
 
 // Phrase texts that hold a node a transformation built or marked for
-// regeneration, by the begin of their first token: copied as written they
-// would lose the change (the first token copies the whole text replaced,
-// and the regenerated node writes only its template's own words), so they
-// are written with their words. Those of them whose tokens lie in more than
-// one node: a phrase text of one node copied from the source loses nothing
-// when it is copied as written.
-std::unordered_set<uint64_t> g_regenerated_phrases;
-std::unordered_set<uint64_t> g_spread_phrases;
+// regeneration (g_regenerated_phrases), by the begin of their first token:
+// copied as written they would lose the change (the first token copies the
+// whole text replaced, and the regenerated node writes only its template's
+// own words), so they are written with their words. Those of them whose
+// tokens lie in more than one node (g_spread_phrases): a phrase text of one
+// node copied from the source loses nothing when it is copied as written.
 
 uint64_t PhraseKey(const QmkTxtPosn& p) {
   return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
@@ -82,16 +79,16 @@ struct PhraseWalk {
         inPhrase = true;
         phraseNode = node;
       } else if (inPhrase && node != phraseNode) {
-        g_spread_phrases.insert(phrase);
+        g_run.g_spread_phrases.insert(phrase);
       }
-      if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
+      if (inPhrase && regenerated) g_run.g_regenerated_phrases.insert(phrase);
     }
   }
   void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
 };
 
 bool RegeneratedPhrase(const QmkToken* first) {
-  return !g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(first->range.begin));
+  return !g_run.g_regenerated_phrases.empty() && g_run.g_regenerated_phrases.count(PhraseKey(first->range.begin));
 }
 
 bool ReplacementAsText(const QmkToken* t) {
@@ -100,11 +97,11 @@ bool ReplacementAsText(const QmkToken* t) {
     // the copybook's own words wherever that loses nothing.
     const bool copybookFile =
         t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
-    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
+    g_run.g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
                             (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
-    g_replacement_end = t->range.end;
+    g_run.g_replacement_end = t->range.end;
   }
-  return g_replacement_as_text;
+  return g_run.g_replacement_as_text;
 }
 
 // One token of replacement text written with its words: the first at the
@@ -121,17 +118,17 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
   }
   const int k = t->kind;
   if (k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI) {
-    if (g_xpos > 0 && g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
   } else if (k != SEP_EOF) {
     const VString text = QmkTokenWordsAsRead(t);
-    if (g_xpos > g_area_b && g_xpos + static_cast<int>(text.length) > g_right_margin) {
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + static_cast<int>(text.length) > g_run.g_right_margin) {
       LinePutc('\n');
-      while (g_xpos < g_area_b) LinePutc(' ');
+      while (g_run.g_xpos < g_run.g_area_b) LinePutc(' ');
     }
     for (unsigned i = 0; i < text.length; i++) LinePutc(static_cast<unsigned char>(text.text[i]));
     *ends = 0;
   }
-  g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_replacement_end;
+  g_run.g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_run.g_replacement_end;
   return 0;
 }
 
@@ -156,26 +153,11 @@ const QmkToken* OwnWordBehind(const QmkToken* t) {
 
 namespace {
 
-// The kept words written last, while nothing else has been written since
-// (the output's character count and level stand where the last one left
-// them): where the last one ended in the source, and the distance of the
-// output's columns from the source's (the output column of the run's first
-// word minus its source column).
-struct KeptRun {
-  int outCount = -1;
-  int copyLevel = 0;
-  QmkTxtPosn end;
-  int shift = 0;
-};
-KeptRun g_kept_run;
-
-bool KeptRunGoesOn() { return g_kept_run.outCount == g_out_count && g_kept_run.copyLevel == g_copy_level; }
+bool KeptRunGoesOn() { return g_run.g_kept_run.outCount == g_run.g_out_count && g_run.g_kept_run.copyLevel == g_run.g_copy_level; }
 
 bool IsPlaced(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
 
 }  // namespace
-
-void SrcKeptTextForget() { g_kept_run = KeptRun(); }
 
 namespace {
 
@@ -209,7 +191,7 @@ void WriteSeparatorsBefore(uint32_t line, const QmkTxtPosn& from, const std::vec
 
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   const QmkTxtPosn b = t ? t->range.begin : QmkTxtPosn();
-  const QmkTxtPosn& last = g_kept_run.end;
+  const QmkTxtPosn& last = g_run.g_kept_run.end;
   const int length = static_cast<int>(text.length);
   const bool goesOn = KeptRunGoesOn() && IsPlaced(b) && IsPlaced(last) && b.file == last.file &&
                       CompareInFile(b, last) >= 0;
@@ -218,10 +200,10 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
     // would pass the right margin goes to a new line in area B.
     const std::vector<QmkSeparatorMark> separators = QmkSeparatorsBetween(last, b);
     const int blanks = b.column - last.column;
-    if (g_xpos > g_area_b && g_xpos + blanks + length > g_right_margin) {
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + blanks + length > g_run.g_right_margin) {
       WriteSeparatorsBefore(b.line + 1, last, separators);
       LinePutc('\n');
-      while (g_xpos < g_area_b) LinePutc(' ');
+      while (g_run.g_xpos < g_run.g_area_b) LinePutc(' ');
     } else {
       WriteGapAsRead(last, b, separators);
     }
@@ -237,29 +219,29 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
                                [&](const QmkSeparatorMark& s) { return s.at.line == b.line; });
     const QmkTxtPosn first = onLine != separators.end() ? onLine->at : b;
     const int span = b.column - first.column + length;
-    if (g_xpos > 0) LinePutc('\n');
-    int column = QmkOutColumn(first) + g_kept_run.shift;
-    if (column + span > g_right_margin) column = g_right_margin - span;
-    column = std::max(column, std::max(g_area_b, GetIndentColumn(g_xs)));
-    while (g_xpos < column) LinePutc(' ');
+    if (g_run.g_xpos > 0) LinePutc('\n');
+    int column = QmkOutColumn(first) + g_run.g_kept_run.shift;
+    if (column + span > g_run.g_right_margin) column = g_run.g_right_margin - span;
+    column = std::max(column, std::max(g_run.g_area_b, GetIndentColumn(g_run.g_xs)));
+    while (g_run.g_xpos < column) LinePutc(' ');
     if (onLine != separators.end())
       WriteGapAsRead(first, b, std::vector<QmkSeparatorMark>(onLine, separators.end()));
   } else {
     // A run starts where the template's text stands, behind a blank.
-    if (g_xpos > 0 && g_last_char != ' ') LinePutc(' ');
-    if (g_xpos > g_area_b && g_xpos + length > g_right_margin) LinePutc('\n');
-    const int at = g_xpos > 0 ? g_xpos : GetIndentColumn(g_xs);
-    g_kept_run.shift = IsPlaced(b) ? at - QmkOutColumn(b) : 0;
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') LinePutc(' ');
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + length > g_run.g_right_margin) LinePutc('\n');
+    const int at = g_run.g_xpos > 0 ? g_run.g_xpos : GetIndentColumn(g_run.g_xs);
+    g_run.g_kept_run.shift = IsPlaced(b) ? at - QmkOutColumn(b) : 0;
   }
   QmkWriteLiteralOrText(text, origin);
   if (IsPlaced(b)) {
     const QmkTxtPosn e = t->range.end;
-    g_kept_run.end = IsPlaced(e) && e.file == b.file
+    g_run.g_kept_run.end = IsPlaced(e) && e.file == b.file
                          ? e
                          : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
   }
-  g_kept_run.outCount = g_out_count;
-  g_kept_run.copyLevel = g_copy_level;
+  g_run.g_kept_run.outCount = g_run.g_out_count;
+  g_run.g_kept_run.copyLevel = g_run.g_copy_level;
 }
 
 namespace {
@@ -331,10 +313,10 @@ int SrcPrintAsWritten(QmkExpr* node) {
   for (const WrittenToken& w : words) {
     const int k = w.token->kind;
     if (k == CM_COMMENT || k == CM_PERSISTENT) {
-      if (k == CM_PERSISTENT || g_printer->printComments) {
+      if (k == CM_PERSISTENT || g_run.g_printer->printComments) {
         const bool run = KeptRunGoesOn();
         PrintComment(w.text);
-        if (run) g_kept_run.outCount = g_out_count;
+        if (run) g_run.g_kept_run.outCount = g_run.g_out_count;
       }
       continue;
     }
@@ -344,19 +326,14 @@ int SrcPrintAsWritten(QmkExpr* node) {
 }
 
 void SrcReplacementBegin(const QmkExpr* tree) {
-  g_regenerated_phrases.clear();
-  g_spread_phrases.clear();
+  g_run.g_regenerated_phrases.clear();
+  g_run.g_spread_phrases.clear();
   PhraseWalk walk;
   QmkWalkInTextOrder(tree, false, walk);
 }
 
-void SrcReplacementEnd() {
-  g_regenerated_phrases.clear();
-  g_spread_phrases.clear();
-}
-
 bool SrcPhraseSpread(const QmkToken* first) {
-  return !g_spread_phrases.empty() && g_spread_phrases.count(PhraseKey(first->range.begin));
+  return !g_run.g_spread_phrases.empty() && g_run.g_spread_phrases.count(PhraseKey(first->range.begin));
 }
 
 bool SrcPhraseLosesOwnWords(const QmkToken* first) { return RegeneratedPhrase(first) && SrcPhraseSpread(first); }
@@ -365,7 +342,7 @@ bool SrcPhraseLosesOwnWords(const QmkToken* first) { return RegeneratedPhrase(fi
 int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
   int ends = 0;
   int rc = 0;
-  const QmkPrettyPrinter* printer = g_printer;
+  const QmkPrettyPrinter* printer = g_run.g_printer;
   const bool mapped = !QmkLayoutIsIdentity();
   // A copybook begin kept as a token, and its COPY statement behind it:
   // written (then the copybook's file starts after it) or left out.
@@ -379,7 +356,7 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
   // columns would put the header behind them, out of area A. keptUntil is
   // the header word behind the text being left out; once another word is
   // found there, nothing of the list is left out.
-  bool dropKept = ofTemplate && !fromSource && !printer->sourcePrint;
+  bool dropKept = ofTemplate && !fromSource && !g_run.CopiesFromSource();
   const QmkToken* keptUntil = nullptr;
   const auto inStatement = [](const QmkToken* t, const QmkToken* begin) {
     const QmkTxtPosn& e = t->range.end;
@@ -398,7 +375,7 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     omitUntil = nullptr;
     if (startAfter && !fromSource && t->kind == PRESERVED_STRING) {
       // Printed from the templates: the COPY statement's words as written.
-      if (g_xpos > 0 && g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
+      if (g_run.g_xpos > 0 && g_run.g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
       for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
       continue;
     }
@@ -413,7 +390,7 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // (The end of file of a copybook's end node has no text; kept as a
     // token, the end names its copybook.)
     if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
-      const bool files = !g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
+      const bool files = !g_run.g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
                                                                                 : SrcCopyInlineEnds(t->text, true));
       if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
       if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
@@ -429,14 +406,14 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     }
     if (!fromSource && keptText && t->kind == PRESERVED_SPACE) continue;
     // Replacement text.
-    if (t->replaced && printer->sourcePrint) {
+    if (t->replaced && g_run.CopiesFromSource()) {
       if (t->kind == CM_COMMENT) {
         // A comment of the phrase, or one between the words it replaced
         // (in front of the replacement's first token): the text copied as
         // written holds the latter, the former is no text of it. Written
         // with the words, both are comment lines; the words are written so
         // where no copybook file receives the text.
-        const bool words = t->replaced == QmkToken::kByCopyReplacing && (g_copy_dir.IsEmpty() || g_copy_level <= 1);
+        const bool words = t->replaced == QmkToken::kByCopyReplacing && (g_run.g_copy_dir.IsEmpty() || g_run.g_copy_level <= 1);
         if (words && printer->printComments) {
           PrintComment(t->text);
           ends = 1;
@@ -452,12 +429,12 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
       if (!tb.IsSet() || !te.IsSet()) continue;
     }
     // 1. Comment lines.
-    if (t->kind == CM_PERSISTENT || (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !printer->sourcePrint))) {
+    if (t->kind == CM_PERSISTENT || (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !g_run.CopiesFromSource()))) {
       if (t->kind == CM_PERSISTENT || printer->printComments) {
         // A comment line among kept text does not end its run.
         const bool run = keptText && KeptRunGoesOn();
         PrintComment(t->text);
-        if (run) g_kept_run.outCount = g_out_count;
+        if (run) g_run.g_kept_run.outCount = g_run.g_out_count;
         ends = 1;
       }
       continue;
@@ -472,9 +449,9 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
       // output's format.
       if (mapped && QmkIsFullLineComment(t)) {
         SrcRouteToFile(tb.file);
-        if (g_xpos > 0) LinePutc('\n');
+        if (g_run.g_xpos > 0) LinePutc('\n');
         if ((rc = SrcWriteCommentLine(t, &ends))) break;
-        g_last_src_posn = te;
+        g_run.g_last_src_posn = te;
         continue;
       }
     } else if (!fromSource && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING) {
@@ -487,16 +464,16 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // its file).
     // A space token that runs from one file into another is written as the
     // layout of the file it runs into.
-    if (g_src_readers && tb.IsSet()) SrcRouteToFile(layout && te.IsSet() ? te.file : tb.file);
+    if (g_run.g_src_readers && tb.IsSet()) SrcRouteToFile(layout && te.IsSet() ? te.file : tb.file);
     QmkTxtPosn b = tb;
     QmkTxtPosn e = te;
     // Layout that the last copy has passed was copied with it: a node that
     // begins inside replacement text (a sentence that the phrase's period
     // started) has the same layout in front of it as the node before it.
-    if (layout && g_last_src_posn.IsSet() && b.file == e.file && g_last_src_posn.file == b.file &&
-        CompareInFile(g_last_src_posn, b) > 0) {
-      if (CompareInFile(e, g_last_src_posn) <= 0) continue;
-      b = g_last_src_posn;
+    if (layout && g_run.g_last_src_posn.IsSet() && b.file == e.file && g_run.g_last_src_posn.file == b.file &&
+        CompareInFile(g_run.g_last_src_posn, b) > 0) {
+      if (CompareInFile(e, g_run.g_last_src_posn) <= 0) continue;
+      b = g_run.g_last_src_posn;
     }
     // Layout in front of a COPY statement that is not written: up to the end
     // of the line before it.
@@ -519,8 +496,8 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
       // the COPY statement ended when the text after it stands on its line
       // (the line's text in front of the statement has been written).
       QmkTxtPosn copyEnd;
-      if (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file)
-        b = g_last_src_posn;
+      if (g_run.g_last_src_posn.IsSet() && g_run.g_last_src_posn.file == e.file)
+        b = g_run.g_last_src_posn;
       else if (SrcInlineCopyEnd(b.file, e.file, &copyEnd) && copyEnd.line == e.line && CompareInFile(copyEnd, e) <= 0)
         b = copyEnd;
       else
@@ -530,16 +507,16 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
       // Layout that runs over text: that text belongs to other tokens
       // (which copy it themselves); only a separator is written.
       if (b.line != e.line) {
-        if (g_xpos > 0) LinePutc('\n');
-      } else if (g_xpos > 0 && g_last_char != ' ') {
+        if (g_run.g_xpos > 0) LinePutc('\n');
+      } else if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') {
         LinePutc(' ');
       }
-      g_last_src_posn = e;
+      g_run.g_last_src_posn = e;
       continue;
-    } else if (layout && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
+    } else if (layout && g_run.g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
       if (b.line == e.line) {
         // Only the last blank of the run is copied.
-        b = g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));
+        b = g_run.g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));
       } else {
         LinePutc('\n');
         b = LineStart(b, b.line + 1);
@@ -553,15 +530,15 @@ int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool
     // apart from it in the source: the two would read as one. An empty
     // output line holds nothing to join (the last character written may be
     // that of another output file: a copybook file starts empty).
-    const bool apart = !g_last_src_posn.IsSet() || CompareInFile(g_last_src_posn, b) < 0;
-    const bool joins = g_xpos > 0 && g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_last_char) &&
+    const bool apart = !g_run.g_last_src_posn.IsSet() || CompareInFile(g_run.g_last_src_posn, b) < 0;
+    const bool joins = g_run.g_xpos > 0 && g_run.g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_run.g_last_char) &&
                        !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
     if (PassedOrLeft(b) || joins) LinePutc('\n');
     // 6. A preserved string of a generated node only moves the output to its
     // column; the template writes its text.
     if (t->kind == PRESERVED_STRING && !fromSource) {
       const int column = QmkOutColumn(b);
-      while (g_xpos < column) LinePutc(' ');
+      while (g_run.g_xpos < column) LinePutc(' ');
       continue;
     }
     // 7-12. Copying from the source file.
