@@ -478,7 +478,7 @@ static void CopySourceLineEnd(bool idArea) {
   // its sequence area comes with its layout, as the line's own copy would
   // have written it.
   constexpr int kSequenceColumns = 6;
-  const bool lineStart = last.column == 0 && g_run.g_xpos == 0 && !mapped && g_run.g_printer->lineIdComments &&
+  const bool lineStart = last.column == 0 && g_run.g_xpos == 0 && !mapped && g_run.g_printer->KeepsLineIds() &&
                          QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea();
   char rest[256];
   int n = 0;

@@ -278,7 +278,7 @@ bool IsSpace(int kind) { return kind == SEP_SPACE || kind == PRESERVED_SPACE; }
 void QmkLayoutBegin(QmkExpr* tree) {
   Layout& l = g_run.g_layout;
   l.active = true;
-  l.srcFormat = Normal(g_run.g_printer->sourceLineFormat);
+  l.srcFormat = Normal(g_run.g_printer->SourceLineFormat());
   const int out = Normal(g_run.g_printer->lineFormat);
   l.identity = l.srcFormat == out;
   l.src = SourceKind(l.srcFormat);
@@ -297,7 +297,7 @@ bool QmkLayoutSourceHasSequenceArea() { return g_run.g_layout.src != kFree; }
 bool QmkLayoutOutputHasSequenceArea() { return g_run.g_layout.out == kFixedLike; }
 
 bool QmkLayoutKeepsIdentificationArea() {
-  return g_run.g_layout.identity && g_run.g_layout.srcFormat == QMK_LINE_FIXED && g_run.g_printer->lineIdComments;
+  return g_run.g_layout.identity && g_run.g_layout.srcFormat == QMK_LINE_FIXED && g_run.g_printer->KeepsLineIds();
 }
 
 QmkLineMap QmkSourceLineMap(uint32_t file, uint32_t line) {

@@ -330,7 +330,7 @@ public:
     ends_ = 0;
     if (QmkLayoutSourceHasSequenceArea() && column < kIndicatorColumn) {
       if (!QmkLayoutOutputHasSequenceArea()) return;
-      Place(g_run.g_printer->lineIdComments ? c : ' ', column);
+      Place(g_run.g_printer->KeepsLineIds() ? c : ' ', column);
       return;
     }
     if (column == map_.srcIndicator) {
@@ -497,7 +497,7 @@ bool WriteRenamedWord(const QmkToken* token, const QmkTxtPosn& e, int* endsLine)
 int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& e,
                     int* endsLine) {
   // 8. The sequence area of b's line, where both formats have one.
-  if (g_run.g_xpos == 0 && g_run.g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() &&
+  if (g_run.g_xpos == 0 && g_run.g_printer->KeepsLineIds() && QmkLayoutSourceHasSequenceArea() &&
       QmkLayoutOutputHasSequenceArea() && b.column >= kIndicatorColumn) {
     bool atEnd = false;
     if (int rc = CopySequenceArea(reader, b, true, endsLine, &atEnd)) return rc;
@@ -537,7 +537,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
   bool atEnd = false;
   QmkTxtPosn seqEnd;
-  if (sequenceArea && g_run.g_printer->lineIdComments && g_run.g_xpos == 0 && b.column >= kIndicatorColumn) {
+  if (sequenceArea && g_run.g_printer->KeepsLineIds() && g_run.g_xpos == 0 && b.column >= kIndicatorColumn) {
     if (int rc = CopySequenceArea(reader, b, false, endsLine, &atEnd)) return rc;
     if (atEnd) return 0;
     seqEnd = reader->Posn();
@@ -546,7 +546,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // area; in the longer lines of the other formats not to text beyond the
   // right margin, which is printed from the templates).
   if (g_run.g_xpos < b.column &&
-      (b.column < g_run.g_right_margin || g_run.g_printer->sourceLineFormat == QMK_LINE_FIXED))
+      (b.column < g_run.g_right_margin || g_run.g_printer->SourceLineFormat() == QMK_LINE_FIXED))
     PadToColumn(reader, b, seqEnd);
   // 10. The token's text.
   if (WriteRenamedWord(token, e, endsLine)) return 0;
@@ -564,7 +564,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     // In layout and comments blanks are then held back until text follows
     // on the line, so that no line ends in the blanks that stood before the
     // dropped columns (in a continued literal they are part of its value).
-    const bool dropLineIds = sequenceArea && !g_run.g_printer->lineIdComments;
+    const bool dropLineIds = sequenceArea && !g_run.g_printer->KeepsLineIds();
     const bool holdBlanks = dropLineIds && (space || token->kind == CM_COMMENT);
     int heldBlanks = 0;
     while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
@@ -683,7 +683,7 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
     return 0;
   }
   // The sequence area, where both formats have one.
-  if (g_run.g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea()) {
+  if (g_run.g_printer->KeepsLineIds() && QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea()) {
     for (int c = 0; c < kIndicatorColumn; c++) {
       const int ch = QmkLineCharAt(bytes, n, c);
       LinePutc(ch < 0 ? ' ' : ch);
