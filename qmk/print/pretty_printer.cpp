@@ -253,7 +253,7 @@ int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
     return 10;
   }
   g_run.g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
-                                                           g_run.g_record->inputFile});
+                                                                 g_run.g_record->inputFile});
   return 0;
 }
 

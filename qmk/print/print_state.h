@@ -109,7 +109,7 @@ struct QmkPrintRun {
   std::ostream* g_stage_stream = nullptr;
 
   // --- The output files (pretty_printer.cpp)
-  VString g_copy_dir;  // directory of copybook files; empty = copybooks inline
+  VString g_copy_dir;    // directory of copybook files; empty = copybooks inline
   int g_copy_level = 0;  // 0 while measuring, 1 the main output, 2.. copybook files
   QmkCopyOutput g_copy_stack[kCopyStackSize];
   // The output files of the running print: the main output (when it is a

@@ -38,8 +38,8 @@ namespace {
 // Step 5: whether the output has passed b's column or left its line (a
 // token there starts a new line).
 bool PassedOrLeft(const QmkTxtPosn& b) {
-  return g_run.g_xpos > QmkOutColumn(b) ||
-         (g_run.g_last_src_posn.IsSet() && (g_run.g_last_src_posn.line != b.line || g_run.g_last_src_posn.file != b.file));
+  const QmkTxtPosn& last = g_run.g_last_src_posn;
+  return g_run.g_xpos > QmkOutColumn(b) || (last.IsSet() && (last.line != b.line || last.file != b.file));
 }
 
 // Replacement text (tokens a REPLACE statement or a COPY ... REPLACING put in
@@ -98,7 +98,7 @@ bool ReplacementAsText(const QmkToken* t) {
     const bool copybookFile =
         t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
     g_run.g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
-                            (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
+                                  (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
     g_run.g_replacement_end = t->range.end;
   }
   return g_run.g_replacement_as_text;
@@ -153,7 +153,9 @@ const QmkToken* OwnWordBehind(const QmkToken* t) {
 
 namespace {
 
-bool KeptRunGoesOn() { return g_run.g_kept_run.outCount == g_run.g_out_count && g_run.g_kept_run.copyLevel == g_run.g_copy_level; }
+bool KeptRunGoesOn() {
+  return g_run.g_kept_run.outCount == g_run.g_out_count && g_run.g_kept_run.copyLevel == g_run.g_copy_level;
+}
 
 bool IsPlaced(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
 
@@ -237,8 +239,8 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   if (IsPlaced(b)) {
     const QmkTxtPosn e = t->range.end;
     g_run.g_kept_run.end = IsPlaced(e) && e.file == b.file
-                         ? e
-                         : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
+                               ? e
+                               : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
   }
   g_run.g_kept_run.outCount = g_run.g_out_count;
   g_run.g_kept_run.copyLevel = g_run.g_copy_level;
@@ -425,8 +427,7 @@ TokenStep TokenListPrinter::CopyBoundary(const QmkToken* t) {
   omitUntil_ = nullptr;
   if (startAfter_ && !fromSource_ && t->kind == PRESERVED_STRING) {
     // Printed from the templates: the COPY statement's words as written.
-    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.'))
-      LinePutc(' ');
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
     for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
     return TokenStep::kDone;
   }
@@ -434,8 +435,7 @@ TokenStep TokenListPrinter::CopyBoundary(const QmkToken* t) {
   // token, the end names its copybook.)
   const bool begin = t->kind == SEP_INLINED_COPY;
   if (!begin && !(t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) return TokenStep::kNext;
-  const bool files =
-      !g_run.g_copy_dir.IsEmpty() && !(begin ? SrcCopyIsInline(t) : SrcCopyInlineEnds(t->text, true));
+  const bool files = !g_run.g_copy_dir.IsEmpty() && !(begin ? SrcCopyIsInline(t) : SrcCopyInlineEnds(t->text, true));
   if (begin && t->range.end.IsSet()) (files ? startAfter_ : omitUntil_) = t;
   if (!begin || !files)
     if (int rc = SrcCopyBoundaryToken(t, false)) return Fail(rc);
