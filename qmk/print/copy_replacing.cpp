@@ -23,15 +23,8 @@ enum InlineReason {
   kTemplateCannotWrite = 2,  // the templates cannot write the copybook's own words there
 };
 
-// The copies to write inline (their begin node, or the begin token where the
-// tree has no node for it), with the reason; the copies being written inline
-// now, innermost last, by copybook name (a copy nested in one written inline
-// goes inline too: its text was read with the enclosing phrases, which the
-// output no longer holds).
-std::unordered_map<const void*, int> g_inline_copies;
-std::vector<VString> g_inline_stack;
-// Reads the copybook's own words where a template prints a leaf.
-QmkSrcFile g_words_reader;
+// A copy nested in one written inline goes inline too (g_inline_stack): its
+// text was read with the enclosing phrases, which the output no longer holds.
 
 bool IsCopyBeginOp(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
 bool IsCopyEndOp(int op) { return op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END; }
@@ -154,7 +147,7 @@ private:
           break;
         }
     if (f.reason) {
-      g_inline_copies.emplace(f.key, f.reason);
+      g_run.g_inline_copies.emplace(f.key, f.reason);
       // Their COPY statements are not written: the layout in front of them
       // is not copied either.
       if (sourcePrint_)
@@ -179,41 +172,34 @@ private:
 }  // namespace
 
 void SrcReplacedCopiesBegin(const QmkExpr* tree) {
-  SrcReplacedCopiesEnd();
-  ReplacedCopyWalk walk(g_printer->sourcePrint != 0);
+  ReplacedCopyWalk walk(g_run.CopiesFromSource());
   QmkWalkInTextOrder(tree, false, walk);
   walk.Finish();
 }
 
-void SrcReplacedCopiesEnd() {
-  g_inline_copies.clear();
-  g_inline_stack.clear();
-  g_words_reader.Close();
-}
-
-bool SrcCopyIsInline(const void* key) { return !g_inline_stack.empty() || g_inline_copies.count(key) > 0; }
+bool SrcCopyIsInline(const void* key) { return !g_run.g_inline_stack.empty() || g_run.g_inline_copies.count(key) > 0; }
 
 bool SrcCopyGoesInline(const void* key, const VString& name, const QmkTxtPosn& at) {
-  if (g_inline_stack.empty()) {
-    const auto found = g_inline_copies.find(key);
-    if (found == g_inline_copies.end()) return false;
-    if (g_messages) {
+  if (g_run.g_inline_stack.empty()) {
+    const auto found = g_run.g_inline_copies.find(key);
+    if (found == g_run.g_inline_copies.end()) return false;
+    if (g_run.g_messages) {
       const char* why = found->second == kChangedReplacement
                             ? "the conversion changed text that its REPLACING put in it, so that its copybook "
                               "file would not serve the other programs that copy it"
                             : "printed from the templates, text that its REPLACING put in it cannot be written "
                               "with the copybook's own words";
-      QmkAddMessage(*g_messages, MSG_WARN, at,
+      QmkAddMessage(*g_run.g_messages, MSG_WARN, at,
                     VFormat("Copybook '%s' is written inline, not to a copybook file: %s", name.c_str(), why));
     }
   }
-  g_inline_stack.push_back(name);
+  g_run.g_inline_stack.push_back(name);
   return true;
 }
 
 bool SrcCopyInlineEnds(const VString& name, bool query) {
-  if (g_inline_stack.empty() || g_inline_stack.back() != name) return false;
-  if (!query) g_inline_stack.pop_back();
+  if (g_run.g_inline_stack.empty() || g_run.g_inline_stack.back() != name) return false;
+  if (!query) g_run.g_inline_stack.pop_back();
   return true;
 }
 
@@ -232,13 +218,13 @@ const QmkToken* CopybookReplacedWord(const QmkExpr* leaf) {
 // The source text from b to e on one line, tabs read as blanks.
 bool SourceWordText(const QmkTxtPosn& b, const QmkTxtPosn& e, std::string& out) {
   if (!e.IsSet() || b.file != e.file || b.line != e.line || e.column <= b.column) return false;
-  if (!g_words_reader.IsOpen() || g_words_reader.Posn().file != b.file) {
+  if (!g_run.g_words_reader.IsOpen() || g_run.g_words_reader.Posn().file != b.file) {
     VString error;
-    if (g_words_reader.SetPosn(QmkTxtPosn::Make(1, static_cast<uint16_t>(b.file), 0), error)) return false;
+    if (g_run.g_words_reader.SetPosn(QmkTxtPosn::Make(1, static_cast<uint16_t>(b.file), 0), error)) return false;
   }
   const char* text = nullptr;
   int n = 0;
-  if (!g_words_reader.LineBytes(b.line, &text, &n)) return false;
+  if (!g_run.g_words_reader.LineBytes(b.line, &text, &n)) return false;
   for (int c = b.column; c < e.column; c++) {
     const int ch = QmkLineCharAt(text, n, c);
     if (ch < 0) return false;
@@ -287,7 +273,7 @@ QmkTxtPosnRange PseudoTextWordRange(const QmkExpr* leaf) {
 
 int QmkPrintTokenListAsWritten(QmkExprOper* node, int measure) {
   const int origin = node->OriginState();
-  const int start = g_xpos;
+  const int start = g_run.g_xpos;
   QmkTxtPosn lastEnd;
   for (int i = 0; i < node->ArgCount(); i++) {
     QmkArgSlot* slot = node->SlotInRange(i);
@@ -300,7 +286,7 @@ int QmkPrintTokenListAsWritten(QmkExprOper* node, int measure) {
     // which a phrase would match otherwise); the others are one blank apart,
     // or a line apart where the next one would pass the margin.
     if (i > 0 && !(lastEnd.IsSet() && r.begin == lastEnd)) {
-      if (!measure && g_xpos > 0 && g_xpos + SignedPrintLength(arg) >= g_right_margin)
+      if (!measure && g_run.g_xpos > 0 && g_run.g_xpos + SignedPrintLength(arg) >= g_run.g_right_margin)
         GenPutc('\n', origin, 0);
       else
         GenPutc(' ', origin, measure);
@@ -309,7 +295,7 @@ int QmkPrintTokenListAsWritten(QmkExprOper* node, int measure) {
     lastEnd = r.end;
   }
   if (measure) {
-    node->SetPrintLength((g_xpos - start) % 1024);
+    node->SetPrintLength((g_run.g_xpos - start) % 1024);
     return 0;
   }
   return SrcPrintText(node->OwnTokens(), 0, nullptr, true);

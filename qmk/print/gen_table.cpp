@@ -48,7 +48,7 @@ int CondDdEntryHasCopy(QmkExpr* node) {
 // go to files of their own: a period behind the marker would follow the
 // COPY statement in the including file (inline, the period is written).
 int CondIoControlEndsWithMarker(QmkExpr* node) {
-  if (g_copy_dir.IsEmpty()) return 0;
+  if (g_run.g_copy_dir.IsEmpty()) return 0;
   QmkExpr* list = node->ArgCount() > 0 ? node->Args(PARA_I_O_CONTROL__CLAUSES) : nullptr;
   if (!list || list->Oper() != STMT_LIST || list->ArgCount() == 0) return 0;
   const int op = ArgOper(list, list->ArgCount() - 1);
@@ -147,7 +147,7 @@ namespace {
 int FindCGentry(const QmkCGentry*& entry, QmkExpr* node) {
   entry = nullptr;
   const int op = node->Oper();
-  const QmkCGentry* table = g_printer ? g_printer->genTable : nullptr;
+  const QmkCGentry* table = g_run.g_printer ? g_run.g_printer->genTable : nullptr;
   if (table && op >= 1 && op <= QMK_OPER_LAST && table[op].opCode != 0) {
     for (const QmkCGentry* e = &table[op]; e; e = e->next) {
       if (!e->condition || e->condition(node)) {

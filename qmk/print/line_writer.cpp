@@ -1,8 +1,8 @@
 // The output line writer: every character a print writes passes through these
 // layers, which know the COBOL line layout (indentation columns, the right
 // margin and continuation lines, columns 73 and up, comment lines) and which
-// output file receives the character. Also the process-wide print state, the
-// printer's message routines and the generated-output marks.
+// output file receives the character. Also the printer's message routines
+// and the generated-output marks.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -17,29 +17,6 @@
 #include "qmk/oper_catalogue.h"
 #include "qmk/print/print_state.h"
 
-QmkPrettyPrinter* g_printer = nullptr;
-QmkTokenList* g_messages = nullptr;
-int g_print_busy = 0;
-int g_xpos = 0;
-int g_xs = 0;
-int gen_gen = 0;
-int g_right_margin = 72;
-int g_area_a = 7;
-int g_area_b = 11;
-int g_line_no = 1;
-int64_t g_73to80_lines = INT64_MAX;
-int g_out_count = 0;
-int g_skip_empty_line = 0;
-char g_last_char = 0;
-QmkTxtPosn g_last_src_posn;
-VString g_copy_dir;
-int g_copy_level = 0;
-QmkCopyOutput g_copy_stack[kCopyStackSize];
-QmkSrcFile* g_src_readers = nullptr;
-int g_src_reader_count = 0;
-QmkSrcFile* g_src_reader = nullptr;
-QmkExpr* g_print_node = nullptr;
-
 namespace {
 
 // Eleven spaces; the continuation line of a character other than a space
@@ -47,29 +24,14 @@ namespace {
 const char kBlankContinuation[] = "           ";
 const char kHyphenContinuation[] = "      -    ";
 
-// The blanks written last, held back from their stream until the next
-// other character goes out, and counted as written: a word that goes on a
-// new line takes them back, so that the line it leaves does not end in
-// blanks; on a line of blanks alone, a word that does not fit behind them
-// takes back as many as it needs.
-std::ostream* g_held_stream = nullptr;
-int g_held_blanks = 0;
-
-// Whether the current output line holds a character other than a blank.
-bool g_line_has_text = false;
-
-// The column registers set on the current line: a word that a break moves
-// to a new line takes those set where it began along.
-std::vector<uint8_t*> g_line_registers;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Messages
 
 void AddPrintError(int kind, const VString& text) {
-  if (g_print_node)
-    g_print_node->AddPError(kind, text);
+  if (g_run.g_print_node)
+    g_run.g_print_node->AddPError(kind, text);
   else
     QmkExpr::AddError(kind, text);
 }
@@ -92,19 +54,19 @@ void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const 
 }
 
 void QmkExpr::AddPError(int kind, const VString& text) const {
-  if (!g_messages) {
+  if (!g_run.g_messages) {
     QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "QmkExpr::AddPError: no list of error messages specified");
     return;
   }
-  QmkAddNodeMessage(*g_messages, this, kind, text);
+  QmkAddNodeMessage(*g_run.g_messages, this, kind, text);
 }
 
 void QmkExpr::AddError(int kind, const VString& text) {
-  if (!g_messages) {
+  if (!g_run.g_messages) {
     QmkMessageHook(MSG_TERMINAL, QmkTxtPosn(), "QmkExpr::AddError: no list of error messages specified");
     return;
   }
-  QmkAddMessage(*g_messages, kind, QmkTxtPosn(), text);
+  QmkAddMessage(*g_run.g_messages, kind, QmkTxtPosn(), text);
 }
 
 // ---------------------------------------------------------------------------
@@ -112,14 +74,14 @@ void QmkExpr::AddError(int kind, const VString& text) {
 
 void RecordOutputBegin(QmkExpr* node) {
   QmkGenPosnRange range = node->GenPosn();
-  range.begin = (uint32_t(g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_xpos & 0xFF) << 24);
-  range.end = (range.end & QmkGenPosnRange::kNone) | (uint32_t(g_xs & 0xFF) << 24);
+  range.begin = (uint32_t(g_run.g_out_count) & QmkGenPosnRange::kNone) | (uint32_t(g_run.g_xpos & 0xFF) << 24);
+  range.end = (range.end & QmkGenPosnRange::kNone) | (uint32_t(g_run.g_xs & 0xFF) << 24);
   node->SetGenPosn(range);
 }
 
 void RecordOutputEnd(QmkExpr* node) {
   QmkGenPosnRange range = node->GenPosn();
-  range.end = (range.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_out_count) & QmkGenPosnRange::kNone);
+  range.end = (range.end & ~QmkGenPosnRange::kNone) | (uint32_t(g_run.g_out_count) & QmkGenPosnRange::kNone);
   node->SetGenPosn(range);
 }
 
@@ -130,13 +92,13 @@ int GetIndentColumn(int level) {
   // Computed in 64 bits: any int step times any int level, plus an area
   // column, stays far inside that range, and the column is then held to
   // the maximum indentation.
-  const int64_t step = g_printer->indentStep;
+  const int64_t step = g_run.g_printer->indentStep;
   int64_t column;
-  if (g_printer->observeABRules)
-    column = level <= 0 ? g_area_a : g_area_b + step * (int64_t{level} - 1);
+  if (g_run.g_printer->observeABRules)
+    column = level <= 0 ? g_run.g_area_a : g_run.g_area_b + step * (int64_t{level} - 1);
   else
-    column = g_area_a + step * int64_t{level};
-  if (column > g_printer->maxIndent) column = g_printer->maxIndent;
+    column = g_run.g_area_a + step * int64_t{level};
+  if (column > g_run.g_printer->maxIndent) column = g_run.g_printer->maxIndent;
   return column < 0 ? 0 : static_cast<int>(column);
 }
 
@@ -147,7 +109,9 @@ namespace {
 
 // The output stream of the current output level, or null.
 std::ostream* CurrentStream() {
-  return g_copy_level >= 1 && g_copy_level <= kCopyStackSize ? g_copy_stack[g_copy_level - 1].stream : nullptr;
+  return g_run.g_copy_level >= 1 && g_run.g_copy_level <= kCopyStackSize
+             ? g_run.g_copy_stack[g_run.g_copy_level - 1].stream
+             : nullptr;
 }
 
 // Whether what is put to the stream may go straight into its buffer: for a
@@ -177,26 +141,23 @@ void WriteDirect(std::ostream& os, const char* text, int n) {
 // the same order, and one that it refuses leaves the stream as the writes
 // one by one would; the stage goes out before text for another stream and
 // at every switch of output file and end of a print (SwitchOutputLine).
-constexpr int kStageSize = 4096;
-char g_stage[kStageSize];
-int g_stage_length = 0;
-std::ostream* g_stage_stream = nullptr;
+constexpr int kStageSize = QmkPrintRun::kStageSize;
 
 void FlushStage() {
-  std::ostream* os = g_stage_stream;
-  const int n = g_stage_length;
-  g_stage_stream = nullptr;
-  g_stage_length = 0;
-  if (n > 0) WriteDirect(*os, g_stage, n);
+  std::ostream* os = g_run.g_stage_stream;
+  const int n = g_run.g_stage_length;
+  g_run.g_stage_stream = nullptr;
+  g_run.g_stage_length = 0;
+  if (n > 0) WriteDirect(*os, g_run.g_stage, n);
 }
 
 // Text for a stream other than the staged one, or more than the stage holds.
 void WriteAfterStage(std::ostream& os, const char* text, int n) {
   FlushStage();
   if (n < kStageSize && WritesStraightIntoBuffer(os)) {
-    std::memcpy(g_stage, text, static_cast<std::size_t>(n));
-    g_stage_length = n;
-    g_stage_stream = &os;
+    std::memcpy(g_run.g_stage, text, static_cast<std::size_t>(n));
+    g_run.g_stage_length = n;
+    g_run.g_stage_stream = &os;
     return;
   }
   WriteDirect(os, text, n);
@@ -208,8 +169,8 @@ void WriteAfterStage(std::ostream& os, const char* text, int n) {
 // way of the stage), and a buffer that refuses it makes the stream bad as put
 // does. Any other stream takes the full put.
 inline void PutToStream(std::ostream& os, char c) {
-  if (&os == g_stage_stream && g_stage_length < kStageSize) {
-    g_stage[g_stage_length++] = c;
+  if (&os == g_run.g_stage_stream && g_run.g_stage_length < kStageSize) {
+    g_run.g_stage[g_run.g_stage_length++] = c;
     return;
   }
   WriteAfterStage(os, &c, 1);
@@ -217,9 +178,9 @@ inline void PutToStream(std::ostream& os, char c) {
 
 // os.write of n characters, by way of the stage (see WriteDirect).
 inline void WriteToStream(std::ostream& os, const char* text, int n) {
-  if (&os == g_stage_stream && n <= kStageSize - g_stage_length) {
-    std::memcpy(g_stage + g_stage_length, text, static_cast<std::size_t>(n));
-    g_stage_length += n;
+  if (&os == g_run.g_stage_stream && n <= kStageSize - g_run.g_stage_length) {
+    std::memcpy(g_run.g_stage + g_run.g_stage_length, text, static_cast<std::size_t>(n));
+    g_run.g_stage_length += n;
     return;
   }
   WriteAfterStage(os, text, n);
@@ -227,10 +188,10 @@ inline void WriteToStream(std::ostream& os, const char* text, int n) {
 
 // The held blanks go out in front of whatever is written next.
 void WriteHeldBlanks() {
-  std::ostream* os = g_held_stream;
-  int n = g_held_blanks;
-  g_held_stream = nullptr;
-  g_held_blanks = 0;
+  std::ostream* os = g_run.g_held_stream;
+  int n = g_run.g_held_blanks;
+  g_run.g_held_stream = nullptr;
+  g_run.g_held_blanks = 0;
   if (n == 1) {
     PutToStream(*os, ' ');
     return;
@@ -240,22 +201,22 @@ void WriteHeldBlanks() {
 }
 
 inline void ReleaseHeldBlanks() {
-  if (g_held_blanks > 0) WriteHeldBlanks();
+  if (g_run.g_held_blanks > 0) WriteHeldBlanks();
 }
 
 // Holds n more blanks for the stream.
 inline void HoldBlanks(std::ostream* os, int n) {
-  if (g_held_blanks > 0 && g_held_stream != os) WriteHeldBlanks();
-  g_held_stream = os;
-  g_held_blanks += n;
+  if (g_run.g_held_blanks > 0 && g_run.g_held_stream != os) WriteHeldBlanks();
+  g_run.g_held_stream = os;
+  g_run.g_held_blanks += n;
 }
 
 // Takes back n of the held blanks: they are not written.
 void TakeBackBlanks(int n) {
-  g_held_blanks -= n;
-  if (g_held_blanks == 0) g_held_stream = nullptr;
-  g_xpos -= n;
-  g_out_count -= n;
+  g_run.g_held_blanks -= n;
+  if (g_run.g_held_blanks == 0) g_run.g_held_stream = nullptr;
+  g_run.g_xpos -= n;
+  g_run.g_out_count -= n;
 }
 
 // n characters, none a line break or a tab, that LinePutc would write one by
@@ -272,11 +233,11 @@ void PutInLine(const char* text, int n, int blanks) {
     }
     if (blanks > 0) HoldBlanks(os, blanks);
   }
-  if (blanks < n) g_line_has_text = true;
-  g_out_count += n;
-  g_xpos += n;
-  g_last_char = text[n - 1];
-  g_last_src_posn.Clear();
+  if (blanks < n) g_run.g_line_has_text = true;
+  g_run.g_out_count += n;
+  g_run.g_xpos += n;
+  g_run.g_last_char = text[n - 1];
+  g_run.g_last_src_posn.Clear();
 }
 
 // PutInLine of text whose trailing blanks are counted here.
@@ -290,7 +251,7 @@ void PutInLine(const char* text, int n) {
 // PutInLine may write at the current column.
 int InLineRun(const char* text, int n) {
   int k = 0;
-  const int room = g_right_margin - g_xpos;
+  const int room = g_run.g_right_margin - g_run.g_xpos;
   while (k < n && k < room && text[k] && text[k] != '\n' && text[k] != '\t') k++;
   return k;
 }
@@ -298,7 +259,7 @@ int InLineRun(const char* text, int n) {
 // LinePutc for each character of text, up to the margin when toMargin is
 // set; stretches that fit before the margin go out at once (PutInLine).
 void LinePutText(const char* text, bool toMargin) {
-  for (const char* p = text; *p && (!toMargin || g_xpos < g_right_margin);) {
+  for (const char* p = text; *p && (!toMargin || g_run.g_xpos < g_run.g_right_margin);) {
     if (const int k = InLineRun(p, INT_MAX)) {
       PutInLine(p, k);
       p += k;
@@ -324,7 +285,8 @@ inline bool EndsWord(char c) { return c == ' ' || c == '\n' || c == '\t' || c ==
 // margin from there, never left of area B.
 int WordColumn(int level, int n) {
   int column = GetIndentColumn(level);
-  if (column > g_area_b && column + n > g_right_margin) column = std::max(g_area_b, g_right_margin - n);
+  if (column > g_run.g_area_b && column + n > g_run.g_right_margin)
+    column = std::max(g_run.g_area_b, g_run.g_right_margin - n);
   return column;
 }
 
@@ -338,57 +300,58 @@ void PutBlanks(int n) {
 }  // namespace
 
 void GenPlaceWord(int n, int originState) {
-  if (g_xpos == 0) {
+  if (g_run.g_xpos == 0) {
     // The indentation of the line, further left for a word that does not
     // fit from there.
-    const int column = WordColumn(g_xs, n);
-    if (column > 0 && column <= g_right_margin) {
+    const int column = WordColumn(g_run.g_xs, n);
+    if (column > 0 && column <= g_run.g_right_margin) {
       PutBlanks(column);
-      if (originState == 0) gen_gen = 1;
+      if (originState == 0) g_run.gen_gen = 1;
     }
     return;
   }
-  if (g_last_char != ' ' || g_xpos + n <= g_right_margin || g_held_blanks == 0) return;
+  if (g_run.g_last_char != ' ' || g_run.g_xpos + n <= g_run.g_right_margin || g_run.g_held_blanks == 0) return;
   // Only blanks in front of the word (an alignment): as many of them go as
   // the word needs, down to area B. Otherwise the word and the blanks in
   // front of it go to a new line.
-  const bool aligned = !g_line_has_text;
-  const int column = aligned ? std::max(g_area_b, g_right_margin - n) : WordColumn(g_xs + 1, n);
-  if (column >= g_xpos || (aligned && g_held_blanks != g_xpos)) return;
+  const bool aligned = !g_run.g_line_has_text;
+  const int column = aligned ? std::max(g_run.g_area_b, g_run.g_right_margin - n) : WordColumn(g_run.g_xs + 1, n);
+  if (column >= g_run.g_xpos || (aligned && g_run.g_held_blanks != g_run.g_xpos)) return;
   // A column remembered where the word begins moves with the word.
-  for (uint8_t* reg : g_line_registers)
-    if (*reg == g_xpos) *reg = static_cast<uint8_t>(column);
+  for (uint8_t* reg : g_run.g_line_registers)
+    if (*reg == g_run.g_xpos) *reg = static_cast<uint8_t>(column);
   if (aligned) {
-    TakeBackBlanks(g_xpos - column);
+    TakeBackBlanks(g_run.g_xpos - column);
     return;
   }
-  TakeBackBlanks(g_held_blanks);
+  TakeBackBlanks(g_run.g_held_blanks);
   LinePutc('\n');
   PutBlanks(column);
-  if (originState == 0) gen_gen = 1;
+  if (originState == 0) g_run.gen_gen = 1;
 }
 
-void NoteColumnRegister(uint8_t* reg) { g_line_registers.push_back(reg); }
+void NoteColumnRegister(uint8_t* reg) { g_run.g_line_registers.push_back(reg); }
 
 void GenPutc(int c, int originState, int measure) {
   c &= 0xFF;
-  if (!measure && !EndsWord(static_cast<char>(c)) && (g_xpos == 0 || g_last_char == ' ')) GenPlaceWord(1, originState);
-  if (!measure && g_xpos == 0 && c != '\n') {
-    int n = GetIndentColumn(g_xs);
-    if (n <= g_right_margin) {
+  if (!measure && !EndsWord(static_cast<char>(c)) && (g_run.g_xpos == 0 || g_run.g_last_char == ' '))
+    GenPlaceWord(1, originState);
+  if (!measure && g_run.g_xpos == 0 && c != '\n') {
+    int n = GetIndentColumn(g_run.g_xs);
+    if (n <= g_run.g_right_margin) {
       // Each blank lands before the margin: MarginPutc would only pass it on.
       PutBlanks(n);
     } else {
       for (; n > 0; n--) MarginPutc(' ', 0);
     }
   }
-  if (c != '\n' && originState == 0) gen_gen = 1;
+  if (c != '\n' && originState == 0) g_run.gen_gen = 1;
   if (measure) {
     if (c != '\n') MarginPutc(c, 1);
     return;
   }
-  if (c == '\n' && g_xpos == 0 && g_skip_empty_line) {
-    g_skip_empty_line = 0;
+  if (c == '\n' && g_run.g_xpos == 0 && g_run.g_skip_empty_line) {
+    g_run.g_skip_empty_line = 0;
     return;
   }
   MarginPutc(c, 0, originState);
@@ -419,21 +382,21 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
     // character goes out, so a stretch ends where the next word begins.
     int wordEnd = i;
     while (wordEnd < n && !EndsWord(text[wordEnd])) wordEnd++;
-    if (wordEnd > i && (i > 0 ? text[i - 1] == ' ' : g_xpos == 0 || g_last_char == ' '))
+    if (wordEnd > i && (i > 0 ? text[i - 1] == ' ' : g_run.g_xpos == 0 || g_run.g_last_char == ' '))
       GenPlaceWord(wordEnd - i, originState);
     int end = wordEnd;
     while (end < n && text[end] == ' ') end++;
     // The stretch from i to end holds no line break, tab or NUL: the word's
     // characters, then blanks. As much of it as fits before the margin goes
     // out at once.
-    const int room = g_right_margin - g_xpos;
-    const int k = g_xpos > 0 && room > 0 ? std::min(end - i, room) : 0;
+    const int room = g_run.g_right_margin - g_run.g_xpos;
+    const int k = g_run.g_xpos > 0 && room > 0 ? std::min(end - i, room) : 0;
     if (k == 0) {
       GenPutc(static_cast<unsigned char>(text[i]), originState, 0);
       i++;
       continue;
     }
-    if (originState == 0) gen_gen = 1;
+    if (originState == 0) g_run.gen_gen = 1;
     PutInLine(text + i, k, std::max(0, k - (wordEnd - i)));
     i += k;
   }
@@ -442,8 +405,8 @@ void GenPutRun(const char* text, int n, int originState, int measure) {
 // GenPutRun of plain template text in the measuring pass: no line break in
 // it, so each character counts.
 void GenMeasureRun(int n, int originState) {
-  g_xpos += n;
-  if (n > 0 && originState == 0) gen_gen = 1;
+  g_run.g_xpos += n;
+  if (n > 0 && originState == 0) g_run.gen_gen = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -451,29 +414,29 @@ void GenMeasureRun(int n, int originState) {
 
 void MarginPutc(int c, int measure, int originState) {
   if (measure) {
-    g_xpos = c == '\n' ? 0 : g_xpos + 1;
+    g_run.g_xpos = c == '\n' ? 0 : g_run.g_xpos + 1;
     return;
   }
-  if (g_xpos >= g_right_margin && c != '\n') {
+  if (g_run.g_xpos >= g_run.g_right_margin && c != '\n') {
     // What follows a literal that ends at the margin (the period of its
     // sentence) goes on a line of its own in area B: a continuation line
     // after a literal's closing quote would have to go on with a quote. It
     // is not cut off, so there is nothing to warn of.
-    const bool afterLiteral = c != ' ' && (g_last_char == '"' || g_last_char == '\'');
+    const bool afterLiteral = c != ' ' && (g_run.g_last_char == '"' || g_run.g_last_char == '\'');
     // Only a word of the user's that is cut is worth a warning, at the
     // place of its text: words are placed whole where they fit, so what
     // reaches the margin here is a word longer than area B, a separator
     // behind a word or a blank.
     const bool cutsWord = c != ' ' && c != '.' && c != ',' && c != ';' && c != ')' && c != '(' && !afterLiteral;
-    if (cutsWord && originState != 0 && g_messages) {
+    if (cutsWord && originState != 0 && g_run.g_messages) {
       QmkTxtPosn posn;
-      if (g_print_node) QmkSrcPosnBegWalker(g_print_node, posn);
-      QmkAddMessage(*g_messages, MSG_WARN, posn,
-                    VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_line_no, c));
+      if (g_run.g_print_node) QmkSrcPosnBegWalker(g_run.g_print_node, posn);
+      QmkAddMessage(*g_run.g_messages, MSG_WARN, posn,
+                    VFormat("Out line %d: Attempting to print char '%c' beyond right margin", g_run.g_line_no, c));
     }
     // Only a word cut in two continues with a hyphen; one that begins after
     // a blank goes on a line of its own.
-    const bool wordGoesOn = c != ' ' && g_last_char != ' ' && g_last_char != '\t' && !afterLiteral;
+    const bool wordGoesOn = c != ' ' && g_run.g_last_char != ' ' && g_run.g_last_char != '\t' && !afterLiteral;
     LinePutc('\n');
     LinePuts(wordGoesOn ? kHyphenContinuation : kBlankContinuation);
   }
@@ -500,22 +463,22 @@ void MarginPuts(const char* text, int measure) {
 //   - With idArea, the identification area (columns 73 and up) of the source
 //     line is carried over to the output line.
 static void CopySourceLineEnd(bool idArea) {
-  const QmkTxtPosn last = g_last_src_posn;
-  if (last.line == 0 || last.file >= g_src_reader_count) return;
-  QmkSrcFile* reader = &g_src_readers[last.file];
+  const QmkTxtPosn last = g_run.g_last_src_posn;
+  if (last.line == 0 || last.file >= g_run.g_src_reader_count) return;
+  QmkSrcFile* reader = &g_run.g_src_readers[last.file];
   VString error;
   if (reader->Posn() != last && reader->SetPosn(last, error)) return;
   // In another line format the line's text area is moved (QmkOutColumn);
   // what lies behind the last copied token is read up to the end of the
   // source's text area.
   const bool mapped = !QmkLayoutIsIdentity();
-  const int end = mapped ? QmkSourceLineMap(last.file, last.line).textEnd : g_right_margin;
-  const bool inStep = g_xpos == QmkOutColumn(last);
+  const int end = mapped ? QmkSourceLineMap(last.file, last.line).textEnd : g_run.g_right_margin;
+  const bool inStep = g_run.g_xpos == QmkOutColumn(last);
   // A line of which nothing is copied yet (the line after a comment line):
   // its sequence area comes with its layout, as the line's own copy would
   // have written it.
   constexpr int kSequenceColumns = 6;
-  const bool lineStart = last.column == 0 && g_xpos == 0 && !mapped && g_printer->lineIdComments &&
+  const bool lineStart = last.column == 0 && g_run.g_xpos == 0 && !mapped && g_run.g_printer->KeepsLineIds() &&
                          QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea();
   char rest[256];
   int n = 0;
@@ -533,25 +496,25 @@ static void CopySourceLineEnd(bool idArea) {
   if (inStep && separators && n < static_cast<int>(sizeof rest))
     for (int i = 0; i < (idArea ? n : kept); i++) Putc(static_cast<unsigned char>(rest[i]));
   if (!idArea || c < 0 || c == '\n' || reader->Posn().line != last.line) return;
-  while (g_xpos < g_right_margin) Putc(' ');
+  while (g_run.g_xpos < g_run.g_right_margin) Putc(' ');
   while ((c = reader->Getc()) >= 0 && c != '\n') Putc(c);
 }
 
 void LinePutc(int c) {
   c &= 0xFF;
   if (c == '\n') {
-    const QmkPrettyPrinter* p = g_printer;
-    const bool copied = g_src_reader && g_last_src_posn.IsSet();
-    if (gen_gen && !p->markConv.IsEmpty()) {
+    const QmkPrettyPrinter* p = g_run.g_printer;
+    const bool copied = g_run.g_src_reader && g_run.g_last_src_posn.IsSet();
+    if (g_run.gen_gen && !p->markConv.IsEmpty()) {
       if (copied) CopySourceLineEnd(false);
-      while (g_xpos < g_right_margin) Putc(' ');
+      while (g_run.g_xpos < g_run.g_right_margin) Putc(' ');
       RawPuts(p->markConv.c_str());
     } else if (!p->fmt73to80.IsEmpty()) {
       if (copied) CopySourceLineEnd(false);
-      while (g_xpos < g_right_margin) Putc(' ');
+      while (g_run.g_xpos < g_run.g_right_margin) Putc(' ');
       // The options were checked when the print started: the numbers of the
       // first g_73to80_lines lines fit, and then they start again.
-      const int64_t line = (g_line_no - 1) % g_73to80_lines;
+      const int64_t line = (g_run.g_line_no - 1) % g_run.g_73to80_lines;
       std::string text;
       QmkFormat73to80(p->fmt73to80, p->start73to80 + line * p->step73to80, &text);
       RawPuts(text.c_str());
@@ -560,16 +523,16 @@ void LinePutc(int c) {
       // output line only.
       CopySourceLineEnd(QmkLayoutKeepsIdentificationArea());
     }
-    gen_gen = 0;
-    g_skip_empty_line = 0;
+    g_run.gen_gen = 0;
+    g_run.g_skip_empty_line = 0;
     Putc('\n');
-  } else if (!g_printer->fmt73to80.IsEmpty() && g_xpos >= g_right_margin) {
+  } else if (!g_run.g_printer->fmt73to80.IsEmpty() && g_run.g_xpos >= g_run.g_right_margin) {
     // The identification area holds the line number: text there is dropped.
   } else {
     Putc(c);
   }
-  g_last_char = static_cast<char>(c);
-  g_last_src_posn.Clear();
+  g_run.g_last_char = static_cast<char>(c);
+  g_run.g_last_src_posn.Clear();
 }
 
 void LinePuts(const char* text) { LinePutText(text, false); }
@@ -577,19 +540,19 @@ void LinePuts(const char* text) { LinePutText(text, false); }
 void LinePutsToMargin(const char* text) { LinePutText(text, true); }
 
 void GenPadTo(int column, int originState) {
-  while (g_xpos < column) {
-    if (g_xpos == 0) {
+  while (g_run.g_xpos < column) {
+    if (g_run.g_xpos == 0) {
       // The indentation may already reach the column: then it is written
       // alone (a blank behind it would pass the column).
-      if (GetIndentColumn(g_xs) >= column) {
-        for (int n = GetIndentColumn(g_xs); n > 0; n--) MarginPutc(' ', 0);
-        if (originState == 0) gen_gen = 1;
+      if (GetIndentColumn(g_run.g_xs) >= column) {
+        for (int n = GetIndentColumn(g_run.g_xs); n > 0; n--) MarginPutc(' ', 0);
+        if (originState == 0) g_run.gen_gen = 1;
         return;
       }
       GenPutc(' ', originState, 0);
       continue;
     }
-    const int n = column - g_xpos;
+    const int n = column - g_run.g_xpos;
     GenPutRun(kSpaces, n < kSpaceRun ? n : kSpaceRun, originState, 0);
   }
 }
@@ -610,37 +573,37 @@ void Putc(int c) {
       PutToStream(*os, static_cast<char>(c));
     }
   }
-  g_out_count++;
+  g_run.g_out_count++;
   if (c == '\n') {
-    g_xpos = 0;
-    g_line_no++;
-    g_line_has_text = false;
-    g_line_registers.clear();
+    g_run.g_xpos = 0;
+    g_run.g_line_no++;
+    g_run.g_line_has_text = false;
+    g_run.g_line_registers.clear();
   } else if (c == '\t') {
-    g_xpos = (g_xpos / 8 + 1) * 8;
+    g_run.g_xpos = (g_run.g_xpos / 8 + 1) * 8;
   } else {
-    g_xpos++;
-    if (c != ' ') g_line_has_text = true;
+    g_run.g_xpos++;
+    if (c != ' ') g_run.g_line_has_text = true;
   }
 }
 
 void SwitchOutputLine(bool hasText) {
   ReleaseHeldBlanks();
   FlushStage();
-  g_line_has_text = hasText;
-  g_line_registers.clear();
+  g_run.g_line_has_text = hasText;
+  g_run.g_line_registers.clear();
 }
 
 // ---------------------------------------------------------------------------
 // Comment lines
 
 void PrintComment(const VString& text) {
-  if (g_xpos > 0) LinePutc('\n');
+  if (g_run.g_xpos > 0) LinePutc('\n');
   if (text.IsEmpty()) {
     LinePutc('\n');
     return;
   }
-  const int format = g_printer->lineFormat;
+  const int format = g_run.g_printer->lineFormat;
   const char* s = text.c_str();
   int indicator = static_cast<unsigned char>(s[0]);
   // In fsc-free a "*" indicator is written as "*>"; every other comment line

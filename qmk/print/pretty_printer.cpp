@@ -23,44 +23,6 @@
 
 namespace {
 
-const QmkNodePrintBodies kNodeBodies = {QmkPrintLeafNode, QmkPrintStrConstNode, QmkPrintOperNode};
-
-// The output files of the running print: the main output (when it is a file)
-// and every copybook file written (by its path as opened, normalised, with
-// the copybook written there), so that no file is written over by another
-// copybook and no input file is written over at all.
-std::string g_main_output;
-std::unordered_map<std::string, VString> g_copybook_files;
-// The directories of the copybook files written by the print, made already.
-std::unordered_set<std::string> g_made_dirs;
-// The files an output path must not be, by identity, found once for a print
-// that writes copybook files: the main output and the source files read.
-struct FileIdHash {
-  size_t operator()(const std::pair<dev_t, ino_t>& id) const {
-    return std::hash<uint64_t>()(uint64_t(id.first) * 0x9e3779b97f4a7c15ull ^ uint64_t(id.second));
-  }
-};
-bool g_file_ids_known = false;
-bool g_main_output_has_id = false;
-std::pair<dev_t, ino_t> g_main_output_id;
-std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> g_source_file_ids;
-// The copybook files written with their texts: the run's record, or, for a
-// printer without one, this print's own.
-QmkCopybookRecord g_print_record;
-QmkCopybookRecord* g_record = nullptr;
-// The source files whose text this print has copied (by index), and the
-// copybooks whose files were finished when text of an enclosing file came:
-// their end marks, met later, are passed over.
-std::vector<char> g_copied_files;
-std::vector<VString> g_finished_early;
-// Where the COPY statements begin whose copybooks go inline (copybooks not
-// written to files of their own).
-std::unordered_set<uint64_t> g_omitted_copies;
-// Where the COPY statement ends that brought in a copybook written inline,
-// by the copybook's source file (the last one printed): the text of the
-// including file goes on there when the copybook's text ends.
-std::vector<QmkTxtPosn> g_inline_copy_ends;
-
 void NoteInlineCopyEnd(const VString& realName, const QmkTxtPosn& end);
 
 uint64_t PosnKey(const QmkTxtPosn& p) { return (uint64_t(p.line) << 32) | (uint64_t(p.file) << 16) | p.column; }
@@ -69,7 +31,7 @@ int NoteInlineCopy(QmkExpr* node, void*) {
   const int op = node->Oper();
   if (op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG) {
     const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
-    if (at.IsSet()) g_omitted_copies.insert(PosnKey(at));
+    if (at.IsSet()) g_run.g_omitted_copies.insert(PosnKey(at));
   }
   return QMK_WALK_CONTINUE;
 }
@@ -92,30 +54,13 @@ bool FileId(const char* path, std::pair<dev_t, ino_t>* id) {
 // The identities of the main output and of the source files, looked up once
 // a print: every copybook file is then checked with a stat of its own.
 void NoteFileIds() {
-  if (g_file_ids_known) return;
-  g_file_ids_known = true;
-  g_main_output_has_id = !g_main_output.empty() && FileId(g_main_output.c_str(), &g_main_output_id);
+  if (g_run.g_file_ids_known) return;
+  g_run.g_file_ids_known = true;
+  g_run.g_main_output_has_id =
+      !g_run.g_main_output.empty() && FileId(g_run.g_main_output.c_str(), &g_run.g_main_output_id);
   std::pair<dev_t, ino_t> id;
   for (int i = 1; i < QmkSrcFileTable.count; i++)
-    if (FileId(QmkSrcFileTable.entries[i].name.c_str(), &id)) g_source_file_ids.insert(id);
-}
-
-void ForgetOutputLookups() {
-  g_made_dirs.clear();
-  g_file_ids_known = false;
-  g_main_output_has_id = false;
-  g_source_file_ids.clear();
-}
-
-void ResetPassState() {
-  g_last_src_posn.Clear();
-  g_xs = 0;
-  g_xpos = 0;
-  gen_gen = 0;
-  g_last_char = 0;
-  g_skip_empty_line = 0;
-  g_line_no = 1;
-  g_out_count = 0;
+    if (FileId(QmkSrcFileTable.entries[i].name.c_str(), &id)) g_run.g_source_file_ids.insert(id);
 }
 
 int ClearOutputMarks(QmkExpr* node, void*) {
@@ -150,15 +95,15 @@ void ReportOn(QmkExpr* node, int kind, const VString& text) {
     AddPrintError(kind, text);
 }
 
-VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_copy_dir, realName); }
+VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_run.g_copy_dir, realName); }
 
 // Refuses an output path (normal: normalised) that another copybook, the
 // main output or an input file of this run already is.
 int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path, const std::string& normal) {
   const char* why = nullptr;
   VString other;
-  auto written = g_copybook_files.find(normal);
-  if (written != g_copybook_files.end() && written->second != realName) {
+  auto written = g_run.g_copybook_files.find(normal);
+  if (written != g_run.g_copybook_files.end() && written->second != realName) {
     why = "that file already receives copybook";
     other = written->second;
   }
@@ -167,9 +112,10 @@ int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& pat
   std::pair<dev_t, ino_t> id;
   const bool exists = !why && FileId(normal.c_str(), &id);
   if (exists) NoteFileIds();
-  const bool mainOutput = exists && g_main_output_has_id && id == g_main_output_id;
-  if (!why && !g_main_output.empty() && (normal == g_main_output || mainOutput)) why = "that file is the main output";
-  if (!why && exists && g_source_file_ids.count(id)) why = "that file is read as input";
+  const bool mainOutput = exists && g_run.g_main_output_has_id && id == g_run.g_main_output_id;
+  if (!why && !g_run.g_main_output.empty() && (normal == g_run.g_main_output || mainOutput))
+    why = "that file is the main output";
+  if (!why && exists && g_run.g_source_file_ids.count(id)) why = "that file is read as input";
   if (!why) return 0;
   VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
   if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
@@ -182,20 +128,20 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   int err = 0;
   // The directories of a copybook file are made once a print.
   const std::string dir(path.c_str(), path.length - FileBaseName(path, 1).length);
-  if (!g_made_dirs.count(dir)) {
+  if (!g_run.g_made_dirs.count(dir)) {
     if (QmkMkDir(path.c_str(), &err)) {
       ReportOn(node, MSG_SEVERE,
                VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
       return 54;
     }
-    g_made_dirs.insert(dir);
+    g_run.g_made_dirs.insert(dir);
   }
   const std::string normal = NormalPath(path);
   if (int rc = CheckCopybookPath(node, realName, path, normal)) return rc;
   // A file the run has written already is not written again (its text is
   // only compared at the end): it gets no temporary file.
   QmkTempOutFile* out = nullptr;
-  if (!g_record->byPath.count(normal)) {
+  if (!g_run.g_record->byPath.count(normal)) {
     out = new QmkTempOutFile;
     VString reason;
     if (int rc = out->Open(path, 0, reason)) {
@@ -208,19 +154,19 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   // The text is kept until the copybook's end: only then is it known whether
   // the file is to be written at all.
   auto* text = new std::ostringstream;
-  g_copybook_files.emplace(normal, realName);
+  g_run.g_copybook_files.emplace(normal, realName);
 
-  QmkCopyOutput& current = g_copy_stack[g_copy_level - 1];
+  QmkCopyOutput& current = g_run.g_copy_stack[g_run.g_copy_level - 1];
   // The COPY statement stands in the text of the file being written.
   if (current.sourceFile < 0) {
     const QmkTxtPosn at = statementAt ? *statementAt : QmkSrcPosnBegWalker(node);
     if (at.IsSet()) current.sourceFile = at.file;
   }
-  current.savedColumn = g_xpos;
-  current.savedSrcPosn = g_last_src_posn;
-  current.savedLineNo = g_line_no;
-  current.savedGenGen = gen_gen;
-  QmkCopyOutput& next = g_copy_stack[g_copy_level];
+  current.savedColumn = g_run.g_xpos;
+  current.savedSrcPosn = g_run.g_last_src_posn;
+  current.savedLineNo = g_run.g_line_no;
+  current.savedGenGen = g_run.gen_gen;
+  QmkCopyOutput& next = g_run.g_copy_stack[g_run.g_copy_level];
   next.fileName = realName;
   next.file = out;
   next.text = text;
@@ -229,11 +175,11 @@ int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* 
   next.sourceFile = SourceFileIndex(realName);
   next.outputPath = normal;
   SwitchOutputLine(false);
-  g_last_src_posn.Clear();
-  g_xpos = 0;
-  g_line_no = 1;
-  gen_gen = 0;
-  g_copy_level++;
+  g_run.g_last_src_posn.Clear();
+  g_run.g_xpos = 0;
+  g_run.g_line_no = 1;
+  g_run.gen_gen = 0;
+  g_run.g_copy_level++;
   return 0;
 }
 
@@ -278,17 +224,17 @@ bool SameCopybookText(const std::string& a, const std::string& b) {
 int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
   std::string text = top.text->str();
   const std::string& key = top.outputPath;
-  auto known = g_record->byPath.find(key);
-  if (known != g_record->byPath.end()) {
+  auto known = g_run.g_record->byPath.find(key);
+  if (known != g_run.g_record->byPath.end()) {
     if (top.file) top.file->Discard();
     if (SameCopybookText(known->second.text, text)) return 0;
-    g_record->refused++;
+    g_run.g_record->refused++;
     const QmkCopybookRecord::Written& first = known->second;
     QmkTxtPosn at;
     if (top.copyNode) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(top.copyNode), at);
-    if (!g_messages) return 0;
+    if (!g_run.g_messages) return 0;
     const VString where = first.inputFile.IsEmpty() ? VString() : VFormat(" in '%s'", first.inputFile.c_str());
-    QmkAddMessage(*g_messages, MSG_ERR, at,
+    QmkAddMessage(*g_run.g_messages, MSG_ERR, at,
                   VFormat("Copybook '%s' of program %s is converted differently than for program %s%s: '%s' keeps "
                           "the text written for %s",
                           NormalPath(top.fileName).c_str(), ProgramLabel(ProgramOf(top.copyNode)).c_str(),
@@ -307,8 +253,8 @@ int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
       QmkExpr::AddError(MSG_SEVERE, message);
     return QMK_EXIT_OUTPUT_REFUSED;
   }
-  g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
-                                                           g_record->inputFile});
+  g_run.g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
+                                                                 g_run.g_record->inputFile});
   return 0;
 }
 
@@ -316,9 +262,9 @@ int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
 // written (0, or 10 when the file cannot take its name); otherwise the file
 // is removed.
 int FinishCopybookFile(bool complete, QmkExpr* node) {
-  if (complete && g_xpos > 0) LinePutc('\n');
+  if (complete && g_run.g_xpos > 0) LinePutc('\n');
   SwitchOutputLine(false);
-  QmkCopyOutput& top = g_copy_stack[g_copy_level - 1];
+  QmkCopyOutput& top = g_run.g_copy_stack[g_run.g_copy_level - 1];
   int rc = 0;
   if (!complete) {
     if (top.file) top.file->Discard();
@@ -333,17 +279,17 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
   top.fileName = VString();
   top.sourceFile = -1;
   top.outputPath.clear();
-  g_copy_level--;
-  QmkCopyOutput& below = g_copy_stack[g_copy_level - 1];
-  g_xpos = below.savedColumn;
-  SwitchOutputLine(g_xpos > 0);
-  g_last_src_posn = below.savedSrcPosn;
+  g_run.g_copy_level--;
+  QmkCopyOutput& below = g_run.g_copy_stack[g_run.g_copy_level - 1];
+  g_run.g_xpos = below.savedColumn;
+  SwitchOutputLine(g_run.g_xpos > 0);
+  g_run.g_last_src_posn = below.savedSrcPosn;
   // The line that holds the COPY statement gets its columns 73-80 from the
   // including file's reader.
-  if (g_last_src_posn.IsSet() && g_last_src_posn.file < g_src_reader_count)
-    g_src_reader = &g_src_readers[g_last_src_posn.file];
-  g_line_no = below.savedLineNo;
-  gen_gen = below.savedGenGen;
+  if (g_run.g_last_src_posn.IsSet() && g_run.g_last_src_posn.file < g_run.g_src_reader_count)
+    g_run.g_src_reader = &g_run.g_src_readers[g_run.g_last_src_posn.file];
+  g_run.g_line_no = below.savedLineNo;
+  g_run.gen_gen = below.savedGenGen;
   return rc;
 }
 
@@ -384,47 +330,48 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   const int level = ArgInt(node, begin ? 3 : 1);
   // A copy that no copybook file can hold, and every copy in it, goes inline.
   bool inlineCopy = false;
-  if (!g_copy_dir.IsEmpty()) {
+  if (!g_run.g_copy_dir.IsEmpty()) {
     inlineCopy = begin ? SrcCopyGoesInline(node, name, QmkSrcPosnBegWalker(node)) : SrcCopyInlineEnds(name);
     // Its text has been written where it belongs.
     const int copybook = inlineCopy && !begin ? SourceFileIndex(name) : -1;
-    if (copybook >= 0 && copybook < static_cast<int>(g_copied_files.size())) g_copied_files[copybook] = 0;
+    if (copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size())) g_run.g_copied_files[copybook] = 0;
   }
-  if (!inlineCopy && !g_copy_dir.IsEmpty()) {
+  if (!inlineCopy && !g_run.g_copy_dir.IsEmpty()) {
     // A copybook whose text has already been written (the grammar placed its
     // COPY statement behind the text) stays inline: the COPY statement would
     // bring the text a second time.
     const int copybook = SourceFileIndex(name);
-    const bool written = begin && copybook >= 0 && copybook < static_cast<int>(g_copied_files.size()) &&
-                         g_copied_files[copybook];
-    if (written) g_copied_files[copybook] = 0;
+    const bool written = begin && copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size()) &&
+                         g_run.g_copied_files[copybook];
+    if (written) g_run.g_copied_files[copybook] = 0;
     if (begin && !written) {
-      const bool start = level == g_copy_level && g_copy_level < kCopyStackSize;
+      const bool start = level == g_run.g_copy_level && g_run.g_copy_level < kCopyStackSize;
       if (!start) {
         QmkExpr::AddError(MSG_WARN,
                           NodePositionPrefix(node) +
                               VFormat("SourcePrint: starting Copybook '%s' of level %d: copybook was NOT expected to be "
                                       "started at level %d. Copybook creation command ignored.",
-                                      name.c_str(), level, g_copy_level));
+                                      name.c_str(), level, g_run.g_copy_level));
       }
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return start ? StartCopybookFile(node, name) : 0;
     }
-    if (!begin && g_copy_level < 1) {
+    if (!begin && g_run.g_copy_level < 1) {
       node->AddPError(MSG_SEVERE, "SourcePrint: empty file stack");
       return 55;
     }
-    if (!begin && g_copy_level > 1 && level == g_copy_level - 1 && name == g_copy_stack[g_copy_level - 1].fileName) {
+    if (!begin && g_run.g_copy_level > 1 && level == g_run.g_copy_level - 1 &&
+        name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName) {
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return FinishCopybookFile(true, node);
     }
     // The end of a copybook whose file was finished when text of its
     // including file came.
     bool early = false;
-    for (size_t i = 0; !begin && i < g_finished_early.size() && !early; i++)
-      if (g_finished_early[i] == name) {
+    for (size_t i = 0; !begin && i < g_run.g_finished_early.size() && !early; i++)
+      if (g_run.g_finished_early[i] == name) {
         early = true;
-        g_finished_early.erase(g_finished_early.begin() + static_cast<long>(i));
+        g_run.g_finished_early.erase(g_run.g_finished_early.begin() + static_cast<long>(i));
       }
     if (early) return SrcPrintText(node->OwnTokens(), 0, nullptr);
     if (!begin)
@@ -443,9 +390,9 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   }
   const QmkTokenList& tokens = begin && node->ArgCount() > 0 ? node->ArgSlots(0)->headTokens : node->OwnTokens();
   if (int rc = PrintInFrontOfInlineCopy(node, tokens, fromSource)) return rc;
-  if (g_printer->enterExitCopyComments)
+  if (g_run.g_printer->enterExitCopyComments)
     PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
-  g_skip_empty_line = 1;
+  g_run.g_skip_empty_line = 1;
   return 0;
 }
 
@@ -455,30 +402,31 @@ int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
   const bool begin = t->kind == SEP_INLINED_COPY;
   const VString& name = t->text;
   const bool inlineCopy =
-      !g_copy_dir.IsEmpty() && (begin ? SrcCopyGoesInline(t, name, t->range.begin) : SrcCopyInlineEnds(name));
-  if (!inlineCopy && !g_copy_dir.IsEmpty()) {
+      !g_run.g_copy_dir.IsEmpty() && (begin ? SrcCopyGoesInline(t, name, t->range.begin) : SrcCopyInlineEnds(name));
+  if (!inlineCopy && !g_run.g_copy_dir.IsEmpty()) {
     if (begin) {
       if (!statementWritten) return 0;
       // A copybook whose text has already been written stays inline.
       const int copybook = SourceFileIndex(name);
-      if (copybook >= 0 && copybook < static_cast<int>(g_copied_files.size()) && g_copied_files[copybook]) {
-        g_copied_files[copybook] = 0;
+      if (copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size()) && g_run.g_copied_files[copybook]) {
+        g_run.g_copied_files[copybook] = 0;
         return 0;
       }
-      return g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, name, &t->range.begin) : 0;
+      return g_run.g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, name, &t->range.begin) : 0;
     }
-    if (g_copy_level > 1 && name == g_copy_stack[g_copy_level - 1].fileName) return FinishCopybookFile(true, nullptr);
-    for (size_t i = 0; i < g_finished_early.size(); i++)
-      if (g_finished_early[i] == name) {
-        g_finished_early.erase(g_finished_early.begin() + static_cast<long>(i));
+    if (g_run.g_copy_level > 1 && name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName)
+      return FinishCopybookFile(true, nullptr);
+    for (size_t i = 0; i < g_run.g_finished_early.size(); i++)
+      if (g_run.g_finished_early[i] == name) {
+        g_run.g_finished_early.erase(g_run.g_finished_early.begin() + static_cast<long>(i));
         break;
       }
     return 0;
   }
   if (begin) NoteInlineCopyEnd(name, t->range.end);
-  if (g_printer->enterExitCopyComments)
+  if (g_run.g_printer->enterExitCopyComments)
     PrintComment(VFormat(begin ? "* === Enter copylib %s ===" : "* === Exit copylib %s ===", name.c_str()));
-  g_skip_empty_line = 1;
+  g_run.g_skip_empty_line = 1;
   return 0;
 }
 
@@ -487,8 +435,8 @@ namespace {
 void NoteInlineCopyEnd(const VString& realName, const QmkTxtPosn& end) {
   const int copybook = SourceFileIndex(realName);
   if (copybook < 0 || !end.IsSet()) return;
-  if (g_inline_copy_ends.size() <= static_cast<size_t>(copybook)) g_inline_copy_ends.resize(copybook + 1);
-  g_inline_copy_ends[copybook] = end;
+  if (g_run.g_inline_copy_ends.size() <= static_cast<size_t>(copybook)) g_run.g_inline_copy_ends.resize(copybook + 1);
+  g_run.g_inline_copy_ends[copybook] = end;
 }
 
 }  // namespace
@@ -497,8 +445,8 @@ bool SrcInlineCopyEnd(uint32_t copybook, uint32_t file, QmkTxtPosn* end) {
   // A copybook that ends with the copybook including it: the statement that
   // brought in the outer one. Each step goes to an enclosing file, so the
   // walk ends; the bound keeps a damaged chain from looping.
-  for (int step = 0; step < kCopyStackSize && copybook < g_inline_copy_ends.size(); step++) {
-    const QmkTxtPosn at = g_inline_copy_ends[copybook];
+  for (int step = 0; step < kCopyStackSize && copybook < g_run.g_inline_copy_ends.size(); step++) {
+    const QmkTxtPosn at = g_run.g_inline_copy_ends[copybook];
     if (!at.IsSet()) return false;
     if (at.file == file) {
       *end = at;
@@ -510,27 +458,27 @@ bool SrcInlineCopyEnd(uint32_t copybook, uint32_t file, QmkTxtPosn* end) {
 }
 
 void SrcRouteToFile(uint32_t file) {
-  if (g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile != static_cast<int>(file)) {
+  if (g_run.g_copy_level > 1 && g_run.g_copy_stack[g_run.g_copy_level - 1].sourceFile != static_cast<int>(file)) {
     int level = 0;
-    for (int k = g_copy_level - 1; k >= 1 && !level; k--)
-      if (g_copy_stack[k - 1].sourceFile == static_cast<int>(file)) level = k;
-    while (level && g_copy_level > level) {
-      g_finished_early.push_back(g_copy_stack[g_copy_level - 1].fileName);
+    for (int k = g_run.g_copy_level - 1; k >= 1 && !level; k--)
+      if (g_run.g_copy_stack[k - 1].sourceFile == static_cast<int>(file)) level = k;
+    while (level && g_run.g_copy_level > level) {
+      g_run.g_finished_early.push_back(g_run.g_copy_stack[g_run.g_copy_level - 1].fileName);
       FinishCopybookFile(true, nullptr);
     }
   }
   // Text of a copybook written where no file of its own receives it.
-  if (!SrcCopybookFileHolds(file) && file < g_copied_files.size()) g_copied_files[file] = 1;
+  if (!SrcCopybookFileHolds(file) && file < g_run.g_copied_files.size()) g_run.g_copied_files[file] = 1;
 }
 
-void SrcOmitCopyStatementAt(const QmkTxtPosn& p) { g_omitted_copies.insert(PosnKey(p)); }
+void SrcOmitCopyStatementAt(const QmkTxtPosn& p) { g_run.g_omitted_copies.insert(PosnKey(p)); }
 
 bool SrcCopyStatementOmittedAt(const QmkTxtPosn& p) {
-  return !g_omitted_copies.empty() && g_omitted_copies.count(PosnKey(p)) > 0;
+  return !g_run.g_omitted_copies.empty() && g_run.g_omitted_copies.count(PosnKey(p)) > 0;
 }
 
 bool SrcCopybookFileHolds(uint32_t file) {
-  return g_copy_level > 1 && g_copy_stack[g_copy_level - 1].sourceFile == static_cast<int>(file);
+  return g_run.g_copy_level > 1 && g_run.g_copy_stack[g_run.g_copy_level - 1].sourceFile == static_cast<int>(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +486,8 @@ bool SrcCopybookFileHolds(uint32_t file) {
 
 // Makes the node the one whose print is running, for as long as it lives.
 struct PrintNodeScope {
-  explicit PrintNodeScope(QmkExpr* node) : saved(g_print_node) { g_print_node = node; }
-  ~PrintNodeScope() { g_print_node = saved; }
+  explicit PrintNodeScope(QmkExpr* node) : saved(g_run.g_print_node) { g_run.g_print_node = node; }
+  ~PrintNodeScope() { g_run.g_print_node = saved; }
   PrintNodeScope(const PrintNodeScope&) = delete;
   PrintNodeScope& operator=(const PrintNodeScope&) = delete;
   QmkExpr* const saved;
@@ -565,30 +513,33 @@ void WriteLiteral(const VString& image, int origin) {
   const int n = image.length;
   // A literal that fits on a line of its own is not cut where it does not
   // fit behind the text in front of it.
-  if (g_xpos > 0 && g_xpos + n > g_right_margin && n <= g_right_margin - g_area_b) GenPlaceWord(n, origin);
-  const int start = g_xpos;
+  if (g_run.g_xpos > 0 && g_run.g_xpos + n > g_run.g_right_margin && n <= g_run.g_right_margin - g_run.g_area_b)
+    GenPlaceWord(n, origin);
+  const int start = g_run.g_xpos;
   char quote = LiteralQuote(image);
   if (!quote && n > 1) quote = image.text[1];
-  if (start == 0 && GetIndentColumn(g_xs) + n >= g_right_margin) {
-    int column = n <= g_right_margin - g_area_b ? g_area_b : n <= g_right_margin - g_area_a ? g_area_a : -1;
+  if (start == 0 && GetIndentColumn(g_run.g_xs) + n >= g_run.g_right_margin) {
+    int column = n <= g_run.g_right_margin - g_run.g_area_b   ? g_run.g_area_b
+                 : n <= g_run.g_right_margin - g_run.g_area_a ? g_run.g_area_a
+                                                              : -1;
     for (int i = 0; i < column; i++) MarginPutc(' ', 0);
   }
   // The free format has its indicator in the first column.
-  const char* continuation = g_printer->lineFormat == QMK_LINE_FREE ? "-    " : "      -    ";
+  const char* continuation = g_run.g_printer->lineFormat == QMK_LINE_FREE ? "-    " : "      -    ";
   for (int i = 0; i < n;) {
-    if (g_xpos >= g_right_margin) {
+    if (g_run.g_xpos >= g_run.g_right_margin) {
       GenPutc('\n', origin, 0);
       MarginPuts(continuation, 0);
       if (start < 40)
-        while (g_xpos < start) MarginPutc(' ', 0);
+        while (g_run.g_xpos < start) MarginPutc(' ', 0);
       if (quote) GenPutc(static_cast<unsigned char>(quote), origin, 0);
     }
     // The characters that land before the margin after the start of the
     // line go out as one run, as they would one by one.
     int k = 0;
-    if (g_xpos > 0)
-      while (i + k < n && k < g_right_margin - g_xpos && image.text[i + k] != '\n' && image.text[i + k] != '\t' &&
-             image.text[i + k] != '\0')
+    if (g_run.g_xpos > 0)
+      while (i + k < n && k < g_run.g_right_margin - g_run.g_xpos && image.text[i + k] != '\n' &&
+             image.text[i + k] != '\t' && image.text[i + k] != '\0')
         k++;
     if (k > 0) {
       GenPutRun(image.text + i, k, origin, 0);
@@ -743,7 +694,7 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
       const VString& image = node->Image();
       // A word of a copybook written to its file may come out as the
       // copybook's own words, which can be longer.
-      const int own = g_printer->copyDir.IsEmpty() ? -1 : SrcMeasureCopybookOwnWord(node);
+      const int own = g_run.g_printer->copyDir.IsEmpty() ? -1 : SrcMeasureCopybookOwnWord(node);
       if (own < 0)
         GenPuts(image, node->OriginState(), 1);
       else
@@ -765,7 +716,7 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   if (!fromSource && node->HasImage()) {
     // A nonnumeric literal of pseudo-text is written as a literal constant
     // is: continued over lines where it reaches the margin.
-    if (g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())) {
+    if (g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())) {
       // The copybook's own words, in its file.
     } else if (node->Oper() == CHAR_STRING && LiteralQuote(node->Image()))
       WriteLiteral(node->Image(), node->OriginState());
@@ -782,7 +733,7 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
-  if (!fromSource && !(g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())))
+  if (!fromSource && !(g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())))
     WriteLiteral(node->Image(), node->OriginState());
   MarkOutputEnd(node);
   return 0;
@@ -791,10 +742,11 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
 namespace {
 // 56: the print of node left the indentation level elsewhere than it found it.
 [[gnu::noinline, gnu::cold]] int ReportLevelChange(QmkExprOper* node, int entryLevel) {
-  if (g_xs != entryLevel)
-    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: enter gen_xstart %d != exit gen_xstart %d", entryLevel, g_xs));
+  if (g_run.g_xs != entryLevel)
+    node->AddPError(MSG_SEVERE,
+                    VFormat("PrettyPrint: enter gen_xstart %d != exit gen_xstart %d", entryLevel, g_run.g_xs));
   else
-    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative gen_xtart: %d", g_xs));
+    node->AddPError(MSG_SEVERE, VFormat("PrettyPrint: negative gen_xtart: %d", g_run.g_xs));
   return 56;
 }
 }  // namespace
@@ -812,7 +764,7 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
     subtree = !fromSource && !IsCopyBoundary(op) && SrcDoesNotFit(node);
     MarkOutputBegin(node);
   }
-  const int entryLevel = g_xs;
+  const int entryLevel = g_run.g_xs;
   int rc;
   if (!measure && IsCopyBoundary(op)) {
     rc = PrintCopyBoundary(node, fromSource, breakRequested);
@@ -836,7 +788,7 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   if (!measure) MarkOutputEnd(node);
   // A template error leaves the level where it stood; only a clean print
   // must come back to the level it started at.
-  if (rc == 0 && (g_xs != entryLevel || g_xs < 0)) rc = ReportLevelChange(node, entryLevel);
+  if (rc == 0 && (g_run.g_xs != entryLevel || g_run.g_xs < 0)) rc = ReportLevelChange(node, entryLevel);
   return rc;
 }
 
@@ -869,38 +821,17 @@ VString QmkCopybookOutputPath(const VString& copyDir, const VString& realName) {
 }
 
 int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages) {
-  // 1. One print at a time.
-  if (g_print_busy) return RefuseBusy(tree, messages);
-  g_messages = messages;
-  g_printer = this;
-  g_print_busy = 1;
-  QmkNodePrinter = &kNodeBodies;
-  g_print_node = nullptr;
-  g_main_output = mainOutput ? NormalPath(*mainOutput) : std::string();
-  g_copybook_files.clear();
-  ForgetOutputLookups();
-  g_print_record.Clear();
-  g_record = copybookRecord ? copybookRecord : &g_print_record;
-  SrcPrintableForget();
-  SrcKeptTextForget();
+  // 1. One print at a time. 2. The run starts, in the layout of the line
+  // format.
+  if (g_run.g_print_busy) return RefuseBusy(tree, messages);
+  g_run.Begin(this, messages, mainOutput ? NormalPath(*mainOutput) : std::string());
 
   int rc = 0;
-  // 2. The layout of the line format.
-  if (lineFormat == QMK_LINE_FREE || lineFormat == QMK_LINE_FSC_FREE) {
-    g_area_a = 1;
-    g_area_b = 1;
-    g_right_margin = 219;
-    observeABRules = 0;
-  } else {
-    g_area_a = 7;
-    g_area_b = 11;
-    g_right_margin = lineFormat == QMK_LINE_VAR ? 219 : 72;
-  }
   VString optionError;
   if ((rc = CheckOptions(optionError))) {
     QmkExpr::AddError(MSG_ERR, optionError);
   } else if (!fmt73to80.IsEmpty()) {
-    g_73to80_lines = QmkLines73to80(fmt73to80, start73to80, step73to80);
+    g_run.g_73to80_lines = QmkLines73to80(fmt73to80, start73to80, step73to80);
   }
   // 3. The gen table.
   if (!rc && !genTable) rc = RecomputeGenTable(this);
@@ -916,83 +847,38 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     // 5. Output marks.
     if (markOutput) WalkTheTree(tree, nullptr, ClearOutputMarks);
     // 6. Measuring pass: nothing is written.
-    ResetPassState();
-    g_src_readers = nullptr;
-    g_src_reader_count = 0;
-    g_src_reader = nullptr;
-    g_copy_dir = VString();
-    g_copy_level = 0;
+    g_run.ResetPass(nullptr);
     rc = tree->PrettyPrintOper(1, 0);
   }
   if (!rc && tree) {
     // 7. Printing pass.
-    ResetPassState();
-    g_copy_dir = copyDir;
-    if (!g_copy_dir.IsEmpty()) {
-      char last = g_copy_dir.text[g_copy_dir.length - 1];
-      if (last != '/' && last != '\\') g_copy_dir += "/";
-    }
-    g_copy_level = 1;
-    SwitchOutputLine(false);
-    QmkCopyOutput& main = g_copy_stack[0];
-    main.fileName = VString();
-    main.stream = &os;
-    main.savedColumn = 0;
-    main.savedSrcPosn.Clear();
-    main.savedLineNo = 1;
-    main.savedGenGen = 0;
-    main.sourceFile = -1;
-    g_copied_files.assign(static_cast<size_t>(QmkSrcFileTable.count > 0 ? QmkSrcFileTable.count : 1), 0);
-    g_finished_early.clear();
-    g_omitted_copies.clear();
-    g_inline_copy_ends.clear();
-    if (sourcePrint && g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
-    if (sourcePrint) {
-      g_src_reader_count = QmkSrcFileTable.count;
-      g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
+    g_run.ResetPass(&os);
+    const bool fromSource = g_run.CopiesFromSource();
+    if (fromSource && g_run.g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
+    if (fromSource) {
       QmkLayoutBegin(tree);
       SrcReplacementBegin(tree);
     }
-    if (!g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
-    g_src_reader = nullptr;
+    if (!g_run.g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
     rc = tree->PrettyPrintOper(0, 0);
     // Copybook files whose end never came are closed: kept after a clean
     // print, removed after a failed one.
-    while (g_copy_level > 1) {
+    while (g_run.g_copy_level > 1) {
       int closed = FinishCopybookFile(rc == 0, nullptr);
       if (!rc) rc = closed;
     }
-    if (!rc && g_xpos > 0) LinePutc('\n');
+    if (!rc && g_run.g_xpos > 0) LinePutc('\n');
     SwitchOutputLine(false);
-    main.stream = nullptr;
+    g_run.g_copy_stack[0].stream = nullptr;
   }
   // 8. The printer is free again.
-  QmkLayoutEnd();
-  SrcReplacementEnd();
-  SrcReplacedCopiesEnd();
-  g_copied_files.clear();
-  g_finished_early.clear();
-  g_omitted_copies.clear();
-  g_inline_copy_ends.clear();
-  SrcPrintableForget();
-  delete[] g_src_readers;
-  g_src_readers = nullptr;
-  g_src_reader_count = 0;
-  g_src_reader = nullptr;
-  g_copy_level = 0;
-  g_copybook_files.clear();
-  ForgetOutputLookups();
-  g_print_record.Clear();
-  g_record = nullptr;
-  g_main_output.clear();
-  QmkNodePrinter = nullptr;
-  g_print_busy = 0;
+  g_run.End();
   return rc;
 }
 
 int QmkPrettyPrinter::PrintToFile(const char* fileName, QmkExpr* tree, QmkTokenList* messages) {
   // A refused print must not empty the file it was asked to write.
-  if (g_print_busy) return RefuseBusy(tree, messages);
+  if (g_run.g_print_busy) return RefuseBusy(tree, messages);
   // The text goes to a temporary file that takes the name only when the
   // whole print succeeded.
   QmkTempOutFile out;

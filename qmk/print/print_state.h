@@ -1,13 +1,19 @@
-// The process-wide print state and the printer's internal routines: the
-// output line writer (line_writer.cpp), the template interpreter
-// (template_interp.cpp), the token-list printer (token_printer.cpp), the
-// source printer (source_print.cpp) and the node bodies
-// (pretty_printer.cpp). One print at a time owns this state.
+// The print run and the printer's internal routines: the output line writer
+// (line_writer.cpp), the template interpreter (template_interp.cpp), the
+// token-list printer (token_printer.cpp), the source printer
+// (source_print.cpp), the node bodies (pretty_printer.cpp) and the run
+// itself (print_run.cpp). One print at a time owns the run.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "qmk/expr.h"
 #include "qmk/parser/lexer.h"
@@ -18,7 +24,7 @@
 #include "qmk/vstring.h"
 
 // ---------------------------------------------------------------------------
-// Print state
+// The print run
 
 // One level of copybook output: entry L-1 belongs to output level L.
 struct QmkCopyOutput {
@@ -41,28 +47,204 @@ struct QmkCopyOutput {
 // one level per nested copybook.
 constexpr int kCopyStackSize = QmkLexer::kMaxInputLevels;
 
-extern QmkPrettyPrinter* g_printer;  // printer of the current print; its options are read everywhere
-extern QmkTokenList* g_messages;     // message list of the current print (the caller's)
-extern int g_print_busy;             // 1 while a print runs
-extern int g_xpos;                   // current output column, from 0
-extern int g_xs;                     // current indentation level
-extern int gen_gen;                  // the current output line holds generated text
-extern int g_right_margin;           // first column after the text area (72 or 219)
-extern int g_area_a;                 // first column of area A (7, or 1 in the free formats)
-extern int g_area_b;                 // first column of area B (11, or 1 in the free formats)
-extern int g_line_no;                // line number of the current output file, from 1
-extern int64_t g_73to80_lines;       // lines numbered in columns 73-80 before the numbering starts again
-extern int g_out_count;              // characters written in the current print
-extern int g_skip_empty_line;        // the next line break requested at column 0 is dropped
-extern char g_last_char;             // last character written
-extern QmkTxtPosn g_last_src_posn;   // end of the last source text copied; none after generated text
-extern VString g_copy_dir;           // directory of copybook files; empty = copybooks inline
-extern int g_copy_level;             // 0 while measuring, 1 the main output, 2.. copybook files
-extern QmkCopyOutput g_copy_stack[kCopyStackSize];
-extern QmkSrcFile* g_src_readers;    // source-print mode: one reader per source-file table entry
-extern int g_src_reader_count;
-extern QmkSrcFile* g_src_reader;     // the reader used last (none: nothing copied yet)
-extern QmkExpr* g_print_node;        // the innermost node being printed (none outside a node)
+// How the characters of one source line are placed on an output line
+// (columns from 0): the sequence area (columns 0-5 of the fixed formats)
+// stays where the output has one, the indicator goes to the output's
+// indicator column, the text area moves by the line's shift; what lies
+// before the text area and is neither, or from textEnd on (the
+// identification area of a fixed line), is not text of the line.
+struct QmkLineMap {
+  int shift = 0;          // text area: output column = source column + shift
+  int srcIndicator = -1;  // the line's indicator column in the source; -1: none
+  int outIndicator = -1;  // where the indicator goes; -1: the output format has no place for it
+  int textStart = 0;      // first source column of the text area
+  int textEnd = 0;        // first source column after it
+  int indicator = ' ';    // the character in the indicator column
+};
+
+// Everything one print works on, from its start to its end. One print runs
+// at a time, so there is one run, g_run, which every routine of the printer
+// reads and writes: Begin starts a print, ResetPass starts each of its two
+// passes, End leaves the run as no print holds it. The fields keep the names
+// by which the printer's routines know them; the comment in front of a group
+// names the file whose routines write it.
+struct QmkPrintRun {
+  // --- The print (print_run.cpp)
+  QmkPrettyPrinter* g_printer = nullptr;  // printer of the current print; its options are read everywhere
+  QmkTokenList* g_messages = nullptr;     // message list of the current print (the caller's)
+  int g_print_busy = 0;                   // 1 while a print runs
+  QmkExpr* g_print_node = nullptr;        // the innermost node being printed (none outside a node)
+
+  // --- The output line (line_writer.cpp)
+  int g_xpos = 0;                      // current output column, from 0
+  int g_xs = 0;                        // current indentation level
+  int gen_gen = 0;                     // the current output line holds generated text
+  int g_right_margin = 72;             // first column after the text area (72 or 219)
+  int g_area_a = 7;                    // first column of area A (7, or 1 in the free formats)
+  int g_area_b = 11;                   // first column of area B (11, or 1 in the free formats)
+  int g_line_no = 1;                   // line number of the current output file, from 1
+  int64_t g_73to80_lines = INT64_MAX;  // lines numbered in columns 73-80 before the numbering starts again
+  int g_out_count = 0;                 // characters written in the current print
+  int g_skip_empty_line = 0;           // the next line break requested at column 0 is dropped
+  char g_last_char = 0;                // last character written
+  QmkTxtPosn g_last_src_posn;          // end of the last source text copied; none after generated text
+  // The blanks written last, held back from their stream until the next
+  // other character goes out, and counted as written: a word that goes on a
+  // new line takes them back, so that the line it leaves does not end in
+  // blanks; on a line of blanks alone, a word that does not fit behind them
+  // takes back as many as it needs.
+  std::ostream* g_held_stream = nullptr;
+  int g_held_blanks = 0;
+  // Whether the current output line holds a character other than a blank.
+  bool g_line_has_text = false;
+  // The column registers set on the current line: a word that a break moves
+  // to a new line takes those set where it began along.
+  std::vector<uint8_t*> g_line_registers;
+  // The text on its way to a stream whose writes go straight into its
+  // buffer (line_writer.cpp): it goes there in pieces of up to kStageSize
+  // characters.
+  static constexpr int kStageSize = 4096;
+  char g_stage[kStageSize];
+  int g_stage_length = 0;
+  std::ostream* g_stage_stream = nullptr;
+
+  // --- The output files (pretty_printer.cpp)
+  VString g_copy_dir;    // directory of copybook files; empty = copybooks inline
+  int g_copy_level = 0;  // 0 while measuring, 1 the main output, 2.. copybook files
+  QmkCopyOutput g_copy_stack[kCopyStackSize];
+  // The output files of the running print: the main output (when it is a
+  // file) and every copybook file written (by its path as opened,
+  // normalised, with the copybook written there), so that no file is
+  // written over by another copybook and no input file is written over at
+  // all.
+  std::string g_main_output;
+  std::unordered_map<std::string, VString> g_copybook_files;
+  // The directories of the copybook files written by the print, made already.
+  std::unordered_set<std::string> g_made_dirs;
+  // The files an output path must not be, by identity, found once for a
+  // print that writes copybook files: the main output and the source files
+  // read.
+  struct FileIdHash {
+    size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+      return std::hash<uint64_t>()(uint64_t(id.first) * 0x9e3779b97f4a7c15ull ^ uint64_t(id.second));
+    }
+  };
+  bool g_file_ids_known = false;
+  bool g_main_output_has_id = false;
+  std::pair<dev_t, ino_t> g_main_output_id;
+  std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> g_source_file_ids;
+  // The copybook files written with their texts: the run's record, or, for
+  // a printer without one, this print's own.
+  QmkCopybookRecord g_print_record;
+  QmkCopybookRecord* g_record = nullptr;
+  // The source files whose text this print has copied (by index), and the
+  // copybooks whose files were finished when text of an enclosing file
+  // came: their end marks, met later, are passed over.
+  std::vector<char> g_copied_files;
+  std::vector<VString> g_finished_early;
+  // Where the COPY statements begin whose copybooks go inline (copybooks not
+  // written to files of their own).
+  std::unordered_set<uint64_t> g_omitted_copies;
+  // Where the COPY statement ends that brought in a copybook written inline,
+  // by the copybook's source file (the last one printed): the text of the
+  // including file goes on there when the copybook's text ends.
+  std::vector<QmkTxtPosn> g_inline_copy_ends;
+
+  // --- The source files read (source_print.cpp)
+  QmkSrcFile* g_src_readers = nullptr;  // source-print mode: one reader per source-file table entry
+  int g_src_reader_count = 0;
+  QmkSrcFile* g_src_reader = nullptr;  // the reader used last (none: nothing copied yet)
+  // The node asked about last during the running print and the answer
+  // (SrcPrintable); every print starts without one, as the tree may have
+  // changed since the last one.
+  const QmkExpr* g_printable_node = nullptr;
+  int g_printable_value = 0;
+  // Subtrees being printed from their templates because their text does not
+  // fit the output's line format.
+  int g_template_depth = 0;
+
+  // --- The source lines in the output's line format (source_layout.cpp)
+  struct Layout {
+    enum Kind { kFixedLike, kFree, kFscFree };
+    bool active = false;
+    bool identity = true;  // the output format is the source's
+    Kind src = kFixedLike;
+    Kind out = kFixedLike;
+    int srcFormat = QMK_LINE_FIXED;
+    bool srcColumnRules = true;  // area A means something in the source format
+    bool outColumnRules = true;
+    // Lines whose first token must land in area A (an area A keyword, a
+    // paragraph or section name) or must not (another name or number of the
+    // procedure division): their shift, where it differs from the line's own.
+    std::unordered_map<uint64_t, int> shifts;
+    // The maps of the lines asked about, per file and line (textEnd -1: not
+    // computed yet).
+    std::vector<std::vector<QmkLineMap>> maps;
+  };
+  Layout g_layout;
+
+  // --- Token lists (token_printer.cpp)
+  // Replacement text copied as written or written with its words, as the
+  // first token of its phrase decided, and where that phrase's text ends.
+  bool g_replacement_as_text = false;
+  QmkTxtPosn g_replacement_end;
+  // Phrase texts that hold a node a transformation built or marked for
+  // regeneration, and those whose tokens lie in more than one node, by the
+  // begin of their first token.
+  std::unordered_set<uint64_t> g_regenerated_phrases;
+  std::unordered_set<uint64_t> g_spread_phrases;
+  // The kept words written last, while nothing else has been written since
+  // (the output's character count and level stand where the last one left
+  // them): where the last one ended in the source, and the distance of the
+  // output's columns from the source's (the output column of the run's first
+  // word minus its source column).
+  struct KeptRun {
+    int outCount = -1;
+    int copyLevel = 0;
+    QmkTxtPosn end;
+    int shift = 0;
+  };
+  KeptRun g_kept_run;
+
+  // --- Copybooks read through COPY ... REPLACING (copy_replacing.cpp)
+  // The copies to write inline (their begin node, or the begin token where
+  // the tree has no node for it), with the reason; the copies being written
+  // inline now, innermost last, by copybook name.
+  std::unordered_map<const void*, int> g_inline_copies;
+  std::vector<VString> g_inline_stack;
+  // Reads the copybook's own words where a template prints a leaf.
+  QmkSrcFile g_words_reader;
+
+  // --- The template interpreter (template_interp.cpp)
+  // The piece lengths of the measuring runs in progress, one run's pieces
+  // above those of the run that printed it. Kept from print to print, so
+  // that its storage is reused.
+  std::vector<int16_t> g_piece_lengths;
+
+  // Starts a print of printer's into the main output mainOutput (its path,
+  // normalised; empty when it is no file), its messages into messages: the
+  // run is busy, the node bodies are installed, nothing is known of output
+  // files or of source text, and the columns are those of the printer's
+  // line format.
+  void Begin(QmkPrettyPrinter* printer, QmkTokenList* messages, std::string mainOutput);
+  // Starts a pass at the first column of line 1 with nothing written: the
+  // measuring pass without output (os null), the printing pass into os with
+  // the copybook directory, and with source-print mode a reader for each
+  // source file.
+  void ResetPass(std::ostream* os);
+  // Ends the print: whatever it held is let go, and the run is free.
+  void End();
+  // Whether text is copied from the source: "gen-src" on. Without it no node
+  // is reproduced from the source and every token list is printed as for a
+  // node printed from its template.
+  bool CopiesFromSource() const { return g_printer && g_printer->sourcePrint; }
+
+private:
+  void ForgetOutputFiles();
+  void DropReaders();
+};
+
+extern QmkPrintRun g_run;
 
 // ---------------------------------------------------------------------------
 // Output line writer
@@ -114,10 +296,10 @@ void PrintComment(const VString& text);
 void RecordOutputBegin(QmkExpr* node);
 void RecordOutputEnd(QmkExpr* node);
 inline void MarkOutputBegin(QmkExpr* node) {
-  if (g_printer && g_printer->markOutput) RecordOutputBegin(node);
+  if (g_run.g_printer && g_run.g_printer->markOutput) RecordOutputBegin(node);
 }
 inline void MarkOutputEnd(QmkExpr* node) {
-  if (g_printer && g_printer->markOutput) RecordOutputEnd(node);
+  if (g_run.g_printer && g_run.g_printer->markOutput) RecordOutputEnd(node);
 }
 // A failure of the print of g_print_node, reported with that node's position
 // (QmkExpr::AddPError); without a node, as QmkExpr::AddError.
@@ -165,32 +347,16 @@ int SignedPrintLength(const QmkExpr* node);
 // ---------------------------------------------------------------------------
 // Source lines in the output's line format (source_layout.cpp)
 
-// How the characters of one source line are placed on an output line
-// (columns from 0): the sequence area (columns 0-5 of the fixed formats)
-// stays where the output has one, the indicator goes to the output's
-// indicator column, the text area moves by the line's shift; what lies
-// before the text area and is neither, or from textEnd on (the
-// identification area of a fixed line), is not text of the line.
-struct QmkLineMap {
-  int shift = 0;          // text area: output column = source column + shift
-  int srcIndicator = -1;  // the line's indicator column in the source; -1: none
-  int outIndicator = -1;  // where the indicator goes; -1: the output format has no place for it
-  int textStart = 0;      // first source column of the text area
-  int textEnd = 0;        // first source column after it
-  int indicator = ' ';    // the character in the indicator column
-};
-
 // The layout of the printing pass in source-print mode: from the printer's
 // source line format and gen-line-format. QmkLayoutBegin also works out, for
 // a source format without area rules printed in one with them, which lines
 // must start in area A or away from it (from the first token of each line).
+// The print's End forgets the layout.
 void QmkLayoutBegin(QmkExpr* tree);
-void QmkLayoutEnd();
 // Replacement text in source-print mode: SrcReplacementBegin finds the
 // phrase texts that hold a node printed from its template (they are written
-// with their words, not copied as written); SrcReplacementEnd forgets them.
+// with their words, not copied as written); the print's End forgets them.
 void SrcReplacementBegin(const QmkExpr* tree);
-void SrcReplacementEnd();
 // Of a phrase's text, by its first token (SrcReplacementBegin): whether its
 // tokens lie in more than one node, and whether it is written with its words
 // also in the copybook file of its text (it lies in more than one node, and
@@ -249,9 +415,8 @@ inline int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine,
 // output line of its own at its source column moved as far as the run's
 // first word, which starts where the template stands. t (its place) may be
 // null; origin is the origin state of the text.
+// Every print starts with no run of kept words (QmkPrintRun::Begin).
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin);
-// Every print starts with no run of kept words.
-void SrcKeptTextForget();
 // A construct that holds text the parse refused, printed from the templates:
 // its words as written, each at its place as kept words are (a leaf that a
 // transformation changed, a renamed name, with its new image at the place of
@@ -318,9 +483,9 @@ void QmkWalkInTextOrder(const QmkExpr* node, bool regenerated, Visitor& v) {
 // written inline because a copybook file would not serve the other programs
 // that copy the copybook (the conversion changed text that the replacement
 // put in, or added text that holds a word it made) or because the templates
-// cannot write the copybook's own words in place of the replacement.
+// cannot write the copybook's own words in place of the replacement. The
+// print's End forgets them.
 void SrcReplacedCopiesBegin(const QmkExpr* tree);
-void SrcReplacedCopiesEnd();
 // At a copybook's begin (its node, or its begin token where the tree has no
 // node for it): whether the copy is written inline, as one found above or
 // one nested in a copy written inline. The first of them is reported at its
@@ -356,9 +521,6 @@ bool SrcDoesNotFit(QmkExpr* node);
 // Raises (1) or lowers (-1) the count of subtrees being printed from their
 // templates: while it is above 0, SrcPrintable is 0 for every node.
 void SrcTemplateSubtree(int step);
-// Forgets the answers of SrcPrintable: every print starts with it, as the
-// tree may have changed since the last one.
-void SrcPrintableForget();
 // Reproduces an operation node slot by slot, in the order its slots were
 // written: a slot from the source keeps its tokens and lets its argument
 // print itself; any other slot is printed through its piece of the template.

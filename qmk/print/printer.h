@@ -3,7 +3,7 @@
 // and the pretty printer QmkPrettyPrinter, which writes a program tree back
 // as COBOL text into a file or a string.
 //
-// One print runs at a time: a print works on process-wide print state
+// One print runs at a time: a print works on the one print run
 // (print_state.h), and a print started while another one runs is refused
 // with 41.
 #pragma once
@@ -125,10 +125,21 @@ public:
   // The copybook files of the run, kept across prints (not owned); none: each
   // print knows only its own copybook files.
   QmkCopybookRecord* copybookRecord = nullptr;
+
   // The line format of the source files the printed tree was read from (a
-  // QmkLineFormat; not an option: the caller sets it from the parser's). The
+  // QmkLineFormat; not an option: the caller hands over the parser's). The
   // source printer lays the copied lines out from it in gen-line-format.
-  int sourceLineFormat = QMK_LINE_FIXED;
+  void SetSourceLineFormat(int format) { sourceLineFormat_ = format; }
+  int SourceLineFormat() const { return sourceLineFormat_; }
+  // Whether copied source lines keep their line identification (the
+  // sequence area, and columns 73-80 of a fixed-format line):
+  // gen-line-id-comments, for a source whose line format has one. A
+  // free-format source has none; the other formats have a sequence area,
+  // which the source printer keeps where the output format has one.
+  bool KeepsLineIds() const { return lineIdComments && sourceLineFormat_ != QMK_LINE_FREE; }
+
+private:
+  int sourceLineFormat_ = QMK_LINE_FIXED;
 };
 
 class QmkPrettyPrinter : public QmkPrinter {
@@ -143,6 +154,14 @@ public:
 
   // Indexed by operation code (1425 slots); built by the first print.
   QmkCGentry* genTable = nullptr;
+
+  // The print run as the printer's callers may see it: whether a print
+  // runs; its output level (0 outside a print and while it measures, 1 the
+  // main output, 2 and up the copybook files open); whether an output level
+  // has a stream.
+  static bool PrintRunning();
+  static int OutputLevel();
+  static bool OutputLevelHasStream(int level);
 
 private:
   int PrintToStream(std::ostream& os, const VString* mainOutput, QmkExpr* tree, QmkTokenList* messages);

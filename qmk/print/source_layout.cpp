@@ -33,7 +33,9 @@ constexpr int kAreaA = 7;
 constexpr int kAreaB = 11;
 constexpr int kNoEnd = 1 << 30;
 
-enum LayoutKind { kFixedLike, kFree, kFscFree };
+using Layout = QmkPrintRun::Layout;
+using LayoutKind = Layout::Kind;
+using enum Layout::Kind;
 
 // The source formats read with the fixed column rules (sequence area,
 // indicator in column 6, text from column 7) and the output formats that
@@ -43,24 +45,6 @@ LayoutKind OutputKind(int format) {
   return format == QMK_LINE_FREE ? kFree : format == QMK_LINE_FSC_FREE ? kFscFree : kFixedLike;
 }
 int Normal(int format) { return format == QMK_GEN_LINE_NA ? QMK_LINE_FIXED : format; }
-
-struct Layout {
-  bool active = false;
-  bool identity = true;     // the output format is the source's
-  LayoutKind src = kFixedLike;
-  LayoutKind out = kFixedLike;
-  int srcFormat = QMK_LINE_FIXED;
-  bool srcColumnRules = true;  // area A means something in the source format
-  bool outColumnRules = true;
-  // Lines whose first token must land in area A (an area A keyword, a
-  // paragraph or section name) or must not (another name or number of the
-  // procedure division): their shift, where it differs from the line's own.
-  std::unordered_map<uint64_t, int> shifts;
-  // The maps of the lines asked about, per file and line (textEnd -1: not
-  // computed yet).
-  std::vector<std::vector<QmkLineMap>> maps;
-};
-Layout g_layout;
 
 uint64_t LineKey(uint32_t file, uint32_t line) { return (uint64_t(file) << 32) | line; }
 
@@ -94,8 +78,8 @@ int LastColumn(const char* text, int n) {
 }
 
 QmkSrcFile* OpenReader(uint32_t file) {
-  if (static_cast<int>(file) >= g_src_reader_count) return nullptr;
-  QmkSrcFile* reader = &g_src_readers[file];
+  if (static_cast<int>(file) >= g_run.g_src_reader_count) return nullptr;
+  QmkSrcFile* reader = &g_run.g_src_readers[file];
   if (!reader->IsOpen()) {
     VString error;
     if (reader->SetPosn(QmkTxtPosn::Make(1, static_cast<uint16_t>(file), 0), error)) return nullptr;
@@ -112,7 +96,7 @@ bool StartsFreeIndicator(int c, int next) {
 }
 
 QmkLineMap ComputeLineMap(uint32_t file, uint32_t line) {
-  const Layout& l = g_layout;
+  const Layout& l = g_run.g_layout;
   QmkLineMap m;
   m.textEnd = l.srcFormat == QMK_LINE_FIXED ? QmkLexer::kFixedLineLength : kNoEnd;
   const char* text = "";
@@ -236,7 +220,7 @@ struct FirstTokenWalk {
 // a comment entry (which the lexer makes comment lines) and the line that
 // ends it, on the side of column 11 where they stood.
 void ComputeShifts(QmkExpr* tree) {
-  const Layout& l = g_layout;
+  const Layout& l = g_run.g_layout;
   FirstTokenWalk walk;
   walk.Walk(tree, false);
   std::unordered_map<uint64_t, int> shifts;
@@ -276,7 +260,7 @@ void ComputeShifts(QmkExpr* tree) {
     // area: as far left as that allows when its text would pass the margin.
     if (header && (out >= kEntryEnd || out < areaA))
       shifts[key] = areaA - column;
-    else if (!header && (out < kEntryEnd || end + m.shift > g_right_margin))
+    else if (!header && (out < kEntryEnd || end + m.shift > g_run.g_right_margin))
       shifts[key] = kEntryEnd - column;
     // The line that ends the comment entry.
     const auto next = walk.lines.find(key + 1);
@@ -284,7 +268,7 @@ void ComputeShifts(QmkExpr* tree) {
     const QmkLineMap nm = ComputeLineMap(file, line + 1);
     if (next->second.column + nm.shift >= kEntryEnd) shifts[key + 1] = areaA - next->second.column;
   }
-  g_layout.shifts = std::move(shifts);
+  g_run.g_layout.shifts = std::move(shifts);
 }
 
 bool IsSpace(int kind) { return kind == SEP_SPACE || kind == PRESERVED_SPACE; }
@@ -292,10 +276,10 @@ bool IsSpace(int kind) { return kind == SEP_SPACE || kind == PRESERVED_SPACE; }
 }  // namespace
 
 void QmkLayoutBegin(QmkExpr* tree) {
-  Layout& l = g_layout;
+  Layout& l = g_run.g_layout;
   l.active = true;
-  l.srcFormat = Normal(g_printer->sourceLineFormat);
-  const int out = Normal(g_printer->lineFormat);
+  l.srcFormat = Normal(g_run.g_printer->SourceLineFormat());
+  const int out = Normal(g_run.g_printer->lineFormat);
   l.identity = l.srcFormat == out;
   l.src = SourceKind(l.srcFormat);
   l.out = OutputKind(out);
@@ -306,26 +290,19 @@ void QmkLayoutBegin(QmkExpr* tree) {
   if (!l.identity && tree) ComputeShifts(tree);
 }
 
-void QmkLayoutEnd() {
-  Layout& l = g_layout;
-  l.active = false;
-  l.shifts.clear();
-  l.maps.clear();
-}
+bool QmkLayoutIsIdentity() { return !g_run.g_layout.active || g_run.g_layout.identity; }
 
-bool QmkLayoutIsIdentity() { return !g_layout.active || g_layout.identity; }
+bool QmkLayoutSourceHasSequenceArea() { return g_run.g_layout.src != kFree; }
 
-bool QmkLayoutSourceHasSequenceArea() { return g_layout.src != kFree; }
-
-bool QmkLayoutOutputHasSequenceArea() { return g_layout.out == kFixedLike; }
+bool QmkLayoutOutputHasSequenceArea() { return g_run.g_layout.out == kFixedLike; }
 
 bool QmkLayoutKeepsIdentificationArea() {
-  return g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED && g_printer->lineIdComments;
+  return g_run.g_layout.identity && g_run.g_layout.srcFormat == QMK_LINE_FIXED && g_run.g_printer->KeepsLineIds();
 }
 
 QmkLineMap QmkSourceLineMap(uint32_t file, uint32_t line) {
-  Layout& l = g_layout;
-  if (!l.active || file >= static_cast<uint32_t>(g_src_reader_count) || line == 0) {
+  Layout& l = g_run.g_layout;
+  if (!l.active || file >= static_cast<uint32_t>(g_run.g_src_reader_count) || line == 0) {
     QmkLineMap none;
     none.textStart = l.src == kFree ? 0 : kAreaA;
     none.textEnd = kNoEnd;
@@ -348,7 +325,7 @@ int QmkOutColumn(const QmkTxtPosn& p) {
   if (QmkLayoutIsIdentity()) return p.column;
   const QmkLineMap m = QmkSourceLineMap(p.file, p.line);
   if (p.column == m.srcIndicator) return m.outIndicator < 0 ? 0 : m.outIndicator;
-  if (p.column < m.textStart) return g_layout.src == kFree || QmkLayoutOutputHasSequenceArea() ? p.column : 0;
+  if (p.column < m.textStart) return g_run.g_layout.src == kFree || QmkLayoutOutputHasSequenceArea() ? p.column : 0;
   const int column = p.column + m.shift;
   return column < 0 ? 0 : column;
 }
@@ -360,9 +337,9 @@ bool QmkIsFullLineComment(const QmkToken* t) {
 }
 
 bool QmkTokenFitsOutput(const QmkToken* t) {
-  if (!g_layout.active) return true;
+  if (!g_run.g_layout.active) return true;
   // Fixed format to fixed format: the source text never passes the margin.
-  if (g_layout.identity && g_layout.srcFormat == QMK_LINE_FIXED) return true;
+  if (g_run.g_layout.identity && g_run.g_layout.srcFormat == QMK_LINE_FIXED) return true;
   if (QmkIsFullLineComment(t)) return true;
   const QmkTxtPosn& b = t->range.begin;
   const QmkTxtPosn& e = t->range.end;
@@ -371,10 +348,10 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
   // (which the grammar does not keep): copied past the margin, it would be
   // lost.
   if (IsSpace(t->kind) && !t->replaced) {
-    if (b.line == e.line && e.column + QmkSourceLineMap(b.file, b.line).shift <= g_right_margin) return true;
+    if (b.line == e.line && e.column + QmkSourceLineMap(b.file, b.line).shift <= g_run.g_right_margin) return true;
     for (const QmkSeparatorMark& s : QmkSeparatorsBetween(b, e)) {
       const QmkLineMap m = QmkSourceLineMap(b.file, s.at.line);
-      if (s.at.column >= m.textEnd || s.at.column + m.shift >= g_right_margin) return false;
+      if (s.at.column >= m.textEnd || s.at.column + m.shift >= g_run.g_right_margin) return false;
     }
     return true;
   }
@@ -384,7 +361,7 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
     // before differently (fixed at column 72, the others at the last
     // character), so its value holds other blanks when its lines are moved;
     // its template writes the value itself.
-    if (!g_layout.identity && line > b.line && m.srcIndicator >= 0 && m.indicator == '-') return false;
+    if (!g_run.g_layout.identity && line > b.line && m.srcIndicator >= 0 && m.indicator == '-') return false;
     // An indicator (a continuation or debugging line) that the output
     // format has no column for.
     if (m.srcIndicator >= 0 && m.outIndicator < 0 && (line > b.line || b.column <= m.srcIndicator)) return false;
@@ -399,7 +376,7 @@ bool QmkTokenFitsOutput(const QmkToken* t) {
     }
     if (end > m.textEnd) end = m.textEnd;
     const int from = line == b.line ? b.column : m.textStart;
-    if (end > from && end > m.textStart && end + m.shift > g_right_margin) return false;
+    if (end > from && end > m.textStart && end + m.shift > g_run.g_right_margin) return false;
   }
   return true;
 }

@@ -59,7 +59,7 @@ int MoveReader(QmkSrcFile* reader, const QmkTxtPosn& target, bool* atEnd = nullp
 
 // The indicator column of the source lines: 0 in the free formats.
 int IndicatorColumn() {
-  const int format = g_printer->lineFormat;
+  const int format = g_run.g_printer->lineFormat;
   return format == QMK_LINE_FREE || format == QMK_LINE_FSC_FREE ? 0 : kIndicatorColumn;
 }
 
@@ -95,21 +95,21 @@ bool CopyLayout(QmkSrcFile* reader, const QmkTxtPosn& b, int indicator) {
 //     tab in it carried the copy past the indicator column: from there on.
 void PadToColumn(QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& seqEnd) {
   const int indicator = IndicatorColumn();
-  const QmkTxtPosn last = g_last_src_posn;
+  const QmkTxtPosn last = g_run.g_last_src_posn;
   QmkTxtPosn from;
-  if (last.line > 0 && last.file == b.file && last.line == b.line && g_xpos == last.column) {
+  if (last.line > 0 && last.file == b.file && last.line == b.line && g_run.g_xpos == last.column) {
     from = last;
-  } else if (g_xpos <= indicator) {
-    while (g_xpos < indicator) LinePutc(' ');
+  } else if (g_run.g_xpos <= indicator) {
+    while (g_run.g_xpos < indicator) LinePutc(' ');
     from = QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(indicator));
-  } else if (seqEnd.line > 0 && seqEnd.file == b.file && seqEnd.line == b.line && g_xpos == seqEnd.column) {
+  } else if (seqEnd.line > 0 && seqEnd.file == b.file && seqEnd.line == b.line && g_run.g_xpos == seqEnd.column) {
     from = seqEnd;
   }
   if (from.line > 0 && from.column < b.column) {
     VString error;
     if (reader->SetPosn(from, error) == 0 && reader->Posn() == from && CopyLayout(reader, b, indicator)) return;
   }
-  while (g_xpos < b.column) LinePutc(' ');
+  while (g_run.g_xpos < b.column) LinePutc(' ');
 }
 
 // The piece of root's template that belongs to the entry's slot; 0, or the
@@ -169,10 +169,10 @@ int WalkExcerpt(const std::string& excerpt, const QmkSlotOrderEntry& entry) {
         if (p[1]) p++;
         break;
       case '\n':
-        if (built && g_xpos > 0 && g_last_char != ' ') GenPutc('\n', 0, 0);
+        if (built && g_run.g_xpos > 0 && g_run.g_last_char != ' ') GenPutc('\n', 0, 0);
         break;
-      case '\t': g_xs++; break;
-      case '\b': g_xs--; break;
+      case '\t': g_run.g_xs++; break;
+      case '\b': g_run.g_xs--; break;
       case '$':
         if (p[1] == 'x') {
           p++;
@@ -211,7 +211,7 @@ bool Fits(const QmkTokenList& list) {
 }
 
 int ComputeSrcPrintable(QmkExpr* node) {
-  if (!g_printer || !g_printer->sourcePrint || node->OriginState() == 0) return 0;
+  if (!g_run.CopiesFromSource() || node->OriginState() == 0) return 0;
   if (node->OwnTokens().HasUnplacedToken()) return 0;
   for (int i = 0; i < node->ArgCount(); i++) {
     const QmkArgSlot* slot = node->ArgSlots(i);
@@ -219,7 +219,7 @@ int ComputeSrcPrintable(QmkExpr* node) {
   }
   // Text that would pass the right margin, or stand on a line the output
   // format cannot express, is printed from the templates.
-  if (g_src_readers) {
+  if (g_run.g_src_readers) {
     if (!Fits(node->OwnTokens())) return kDoesNotFit;
     for (int i = 0; i < node->ArgCount(); i++) {
       const QmkArgSlot* slot = node->ArgSlots(i);
@@ -229,46 +229,33 @@ int ComputeSrcPrintable(QmkExpr* node) {
   return 1;
 }
 
-// The node asked about last during the running print and the answer. A print
-// changes neither the tree nor the options, so within one print the answer for a node stays the same:
-// SlotPrint asks about each argument it reproduces, and the argument's own
-// print asks again right after.
-const QmkExpr* g_printable_node = nullptr;
-int g_printable_value = 0;
-
-// Subtrees being printed from their templates because their text does not
-// fit the output's line format.
-int g_template_depth = 0;
-
+// The node asked about last during the running print keeps its answer
+// (g_printable_node). A print changes neither the tree nor the options, so
+// within one print the answer for a node stays the same: SlotPrint asks
+// about each argument it reproduces, and the argument's own print asks again
+// right after.
 int SrcPrintValue(QmkExpr* node) {
-  if (!g_print_busy) return ComputeSrcPrintable(node);
-  if (node != g_printable_node) {
-    g_printable_value = ComputeSrcPrintable(node);
-    g_printable_node = node;
+  if (!g_run.g_print_busy) return ComputeSrcPrintable(node);
+  if (node != g_run.g_printable_node) {
+    g_run.g_printable_value = ComputeSrcPrintable(node);
+    g_run.g_printable_node = node;
   }
-  return g_printable_value;
+  return g_run.g_printable_value;
 }
 
 }  // namespace
 
-void SrcPrintableForget() {
-  g_printable_node = nullptr;
-  g_template_depth = 0;
-}
-
-namespace {
 // Without "gen-src" no node is reproduced from the source: the answer needs
 // no look at the node.
-bool SourcePrintOn() { return g_printer && g_printer->sourcePrint; }
-}  // namespace
-
-int SrcPrintable(QmkExpr* node) { return SourcePrintOn() && g_template_depth == 0 && SrcPrintValue(node) == 1; }
-
-bool SrcDoesNotFit(QmkExpr* node) {
-  return SourcePrintOn() && g_template_depth == 0 && SrcPrintValue(node) == kDoesNotFit;
+int SrcPrintable(QmkExpr* node) {
+  return g_run.CopiesFromSource() && g_run.g_template_depth == 0 && SrcPrintValue(node) == 1;
 }
 
-void SrcTemplateSubtree(int step) { g_template_depth += step; }
+bool SrcDoesNotFit(QmkExpr* node) {
+  return g_run.CopiesFromSource() && g_run.g_template_depth == 0 && SrcPrintValue(node) == kDoesNotFit;
+}
+
+void SrcTemplateSubtree(int step) { g_run.g_template_depth += step; }
 
 int SlotPrint(QmkExprOper* node) {
   QmkSlotOrderEntry* raw = nullptr;
@@ -311,11 +298,11 @@ namespace {
 // The reader of a position's file, or null (the error reported) when the
 // index is beyond the readers.
 QmkSrcFile* ReaderOf(const QmkTxtPosn& b) {
-  if (b.file >= g_src_reader_count) {
+  if (b.file >= g_run.g_src_reader_count) {
     AddPrintError(MSG_SEVERE, VFormat("SrcPrintText: bad file_ix %d", b.file));
     return nullptr;
   }
-  return &g_src_readers[b.file];
+  return &g_run.g_src_readers[b.file];
 }
 
 // Writes source characters at their places in the output line, by the maps
@@ -343,7 +330,7 @@ public:
     ends_ = 0;
     if (QmkLayoutSourceHasSequenceArea() && column < kIndicatorColumn) {
       if (!QmkLayoutOutputHasSequenceArea()) return;
-      Place(g_printer->lineIdComments ? c : ' ', column);
+      Place(g_run.g_printer->KeepsLineIds() ? c : ' ', column);
       return;
     }
     if (column == map_.srcIndicator) {
@@ -368,7 +355,7 @@ public:
   // there is printed from its template).
   void Flush() {
     if (passed_ && hold_) {
-      if (g_xpos > 0) LinePutc('\n');
+      if (g_run.g_xpos > 0) LinePutc('\n');
     } else if (held_ > 0) {
       Blanks();
     }
@@ -379,15 +366,15 @@ public:
 
 private:
   void Blanks() {
-    if (g_xpos < heldTo_) {
-      while (g_xpos < heldTo_) LinePutc(' ');
-    } else if (g_xpos > 0 && g_last_char != ' ') {
+    if (g_run.g_xpos < heldTo_) {
+      while (g_run.g_xpos < heldTo_) LinePutc(' ');
+    } else if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') {
       LinePutc(' ');
     }
   }
   void Place(int c, int column) {
     if (c == ' ' || c == 0) {
-      if (column >= g_right_margin) {
+      if (column >= g_run.g_right_margin) {
         passed_ = true;
         return;
       }
@@ -396,16 +383,16 @@ private:
         heldTo_ = column + 1;
         return;
       }
-      if (g_xpos <= column)
-        while (g_xpos <= column) LinePutc(' ');
-      else if (g_last_char != ' ')
+      if (g_run.g_xpos <= column)
+        while (g_run.g_xpos <= column) LinePutc(' ');
+      else if (g_run.g_last_char != ' ')
         LinePutc(' ');
       return;
     }
-    if (held_ > 0 && g_xpos >= column) Blanks();
+    if (held_ > 0 && g_run.g_xpos >= column) Blanks();
     held_ = 0;
     passed_ = false;
-    while (g_xpos < column) LinePutc(' ');
+    while (g_run.g_xpos < column) LinePutc(' ');
     LinePutc(c);
   }
 
@@ -454,11 +441,11 @@ bool LayoutOnly(QmkSrcFile* reader, const QmkTxtPosn& b) {
 void PadToOutColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
   const int target = QmkOutColumn(b);
   const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
-  const QmkTxtPosn last = g_last_src_posn;
+  const QmkTxtPosn last = g_run.g_last_src_posn;
   QmkTxtPosn from;
-  if (last.line > 0 && last.file == b.file && last.line == b.line && g_xpos == QmkOutColumn(last))
+  if (last.line > 0 && last.file == b.file && last.line == b.line && g_run.g_xpos == QmkOutColumn(last))
     from = last;
-  else if (m.srcIndicator >= 0 && m.outIndicator >= 0 && m.srcIndicator < b.column && g_xpos <= m.outIndicator)
+  else if (m.srcIndicator >= 0 && m.outIndicator >= 0 && m.srcIndicator < b.column && g_run.g_xpos <= m.outIndicator)
     from = QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(m.srcIndicator));
   if (from.line > 0 && from.column < b.column) {
     VString error;
@@ -470,7 +457,7 @@ void PadToOutColumn(QmkSrcFile* reader, const QmkTxtPosn& b) {
       w.Flush();
     }
   }
-  while (g_xpos < target) LinePutc(' ');
+  while (g_run.g_xpos < target) LinePutc(' ');
 }
 
 // The six sequence-number columns of b's line, copied (a tab as blanks with
@@ -501,7 +488,7 @@ bool WriteRenamedWord(const QmkToken* token, const QmkTxtPosn& e, int* endsLine)
   if (!QmkIsRenamedRefusedWord(token)) return false;
   for (unsigned i = 0; i < token->text.length; i++) LinePutc(static_cast<unsigned char>(token->text.text[i]));
   *endsLine = 0;
-  g_last_src_posn = e;
+  g_run.g_last_src_posn = e;
   return true;
 }
 
@@ -510,7 +497,7 @@ bool WriteRenamedWord(const QmkToken* token, const QmkTxtPosn& e, int* endsLine)
 int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn& b, const QmkTxtPosn& e,
                     int* endsLine) {
   // 8. The sequence area of b's line, where both formats have one.
-  if (g_xpos == 0 && g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() &&
+  if (g_run.g_xpos == 0 && g_run.g_printer->KeepsLineIds() && QmkLayoutSourceHasSequenceArea() &&
       QmkLayoutOutputHasSequenceArea() && b.column >= kIndicatorColumn) {
     bool atEnd = false;
     if (int rc = CopySequenceArea(reader, b, true, endsLine, &atEnd)) return rc;
@@ -519,13 +506,13 @@ int CopyTokenMapped(const QmkToken* token, QmkSrcFile* reader, const QmkTxtPosn&
   // 9. Up to b's output column (none at or beyond the right margin: what
   // stood there in the source is printed from the templates).
   // An empty token (the end of a file) takes no place.
-  if (g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_right_margin && b != e) PadToOutColumn(reader, b);
+  if (g_run.g_xpos < QmkOutColumn(b) && QmkOutColumn(b) < g_run.g_right_margin && b != e) PadToOutColumn(reader, b);
   // 10. The token's text.
   if (WriteRenamedWord(token, e, endsLine)) return 0;
   bool atEnd = false;
   if (int rc = MoveReader(reader, b, &atEnd)) return rc;
   if (atEnd) return 0;
-  g_last_src_posn.Clear();
+  g_run.g_last_src_posn.Clear();
   if (!e.IsSet()) return 0;
   const bool space = token->kind == SEP_SPACE && !token->replaced;
   MappedWriter w(space || token->kind == CM_COMMENT, space);
@@ -540,17 +527,17 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 7. The reader of b's file.
   QmkSrcFile* reader = ReaderOf(b);
   if (!reader) return 48;
-  g_src_reader = reader;
+  g_run.g_src_reader = reader;
   if (!QmkLayoutIsIdentity()) {
     if (int rc = CopyTokenMapped(token, reader, b, e, endsLine)) return rc;
-    if (token->kind != SEP_EOF) g_last_src_posn = e;
+    if (token->kind != SEP_EOF) g_run.g_last_src_posn = e;
     return 0;
   }
   // 8. The sequence area of b's line (the free formats have none).
   const bool sequenceArea = IndicatorColumn() == kIndicatorColumn;
   bool atEnd = false;
   QmkTxtPosn seqEnd;
-  if (sequenceArea && g_printer->lineIdComments && g_xpos == 0 && b.column >= kIndicatorColumn) {
+  if (sequenceArea && g_run.g_printer->KeepsLineIds() && g_run.g_xpos == 0 && b.column >= kIndicatorColumn) {
     if (int rc = CopySequenceArea(reader, b, false, endsLine, &atEnd)) return rc;
     if (atEnd) return 0;
     seqEnd = reader->Posn();
@@ -558,7 +545,8 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 9. Up to b's column (in a fixed-format line also to the identification
   // area; in the longer lines of the other formats not to text beyond the
   // right margin, which is printed from the templates).
-  if (g_xpos < b.column && (b.column < g_right_margin || g_printer->sourceLineFormat == QMK_LINE_FIXED))
+  if (g_run.g_xpos < b.column &&
+      (b.column < g_run.g_right_margin || g_run.g_printer->SourceLineFormat() == QMK_LINE_FIXED))
     PadToColumn(reader, b, seqEnd);
   // 10. The token's text.
   if (WriteRenamedWord(token, e, endsLine)) return 0;
@@ -567,7 +555,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
   // 11. The characters up to e. No last copied position while they are
   // written: a line end inside the text is followed by the rest of the text
   // itself (columns 73-80 included), not by a copy of the identification area.
-  g_last_src_posn.Clear();
+  g_run.g_last_src_posn.Clear();
   if (e.IsSet()) {
     const bool space = token->kind == SEP_SPACE && !token->replaced;
     // Without the line identification, text that runs over a line end
@@ -576,7 +564,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     // In layout and comments blanks are then held back until text follows
     // on the line, so that no line ends in the blanks that stood before the
     // dropped columns (in a continued literal they are part of its value).
-    const bool dropLineIds = sequenceArea && !g_printer->lineIdComments;
+    const bool dropLineIds = sequenceArea && !g_run.g_printer->KeepsLineIds();
     const bool holdBlanks = dropLineIds && (space || token->kind == CM_COMMENT);
     int heldBlanks = 0;
     while (QmkTxtPosn::Compare(reader->Posn(), e) < 0) {
@@ -584,13 +572,13 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
       int c = reader->Getc();
       if (c < 0) break;  // the file ends inside the token: its text is what there is
       if (dropLineIds && c != '\n') {
-        if (column >= g_right_margin) continue;
+        if (column >= g_run.g_right_margin) continue;
         if (column < kIndicatorColumn) c = ' ';
       }
       // A space token that runs into the next line writes a blank into its
       // indicator column (in the fixed formats); the "D" of a debugging line
       // and a tab stay.
-      if (space && sequenceArea && g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' &&
+      if (space && sequenceArea && g_run.g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' &&
           !IsDebugIndicator(c))
         c = ' ';
       if (holdBlanks) {
@@ -609,7 +597,7 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
     for (; heldBlanks > 0; heldBlanks--) LinePutc(' ');
   }
   // 12. Where the next copy goes on from; the end of the input is no place.
-  if (token->kind != SEP_EOF) g_last_src_posn = e;
+  if (token->kind != SEP_EOF) g_run.g_last_src_posn = e;
   return 0;
 }
 
@@ -623,18 +611,18 @@ bool IsCommentIndicator(int c) { return c == '*' || c == '/' || IsDebugIndicator
 // each up to the right margin (a text too long for one line goes on in a
 // comment line of its own). from: the output column of the text.
 void CommentLines(int indicator, const char* text, int from) {
-  const int format = g_printer->lineFormat;
+  const int format = g_run.g_printer->lineFormat;
   for (;;) {
     if (format == QMK_LINE_FSC_FREE) {
       LinePuts(" *>");
       if (indicator != '*') LinePutc(indicator);
     } else {
-      while (g_xpos < from - 1) LinePutc(' ');
+      while (g_run.g_xpos < from - 1) LinePutc(' ');
       LinePutc(indicator == 'd' && format != QMK_LINE_FREE ? 'D' : indicator);
       // A debugging line of the free format has a blank behind its "D".
       if (format == QMK_LINE_FREE && IsDebugIndicator(indicator) && *text && *text != ' ') LinePutc(' ');
     }
-    while (*text && g_xpos < g_right_margin) LinePutc(static_cast<unsigned char>(*text++));
+    while (*text && g_run.g_xpos < g_run.g_right_margin) LinePutc(static_cast<unsigned char>(*text++));
     if (!*text) break;
     LinePutc('\n');
   }
@@ -647,10 +635,10 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
   const QmkTxtPosn b = token->range.begin;
   QmkSrcFile* reader = ReaderOf(b);
   if (!reader) return 48;
-  g_src_reader = reader;
+  g_run.g_src_reader = reader;
   // The line is written whole: no line end of it copies the rest of another
   // source line (LinePutc, while a last copied position is set).
-  g_last_src_posn.Clear();
+  g_run.g_last_src_posn.Clear();
   const QmkLineMap m = QmkSourceLineMap(b.file, b.line);
   const char* text = token->text.c_str();
   const int first = static_cast<unsigned char>(text[0]);
@@ -688,28 +676,28 @@ int SrcWriteCommentLine(const QmkToken* token, int* endsLine) {
     if (int rc = MoveReader(reader, b)) return rc;
     MappedWriter w(true, true);
     int ends = 0;
-    const int lines = g_line_no;
+    const int lines = g_run.g_line_no;
     if (int rc = CopyMapped(reader, token->range.end, w, &ends)) return rc;
-    if (g_xpos > 0 || g_line_no == lines) LinePutc('\n');
+    if (g_run.g_xpos > 0 || g_run.g_line_no == lines) LinePutc('\n');
     *endsLine = 1;
     return 0;
   }
   // The sequence area, where both formats have one.
-  if (g_printer->lineIdComments && QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea()) {
+  if (g_run.g_printer->KeepsLineIds() && QmkLayoutSourceHasSequenceArea() && QmkLayoutOutputHasSequenceArea()) {
     for (int c = 0; c < kIndicatorColumn; c++) {
       const int ch = QmkLineCharAt(bytes, n, c);
       LinePutc(ch < 0 ? ' ' : ch);
     }
   }
-  const int format = g_printer->lineFormat;
+  const int format = g_run.g_printer->lineFormat;
   CommentLines(indicator, text + 1, format == QMK_LINE_FREE || format == QMK_LINE_FSC_FREE ? 1 : kIndicatorColumn + 1);
   *endsLine = 1;
   return 0;
 }
 
 bool SrcIsLayoutOnly(const QmkTxtPosn& b, const QmkTxtPosn& e) {
-  if (b.file != e.file || b.file >= g_src_reader_count) return true;
-  QmkSrcFile* reader = &g_src_readers[b.file];
+  if (b.file != e.file || b.file >= g_run.g_src_reader_count) return true;
+  QmkSrcFile* reader = &g_run.g_src_readers[b.file];
   if (!reader->IsOpen()) {
     VString error;
     if (reader->SetPosn(b, error)) return true;

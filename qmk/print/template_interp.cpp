@@ -136,12 +136,10 @@ bool ListSeparatorInPlace(const char* separator) {
   return true;
 }
 
-// The piece lengths of the measuring runs in progress, one run's pieces above
-// those of the run that printed it: a run adds its pieces at the top and
-// takes them off when it ends, before the enclosing run adds any more. Kept
-// from print to print, so that its storage is reused; a template has as
-// many pieces as its text has break points, however long its list.
-std::vector<int16_t> g_piece_lengths;
+// The piece lengths of the measuring runs in progress (g_piece_lengths): a
+// run adds its pieces at the top and takes them off when it ends, before the
+// enclosing run adds any more. A template has as many pieces as its text has
+// break points, however long its list.
 
 // One run of the interpreter over one template.
 class TemplateRun {
@@ -152,10 +150,10 @@ public:
         breakRequested_(breakRequested != 0),
         wholeTemplate_(printHeadTokens != 0),
         origin_(node->OriginState()),
-        pieceBase_(measure ? static_cast<uint32_t>(g_piece_lengths.size()) : 0) {}
+        pieceBase_(measure ? static_cast<uint32_t>(g_run.g_piece_lengths.size()) : 0) {}
   // Only measuring runs add pieces.
   ~TemplateRun() {
-    if (measure_) g_piece_lengths.resize(pieceBase_);
+    if (measure_) g_run.g_piece_lengths.resize(pieceBase_);
   }
   TemplateRun(const TemplateRun&) = delete;
   TemplateRun& operator=(const TemplateRun&) = delete;
@@ -204,7 +202,7 @@ private:
   }
   // Closes the current piece in the measuring pass.
   void ClosePiece();
-  void SetMeasuredLength() { node_->SetPrintLength((g_xpos - startCol_) % 1024); }
+  void SetMeasuredLength() { node_->SetPrintLength((g_run.g_xpos - startCol_) % 1024); }
   void Decide();
   int PrintHeadTokens();
   void FindLastPresentArg(const char* tmpl, bool knownWithoutTail);
@@ -253,21 +251,21 @@ private:
 };
 
 void TemplateRun::ClosePiece() {
-  g_piece_lengths.push_back(static_cast<int16_t>(g_xpos - (pieces_ == 0 ? startCol_ : lastBreakCol_)));
+  g_run.g_piece_lengths.push_back(static_cast<int16_t>(g_run.g_xpos - (pieces_ == 0 ? startCol_ : lastBreakCol_)));
   pieces_++;
 }
 
 // Break mode and ask-below, decided before any output of the printing pass.
 void TemplateRun::Decide() {
-  int c = g_xpos > 0 ? g_xpos : GetIndentColumn(g_xs);
+  int c = g_run.g_xpos > 0 ? g_run.g_xpos : GetIndentColumn(g_run.g_xs);
   if (!breakRequested_) {
     int length = SignedPrintLength(node_);
-    if (length + c < g_right_margin || length + GetIndentColumn(g_xs + 1) < g_right_margin) return;
-    c = GetIndentColumn(g_xs + 1);
+    if (length + c < g_run.g_right_margin || length + GetIndentColumn(g_run.g_xs + 1) < g_run.g_right_margin) return;
+    c = GetIndentColumn(g_run.g_xs + 1);
   }
   breakMode_ = true;
   int first = node_->SubdivCount() > 0 ? node_->SubdivLengths()[0] : 0;
-  askBelow_ = first + c >= g_right_margin;
+  askBelow_ = first + c >= g_run.g_right_margin;
 }
 
 // The tokens in front of the node: those of slot 0 when any slot has tokens or
@@ -389,7 +387,8 @@ void TemplateRun::PadToRegister() {
   // continuation line, deep in a nested construct) is taken back to the
   // deepest indentation, as the indentation levels are.
   int column = node_->columnRegister;
-  if (column >= g_right_margin) column = std::max(0, std::min(g_printer->maxIndent, g_right_margin - 1));
+  if (column >= g_run.g_right_margin)
+    column = std::max(0, std::min(g_run.g_printer->maxIndent, g_run.g_right_margin - 1));
   GenPadTo(column, origin_);
 }
 
@@ -407,12 +406,12 @@ int TemplateRun::DoDollar(const char*& p) {
     p++;
     int n = (p[1] >= '0' && p[1] <= '9') ? p[1] - '0' : 0;
     if (p[1]) p++;
-    if (n < 1 || n > g_printer->tabCount)
+    if (n < 1 || n > g_run.g_printer->tabCount)
       return Fail(44, VFormat("PrettyPrint: command $pN: bad number: %s", dollar));
     if (Printing()) {
       // A tab stop is a 1-based column; stop 0 (or any below) is column 0.
-      const int column = std::max(g_printer->tabs[n - 1], 1) - 1;
-      if (column >= g_right_margin)
+      const int column = std::max(g_run.g_printer->tabs[n - 1], 1) - 1;
+      if (column >= g_run.g_right_margin)
         return Fail(42, VFormat("PrettyPrint: command $p: cannot position to column %d", column));
       GenPadTo(column, origin_);
     }
@@ -425,27 +424,27 @@ int TemplateRun::DoBreak(char c) {
   if (measure_) {
     if (afterLineBreak_) {
       node_->AddPError(MSG_ERR, "PrettyPrint: non-'\\n' separators after '\\n'");
-      if (c != '!') g_xpos++;
+      if (c != '!') g_run.g_xpos++;
       return 0;
     }
     ClosePiece();
-    if (c != '!') g_xpos++;  // the space it prints when it does not break
-    lastBreakCol_ = g_xpos;
+    if (c != '!') g_run.g_xpos++;  // the space it prints when it does not break
+    lastBreakCol_ = g_run.g_xpos;
     return 0;
   }
   switch (c) {
     case '|':
     case '&':
-      if (g_xpos > 0 && (breakMode_ || NextPieceLength() + g_xpos >= g_right_margin)) {
+      if (g_run.g_xpos > 0 && (breakMode_ || NextPieceLength() + g_run.g_xpos >= g_run.g_right_margin)) {
         GenPutc('\n', origin_, 0);
-        g_xs = startLevel_ + (c == '|' ? 1 : 0);
+        g_run.g_xs = startLevel_ + (c == '|' ? 1 : 0);
         askBelow_ = false;
       } else {
         GenPutc(' ', origin_, 0);
       }
       break;
     case '%':
-      if (g_xpos > 0 && NextPieceLength() + g_xpos >= g_right_margin) {
+      if (g_run.g_xpos > 0 && NextPieceLength() + g_run.g_xpos >= g_run.g_right_margin) {
         GenPutc('\n', origin_, 0);
         askBelow_ = false;
       } else {
@@ -534,7 +533,7 @@ int TemplateRun::Interpret(const char* p) {
         if (p[1]) p++;
         if (Printing()) {
           if (*p != 'x') return Fail(45, VFormat("PrettyPrint: command ^: unknown register '%c'", *p));
-          node_->columnRegister = static_cast<uint8_t>(g_xpos);
+          node_->columnRegister = static_cast<uint8_t>(g_run.g_xpos);
           NoteColumnRegister(&node_->columnRegister);
         }
         break;
@@ -556,16 +555,16 @@ int TemplateRun::Interpret(const char* p) {
           askBelow_ = false;
         }
         lineBreakSeen_ = true;
-        g_xs = startLevel_;
+        g_run.g_xs = startLevel_;
         break;
       case '\t':
-        if (Printing()) g_xs++;
+        if (Printing()) g_run.g_xs++;
         break;
       case '\b':
-        if (Printing()) g_xs--;
+        if (Printing()) g_run.g_xs--;
         break;
       case '\xff':
-        if (Printing()) g_skip_empty_line = 1;
+        if (Printing()) g_run.g_skip_empty_line = 1;
         break;
       default:
         PutText(static_cast<unsigned char>(c));
@@ -584,7 +583,7 @@ int TemplateRun::InterpretList(const char* separator) {
   const int n = ArgCount();
   if (n == 0) return 0;
   if (Printing()) {
-    node_->columnRegister = static_cast<uint8_t>(g_xpos);
+    node_->columnRegister = static_cast<uint8_t>(g_run.g_xpos);
     NoteColumnRegister(&node_->columnRegister);
   }
   if (int rc = PrintArgument(0)) return rc;
@@ -616,8 +615,8 @@ int TemplateRun::InterpretList(const char* separator) {
 
 int TemplateRun::Run(const char* tmpl) {
   PrefetchArgs();
-  startCol_ = g_xpos;
-  startLevel_ = g_xs;
+  startCol_ = g_run.g_xpos;
+  startLevel_ = g_run.g_xs;
   const char* p = tmpl ? tmpl : "";
   if (*p == '\r') {
     noBreak_ = true;
@@ -646,10 +645,10 @@ int TemplateRun::Run(const char* tmpl) {
       ClosePiece();
       SetMeasuredLength();
     }
-    node_->SetSubdivisions(g_piece_lengths.data() + pieceBase_, static_cast<uint32_t>(pieces_));
+    node_->SetSubdivisions(g_run.g_piece_lengths.data() + pieceBase_, static_cast<uint32_t>(pieces_));
   }
   if (int rc = PrintOwnComments()) return rc;
-  g_xs = startLevel_;
+  g_run.g_xs = startLevel_;
   return 0;
 }
 

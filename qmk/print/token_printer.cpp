@@ -38,8 +38,8 @@ namespace {
 // Step 5: whether the output has passed b's column or left its line (a
 // token there starts a new line).
 bool PassedOrLeft(const QmkTxtPosn& b) {
-  return g_xpos > QmkOutColumn(b) ||
-         (g_last_src_posn.IsSet() && (g_last_src_posn.line != b.line || g_last_src_posn.file != b.file));
+  const QmkTxtPosn& last = g_run.g_last_src_posn;
+  return g_run.g_xpos > QmkOutColumn(b) || (last.IsSet() && (last.line != b.line || last.file != b.file));
 }
 
 // Replacement text (tokens a REPLACE statement or a COPY ... REPLACING put in
@@ -48,19 +48,16 @@ bool PassedOrLeft(const QmkTxtPosn& b) {
 // statement when the copybook goes to a file of its own. A copybook written
 // inline has no COPY statement in the output: its replacement text is
 // written with the words of the phrases. The first token of a phrase's text
-// decides for the tokens that follow it (they have no source place).
-bool g_replacement_as_text = false;
-QmkTxtPosn g_replacement_end;
+// decides for the tokens that follow it (they have no source place):
+// g_replacement_as_text, up to g_replacement_end.
 
 // Phrase texts that hold a node a transformation built or marked for
-// regeneration, by the begin of their first token: copied as written they
-// would lose the change (the first token copies the whole text replaced,
-// and the regenerated node writes only its template's own words), so they
-// are written with their words. Those of them whose tokens lie in more than
-// one node: a phrase text of one node copied from the source loses nothing
-// when it is copied as written.
-std::unordered_set<uint64_t> g_regenerated_phrases;
-std::unordered_set<uint64_t> g_spread_phrases;
+// regeneration (g_regenerated_phrases), by the begin of their first token:
+// copied as written they would lose the change (the first token copies the
+// whole text replaced, and the regenerated node writes only its template's
+// own words), so they are written with their words. Those of them whose
+// tokens lie in more than one node (g_spread_phrases): a phrase text of one
+// node copied from the source loses nothing when it is copied as written.
 
 uint64_t PhraseKey(const QmkTxtPosn& p) {
   return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
@@ -82,16 +79,16 @@ struct PhraseWalk {
         inPhrase = true;
         phraseNode = node;
       } else if (inPhrase && node != phraseNode) {
-        g_spread_phrases.insert(phrase);
+        g_run.g_spread_phrases.insert(phrase);
       }
-      if (inPhrase && regenerated) g_regenerated_phrases.insert(phrase);
+      if (inPhrase && regenerated) g_run.g_regenerated_phrases.insert(phrase);
     }
   }
   void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
 };
 
 bool RegeneratedPhrase(const QmkToken* first) {
-  return !g_regenerated_phrases.empty() && g_regenerated_phrases.count(PhraseKey(first->range.begin));
+  return !g_run.g_regenerated_phrases.empty() && g_run.g_regenerated_phrases.count(PhraseKey(first->range.begin));
 }
 
 bool ReplacementAsText(const QmkToken* t) {
@@ -100,11 +97,11 @@ bool ReplacementAsText(const QmkToken* t) {
     // the copybook's own words wherever that loses nothing.
     const bool copybookFile =
         t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
-    g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
-                            (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
-    g_replacement_end = t->range.end;
+    g_run.g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
+                                  (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
+    g_run.g_replacement_end = t->range.end;
   }
-  return g_replacement_as_text;
+  return g_run.g_replacement_as_text;
 }
 
 // One token of replacement text written with its words: the first at the
@@ -121,17 +118,17 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
   }
   const int k = t->kind;
   if (k == SEP_SPACE || k == SEP_COMMA || k == SEP_SEMI) {
-    if (g_xpos > 0 && g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') LinePutc(k == SEP_SPACE ? ' ' : k == SEP_COMMA ? ',' : ';');
   } else if (k != SEP_EOF) {
     const VString text = QmkTokenWordsAsRead(t);
-    if (g_xpos > g_area_b && g_xpos + static_cast<int>(text.length) > g_right_margin) {
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + static_cast<int>(text.length) > g_run.g_right_margin) {
       LinePutc('\n');
-      while (g_xpos < g_area_b) LinePutc(' ');
+      while (g_run.g_xpos < g_run.g_area_b) LinePutc(' ');
     }
     for (unsigned i = 0; i < text.length; i++) LinePutc(static_cast<unsigned char>(text.text[i]));
     *ends = 0;
   }
-  g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_replacement_end;
+  g_run.g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_run.g_replacement_end;
   return 0;
 }
 
@@ -156,26 +153,13 @@ const QmkToken* OwnWordBehind(const QmkToken* t) {
 
 namespace {
 
-// The kept words written last, while nothing else has been written since
-// (the output's character count and level stand where the last one left
-// them): where the last one ended in the source, and the distance of the
-// output's columns from the source's (the output column of the run's first
-// word minus its source column).
-struct KeptRun {
-  int outCount = -1;
-  int copyLevel = 0;
-  QmkTxtPosn end;
-  int shift = 0;
-};
-KeptRun g_kept_run;
-
-bool KeptRunGoesOn() { return g_kept_run.outCount == g_out_count && g_kept_run.copyLevel == g_copy_level; }
+bool KeptRunGoesOn() {
+  return g_run.g_kept_run.outCount == g_run.g_out_count && g_run.g_kept_run.copyLevel == g_run.g_copy_level;
+}
 
 bool IsPlaced(const QmkTxtPosn& p) { return p.IsSet() && !p.IsInfinite(); }
 
 }  // namespace
-
-void SrcKeptTextForget() { g_kept_run = KeptRun(); }
 
 namespace {
 
@@ -209,7 +193,7 @@ void WriteSeparatorsBefore(uint32_t line, const QmkTxtPosn& from, const std::vec
 
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
   const QmkTxtPosn b = t ? t->range.begin : QmkTxtPosn();
-  const QmkTxtPosn& last = g_kept_run.end;
+  const QmkTxtPosn& last = g_run.g_kept_run.end;
   const int length = static_cast<int>(text.length);
   const bool goesOn = KeptRunGoesOn() && IsPlaced(b) && IsPlaced(last) && b.file == last.file &&
                       CompareInFile(b, last) >= 0;
@@ -218,10 +202,10 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
     // would pass the right margin goes to a new line in area B.
     const std::vector<QmkSeparatorMark> separators = QmkSeparatorsBetween(last, b);
     const int blanks = b.column - last.column;
-    if (g_xpos > g_area_b && g_xpos + blanks + length > g_right_margin) {
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + blanks + length > g_run.g_right_margin) {
       WriteSeparatorsBefore(b.line + 1, last, separators);
       LinePutc('\n');
-      while (g_xpos < g_area_b) LinePutc(' ');
+      while (g_run.g_xpos < g_run.g_area_b) LinePutc(' ');
     } else {
       WriteGapAsRead(last, b, separators);
     }
@@ -237,29 +221,29 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
                                [&](const QmkSeparatorMark& s) { return s.at.line == b.line; });
     const QmkTxtPosn first = onLine != separators.end() ? onLine->at : b;
     const int span = b.column - first.column + length;
-    if (g_xpos > 0) LinePutc('\n');
-    int column = QmkOutColumn(first) + g_kept_run.shift;
-    if (column + span > g_right_margin) column = g_right_margin - span;
-    column = std::max(column, std::max(g_area_b, GetIndentColumn(g_xs)));
-    while (g_xpos < column) LinePutc(' ');
+    if (g_run.g_xpos > 0) LinePutc('\n');
+    int column = QmkOutColumn(first) + g_run.g_kept_run.shift;
+    if (column + span > g_run.g_right_margin) column = g_run.g_right_margin - span;
+    column = std::max(column, std::max(g_run.g_area_b, GetIndentColumn(g_run.g_xs)));
+    while (g_run.g_xpos < column) LinePutc(' ');
     if (onLine != separators.end())
       WriteGapAsRead(first, b, std::vector<QmkSeparatorMark>(onLine, separators.end()));
   } else {
     // A run starts where the template's text stands, behind a blank.
-    if (g_xpos > 0 && g_last_char != ' ') LinePutc(' ');
-    if (g_xpos > g_area_b && g_xpos + length > g_right_margin) LinePutc('\n');
-    const int at = g_xpos > 0 ? g_xpos : GetIndentColumn(g_xs);
-    g_kept_run.shift = IsPlaced(b) ? at - QmkOutColumn(b) : 0;
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') LinePutc(' ');
+    if (g_run.g_xpos > g_run.g_area_b && g_run.g_xpos + length > g_run.g_right_margin) LinePutc('\n');
+    const int at = g_run.g_xpos > 0 ? g_run.g_xpos : GetIndentColumn(g_run.g_xs);
+    g_run.g_kept_run.shift = IsPlaced(b) ? at - QmkOutColumn(b) : 0;
   }
   QmkWriteLiteralOrText(text, origin);
   if (IsPlaced(b)) {
     const QmkTxtPosn e = t->range.end;
-    g_kept_run.end = IsPlaced(e) && e.file == b.file
-                         ? e
-                         : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
+    g_run.g_kept_run.end = IsPlaced(e) && e.file == b.file
+                               ? e
+                               : QmkTxtPosn::Make(b.line, b.file, static_cast<uint16_t>(b.column + length));
   }
-  g_kept_run.outCount = g_out_count;
-  g_kept_run.copyLevel = g_copy_level;
+  g_run.g_kept_run.outCount = g_run.g_out_count;
+  g_run.g_kept_run.copyLevel = g_run.g_copy_level;
 }
 
 namespace {
@@ -331,10 +315,10 @@ int SrcPrintAsWritten(QmkExpr* node) {
   for (const WrittenToken& w : words) {
     const int k = w.token->kind;
     if (k == CM_COMMENT || k == CM_PERSISTENT) {
-      if (k == CM_PERSISTENT || g_printer->printComments) {
+      if (k == CM_PERSISTENT || g_run.g_printer->printComments) {
         const bool run = KeptRunGoesOn();
         PrintComment(w.text);
-        if (run) g_kept_run.outCount = g_out_count;
+        if (run) g_run.g_kept_run.outCount = g_run.g_out_count;
       }
       continue;
     }
@@ -344,230 +328,315 @@ int SrcPrintAsWritten(QmkExpr* node) {
 }
 
 void SrcReplacementBegin(const QmkExpr* tree) {
-  g_regenerated_phrases.clear();
-  g_spread_phrases.clear();
+  g_run.g_regenerated_phrases.clear();
+  g_run.g_spread_phrases.clear();
   PhraseWalk walk;
   QmkWalkInTextOrder(tree, false, walk);
 }
 
-void SrcReplacementEnd() {
-  g_regenerated_phrases.clear();
-  g_spread_phrases.clear();
-}
-
 bool SrcPhraseSpread(const QmkToken* first) {
-  return !g_spread_phrases.empty() && g_spread_phrases.count(PhraseKey(first->range.begin));
+  return !g_run.g_spread_phrases.empty() && g_run.g_spread_phrases.count(PhraseKey(first->range.begin));
 }
 
 bool SrcPhraseLosesOwnWords(const QmkToken* first) { return RegeneratedPhrase(first) && SrcPhraseSpread(first); }
 
-// A list that is not empty (SrcPrintText).
-int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
-  int ends = 0;
-  int rc = 0;
-  const QmkPrettyPrinter* printer = g_printer;
-  const bool mapped = !QmkLayoutIsIdentity();
+namespace {
+
+// Whether t ends inside the statement that begin starts (a copybook begin
+// kept as a token, whose range is its COPY statement).
+bool InStatement(const QmkToken* t, const QmkToken* begin) {
+  const QmkTxtPosn& e = t->range.end;
+  const QmkTxtPosn& end = begin->range.end;
+  return e.IsSet() && e.file == end.file && CompareInFile(e, end) <= 0;
+}
+
+// What a step of the print of one token came to: the token is written or
+// left out, the list ends there, or the token goes on to the next step.
+enum class TokenStep { kDone, kStop, kNext };
+
+// The print of one token list (SrcPrintTokens), token by token. Each kind of
+// token has a step of its own, tried in this order: a copybook boundary kept
+// as a token (with the COPY statement behind it), kept text, replacement
+// text, a comment; what no step takes is copied from the source, or, printed
+// from the templates, only moves the output.
+class TokenListPrinter {
+public:
+  TokenListPrinter(bool fromSource, bool ofTemplate, bool keptText)
+      : fromSource_(fromSource),
+        keptText_(keptText),
+        mapped_(!QmkLayoutIsIdentity()),
+        dropKept_(ofTemplate && !fromSource && !g_run.CopiesFromSource()) {}
+
+  TokenStep Token(const QmkToken* t) {
+    if (t == keptUntil_) keptUntil_ = nullptr;
+    TokenStep step = CopyBoundary(t);
+    if (step == TokenStep::kNext) step = KeptText(t);
+    if (step == TokenStep::kNext) step = Replacement(t);
+    if (step == TokenStep::kNext) step = Comment(t);
+    if (step == TokenStep::kNext) step = Copy(t);
+    return step;
+  }
+  // After the last token printed: 0 or an error code.
+  int End(int* endsLine) {
+    if (!rc_ && startAfter_) rc_ = SrcCopyBoundaryToken(startAfter_, true);
+    if (endsLine) *endsLine = ends_;
+    return rc_;
+  }
+
+private:
+  TokenStep CopyBoundary(const QmkToken* t);
+  TokenStep KeptText(const QmkToken* t);
+  TokenStep Replacement(const QmkToken* t);
+  TokenStep Comment(const QmkToken* t);
+  TokenStep Copy(const QmkToken* t);
+  TokenStep CopyRange(const QmkToken* t, bool layout, QmkTxtPosn& b, QmkTxtPosn& e);
+  TokenStep Fail(int rc) {
+    rc_ = rc;
+    return TokenStep::kStop;
+  }
+
+  const bool fromSource_;
+  const bool keptText_;
+  const bool mapped_;
   // A copybook begin kept as a token, and its COPY statement behind it:
   // written (then the copybook's file starts after it) or left out.
-  const QmkToken* startAfter = nullptr;
-  const QmkToken* omitUntil = nullptr;
+  const QmkToken* startAfter_ = nullptr;
+  const QmkToken* omitUntil_ = nullptr;
   // Preserved text in front of the IDENTIFICATION DIVISION header, among the
   // tokens of the header printed from its template, is a REPLACE statement in
   // front of the program (the tree has no place for it): the tree holds its
   // effect and the template writes only the header. Printed from the
   // templates it is left out with its layout; moving the output to its
-  // columns would put the header behind them, out of area A. keptUntil is
+  // columns would put the header behind them, out of area A. keptUntil_ is
   // the header word behind the text being left out; once another word is
   // found there, nothing of the list is left out.
-  bool dropKept = ofTemplate && !fromSource && !printer->sourcePrint;
-  const QmkToken* keptUntil = nullptr;
-  const auto inStatement = [](const QmkToken* t, const QmkToken* begin) {
-    const QmkTxtPosn& e = t->range.end;
-    const QmkTxtPosn& end = begin->range.end;
-    return e.IsSet() && e.file == end.file && CompareInFile(e, end) <= 0;
-  };
-  for (const QmkToken* t : list) {
-    const QmkTxtPosn& tb = t->range.begin;
-    const QmkTxtPosn& te = t->range.end;
-    if (t == keptUntil) keptUntil = nullptr;
-    if (startAfter && !inStatement(t, startAfter)) {
-      if ((rc = SrcCopyBoundaryToken(startAfter, true))) break;
-      startAfter = nullptr;
-    }
-    if (omitUntil && inStatement(t, omitUntil)) continue;
-    omitUntil = nullptr;
-    if (startAfter && !fromSource && t->kind == PRESERVED_STRING) {
-      // Printed from the templates: the COPY statement's words as written.
-      if (g_xpos > 0 && g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
-      for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
-      continue;
-    }
-    if (dropKept && IsPreservedKind(t->kind)) {
-      if (!keptUntil && t->kind == PRESERVED_STRING) {
-        keptUntil = OwnWordBehind(t);
-        if (keptUntil && keptUntil->kind != RW_ID_DIVISION) keptUntil = nullptr;
-        dropKept = keptUntil != nullptr;
-      }
-      if (keptUntil) continue;
-    }
-    // (The end of file of a copybook's end node has no text; kept as a
-    // token, the end names its copybook.)
-    if (t->kind == SEP_INLINED_COPY || (t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) {
-      const bool files = !g_copy_dir.IsEmpty() && !(t->kind == SEP_INLINED_COPY ? SrcCopyIsInline(t)
-                                                                                : SrcCopyInlineEnds(t->text, true));
-      if (t->kind == SEP_INLINED_COPY && te.IsSet()) (files ? startAfter : omitUntil) = t;
-      if ((t->kind == SEP_COPY_EOF || !files) && (rc = SrcCopyBoundaryToken(t, false))) break;
-      continue;
-    }
-    // Kept text printed from the templates: its words as read (a refused
-    // word wherever it stands; in a kept list the words of its token
-    // strings), its layout taken from the places of the words.
-    if (!fromSource && (t->refused || (keptText && t->kind == PRESERVED_STRING))) {
-      SrcWriteKeptWord(t, t->kind == PRESERVED_STRING ? t->text : QmkTokenWordsAsRead(t), 1);
-      ends = 0;
-      continue;
-    }
-    if (!fromSource && keptText && t->kind == PRESERVED_SPACE) continue;
-    // Replacement text.
-    if (t->replaced && printer->sourcePrint) {
-      if (t->kind == CM_COMMENT) {
-        // A comment of the phrase, or one between the words it replaced
-        // (in front of the replacement's first token): the text copied as
-        // written holds the latter, the former is no text of it. Written
-        // with the words, both are comment lines; the words are written so
-        // where no copybook file receives the text.
-        const bool words = t->replaced == QmkToken::kByCopyReplacing && (g_copy_dir.IsEmpty() || g_copy_level <= 1);
-        if (words && printer->printComments) {
-          PrintComment(t->text);
-          ends = 1;
-        }
-        continue;
-      }
-      const bool asText = ReplacementAsText(t);
-      if (asText) {
-        if (fromSource && (rc = WriteReplacementText(t, &ends))) break;
-        continue;
-      }
-      // Copied as written: the first token of the phrase copies the text.
-      if (!tb.IsSet() || !te.IsSet()) continue;
-    }
-    // 1. Comment lines.
-    if (t->kind == CM_PERSISTENT || (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !printer->sourcePrint))) {
-      if (t->kind == CM_PERSISTENT || printer->printComments) {
-        // A comment line among kept text does not end its run.
-        const bool run = keptText && KeptRunGoesOn();
-        PrintComment(t->text);
-        if (run) g_kept_run.outCount = g_out_count;
-        ends = 1;
-      }
-      continue;
-    }
-    // 2. What is copied.
-    if (t->kind == CM_COMMENT) {
-      if (!tb.IsSet() || !te.IsSet()) {
-        QmkExpr::AddError(MSG_WARN, "SrcPrintText: token bad beg or end position. Ignored.");
-        continue;
-      }
-      // A comment line in another line format: a comment line of the
-      // output's format.
-      if (mapped && QmkIsFullLineComment(t)) {
-        SrcRouteToFile(tb.file);
-        if (g_xpos > 0) LinePutc('\n');
-        if ((rc = SrcWriteCommentLine(t, &ends))) break;
-        g_last_src_posn = te;
-        continue;
-      }
-    } else if (!fromSource && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING) {
-      continue;
-    }
-    // A blank that stands for replaced text (a phrase with an empty to-text)
-    // is copied as text.
-    const bool layout = IsSpaceKind(t->kind) && !t->replaced;
-    // 3. Where the copy begins (in the output that receives the text of
-    // its file).
-    // A space token that runs from one file into another is written as the
-    // layout of the file it runs into.
-    if (g_src_readers && tb.IsSet()) SrcRouteToFile(layout && te.IsSet() ? te.file : tb.file);
-    QmkTxtPosn b = tb;
-    QmkTxtPosn e = te;
-    // Layout that the last copy has passed was copied with it: a node that
-    // begins inside replacement text (a sentence that the phrase's period
-    // started) has the same layout in front of it as the node before it.
-    if (layout && g_last_src_posn.IsSet() && b.file == e.file && g_last_src_posn.file == b.file &&
-        CompareInFile(g_last_src_posn, b) > 0) {
-      if (CompareInFile(e, g_last_src_posn) <= 0) continue;
-      b = g_last_src_posn;
-    }
-    // Layout in front of a COPY statement that is not written: up to the end
-    // of the line before it.
-    if (layout && SrcCopyStatementOmittedAt(e)) {
-      e = LineStart(e, e.line);
-      if (b.file == e.file && CompareInFile(e, b) <= 0) continue;
-    }
-    if (b.file != e.file) {
-      if (!layout) {
-        std::ostringstream os;
-        os << "SrcPrintText: at ";
-        QmkTxtPosn::Print(os, b);
-        os << " switch files: ";
-        t->range.Print(os);
-        QmkExpr::AddError(MSG_WARN, VString(os));
-        GenPutc(' ', 0, 0);
-        break;
-      }
-      // Out of a copybook written inline, the including file goes on where
-      // the COPY statement ended when the text after it stands on its line
-      // (the line's text in front of the statement has been written).
-      QmkTxtPosn copyEnd;
-      if (g_last_src_posn.IsSet() && g_last_src_posn.file == e.file)
-        b = g_last_src_posn;
-      else if (SrcInlineCopyEnd(b.file, e.file, &copyEnd) && copyEnd.line == e.line && CompareInFile(copyEnd, e) <= 0)
-        b = copyEnd;
-      else
-        b = LineStart(e, e.line);
-      if (b == e) continue;
-    } else if (layout && fromSource && !SrcIsLayoutOnly(b, e)) {
-      // Layout that runs over text: that text belongs to other tokens
-      // (which copy it themselves); only a separator is written.
-      if (b.line != e.line) {
-        if (g_xpos > 0) LinePutc('\n');
-      } else if (g_xpos > 0 && g_last_char != ' ') {
-        LinePutc(' ');
-      }
-      g_last_src_posn = e;
-      continue;
-    } else if (layout && g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
-      if (b.line == e.line) {
-        // Only the last blank of the run is copied.
-        b = g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));
-      } else {
-        LinePutc('\n');
-        b = LineStart(b, b.line + 1);
-      }
-    }
-    // 4. Preserved blanks only move the output.
-    if (t->kind == PRESERVED_SPACE) continue;
-    // 5. A new line when the output has passed the column or left the line,
-    // and when generated text, or replacement text longer than the text it
-    // replaced, ends in a word character at the column of a word that stood
-    // apart from it in the source: the two would read as one. An empty
-    // output line holds nothing to join (the last character written may be
-    // that of another output file: a copybook file starts empty).
-    const bool apart = !g_last_src_posn.IsSet() || CompareInFile(g_last_src_posn, b) < 0;
-    const bool joins = g_xpos > 0 && g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_last_char) &&
-                       !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
-    if (PassedOrLeft(b) || joins) LinePutc('\n');
-    // 6. A preserved string of a generated node only moves the output to its
-    // column; the template writes its text.
-    if (t->kind == PRESERVED_STRING && !fromSource) {
-      const int column = QmkOutColumn(b);
-      while (g_xpos < column) LinePutc(' ');
-      continue;
-    }
-    // 7-12. Copying from the source file.
-    if ((rc = SrcCopyTokenText(t, b, e, &ends))) break;
+  bool dropKept_;
+  const QmkToken* keptUntil_ = nullptr;
+  int ends_ = 0;
+  int rc_ = 0;
+};
+
+// A copybook's begin or end kept as a token, and the words of the COPY
+// statement behind a begin.
+TokenStep TokenListPrinter::CopyBoundary(const QmkToken* t) {
+  if (startAfter_ && !InStatement(t, startAfter_)) {
+    if (int rc = SrcCopyBoundaryToken(startAfter_, true)) return Fail(rc);
+    startAfter_ = nullptr;
   }
-  if (!rc && startAfter) rc = SrcCopyBoundaryToken(startAfter, true);
-  if (endsLine) *endsLine = ends;
-  return rc;
+  if (omitUntil_ && InStatement(t, omitUntil_)) return TokenStep::kDone;
+  omitUntil_ = nullptr;
+  if (startAfter_ && !fromSource_ && t->kind == PRESERVED_STRING) {
+    // Printed from the templates: the COPY statement's words as written.
+    if (g_run.g_xpos > 0 && g_run.g_last_char != ' ' && !(t->text.length == 1 && t->text.text[0] == '.')) LinePutc(' ');
+    for (unsigned i = 0; i < t->text.length; i++) LinePutc(static_cast<unsigned char>(t->text.text[i]));
+    return TokenStep::kDone;
+  }
+  // (The end of file of a copybook's end node has no text; kept as a
+  // token, the end names its copybook.)
+  const bool begin = t->kind == SEP_INLINED_COPY;
+  if (!begin && !(t->kind == SEP_COPY_EOF && !t->text.IsEmpty())) return TokenStep::kNext;
+  const bool files = !g_run.g_copy_dir.IsEmpty() && !(begin ? SrcCopyIsInline(t) : SrcCopyInlineEnds(t->text, true));
+  if (begin && t->range.end.IsSet()) (files ? startAfter_ : omitUntil_) = t;
+  if (!begin || !files)
+    if (int rc = SrcCopyBoundaryToken(t, false)) return Fail(rc);
+  return TokenStep::kDone;
+}
+
+// Kept text printed from the templates, and the preserved text in front of
+// a header that is left out.
+TokenStep TokenListPrinter::KeptText(const QmkToken* t) {
+  if (dropKept_ && IsPreservedKind(t->kind)) {
+    if (!keptUntil_ && t->kind == PRESERVED_STRING) {
+      keptUntil_ = OwnWordBehind(t);
+      if (keptUntil_ && keptUntil_->kind != RW_ID_DIVISION) keptUntil_ = nullptr;
+      dropKept_ = keptUntil_ != nullptr;
+    }
+    if (keptUntil_) return TokenStep::kDone;
+  }
+  if (fromSource_) return TokenStep::kNext;
+  // Kept text printed from the templates: its words as read (a refused
+  // word wherever it stands; in a kept list the words of its token
+  // strings), its layout taken from the places of the words.
+  if (t->refused || (keptText_ && t->kind == PRESERVED_STRING)) {
+    SrcWriteKeptWord(t, t->kind == PRESERVED_STRING ? t->text : QmkTokenWordsAsRead(t), 1);
+    ends_ = 0;
+    return TokenStep::kDone;
+  }
+  return keptText_ && t->kind == PRESERVED_SPACE ? TokenStep::kDone : TokenStep::kNext;
+}
+
+// Replacement text in source-print mode: written with its words, or copied
+// as written by the first token of its phrase.
+TokenStep TokenListPrinter::Replacement(const QmkToken* t) {
+  if (!t->replaced || !g_run.CopiesFromSource()) return TokenStep::kNext;
+  if (t->kind == CM_COMMENT) {
+    // A comment of the phrase, or one between the words it replaced
+    // (in front of the replacement's first token): the text copied as
+    // written holds the latter, the former is no text of it. Written
+    // with the words, both are comment lines; the words are written so
+    // where no copybook file receives the text.
+    const bool words =
+        t->replaced == QmkToken::kByCopyReplacing && (g_run.g_copy_dir.IsEmpty() || g_run.g_copy_level <= 1);
+    if (words && g_run.g_printer->printComments) {
+      PrintComment(t->text);
+      ends_ = 1;
+    }
+    return TokenStep::kDone;
+  }
+  if (ReplacementAsText(t)) {
+    if (fromSource_)
+      if (int rc = WriteReplacementText(t, &ends_)) return Fail(rc);
+    return TokenStep::kDone;
+  }
+  // Copied as written: the first token of the phrase copies the text.
+  return t->range.begin.IsSet() && t->range.end.IsSet() ? TokenStep::kNext : TokenStep::kDone;
+}
+
+// Comments: comment lines, and comments copied from the source.
+TokenStep TokenListPrinter::Comment(const QmkToken* t) {
+  const QmkTxtPosn& tb = t->range.begin;
+  const QmkTxtPosn& te = t->range.end;
+  // 1. Comment lines.
+  if (t->kind == CM_PERSISTENT ||
+      (t->kind == CM_COMMENT && ((!tb.IsSet() && !te.IsSet()) || !g_run.CopiesFromSource()))) {
+    if (t->kind == CM_PERSISTENT || g_run.g_printer->printComments) {
+      // A comment line among kept text does not end its run.
+      const bool run = keptText_ && KeptRunGoesOn();
+      PrintComment(t->text);
+      if (run) g_run.g_kept_run.outCount = g_run.g_out_count;
+      ends_ = 1;
+    }
+    return TokenStep::kDone;
+  }
+  if (t->kind != CM_COMMENT) return TokenStep::kNext;
+  // 2. What is copied.
+  if (!tb.IsSet() || !te.IsSet()) {
+    QmkExpr::AddError(MSG_WARN, "SrcPrintText: token bad beg or end position. Ignored.");
+    return TokenStep::kDone;
+  }
+  // A comment line in another line format: a comment line of the
+  // output's format.
+  if (mapped_ && QmkIsFullLineComment(t)) {
+    SrcRouteToFile(tb.file);
+    if (g_run.g_xpos > 0) LinePutc('\n');
+    if (int rc = SrcWriteCommentLine(t, &ends_)) return Fail(rc);
+    g_run.g_last_src_posn = te;
+    return TokenStep::kDone;
+  }
+  return TokenStep::kNext;
+}
+
+// The text of the token copied from the source; printed from the templates,
+// the place its preserved text moves the output to.
+TokenStep TokenListPrinter::Copy(const QmkToken* t) {
+  // 2. What is copied (comments are taken above).
+  if (t->kind != CM_COMMENT && !fromSource_ && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING)
+    return TokenStep::kDone;
+  // A blank that stands for replaced text (a phrase with an empty to-text)
+  // is copied as text.
+  const bool layout = IsSpaceKind(t->kind) && !t->replaced;
+  QmkTxtPosn b = t->range.begin;
+  QmkTxtPosn e = t->range.end;
+  const TokenStep step = CopyRange(t, layout, b, e);
+  if (step != TokenStep::kNext) return step;
+  // 4. Preserved blanks only move the output.
+  if (t->kind == PRESERVED_SPACE) return TokenStep::kDone;
+  // 5. A new line when the output has passed the column or left the line,
+  // and when generated text, or replacement text longer than the text it
+  // replaced, ends in a word character at the column of a word that stood
+  // apart from it in the source: the two would read as one. An empty
+  // output line holds nothing to join (the last character written may be
+  // that of another output file: a copybook file starts empty).
+  const bool apart = !g_run.g_last_src_posn.IsSet() || CompareInFile(g_run.g_last_src_posn, b) < 0;
+  const bool joins = g_run.g_xpos > 0 && g_run.g_xpos == QmkOutColumn(b) && apart && JoinsWord(g_run.g_last_char) &&
+                     !(t->IsPunctuation() && t->kind != TK_NONNUM_LIT);
+  if (PassedOrLeft(b) || joins) LinePutc('\n');
+  // 6. A preserved string of a generated node only moves the output to its
+  // column; the template writes its text.
+  if (t->kind == PRESERVED_STRING && !fromSource_) {
+    const int column = QmkOutColumn(b);
+    while (g_run.g_xpos < column) LinePutc(' ');
+    return TokenStep::kDone;
+  }
+  // 7-12. Copying from the source file.
+  if (int rc = SrcCopyTokenText(t, b, e, &ends_)) return Fail(rc);
+  return TokenStep::kDone;
+}
+
+// 3. Where the copy begins (in the output that receives the text of its
+// file) and where it ends, from the token's range in b and e: kNext, or
+// kDone when nothing is left to copy, or kStop when the text of a token
+// other than layout runs into another file.
+TokenStep TokenListPrinter::CopyRange(const QmkToken* t, bool layout, QmkTxtPosn& b, QmkTxtPosn& e) {
+  // A space token that runs from one file into another is written as the
+  // layout of the file it runs into.
+  if (g_run.g_src_readers && b.IsSet()) SrcRouteToFile(layout && e.IsSet() ? e.file : b.file);
+  // Layout that the last copy has passed was copied with it: a node that
+  // begins inside replacement text (a sentence that the phrase's period
+  // started) has the same layout in front of it as the node before it.
+  if (layout && g_run.g_last_src_posn.IsSet() && b.file == e.file && g_run.g_last_src_posn.file == b.file &&
+      CompareInFile(g_run.g_last_src_posn, b) > 0) {
+    if (CompareInFile(e, g_run.g_last_src_posn) <= 0) return TokenStep::kDone;
+    b = g_run.g_last_src_posn;
+  }
+  // Layout in front of a COPY statement that is not written: up to the end
+  // of the line before it.
+  if (layout && SrcCopyStatementOmittedAt(e)) {
+    e = LineStart(e, e.line);
+    if (b.file == e.file && CompareInFile(e, b) <= 0) return TokenStep::kDone;
+  }
+  if (b.file != e.file) {
+    if (!layout) {
+      std::ostringstream os;
+      os << "SrcPrintText: at ";
+      QmkTxtPosn::Print(os, b);
+      os << " switch files: ";
+      t->range.Print(os);
+      QmkExpr::AddError(MSG_WARN, VString(os));
+      GenPutc(' ', 0, 0);
+      return TokenStep::kStop;
+    }
+    // Out of a copybook written inline, the including file goes on where
+    // the COPY statement ended when the text after it stands on its line
+    // (the line's text in front of the statement has been written).
+    QmkTxtPosn copyEnd;
+    if (g_run.g_last_src_posn.IsSet() && g_run.g_last_src_posn.file == e.file)
+      b = g_run.g_last_src_posn;
+    else if (SrcInlineCopyEnd(b.file, e.file, &copyEnd) && copyEnd.line == e.line && CompareInFile(copyEnd, e) <= 0)
+      b = copyEnd;
+    else
+      b = LineStart(e, e.line);
+    return b == e ? TokenStep::kDone : TokenStep::kNext;
+  }
+  if (layout && fromSource_ && !SrcIsLayoutOnly(b, e)) {
+    // Layout that runs over text: that text belongs to other tokens
+    // (which copy it themselves); only a separator is written.
+    if (b.line != e.line) {
+      if (g_run.g_xpos > 0) LinePutc('\n');
+    } else if (g_run.g_xpos > 0 && g_run.g_last_char != ' ') {
+      LinePutc(' ');
+    }
+    g_run.g_last_src_posn = e;
+    return TokenStep::kDone;
+  }
+  if (layout && g_run.g_xpos > QmkOutColumn(b) && CompareInFile(e, b) > 0) {
+    if (b.line == e.line) {
+      // Only the last blank of the run is copied.
+      b = g_run.g_last_char == ' ' ? e : QmkTxtPosn::Make(e.line, e.file, static_cast<uint16_t>(e.column - 1));
+    } else {
+      LinePutc('\n');
+      b = LineStart(b, b.line + 1);
+    }
+  }
+  return TokenStep::kNext;
+}
+
+}  // namespace
+
+// A list that is not empty (SrcPrintText).
+int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
+  TokenListPrinter printer(fromSource != 0, ofTemplate, keptText);
+  for (const QmkToken* t : list)
+    if (printer.Token(t) == TokenStep::kStop) break;
+  return printer.End(endsLine);
 }

@@ -490,11 +490,8 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
 
   // 12. Print options.
   if (printSwitch) {
-    // A free-format source has no line identification to keep; the other
-    // formats have a sequence area, which the source printer keeps where
-    // the output format has one.
-    if (parser.lineFormat == QMK_LINE_FREE) printer.lineIdComments = 0;
-    printer.sourceLineFormat = parser.lineFormat;
+    // What the printer keeps of the source lines follows from their format.
+    printer.SetSourceLineFormat(parser.lineFormat);
     if ((rc = printer.CheckOptions(error))) return EndRun(rc, error);
     if (!genFile.IsEmpty() && inputFiles.Count() >= 2)
       return EndRun(QMK_EXIT_OPTION_ERROR,

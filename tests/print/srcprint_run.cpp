@@ -104,7 +104,7 @@ int QmkSrcPrintRun::Print() {
   printResult = -1;
   if (!parse.tree) return printResult;
   QmkTokenList messages;
-  printer.sourceLineFormat = parse.parser.lineFormat;
+  printer.SetSourceLineFormat(parse.parser.lineFormat);
   // Into a stream: a VString holds no more than 65535 characters.
   std::ostringstream os;
   printResult = printer.PrettyPrint(os, parse.tree, &messages);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "qmk/print/print_state.h"
+#include "qmk/print/printer.h"
 #include "tests/print/print_support.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST_F(CopybookTest, FullOutputStackFallsBackToInline) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "C20.cpy"));
   EXPECT_EQ(ReadFile(dir_ / "out" / "C19.cpy"), Join({"", "           COPY C.", "           MOVE X TO Y",
                                                       "      * === Exit copylib C20.cpy ==="}));
-  EXPECT_EQ(g_copy_level, 0);
+  EXPECT_EQ(QmkPrettyPrinter::OutputLevel(), 0);
 }
 
 TEST_F(CopybookTest, TwoCopybooksForOneFileIsAnError) {
@@ -236,15 +236,15 @@ TEST_F(CopybookTest, FailedPrintRemovesTheOpenCopybookFiles) {
         &rc);
   EXPECT_EQ(rc, 10);
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
-  EXPECT_EQ(g_copy_level, 0);
+  EXPECT_EQ(QmkPrettyPrinter::OutputLevel(), 0);
 }
 
 TEST_F(CopybookTest, CopybookWithoutItsEndIsClosed) {
   CopyDir("out");
   Print(Sentence({CopyBegin("X", "X.cpy", 1), Move("C", {"D"})}));
   EXPECT_EQ(ReadFile(dir_ / "out" / "X.cpy"), Join({"", "           MOVE C TO D."}));
-  EXPECT_EQ(g_copy_level, 0);
-  EXPECT_EQ(g_copy_stack[1].stream, nullptr);
+  EXPECT_EQ(QmkPrettyPrinter::OutputLevel(), 0);
+  EXPECT_FALSE(QmkPrettyPrinter::OutputLevelHasStream(2));
 }
 
 }  // namespace

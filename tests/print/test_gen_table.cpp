@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "qmk/print/print_state.h"
+#include "qmk/print/printer.h"
 #include "tests/print/print_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "qmk/print/print_state.h"
+#include "qmk/print/printer.h"
 #include "tests/print/print_support.h"
 
 namespace {

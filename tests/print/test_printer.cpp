@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "qmk/print/print_state.h"
+#include "qmk/print/printer.h"
 #include "tests/print/print_support.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(PrinterTest, PrintingTwiceGivesTheSameText) {
   VString second;
   EXPECT_EQ(P().PrintToString(second, tree_, &messages_), 0);
   EXPECT_EQ(first, second.c_str());
-  EXPECT_EQ(g_print_busy, 0);
+  EXPECT_FALSE(QmkPrettyPrinter::PrintRunning());
 }
 
 TEST_F(PrinterTest, PrintToStringHandsBackTheTextOfAFailedPrint) {

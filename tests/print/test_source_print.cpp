@@ -641,7 +641,7 @@ TEST_F(SourcePrintTest, FreeFormatLinesHaveNoSequenceOrIndicatorArea) {
   // front, not with the first six characters of its source line; a comma
   // in the seventh column of a line stays.
   P().lineFormat = QMK_LINE_FREE;
-  P().sourceLineFormat = QMK_LINE_FREE;
+  P().SetSourceLineFormat(QMK_LINE_FREE);
   Source({"    MOVE A TO B", "      , C"});
   QmkExprOper* move = Op(STMT_MOVE, {L("A", 1), Op(IDENT_LIST, {L("B", 1), L("C", 2)})});
   Head(move, 0, {T("MOVE", 1)});
