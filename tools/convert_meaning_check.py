@@ -7,10 +7,13 @@ check of the convert-meaning cases.
 
 Runs the shared run-both tool (../shared/tools/run-both/run_both.py, called
 where it lies) with kelvo's default options over every case of
-../shared/cases/convert-meaning and ../shared/cases/convert-meaning-2 (or of
-the folders given with --cases), one run per folder, and judges the line it
-prints for each case (with --output only judges a run-both output written
-before):
+../shared/cases/convert-meaning, ../shared/cases/convert-meaning-2 and
+../shared/cases/refused-text-2 (or of the folders given with --cases), one
+run per folder, and judges the line it prints for each case (with --output
+only judges a run-both output written before). The cases of refused text are
+read with errors, so kelvo ends their runs with 14: the tool gets kelvo
+through a script that ends such a run with 0 (harness_kelvo.py), and the
+case's own expectations judge the conversion.
 
 - a case that is not pinned below must hold (its run is what its
   expect.json asks: the converted program computes what the original does);
@@ -28,12 +31,15 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
+
+import harness_kelvo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHARED = os.path.join(HERE, "..", "..", "shared")
 RUNNER = os.path.join(SHARED, "tools", "run-both", "run_both.py")
 HARNESS = os.path.join(SHARED, "tools", "nist-run")
-CASES = [os.path.join(SHARED, "cases", "convert-meaning"), os.path.join(SHARED, "cases", "convert-meaning-2")]
+CASES = [os.path.join(SHARED, "cases", name) for name in ("convert-meaning", "convert-meaning-2", "refused-text-2")]
 SKIPPED = 77
 
 # The cases that do not hold today, each with its reason; a line goes when
@@ -102,8 +108,10 @@ def main():
                 print("convert-meaning: %s is not there; skipped" % os.path.abspath(path))
                 return SKIPPED
         outputs = []
+        scratch = tempfile.TemporaryDirectory()
+        kelvo = harness_kelvo.write_wrapper(a.kelvo, scratch.name)
         for folder in folders:
-            cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", os.path.abspath(a.kelvo), "--probes",
+            cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", kelvo, "--probes",
                    os.path.abspath(folder), "--work", os.path.join(os.path.abspath(a.work), os.path.basename(folder)),
                    "--harness", os.path.abspath(a.harness), "--jobs", str(a.jobs)]
             print(" ".join(cmd), flush=True)

@@ -32,15 +32,13 @@ with 0, so that those programs are judged by their pins as above.
 import argparse
 import json
 import os
-import shlex
 import subprocess
 import sys
 import tempfile
 
+import harness_kelvo
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-# kelvo's exit code of a run whose files were all written, some of them from
-# programs read with errors.
-CONVERTED_WITH_ERRORS = 14
 HARNESS = os.path.join(HERE, "..", "..", "shared", "tools", "nist-run", "nistrun.py")
 MODES = ("exe", "called", "iso")
 
@@ -223,11 +221,7 @@ def main():
         if not a.kelvo or not a.work:
             ap.error("KELVO and WORKDIR are needed to run the harness")
         with tempfile.TemporaryDirectory() as scratch:
-            kelvo = os.path.join(scratch, "kelvo")
-            with open(kelvo, "w") as f:
-                f.write('#!/bin/sh\n%s "$@"\nrc=$?\n[ "$rc" -eq %d ] && exit 0\nexit "$rc"\n'
-                        % (shlex.quote(os.path.abspath(a.kelvo)), CONVERTED_WITH_ERRORS))
-            os.chmod(kelvo, 0o755)
+            kelvo = harness_kelvo.write_wrapper(a.kelvo, scratch)
             cmd = [sys.executable, os.path.abspath(a.harness), kelvo, os.path.abspath(a.work),
                    "--jobs", str(a.jobs), "--timeout", str(a.timeout)]
             print(" ".join(cmd), flush=True)
