@@ -25,31 +25,20 @@ void QmkSrcFileNameTable::Reset() {
   QmkNameCountEntry e;
   e.name = QmkBadFileName;
   Insert(e, 0);
+  index_.emplace(std::string(QmkBadFileName.c_str(), QmkBadFileName.length), 0);
 }
 
 int QmkSrcFileNameTable::Find(const VString& name) const {
   auto found = index_.find(std::string(name.c_str(), name.length));
-  return found != index_.end() ? found->second : -1;
+  return found != index_.end() && found->second > 0 ? found->second : -1;
 }
 
-int QmkSrcFileNameTable::Lookup(const VString& name, int sorted, int insert) {
-  if (sorted) {
-    // Not the lexer's order: the index is made again from the entries.
-    const int at = QmkNameCountTable::Lookup(name, sorted, insert);
-    index_.clear();
-    for (int i = 1; i < count; i++) index_.emplace(std::string(entries[i].name.c_str(), entries[i].name.length), i);
-    return at;
-  }
+int QmkSrcFileNameTable::Lookup(const VString& name, int insert) {
   std::string key(name.c_str(), name.length);
   auto found = index_.find(key);
   if (found != index_.end()) {
     entries[found->second].count++;
     return found->second;
-  }
-  // The placeholder is found by a scan, as before the index.
-  if (count > 0 && entries[0].name == name) {
-    entries[0].count++;
-    return 0;
   }
   if (!insert) return -1;
   if (count > kQmkMaxSourceFiles) return -1;
@@ -119,7 +108,7 @@ int QmkTxtPosn::GetTic(std::istream& is, VString& error) {
     VString name;
     rc = name.GetTicCounted(is, error);
     if (rc) return rc;
-    const int index = QmkSrcFileTable.Lookup(name, 0, 1);
+    const int index = QmkSrcFileTable.Lookup(name, 1);
     if (index < 0) {
       error = VFormat("QmkTxtPosn::GetTic: more than %d source files", kQmkMaxSourceFiles);
       return QMK_TIC_BAD_CHAR;

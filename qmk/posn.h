@@ -75,11 +75,12 @@ inline constexpr int kQmkMaxSourceFiles = 65535;
 class QmkSrcFileNameTable : public QmkNameCountTable {
 public:
   QmkSrcFileNameTable();
-  // As QmkNameCountTable::Lookup; an unsorted look-up (the lexer's, one per
-  // file opened) goes through a hash index, so that a program of many
-  // copybooks costs no scan per copybook. -1 when the name is new, insert is
-  // asked and the table already holds kQmkMaxSourceFiles files.
-  int Lookup(const VString& name, int sorted, int insert);
+  // As QmkNameCountTable::Lookup, unsorted (the table keeps the order in
+  // which the files were opened); the look-up (the lexer's, one per file
+  // opened) goes through a hash index, so that a program of many copybooks
+  // costs no scan per copybook. -1 when the name is new, insert is asked and
+  // the table already holds kQmkMaxSourceFiles files.
+  int Lookup(const VString& name, int insert);
   // The index of a source file of that name (1 or more), or -1; its count
   // stays as it is.
   int Find(const VString& name) const;

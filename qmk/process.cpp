@@ -153,9 +153,9 @@ int QmkOpenInFile(std::ifstream& in, const char* name, int binary, int trace, VS
   errno = 0;
   struct stat st;
   if (!name || stat(name, &st) != 0) {
-    if (reason) *reason = std::strerror(name && errno ? errno : ENOENT);
+    if (reason) *reason = QmkInFileRefusalText(QMK_IN_FILE_MISSING, name ? errno : 0);
   } else if (!S_ISREG(st.st_mode)) {
-    if (reason) *reason = "it is not a regular file";
+    if (reason) *reason = QmkInFileRefusalText(QMK_IN_FILE_NOT_REGULAR, 0);
   } else {
     errno = 0;
     in.open(name, binary ? std::ios::in | std::ios::binary : std::ios::in);

@@ -466,7 +466,6 @@ private:
   int copyStatementWords_ = 0;  // set while a COPY statement is read
   QmkTokenHolder* pendingWords_[kTextCapacity] = {};
   int pendingWordCount_ = 0;
-  int candidates_[kMaxPhrases] = {};
   // Set while the from-text of a COPY REPLACING phrase is read: an empty
   // pseudo-text then takes the comma or semicolon between its delimiters.
   int separatorSlot_ = 0;

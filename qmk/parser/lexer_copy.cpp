@@ -83,7 +83,6 @@ void QmkLexer::ClearReplacing() {
   replace_.Clear();
   for (PhraseTable* t : copyPhrases_)
     if (t) t->Clear();
-  for (int& c : candidates_) c = 1;
   for (int i = 0; i < pendingWordCount_; i++) delete pendingWords_[i];
   pendingWordCount_ = 0;
   UpdateReplacement();
@@ -193,15 +192,17 @@ void QmkLexer::QueueSplit(QmkTokenHolder* holder, QmkTokenList& gathered, int dr
 }
 
 int QmkLexer::MatchInTable(const PhraseTable& table) {
-  for (int& c : candidates_) c = 1;
+  // The phrases still matching the words read so far.
+  bool candidates[kMaxPhrases];
+  for (bool& c : candidates) c = true;
   for (int n = 0;; n++) {
     if (n == pendingWordCount_) pendingWords_[pendingWordCount_++] = GetSpaceCollapsedRawTextWord();
     const QmkToken* w = pendingWords_[n]->token;
     bool partial = false;
     for (int i = 0; i < kMaxPhrases && table.from[i][0]; i++) {
-      if (!candidates_[i]) continue;
+      if (!candidates[i]) continue;
       if (!SameToken(w, table.from[i][n]->token)) {
-        candidates_[i] = 0;
+        candidates[i] = false;
         continue;
       }
       // Completed by this word: the fewest words win, then table order.
@@ -224,7 +225,6 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
       if (matched >= 0) table = chain_[c];
     }
     if (pendingWordCount_ == 0) pendingWords_[pendingWordCount_++] = GetSpaceCollapsedRawTextWord();
-    for (int& c : candidates_) c = 1;
     int count = pendingWordCount_;
     pendingWordCount_ = 0;
     QmkTokenList gathered;

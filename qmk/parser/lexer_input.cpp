@@ -1,7 +1,6 @@
 // The input-file stack: the main file and the copybooks nested in it, and the
 // search of a copybook in the copybook directories with the suffixes.
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -170,7 +169,7 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   if (watchText.length && rec->data.find(std::string_view(watchText.c_str(), watchText.length)) != std::string::npos)
     watchTextFound = 1;
   QmkGetDiskFileName(path, nameOffset);
-  rec->identity = std::filesystem::path(path.c_str()).lexically_normal().string();
+  rec->identity = QmkLexicallyNormal(path.c_str(), path.length);
   // A copybook that is being read already (it copies itself, or a copybook
   // it copies copies it) is not read again: the cycle would go on to the
   // nesting limit.
@@ -185,7 +184,7 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
     drop();
     return 0;
   }
-  const int index = QmkSrcFileTable.Lookup(path, 0, 1);
+  const int index = QmkSrcFileTable.Lookup(path, 1);
   if (index < 0) {
     // A position could not tell this file from another one. The file is
     // not converted: the reading ends here, at the end of every open file.

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "qmk/process.h"
+
 namespace {
 
 constexpr int kLinesLooked = 10;
@@ -47,7 +49,7 @@ QmkLineShape QmkGuessLineShape(std::istream& in) {
   std::string line;
   int looked = 0, fixed = 0, free = 0;
   for (bool first = true; looked < kLinesLooked && std::getline(in, line); first = false) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (first) line.erase(0, QmkByteOrderMarkLength(line));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (line.empty()) continue;
     looked++;

@@ -41,7 +41,7 @@ public:
     statCodeLines = 0;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return 11;
-    const uint16_t file = static_cast<uint16_t>(QmkSrcFileTable.Lookup(fileName, 0, 1));
+    const uint16_t file = static_cast<uint16_t>(QmkSrcFileTable.Lookup(fileName, 1));
     auto* stmts = new QmkExprOper(STMT_LIST);
     stmts->AddArg(Move("STUB", "OUT"));
     int result = 0;

@@ -57,8 +57,8 @@ TEST(KelvoErrorContextHook, NamesTheTransformationBeingApplied) {
 }
 
 TEST(QmkToolProgress, OneLineRewrittenInPlace) {
-  const int file = QmkSrcFileTable.Lookup("progress-test.cbl", 0, 1);
-  const int escapes = QmkSrcFileTable.Lookup("title\x1b]0;x\x07\n.cbl", 0, 1);
+  const int file = QmkSrcFileTable.Lookup("progress-test.cbl", 1);
+  const int escapes = QmkSrcFileTable.Lookup("title\x1b]0;x\x07\n.cbl", 1);
   const std::string pad = "                           \r";
   struct Case {
     QmkTxtPosn posn;

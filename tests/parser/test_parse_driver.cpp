@@ -229,7 +229,7 @@ TEST(ParseDriver, SourceFilesPastWhatAPositionCanTellApartAreRefused) {
                          "COPY A.\nCOPY A.\nCOPY B.\nPROCEDURE DIVISION.\nP1.\n    DISPLAY B-ITEM.\n    STOP RUN.\n";
   QmkSrcFileTable.Reset();
   while (QmkSrcFileTable.count < kQmkMaxSourceFiles - 1)
-    QmkSrcFileTable.Lookup(VString(("other" + std::to_string(QmkSrcFileTable.count)).c_str()), 0, 1);
+    QmkSrcFileTable.Lookup(VString(("other" + std::to_string(QmkSrcFileTable.count)).c_str()), 1);
   FileRun run("-copylib-dir=" + dir);
   EXPECT_EQ(run.Parse(main.c_str(), true), 3);
   EXPECT_FALSE(run.tree);

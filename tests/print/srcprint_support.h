@@ -36,7 +36,7 @@ public:
   int Source(const Lines& lines, const char* name = "main.cbl") {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << Join(lines);
-    file_ = QmkSrcFileTable.Lookup(VString(path.c_str()), 0, 1);
+    file_ = QmkSrcFileTable.Lookup(VString(path.c_str()), 1);
     lines_[file_] = lines;
     return file_;
   }

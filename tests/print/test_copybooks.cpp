@@ -191,7 +191,7 @@ TEST_F(CopybookTest, RunWritesEachCopybookFileOnce) {
 TEST_F(CopybookTest, InputFileIsNeverWrittenOver) {
   fs::path input = dir_ / "IN.cpy";
   std::ofstream(input) << "       01  KEEP PIC X.\n";
-  QmkSrcFileTable.Lookup(input.string().c_str(), 0, 1);
+  QmkSrcFileTable.Lookup(input.string().c_str(), 1);
   P().copyDir = dir_.string().c_str();
   int rc = 0;
   Print(Program("IN.cpy"), &rc);

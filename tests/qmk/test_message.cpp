@@ -22,7 +22,7 @@ private:
 };
 
 TEST(Messages, PrintingAndCounting) {
-  int file = QmkSrcFileTable.Lookup(VString("prog.cbl"), 0, 1);
+  int file = QmkSrcFileTable.Lookup(VString("prog.cbl"), 1);
   QmkWarningCount = QmkErrorCount = 0;
   struct {
     int kind;
@@ -51,7 +51,7 @@ TEST(Messages, PrintingAndCounting) {
 // only as \xNN, the C1 controls too; the tab and the letters, UTF-8 or of
 // an 8-bit code, stay as they are.
 TEST(Messages, ControlCharactersArePrintedAsHexEscapes) {
-  int file = QmkSrcFileTable.Lookup(VString("a\x1b[2J.cbl"), 0, 1);
+  int file = QmkSrcFileTable.Lookup(VString("a\x1b[2J.cbl"), 1);
   struct {
     std::string text;
     const char* want;

@@ -117,8 +117,8 @@ TEST(TicString, EscapedReaderLimitsAndErrors) {
 class Positions : public ::testing::Test {
 protected:
   void SetUp() override {
-    fileA = QmkSrcFileTable.Lookup(VString("prog.cbl"), 0, 1);
-    fileB = QmkSrcFileTable.Lookup(VString("copy.cpy"), 0, 1);
+    fileA = QmkSrcFileTable.Lookup(VString("prog.cbl"), 1);
+    fileB = QmkSrcFileTable.Lookup(VString("copy.cpy"), 1);
   }
   int fileA = 0, fileB = 0;
 };
@@ -212,15 +212,15 @@ TEST_F(Positions, TicReaderErrors) {
 TEST_F(Positions, TableHoldsWhatAnIndexCanTellApart) {
   QmkSrcFileTable.Reset();
   EXPECT_EQ(QmkSrcFileTable.count, 1);
-  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("-(bad)-"), 0, 0), 0);
-  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 0, 1), 1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("-(bad)-"), 0), 0);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 1), 1);
   for (int next = QmkSrcFileTable.count; next <= kQmkMaxSourceFiles; next++)
-    ASSERT_EQ(QmkSrcFileTable.Lookup(VString(("copy" + std::to_string(next)).c_str()), 0, 1), next);
+    ASSERT_EQ(QmkSrcFileTable.Lookup(VString(("copy" + std::to_string(next)).c_str()), 1), next);
   EXPECT_EQ(S(QmkSrcFileName(kQmkMaxSourceFiles)), "copy65535");
-  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("one.more"), 0, 1), -1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("one.more"), 1), -1);
   EXPECT_EQ(QmkSrcFileTable.count, kQmkMaxSourceFiles + 1);
   // Found again, its count raised; Find leaves the count as it is.
-  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 0, 1), 1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("first.cbl"), 1), 1);
   EXPECT_EQ(QmkSrcFileTable.At(1).count, 2);
   EXPECT_EQ(QmkSrcFileTable.Find(VString("copy40000")), 40000);
   EXPECT_EQ(QmkSrcFileTable.Find(VString("one.more")), -1);
@@ -235,7 +235,7 @@ TEST_F(Positions, TableHoldsWhatAnIndexCanTellApart) {
   EXPECT_EQ(QmkSrcFileTable.count, 1);
   EXPECT_EQ(S(QmkSrcFileTable.At(0).name), "-(bad)-");
   EXPECT_EQ(QmkSrcFileTable.Find(VString("first.cbl")), -1);
-  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("second.cbl"), 0, 1), 1);
+  EXPECT_EQ(QmkSrcFileTable.Lookup(VString("second.cbl"), 1), 1);
 }
 
 TEST(SrcFile, ReadsWithPositionsAndRepositions) {
@@ -244,7 +244,7 @@ TEST(SrcFile, ReadsWithPositionsAndRepositions) {
     std::ofstream out(path, std::ios::binary);
     out << "ab\tc\r\nline2\n\t\tX\n";
   }
-  int f = QmkSrcFileTable.Lookup(VString(path.c_str()), 0, 1);
+  int f = QmkSrcFileTable.Lookup(VString(path.c_str()), 1);
   QmkSrcFile src;
   VString err;
   ASSERT_EQ(src.SetPosn(QmkTxtPosn::Make(1, f, 0), err), 0);
@@ -271,7 +271,7 @@ TEST(SrcFile, ReadsWithPositionsAndRepositions) {
   EXPECT_EQ(src.SetPosn(QmkTxtPosn::Make(9, f, 0), err), 53);
   EXPECT_EQ(S(err), "EOF encountered while reading source file: " + path + ":4:1");
   EXPECT_EQ(S(err).rfind("EOF encountered while reading source file: ", 0), 0u);
-  int missing = QmkSrcFileTable.Lookup(VString("/nonexistent/dir/x.cbl"), 0, 1);
+  int missing = QmkSrcFileTable.Lookup(VString("/nonexistent/dir/x.cbl"), 1);
   EXPECT_EQ(src.SetPosn(QmkTxtPosn::Make(1, missing, 0), err), 53);
   EXPECT_EQ(S(err), "SrcPrintText: cannot open file '/nonexistent/dir/x.cbl': No such file or directory");
 }
