@@ -404,7 +404,7 @@ private:
     for (int i = 0; i < count_; i++) {
       KelvoUseWalk walk(records_[i]);
       while (QmkExpr* use = walk.Next())
-        convert.Convert(use, written_.Has(use->Parent()) ? written_.Get(use->Parent()) : nullptr);
+        convert.Convert(use, written_.Get(use->Parent()));
     }
   }
 

@@ -21,22 +21,9 @@ const char* const kSectionName = "FSC-IOPARA-SECTION";
 // run get the same name: IOPARA, IOPARA-1, IOPARA-2, ...
 int g_moved_statements = 0;
 
-bool IsMovedStatement(int op) {
-  switch (op) {
-    case STMT_OPEN:
-    case STMT_READ:
-    case STMT_WRITE:
-    case STMT_CLOSE:
-    case STMT_START:
-    case STMT_DELETE:
-    case STMT_REWRITE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-const char* StatementWord(int op) {
+// The word of an I/O statement that is moved into a copybook; none for
+// any other statement.
+const char* MovedStatementWord(int op) {
   switch (op) {
     case STMT_OPEN: return "OPEN";
     case STMT_READ: return "READ";
@@ -44,7 +31,8 @@ const char* StatementWord(int op) {
     case STMT_CLOSE: return "CLOSE";
     case STMT_START: return "START";
     case STMT_DELETE: return "DELETE";
-    default: return "REWRITE";
+    case STMT_REWRITE: return "REWRITE";
+    default: return nullptr;
   }
 }
 
@@ -150,7 +138,7 @@ QmkNamedObjDef* MoveStatementsToCopybook(const VString& name, QmkExpr* statement
 }
 
 int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
-  if (!node || !IsMovedStatement(node->Oper())) return QMK_TRANS_NOT_APPLICABLE;
+  if (!node || !MovedStatementWord(node->Oper())) return QMK_TRANS_NOT_APPLICABLE;
   // A paragraph without a name moves its statements too. The name is
   // compared as the front end keeps it, in upper case.
   QmkExpr* paragraph = FindAncestor(node, QmkOperPred(PARA_PROC));
@@ -162,7 +150,7 @@ int ZrpMoveIOStatementsToCopybooks::Transform(QmkExpr* node, int apply, QmkToken
   if (const char* bound = PlaceBoundStatement(node)) {
     KelvoWarning(node, VFormat("%s is not moved to a copybook: the %s it holds works only where it is written, "
                                "not in a performed paragraph",
-                               StatementWord(node->Oper()), bound));
+                               MovedStatementWord(node->Oper()), bound));
     return QMK_TRANS_NOT_APPLICABLE;
   }
   WillTransform(0);

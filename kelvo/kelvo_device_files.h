@@ -58,15 +58,14 @@ std::pair<QmkExpr*, QmkExpr*> ConvertAdvancing(QmkExpr* phrase, QmkExpr* record,
 // its extended record (ConvertAdvancing gives the statements around it). With
 // oneArea, every record is written through the extended record of the
 // longest one, the file's only record, padded with blanks.
-class ConvertWriteForDisplayOrPrinterFiles : public QmkExprUpdater {
+class ConvertWriteForDisplayOrPrinterFiles {
 public:
   explicit ConvertWriteForDisplayOrPrinterFiles(QmkExpr* longestRecord, bool oneArea = false)
       : longest_(longestRecord), oneArea_(oneArea) {}
-  int ApplyTo(QmkExpr* use) override { return Convert(use, nullptr); }
-  // The same where the WRITE writes this record in the place of a shorter
-  // one that the program wrote (its copy under the WHEN of a longer record
-  // length): the shorter record is written, padded with blanks. None: the
-  // record named.
+  // Converts the WRITE of the use. Written: the record that the program
+  // wrote where the WRITE writes this one in its place (its copy under the
+  // WHEN of a longer record length), which is then written, padded with
+  // blanks; none: the record named.
   int Convert(QmkExpr* use, QmkExpr* written);
 
 private:

@@ -299,21 +299,13 @@ std::string QmkLexicallyNormal(const char* path, size_t length) {
   if (slashes == length) return std::string(path, length);
   const bool absolute = path[0] == '/';
   // The form is built in place: each component kept is appended, and a ".."
-  // cuts the last one off again. starts: where each kept component begins in
-  // the form; parents: how many of the first ones are "..".
+  // cuts the last one off again (back to the separator before it: no
+  // component holds one); parents: how many of the first ones are "..".
   std::string out;
   out.reserve(length + 1);
   if (absolute) out += '/';
-  size_t inlineStarts[32];
-  std::vector<size_t> moreStarts;
   size_t kept = 0, parents = 0;
-  auto startOf = [&](size_t k) { return k < 32 ? inlineStarts[k] : moreStarts[k - 32]; };
   auto keep = [&](const char* text, size_t n) {
-    const size_t at = out.size() + (kept > 0 ? 1 : 0);
-    if (kept < 32)
-      inlineStarts[kept] = at;
-    else
-      moreStarts.push_back(at);
     if (kept > 0) out += '/';
     out.append(text, n);
     kept++;
@@ -334,9 +326,7 @@ std::string QmkLexicallyNormal(const char* path, size_t length) {
       directory = true;
     } else if (parent && kept > parents) {
       kept--;
-      const size_t cut = startOf(kept);
-      out.resize(kept > 0 ? cut - 1 : cut);
-      if (kept >= 32) moreStarts.pop_back();
+      out.resize(kept > 0 ? out.rfind('/') : (absolute ? 1 : 0));
       directory = true;
     } else if (parent && absolute && kept == 0) {
       directory = true;
