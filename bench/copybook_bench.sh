@@ -23,6 +23,7 @@ small="${2:-800}"
 large="${3:-8000}"
 books="${4:-10000}"
 [ -x "$kelvo" ] || { echo "no kelvo binary at $kelvo (build first)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed" >&2; exit 2; }
 kelvo="$(cd "$(dirname "$kelvo")" && pwd)/$(basename "$kelvo")"
 
 scratch="$(mktemp -d /tmp/kelvo_copybook_XXXXXX)"
@@ -78,9 +79,16 @@ measure() {
   shift 2
   for _ in 1 2 3 4 5 6 7; do
     rm -rf "$dir/out"
+    local rc=0
     (cd "$dir" && /usr/bin/time -f '%e %U %S' -o "$scratch/time" "$kelvo" -silent -gen-main-dir=out "$@" "$input" \
-      >"$scratch/log" 2>&1) || true
-    read -r wall user sys <"$scratch/time"
+      >"$scratch/log" 2>&1) || rc=$?
+    # A run that failed would be timed as one that did nothing.
+    if [ "$rc" != 0 ]; then
+      echo "kelvo ended with $rc in $dir:" >&2
+      cat "$scratch/log" >&2
+      exit 2
+    fi
+    read -r wall user sys < <(tail -n 1 "$scratch/time")
     walls+=("$wall")
     cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
   done

@@ -108,18 +108,18 @@ def main():
                 print("convert-meaning: %s is not there; skipped" % os.path.abspath(path))
                 return SKIPPED
         outputs = []
-        scratch = tempfile.TemporaryDirectory()
-        kelvo = harness_kelvo.write_wrapper(a.kelvo, scratch.name)
-        for folder in folders:
-            cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", kelvo, "--probes",
-                   os.path.abspath(folder), "--work", os.path.join(os.path.abspath(a.work), os.path.basename(folder)),
-                   "--harness", os.path.abspath(a.harness), "--jobs", str(a.jobs)]
-            print(" ".join(cmd), flush=True)
-            run = subprocess.run(cmd, capture_output=True, text=True, encoding="latin-1")
-            print(run.stdout, end="")
-            if run.stderr:
-                print(run.stderr, end="", file=sys.stderr)
-            outputs.append(run.stdout)
+        with tempfile.TemporaryDirectory() as scratch:
+            kelvo = harness_kelvo.write_wrapper(a.kelvo, scratch)
+            for folder in folders:
+                cmd = [sys.executable, os.path.abspath(a.runner), "--kelvo", kelvo, "--probes",
+                       os.path.abspath(folder), "--work", os.path.join(os.path.abspath(a.work), os.path.basename(folder)),
+                       "--harness", os.path.abspath(a.harness), "--jobs", str(a.jobs)]
+                print(" ".join(cmd), flush=True)
+                run = subprocess.run(cmd, capture_output=True, text=True, encoding="latin-1")
+                print(run.stdout, end="")
+                if run.stderr:
+                    print(run.stderr, end="", file=sys.stderr)
+                outputs.append(run.stdout)
     cases = {}
     for one in outputs:
         got = parse(one)

@@ -149,7 +149,7 @@ TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
   for (const std::string& name : Batch(20)) args.push_back(name);
   // The tenth program is written with errors: the run's code, before the log's.
   const RunResult reference = Run(args);
-  ASSERT_EQ(reference.code, 14) << reference.out;
+  ASSERT_EQ(reference.code, kConvertedWithErrors) << reference.out;
   ASSERT_NE(reference.out.find("ERROR: "), std::string::npos);
   const auto converted = Outputs();
   ASSERT_EQ(converted.size(), 20u);

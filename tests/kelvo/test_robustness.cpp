@@ -271,6 +271,7 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
     Lines program;        // fixed format, from line 1
     std::string warning;  // the warning line, or empty for none
     std::string kept;     // a line of the output, trimmed
+    int code = 0;         // the run's code: 14 for a program read with errors
   } cases[] = {
       {"ACCEPT of several items, one a terminal function",
        {"       WORKING-STORAGE SECTION.", "       01  K PIC 99.", "       01  D PIC 9(6).",
@@ -301,24 +302,24 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
         "           PERFORM CALC VARYING AMT FROM 1 BY 1 UNTIL AMT > LIM."},
        "p.cbl:4:12: Warning: PERFORM of CALC, which is not defined, is left as written: the sign values of LIM are "
        "not converted there",
-       "PERFORM CALC VARYING AMT FROM 1 BY 1 UNTIL AMT > LIM."},
+       "PERFORM CALC VARYING AMT FROM 1 BY 1 UNTIL AMT > LIM.", 14},
       {"PERFORM TIMES of an undefined paragraph",
        {"       WORKING-STORAGE SECTION.", "       77  N PIC S9.", "       PROCEDURE DIVISION.", "       P1.",
         "           MOVE 2 TO N.", "           PERFORM NOWHERE N TIMES."},
        "p.cbl:6:12: Warning: PERFORM of NOWHERE, which is not defined, is left as written: the sign values of N are "
        "not converted there",
-       "PERFORM NOWHERE N TIMES."},
+       "PERFORM NOWHERE N TIMES.", 14},
       {"PERFORM THRU an undefined paragraph",
        {"       WORKING-STORAGE SECTION.", "       77  N PIC S9.", "       PROCEDURE DIVISION.", "       P1.",
         "           PERFORM P1 THRU P9 UNTIL N > 1."},
        "p.cbl:5:12: Warning: PERFORM of P9, which is not defined, is left as written: the sign values of N are not "
        "converted there",
-       "PERFORM P1 THRU P9 UNTIL N > 1."},
+       "PERFORM P1 THRU P9 UNTIL N > 1.", 14},
       {"level-88 of a signed item whose VALUE the parse could not read",
        {"       WORKING-STORAGE SECTION.", "       01  AMT PIC S9(3).", "           88  NO-VAL.",
         "       PROCEDURE DIVISION.", "           ADD 1 TO AMT."},
        "p.cbl:3:12: Warning: Condition NO-VAL has no VALUE clause; it is left unconverted",
-       "88  NO-VAL."},
+       "88  NO-VAL.", 14},
       {"PROCEDURE DIVISION of DECLARATIVES only, with a file assigned to a data item",
        {"       ENVIRONMENT DIVISION.", "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.",
         "           SELECT F ASSIGN TO WS-NAME.", "       DATA DIVISION.", "       FILE SECTION.",
@@ -333,8 +334,7 @@ TEST_F(RobustnessTest, ConstructsThatMetAnInternalCheckAreLeftAsWrittenOrConvert
     Write("p.cbl", Join(c.program));
     fs::remove(dir_ / "p.fsc");
     RunResult r = Run({"-line-format=fixed", "p.cbl"}, true);
-    // Converted: 0, or the code of a program read with errors.
-    EXPECT_EQ(r.code, Summary(r.out).rfind("Errors: 0, ", 0) == 0 ? 0 : 14) << c.what << "\n" << r.out << r.err;
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.out << r.err;
     EXPECT_EQ(r.out.find("Error in:"), std::string::npos) << c.what << "\n" << r.out;
     if (!c.warning.empty()) {
       EXPECT_NE(r.out.find(c.warning + "\n"), std::string::npos) << c.what << "\n" << r.out;

@@ -3,10 +3,13 @@
 program that kelvo reads without an error must run as its original unless
 pinned; one read with errors may not read with more or run worse."""
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import harness_kelvo  # noqa: E402
 import nist_check  # noqa: E402
 
 
@@ -69,6 +72,24 @@ class Judge(unittest.TestCase):
         passed, failures, notes = nist_check.judge([prog("OK01", 0, "same"), prog("BAD01", 0, "counts-differ")])
         self.assertEqual((passed, len(failures)), (1, 1))
         self.assertEqual(sorted(n.split(":")[0] for n in notes), ["ERR01", "ERR02", "EXP01", "MND01"])
+
+
+class Wrapper(unittest.TestCase):
+    """The kelvo that the checks hand the shared tools: 14 (every output
+    written, some from programs read with errors) becomes 0, every other code
+    and the arguments pass through."""
+
+    def test_codes(self):
+        with tempfile.TemporaryDirectory() as d:
+            fake = os.path.join(d, "fake kelvo")
+            with open(fake, "w") as f:
+                f.write('#!/bin/sh\necho "$@"\nexit "$1"\n')
+            os.chmod(fake, 0o755)
+            wrapper = harness_kelvo.write_wrapper(fake, os.path.join(d))
+            for code, expected in ((14, 0), (0, 0), (3, 3), (12, 12), (21, 21)):
+                run = subprocess.run([wrapper, str(code), "a b.cbl"], capture_output=True, text=True)
+                self.assertEqual(run.returncode, expected, code)
+                self.assertEqual(run.stdout, "%d a b.cbl\n" % code)
 
 
 if __name__ == "__main__":
