@@ -711,6 +711,13 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   }
   static unsigned counter = 0;
   int err = 0;
+  // The temporary file made: renamed to the target at the commit, removed
+  // on a signal before it.
+  auto adopt = [&](const std::string& temp) {
+    tempName_ = VString(temp.c_str());
+    targetName_ = VString(target.c_str());
+    cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
+  };
   for (int attempt = 0; attempt < 100; attempt++) {
     const std::string temp = TempName(dir, base, counter++, nameMax);
 #ifdef QMK_OPEN_NO_REPLACE
@@ -728,9 +735,7 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
         if (err == EEXIST) continue;
         break;
       }
-      tempName_ = VString(temp.c_str());
-      targetName_ = VString(target.c_str());
-      cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
+      adopt(temp);
       trace(0);
       return 0;
     }
@@ -752,9 +757,7 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
       fchmod(fd, static_cast<mode_t>(keepMode_ | S_IWUSR));
     }
     close(fd);
-    tempName_ = VString(temp.c_str());
-    targetName_ = VString(target.c_str());
-    cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
+    adopt(temp);
     stream.clear();
     // Opened without truncation: the file is new and empty, and truncating it
     // would make the file system write it back at once when it is closed.

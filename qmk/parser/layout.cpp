@@ -12,12 +12,8 @@ using namespace qmk_layout;
 QmkLayoutState QmkLayout;
 
 void qmk_layout::AddError(const QmkExpr* entry, const VString& text) {
-  if (QmkLayout.messages) QmkAddMessage(*QmkLayout.messages, MSG_ERR, QmkSrcPosnBegWalker(entry), text);
-}
-
-void qmk_layout::AddErrorOnce(const QmkExpr* node, const VString& text) {
   if (!QmkLayout.messages) return;
-  const QmkTxtPosn at = QmkSrcPosnBegWalker(node);
+  const QmkTxtPosn at = QmkSrcPosnBegWalker(entry);
   const QmkToken* last = QmkLayout.messages->LastToken();
   if (last && last->kind == MSG_ERR && last->range.begin == at && last->text == text) return;
   QmkAddMessage(*QmkLayout.messages, MSG_ERR, at, text);

@@ -36,11 +36,10 @@ inline int64_t LevelOf(const QmkExpr* entry) {
 }
 
 // A MSG_ERR message at the first significant token of an entry or of one of
-// its clauses.
+// its clauses, unless it is the message added last: an entry laid out twice,
+// as the element of a table is (for itself and for its padding), gives it
+// once.
 void AddError(const QmkExpr* entry, const VString& text);
-// The same, unless it is the message added last (an entry laid out twice,
-// as the element of a table is, gives it once).
-void AddErrorOnce(const QmkExpr* node, const VString& text);
 // Moves the position past an item of the length placed there (the entry):
 // unknown after an unknown length; past the longest data item an error at
 // the entry, and unknown.

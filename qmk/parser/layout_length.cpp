@@ -160,7 +160,7 @@ int QmkCalcElementaryLength(QmkExpr* entry, const QmkStorageModel* model) {
     if (tooLong.IsEmpty())
       tooLong = VFormat("PIC string %s with its sign byte describes more than %lld bytes, the longest data item",
                         PictureText(entry).c_str(), static_cast<long long>(kQmkMaxDataLength));
-    AddErrorOnce(QmkSlot(entry, DD_PICTURE), tooLong);
+    AddError(QmkSlot(entry, DD_PICTURE), tooLong);
     return static_cast<int>(QMK_LAYOUT_UNKNOWN);
   }
   return static_cast<int>(length);
