@@ -3,6 +3,7 @@
 // output (inline between comment lines, or into files of their own).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -321,6 +322,35 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   return SrcPrintText(rest, 0, nullptr);
 }
 
+// The record that a copybook's text has been written where no file of its
+// own receives it, taken: true when it was there.
+bool TakeAlreadyCopied(const VString& name) {
+  const int copybook = SourceFileIndex(name);
+  if (copybook < 0 || copybook >= static_cast<int>(g_run.g_copied_files.size()) || !g_run.g_copied_files[copybook])
+    return false;
+  g_run.g_copied_files[copybook] = 0;
+  return true;
+}
+
+// Whether this end of the copybook closes a copy written inline. Its text has
+// then been written where it belongs, and a later COPY of the copybook
+// starts its file as any other.
+bool InlineCopyEnds(const VString& name) {
+  if (!SrcCopyInlineEnds(name)) return false;
+  TakeAlreadyCopied(name);
+  return true;
+}
+
+// The copybook's file was finished when text of its including file came;
+// its end is taken from the list of those.
+bool TakeFinishedEarly(const VString& name) {
+  auto& early = g_run.g_finished_early;
+  const auto found = std::find(early.begin(), early.end(), name);
+  if (found == early.end()) return false;
+  early.erase(found);
+  return true;
+}
+
 // The printing pass of a copybook begin or end node. Kept out of the print of
 // every other node: that print recurses once per tree level, and its frame
 // would otherwise carry this one's texts.
@@ -329,21 +359,13 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
   const VString name = ArgImage(node, begin ? 2 : 0);
   const int level = ArgInt(node, begin ? 3 : 1);
   // A copy that no copybook file can hold, and every copy in it, goes inline.
-  bool inlineCopy = false;
-  if (!g_run.g_copy_dir.IsEmpty()) {
-    inlineCopy = begin ? SrcCopyGoesInline(node, name, QmkSrcPosnBegWalker(node)) : SrcCopyInlineEnds(name);
-    // Its text has been written where it belongs.
-    const int copybook = inlineCopy && !begin ? SourceFileIndex(name) : -1;
-    if (copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size())) g_run.g_copied_files[copybook] = 0;
-  }
+  const bool inlineCopy = !g_run.g_copy_dir.IsEmpty() &&
+                          (begin ? SrcCopyGoesInline(node, name, QmkSrcPosnBegWalker(node)) : InlineCopyEnds(name));
   if (!inlineCopy && !g_run.g_copy_dir.IsEmpty()) {
     // A copybook whose text has already been written (the grammar placed its
     // COPY statement behind the text) stays inline: the COPY statement would
     // bring the text a second time.
-    const int copybook = SourceFileIndex(name);
-    const bool written = begin && copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size()) &&
-                         g_run.g_copied_files[copybook];
-    if (written) g_run.g_copied_files[copybook] = 0;
+    const bool written = begin && TakeAlreadyCopied(name);
     if (begin && !written) {
       const bool start = level == g_run.g_copy_level && g_run.g_copy_level < kCopyStackSize;
       if (!start) {
@@ -365,15 +387,7 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
       return FinishCopybookFile(true, node);
     }
-    // The end of a copybook whose file was finished when text of its
-    // including file came.
-    bool early = false;
-    for (size_t i = 0; !begin && i < g_run.g_finished_early.size() && !early; i++)
-      if (g_run.g_finished_early[i] == name) {
-        early = true;
-        g_run.g_finished_early.erase(g_run.g_finished_early.begin() + static_cast<long>(i));
-      }
-    if (early) return SrcPrintText(node->OwnTokens(), 0, nullptr);
+    if (!begin && TakeFinishedEarly(name)) return SrcPrintText(node->OwnTokens(), 0, nullptr);
     if (!begin)
       node->AddPError(MSG_WARN, VFormat("SourcePrint: finishing Copybook '%s' of level %d: this copybook was not "
                                         "started. Finish command ignored.",
@@ -402,25 +416,17 @@ int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
   const bool begin = t->kind == SEP_INLINED_COPY;
   const VString& name = t->text;
   const bool inlineCopy =
-      !g_run.g_copy_dir.IsEmpty() && (begin ? SrcCopyGoesInline(t, name, t->range.begin) : SrcCopyInlineEnds(name));
+      !g_run.g_copy_dir.IsEmpty() && (begin ? SrcCopyGoesInline(t, name, t->range.begin) : InlineCopyEnds(name));
   if (!inlineCopy && !g_run.g_copy_dir.IsEmpty()) {
     if (begin) {
       if (!statementWritten) return 0;
       // A copybook whose text has already been written stays inline.
-      const int copybook = SourceFileIndex(name);
-      if (copybook >= 0 && copybook < static_cast<int>(g_run.g_copied_files.size()) && g_run.g_copied_files[copybook]) {
-        g_run.g_copied_files[copybook] = 0;
-        return 0;
-      }
+      if (TakeAlreadyCopied(name)) return 0;
       return g_run.g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, name, &t->range.begin) : 0;
     }
     if (g_run.g_copy_level > 1 && name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName)
       return FinishCopybookFile(true, nullptr);
-    for (size_t i = 0; i < g_run.g_finished_early.size(); i++)
-      if (g_run.g_finished_early[i] == name) {
-        g_run.g_finished_early.erase(g_run.g_finished_early.begin() + static_cast<long>(i));
-        break;
-      }
+    TakeFinishedEarly(name);
     return 0;
   }
   if (begin) NoteInlineCopyEnd(name, t->range.end);
