@@ -7,8 +7,8 @@ check of the convert-meaning cases.
 
 Runs the shared run-both tool (../shared/tools/run-both/run_both.py, called
 where it lies) with kelvo's default options over every case of
-../shared/cases/convert-meaning, ../shared/cases/convert-meaning-2 and
-../shared/cases/refused-text-2 (or of the folders given with --cases), one
+../shared/cases/convert-meaning, ../shared/cases/convert-meaning-2,
+../shared/cases/convert-meaning-3 and ../shared/cases/refused-text-2 (or of the folders given with --cases), one
 run per folder, and judges the line it prints for each case (with --output
 only judges a run-both output written before). The cases of refused text are
 read with errors, so kelvo ends their runs with 14: the tool gets kelvo
@@ -39,12 +39,30 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SHARED = os.path.join(HERE, "..", "..", "shared")
 RUNNER = os.path.join(SHARED, "tools", "run-both", "run_both.py")
 HARNESS = os.path.join(SHARED, "tools", "nist-run")
-CASES = [os.path.join(SHARED, "cases", name) for name in ("convert-meaning", "convert-meaning-2", "refused-text-2")]
+CASES = [os.path.join(SHARED, "cases", name) for name in ("convert-meaning", "convert-meaning-2", "convert-meaning-3", "refused-text-2")]
 SKIPPED = 77
 
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
+    "32-signed-subscript-set-by-move": "a signed subscript in a receiving item is not loaded again",
+    "33-signed-subscript-set-by-compute": "a signed subscript in a receiving item is not loaded again",
+    "34-refmod-move-into-signed-item": "a MOVE into part of a signed item does not load its work item",
+    "35-signed-item-redefined-with-conditions": "a signed item and its REDEFINES partner are converted differently",
+    "36-call-element-and-its-table": "an element passed through a work item beside its table",
+    "37-added-not-size-error-binds-inner-add": "the added NOT ON SIZE ERROR binds to an inner statement",
+    "38-added-not-invalid-key-binds-inner-write": "the added NOT INVALID KEY binds to an inner statement",
+    "39-numeric-sign-in-one-of-two-programs": "NUMERIC SIGN passes from one program of a file to the next",
+    "40-refused-special-names-text-stops-sign-conversion": "any refused SPECIAL-NAMES text stops the sign conversion",
+    "41-main-program-signed-parameter": "a signed command-line parameter is loaded as text",
+    "42-optional-input-file-absent": "an absent OPTIONAL input file is closed after its OPEN",
+    "43-initialize-group-in-initial-program": "INITIALIZE skips numeric items given starting values",
+    "44-print-file-short-write-after-long-open": "a split print file chooses its per-length file at every WRITE",
+    "45-delete-file-while-open": "DELETE FILE deletes a file that is open",
+    "46-program-id-fujitsu-reserved-word": "a CALL of a renamed reserved-word program keeps the old name",
+    "47-record-copybook-in-fd-and-working-storage": "a copy converted differently under -gen-copy-dir is an error",
+    "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
+    "49-refused-invalid-key-order-wrapped": "the EXCEPTION STATUS conversion wraps a refused READ",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".
