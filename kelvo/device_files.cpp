@@ -21,14 +21,13 @@
 namespace {
 // The walks under way, the innermost first.
 KelvoUseWalk* g_walks = nullptr;
+}  // namespace
 
-// Whether the node lies in the subtree.
-bool Inside(QmkExpr* node, QmkExpr* subtree) {
+bool KelvoLiesIn(QmkExpr* node, QmkExpr* subtree) {
   for (QmkExpr* n = node; n; n = n->Parent())
     if (n == subtree) return true;
   return false;
 }
-}  // namespace
 
 KelvoUseWalk::KelvoUseWalk(QmkExpr* def) : next_(nullptr), outer_(g_walks) {
   QmkCheck(def && def->Oper() == NAMED_OBJ_DEF, "Error in: ForAllUses");
@@ -47,7 +46,7 @@ QmkExpr* KelvoUseWalk::Next() {
 
 void KelvoSkipUsesInside(QmkExpr* subtree) {
   for (KelvoUseWalk* w = g_walks; w; w = w->outer_)
-    while (w->next_ && Inside(w->next_->node, subtree)) w->next_ = w->next_->next;
+    while (w->next_ && KelvoLiesIn(w->next_->node, subtree)) w->next_ = w->next_->next;
 }
 
 void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to) {
@@ -209,14 +208,23 @@ private:
   QmkExpr* holder_;
 };
 
-// Keeps the largest length of the records the conversion takes.
-class LongestRecord : public QmkExprUpdater {
+// Keeps the largest length of the records the conversion takes, and
+// whether one of them has the length looked for.
+class RecordLengths : public QmkExprUpdater {
 public:
-  int length = 0;
+  explicit RecordLengths(int wanted) : wanted_(wanted) {}
+  int longest = 0;
+  bool found = false;
   int ApplyTo(QmkExpr* r) override {
-    if (IsConvertedRecord(r) && GetDataItemLength(r) > length) length = GetDataItemLength(r);
+    if (!IsConvertedRecord(r)) return 0;
+    const int length = GetDataItemLength(r);
+    if (length > longest) longest = length;
+    if (length == wanted_) found = true;
     return 0;
   }
+
+private:
+  int wanted_;
 };
 
 // Collects the records of one DISPLAY or PRINTER file, making the per-length
@@ -325,7 +333,7 @@ private:
       if (!stmt) {
         // The SELECT entry and the FD go; anything else that names the file
         // stays as it is written, no longer bound to a file.
-        if (!Inside(use, select) && !Inside(use, fd))
+        if (!KelvoLiesIn(use, select) && !KelvoLiesIn(use, fd))
           KelvoWarning(use, VFormat("Statement names DISPLAY or PRINTER file '%s', which is split into one file per "
                                     "record length; it is left as it is",
                                     file_->Image().c_str()));
@@ -452,10 +460,20 @@ void KeepCopyMarkers(QmkExpr* fd) {
 void ConvertDisplayOrPrinterFile(QmkExpr* select, QmkExpr* fileDef) {
   QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
   KeepCopyMarkers(fd);
-  LongestRecord longest;
-  if (!GetFileRecordLengthFor(fileDef)) IterateSubordinateDataItemsWithUpdate(fileDef, longest);
+  // The file is split only where its record-length variable holds the
+  // length of one of its records through the whole run: the per-length file
+  // that OPEN opens is then the one that every WRITE and CLOSE chooses. A
+  // variable that may change while the file is open would send a WRITE to a
+  // per-length file that is not open (or open a second one under the same
+  // name); one that holds no record's length would open none. Such a file
+  // is the one file of its longest record, through which every record
+  // prints whole.
+  QmkExpr* variable = GetFileRecordLengthFor(fileDef);
+  RecordLengths lengths(variable ? RecordLengthThroughTheRun(variable) : -1);
+  IterateSubordinateDataItemsWithUpdate(fileDef, lengths);
   // Large (a bounded map of lengths): on the heap.
-  auto* collector = new ProcessFileRecordForDisplayOrPrinterFiles(select->Args(FC_FILE_NAME), fileDef, longest.length);
+  auto* collector = new ProcessFileRecordForDisplayOrPrinterFiles(select->Args(FC_FILE_NAME), fileDef,
+                                                                  lengths.found ? 0 : lengths.longest);
   IterateSubordinateDataItemsWithUpdate(fileDef, *collector);
   collector->Process();
   delete collector;

@@ -34,12 +34,24 @@ void KelvoSkipUsesInside(QmkExpr* subtree);
 // (the statement that now comes first in its place).
 void KelvoMoveCommentLines(QmkExpr* from, QmkExpr* to);
 
+// Whether the node lies in the subtree (is it, or stands below it).
+bool KelvoLiesIn(QmkExpr* node, QmkExpr* subtree);
+
 // The data item that chooses at run time among the per-length files of a
 // DISPLAY or PRINTER file (its file-name definition): PRINT-RECORD-LENGTH, or
 // the item that "print-file-lengths" names for the file. None, with a
-// warning, when the program has no definition of that name: such a file is
-// not split. Remembered per file and program.
+// warning, when the program has no definition of that name, or when the name
+// cannot choose: it has several definitions in the program, lies in the
+// file's own records, or is no numeric elementary item outside tables. Such
+// a file is not split. Remembered per file and program.
 QmkExpr* GetFileRecordLengthFor(QmkExpr* fileDef);
+
+// The value the record-length variable holds through the whole run: its
+// VALUE, a whole number, when nothing in the program can change it (no
+// statement but one that only reads it names it or an item sharing its
+// storage, and it is an item of WORKING-STORAGE or LOCAL-STORAGE that is not
+// EXTERNAL); -1 otherwise. Remembered per item and program.
+int RecordLengthThroughTheRun(QmkExpr* variable);
 
 // The parts of an extended record 01 FSC-<record> (made by
 // GetAndAddToWSExtendedRecordFor): the data, the first and the second

@@ -903,6 +903,19 @@ std::string PrintedText(const std::string& bytes) {
 
 class PrintFileTest : public ConvertedRunTest {};
 
+// A program of the DISPLAY file LST with the level-01 records given, up to
+// its WORKING-STORAGE SECTION header.
+Lines DisplayFileProgram(const std::string& programId, const Lines& records) {
+  Lines program = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. " + programId + ".",
+                   "       ENVIRONMENT DIVISION.",    "       INPUT-OUTPUT SECTION.",
+                   "       FILE-CONTROL.",            "           SELECT LST ASSIGN TO DISPLAY.",
+                   "       DATA DIVISION.",           "       FILE SECTION.",
+                   "       FD  LST."};
+  for (const std::string& r : records) program.push_back("       01  " + r + ".");
+  program.push_back("       WORKING-STORAGE SECTION.");
+  return program;
+}
+
 // A DISPLAY file of a 20- and an 8-character record, split by the program's
 // PRINT-RECORD-LENGTH (20), written by each sequence of WRITEs of the table
 // (each record given its text first) and run: the file prints what a printer
@@ -948,23 +961,9 @@ TEST_F(PrintFileTest, PrintsAsAPrinterUnderAnsi) {
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
-    Lines program = {"       IDENTIFICATION DIVISION.",
-                     "       PROGRAM-ID. PRINTS.",
-                     "       ENVIRONMENT DIVISION.",
-                     "       INPUT-OUTPUT SECTION.",
-                     "       FILE-CONTROL.",
-                     "           SELECT LST ASSIGN TO DISPLAY.",
-                     "       DATA DIVISION.",
-                     "       FILE SECTION.",
-                     "       FD  LST.",
-                     "       01  LONG-LINE PIC X(20).",
-                     "       01  SHORT-LINE PIC X(8).",
-                     "       WORKING-STORAGE SECTION.",
-                     "       01  PRINT-RECORD-LENGTH PIC 9(3) VALUE 20.",
-                     "       01  WS-TEXT PIC X(20).",
-                     "       PROCEDURE DIVISION.",
-                     "       MAIN-PARA.",
-                     "           OPEN OUTPUT LST."};
+    Lines program = DisplayFileProgram("PRINTS", {"LONG-LINE PIC X(20)", "SHORT-LINE PIC X(8)"});
+    program.insert(program.end(), {"       01  PRINT-RECORD-LENGTH PIC 9(3) VALUE 20.", "       01  WS-TEXT PIC X(20).",
+                                   "       PROCEDURE DIVISION.", "       MAIN-PARA.", "           OPEN OUTPUT LST."});
     for (const Step& w : c.writes) {
       const bool from = std::string(w.phrase).rfind("FROM ", 0) == 0;
       program.push_back("           MOVE \"" + std::string(w.text) + "\" TO " + (from ? "WS-TEXT" : w.record) + ".");
@@ -977,6 +976,145 @@ TEST_F(PrintFileTest, PrintsAsAPrinterUnderAnsi) {
     ASSERT_EQ(files.size(), 1u) << testing::PrintToString(files);
     EXPECT_EQ(PrintedText(Read(files[0])), c.printed);
     fs::remove(dir_ / files[0]);
+  }
+}
+
+// A DISPLAY file (split as a PRINTER file is, without the spool call) of a
+// 30-, a 20- and an 8-character record, split by PRINT-RECORD-LENGTH, which
+// the program sets before OPEN and changes between the WRITEs of the table
+// (each record given its text first): the file is then not split, and every
+// line prints whole, in order, to the one file, whatever length the item
+// held at OPEN.
+TEST_F(PrintFileTest, LinesOfSeveralLengthsPrintWholeInOrder) {
+  struct Step {
+    int length;  // moved to PRINT-RECORD-LENGTH before the WRITE; 0: none
+    const char* record;
+    const char* text;
+  };
+  const struct {
+    const char* name;
+    int atOpen;
+    std::vector<Step> writes;
+    const char* printed;
+  } table[] = {
+      {"short then long",
+       8,
+       {{0, "SHORT-LINE", "TOTAL"}, {30, "LONG-LINE", "THIRTY CHARACTERS ARE PRINTED"}},
+       "\nTOTAL\nTHIRTY CHARACTERS ARE PRINTED\n"},
+      {"long then short",
+       30,
+       {{0, "LONG-LINE", "2 X DESK LAMP         39.98"}, {8, "SHORT-LINE", "  39.98"}},
+       "\n2 X DESK LAMP         39.98\n  39.98\n"},
+      {"several lengths",
+       30,
+       {{0, "LONG-LINE", "INVOICE 1047 OF 12 MARCH"},
+        {20, "MID-LINE", "1 X BOOKEND    7.50"},
+        {8, "SHORT-LINE", "   7.50"},
+        {20, "MID-LINE", "2 X LAMP      39.98"},
+        {30, "LONG-LINE", "THANK YOU FOR YOUR CUSTOM"}},
+       "\nINVOICE 1047 OF 12 MARCH\n1 X BOOKEND    7.50\n   7.50\n2 X LAMP      39.98\nTHANK YOU FOR YOUR CUSTOM\n"},
+      {"a long line after a short OPEN",
+       8,
+       {{30, "LONG-LINE", "A LINE LONGER THAN THE OPEN"}},
+       "\nA LINE LONGER THAN THE OPEN\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    Lines program =
+        DisplayFileProgram("LENGTHS", {"LONG-LINE PIC X(30)", "MID-LINE PIC X(20)", "SHORT-LINE PIC X(8)"});
+    program.insert(program.end(), {"       01  PRINT-RECORD-LENGTH PIC 9(3).", "       PROCEDURE DIVISION.",
+                                   "       MAIN-PARA.",
+                                   "           MOVE " + std::to_string(c.atOpen) + " TO PRINT-RECORD-LENGTH.",
+                                   "           OPEN OUTPUT LST."});
+    for (const Step& w : c.writes) {
+      if (w.length) program.push_back("           MOVE " + std::to_string(w.length) + " TO PRINT-RECORD-LENGTH.");
+      program.push_back("           MOVE \"" + std::string(w.text) + "\" TO " + w.record + ".");
+      program.push_back("           WRITE " + std::string(w.record) + " AFTER ADVANCING 1 LINE.");
+    }
+    program.insert(program.end(), {"           CLOSE LST.", "           STOP RUN."});
+    const RunResult r = RunConverted("LENGTHS", Join(program));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(Files(), Lines{"LST"});
+    EXPECT_EQ(PrintedText(Read("LST")), c.printed);
+    fs::remove(dir_ / "LST");
+  }
+}
+
+class PrintSplitTest : public KelvoRunTest {};
+
+// A PRINTER file split by WS-LEN (40 or 8 characters) is split only where
+// WS-LEN holds one of those lengths through the run: each statement of the
+// table, added after the OPEN, leaves the split when it only reads WS-LEN or
+// changes only storage that WS-LEN does not share, and makes the file the
+// one file of its longest record when it may change WS-LEN; so do a VALUE
+// that is no record's length and no VALUE at all.
+TEST_F(PrintSplitTest, SplitOnlyWhereTheLengthItemHoldsOneLengthThroughTheRun) {
+  const char* const kValue = "VALUE 40";
+  const struct {
+    const char* statement;
+    const char* value;  // of WS-LEN
+    bool split;
+  } table[] = {
+      {"IF WS-LEN = 40 DISPLAY X END-IF", kValue, true},
+      {"EVALUATE WS-LEN WHEN 40 DISPLAY X END-EVALUATE", kValue, true},
+      {"IF IS-SHORT DISPLAY X END-IF", kValue, true},
+      {"DISPLAY WS-LEN", kValue, true},
+      {"MOVE WS-LEN TO X", kValue, true},
+      {"COMPUTE X = WS-LEN + 1", kValue, true},
+      {"MOVE \"A\" TO T-E (WS-LEN)", kValue, true},
+      {"PERFORM WS-LEN TIMES DISPLAY X END-PERFORM", kValue, true},
+      {"ADD 1 TO PAGE-NO", kValue, true},
+      {"MOVE \"AB\" TO ALT-HEAD", kValue, true},
+      {"MOVE 8 TO WS-LEN", kValue, false},
+      {"ADD 1 TO WS-LEN", kValue, false},
+      {"SET IS-SHORT TO TRUE", kValue, false},
+      {"INITIALIZE PRT-CTL", kValue, false},
+      {"MOVE 8 TO ALT-LEN", kValue, false},
+      {"ACCEPT WS-LEN", kValue, false},
+      {"CALL \"SUB\" USING WS-LEN", kValue, false},
+      {"PERFORM VARYING WS-LEN FROM 1 BY 1 UNTIL WS-LEN > 2 DISPLAY X END-PERFORM", kValue, false},
+      {"DISPLAY X", "VALUE 132", false},
+      {"DISPLAY X", "", false},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.statement + std::string(" / ") + c.value);
+    Write("prog.cbl", Join({"       IDENTIFICATION DIVISION.",
+                            "       PROGRAM-ID. SPLIT.",
+                            "       ENVIRONMENT DIVISION.",
+                            "       INPUT-OUTPUT SECTION.",
+                            "       FILE-CONTROL.",
+                            "           SELECT LST ASSIGN TO PRINTER LST-NAME.",
+                            "       DATA DIVISION.",
+                            "       FILE SECTION.",
+                            "       FD  LST.",
+                            "       01  LONG-LINE PIC X(40).",
+                            "       01  SHORT-LINE PIC X(8).",
+                            "       WORKING-STORAGE SECTION.",
+                            "       01  LST-NAME PIC X(12).",
+                            "       01  PRT-CTL.",
+                            "           05  PAGE-NO PIC 99.",
+                            "           05  WS-LEN PIC 9(3) " + std::string(c.value) + ".",
+                            "               88  IS-SHORT VALUE 8.",
+                            "       01  PRT-ALT REDEFINES PRT-CTL.",
+                            "           05  ALT-HEAD PIC XX.",
+                            "           05  ALT-LEN PIC 9(3).",
+                            "       01  X PIC 9(3).",
+                            "       01  T.",
+                            "           05  T-E PIC X OCCURS 40.",
+                            "       PROCEDURE DIVISION.",
+                            "       MAIN-PARA.",
+                            "           OPEN OUTPUT LST.",
+                            "           " + std::string(c.statement) + ".",
+                            "           WRITE SHORT-LINE.",
+                            "           CLOSE LST.",
+                            "           STOP RUN."}));
+    const RunResult r = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
+                             "-print-file-lengths=LST,WS-LEN", "prog.cbl"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string out = Read("prog.fsc");
+    EXPECT_EQ(out.find("EVALUATE WS-LEN") != std::string::npos, c.split) << out;
+    EXPECT_EQ(out.find("SELECT OPTIONAL LST-8") != std::string::npos, c.split) << out;
+    EXPECT_NE(out.find("SELECT OPTIONAL LST-40"), std::string::npos) << out;
   }
 }
 
