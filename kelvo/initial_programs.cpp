@@ -306,7 +306,8 @@ int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply
   // own PROGRAM-ID (a contained program by its own name).
   QmkExpr* paragraph = ProgramIdParagraph(node);
   QmkExpr* name = paragraph ? QmkFilledSlot(paragraph, PPID_NAME) : nullptr;
-  const VString programId = name && name->HasImage() ? name->Image() : VString();
+  // A PROGRAM-ID renamed as a Fujitsu keyword is listed by its ICobol name.
+  const VString programId = name && name->HasImage() ? KelvoNameBeforeKeywordRenaming(name->Image()) : VString();
   const bool fileListed = IsProgramListedInNotInitialFile(baseName);
   const bool idListed = !programId.IsEmpty() && IsProgramListedInNotInitialFile(programId);
   // A CANCEL names a program by its PROGRAM-ID, and is judged by that name
@@ -398,7 +399,7 @@ int DeleteCancelStatementsForInitialPrograms::Transform(QmkExpr* node, int apply
     if (!name || name->Oper() != STR_CONST) return QMK_TRANS_NOT_APPLICABLE;
   }
   for (int i = 0; i < count; i++)
-    if (IsProgramListedInNotInitialFile(StripQuotes(names->Args(i)->Image()))) return QMK_TRANS_NOT_APPLICABLE;
+    if (KelvoNotInitialListsProgram(StripQuotes(names->Args(i)->Image()))) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (apply) KelvoDeleteStatement(node);
   return 0;

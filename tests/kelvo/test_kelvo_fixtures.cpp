@@ -855,6 +855,39 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   }
 }
 
+// A program whose PROGRAM-ID is a Fujitsu keyword (PRESENT) and the program
+// that calls and cancels it by that name, each in a file of its own and
+// converted in a run of its own, compiled together and run before and after
+// their conversion: the CALL reaches the renamed program (it would take its
+// ON EXCEPTION phrase otherwise), whichever run converted which.
+TEST_F(RunBothTest, CallerAndKeywordProgramConvertedInTwoRuns) {
+  const fs::path source = fs::path(KELVO_TEST_DATA) / "run-both";
+  const std::vector<std::string> programs = {"ROLLCALL", "PRESENT"};
+  for (const std::string& name : programs) {
+    Write(name + ".cbl", ReadFile(source / (name + ".cbl")));
+    const RunResult k = Run({"-line-format=fixed", "-no-cvtImproveThings", "-gen-main-dir=out", name + ".cbl"});
+    ASSERT_EQ(k.code, 0) << name << "\n" << k.out;
+    Write("out/" + name + ".cbl", CobcAdapt(Read("out/" + name + ".cbl")));
+  }
+  std::vector<std::vector<std::string>> compiles;
+  for (const bool converted : {false, true}) {
+    std::vector<std::string> compile = CobcOptions("ROLLCALL", converted);
+    compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+    compile.insert(compile.end(), {"-x", "-o", converted ? "bin/conv" : "bin/orig"});
+    for (const std::string& name : programs) compile.push_back((converted ? "out/" : "") + name + ".cbl");
+    if (converted) compile.push_back(kStubs.string());
+    compiles.push_back(compile);
+  }
+  fs::create_directories(dir_ / "bin");
+  const std::vector<CobcResult> built = RunCobc(compiles, dir_.string());
+  for (const CobcResult& b : built) ASSERT_EQ(b.code, 0) << CobcErrors(b.output);
+  const RunResult original = Run({}, {}, (dir_ / "bin" / "orig").string());
+  const RunResult converted = Run({}, {}, (dir_ / "bin" / "conv").string());
+  EXPECT_EQ(original.out, "PUPILS PRESENT 3\n");
+  EXPECT_EQ(converted.out, original.out) << converted.err;
+  EXPECT_EQ(converted.code, original.code);
+}
+
 // ---------------------------------------------------------------------------
 // Print files as a printer prints them
 
