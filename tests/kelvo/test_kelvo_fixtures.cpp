@@ -794,8 +794,11 @@ class RunBothTest : public ConvertedRunTest {};
 // its own before and after its conversion (with the run harness's stand-ins
 // for the run-time routines), prints the same, ends with the same code and
 // leaves the same files: control reaches no generated procedure by running
-// off the end of the procedure or of a declarative section, and an I/O
-// statement that holds a GO TO is not moved into a performed paragraph.
+// off the end of the procedure or of a declarative section, an I/O
+// statement that holds a GO TO is not moved into a performed paragraph, and
+// INITIALIZE (with and without REPLACING, of a table and of an element) and
+// MOVE, ADD and SUBTRACT CORRESPONDING reach the items of a group that the
+// INITIAL program's starting values redefine.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -807,6 +810,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
       {"CALLER", ""},        // calls a program of DECLARATIVES only
       {"DECLRUN", ""},       // a declarative performs with a signed item
+      {"INITGRP", ""},       // groups made INITIAL item by item, treated item by item
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
