@@ -25,7 +25,8 @@ VString KelvoNameBeforeKeywordRenaming(const VString& name) {
   const VString suffix = KelvoKeywordSuffix;
   if (name.length <= suffix.length) return name;
   const VString stem = name.SubStr(0, name.length - suffix.length);
-  const bool renamed = VToUpper(name.SubStr(stem.length, suffix.length)) == suffix && !KelvoRenamedProgramName(stem).IsEmpty();
+  const bool renamed =
+      VToUpper(name.SubStr(stem.length, suffix.length)) == suffix && !KelvoRenamedProgramName(stem).IsEmpty();
   return renamed ? stem : name;
 }
 

@@ -306,10 +306,11 @@ int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply
   // own PROGRAM-ID (a contained program by its own name).
   QmkExpr* paragraph = ProgramIdParagraph(node);
   QmkExpr* name = paragraph ? QmkFilledSlot(paragraph, PPID_NAME) : nullptr;
-  // A PROGRAM-ID renamed as a Fujitsu keyword is listed by its ICobol name.
+  // A PROGRAM-ID renamed as a Fujitsu keyword is listed by its ICobol name,
+  // and so are the CANCELs of it, renamed with it.
   const VString programId = name && name->HasImage() ? KelvoNameBeforeKeywordRenaming(name->Image()) : VString();
   const bool fileListed = IsProgramListedInNotInitialFile(baseName);
-  const bool idListed = !programId.IsEmpty() && IsProgramListedInNotInitialFile(programId);
+  const bool idListed = !programId.IsEmpty() && KelvoNotInitialListsProgram(name->Image());
   // A CANCEL names a program by its PROGRAM-ID, and is judged by that name
   // alone (the file that holds the program is not known where the CANCEL
   // stands): CANCELs of a program kept by its file's name alone go.
@@ -358,7 +359,8 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   if (!ownValue && !zero && named) {
     reaching = KelvoStatementsReaching(name);
     if (reaching.blocked.IsEmpty() && reaching.fillerStorage && level && level->IntValue() >= 49)
-      reaching.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC passes over";
+      reaching.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC "
+                         "passes over";
     if (!reaching.blocked.IsEmpty()) {
       KelvoWarning(node, VFormat("%s gets no starting value: %s", name->Image().c_str(), reaching.blocked.c_str()));
       return QMK_TRANS_NOT_APPLICABLE;
