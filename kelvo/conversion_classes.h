@@ -53,6 +53,23 @@ bool KelvoIsPasswordImage(const VString& image);
 constexpr int kNxXdImageLength = 5;
 bool KelvoIsNxXdImage(const VString& image);
 
+// The renaming of the names that are Fujitsu keywords (the tree's
+// RenameNamesThatAreFujitsuKeywords): its suffix, and what its warning at a
+// renamed PROGRAM-ID says of the statements that call the program.
+extern const char* const KelvoKeywordSuffix;
+extern const char* const KelvoKeywordCallsNote;
+// The name that a program named by the text (a CALL or CANCEL literal
+// without its quotes) gets from that renaming, compared as it compares
+// names: the text in upper case followed by the suffix when it is a
+// reserved word or special register of Fujitsu COBOL; empty otherwise.
+VString KelvoRenamedProgramName(const VString& text);
+// The name the program had before that renaming gave it the name (the name
+// without the suffix); the name itself when the renaming did not make it.
+VString KelvoNameBeforeKeywordRenaming(const VString& name);
+// Whether "NotInitial.txt" lists the program name, or, for a name that the
+// renaming made, the name the program has in its ICobol source.
+int KelvoNotInitialListsProgram(const VString& name);
+
 // The warning of a conversion: a MSG_WARN message at the first significant
 // token of the node into QmkCurrentMessages, only while conv-warn is on.
 void KelvoWarning(QmkExpr* node, const VString& text);

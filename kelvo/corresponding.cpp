@@ -1,3 +1,6 @@
+// The statements that treat the items of a group one by one, kept reaching
+// an item that gets a REDEFINES clause.
+//
 // MOVE, ADD and SUBTRACT CORRESPONDING written out pair by pair, in COBOL's
 // pairing: two items correspond when they have the same name and the same
 // names of the groups between them and the statement's two groups; items
@@ -5,9 +8,16 @@
 // below them take no part; MOVE pairs two items when at least one of them is
 // elementary (two groups of one name pair their items), ADD and SUBTRACT
 // only two elementary numeric items.
+//
+// INITIALIZE of a group skips the items with REDEFINES: it is followed by an
+// INITIALIZE of the item, with its REPLACING phrase, in loops over the
+// tables between the group and the item.
 #include "kelvo/corresponding.h"
 
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
@@ -15,6 +25,7 @@
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/name_nodes.h"
+#include "qmk/refused_text.h"
 
 namespace {
 
@@ -290,37 +301,243 @@ bool HoldsCorresponding(QmkExpr* program) {
   return record.Get(program) == 1;
 }
 
-}  // namespace
-
-void KelvoWriteOutCorrespondingFor(QmkExpr* itemDef) {
+// The DECL_DD holder of the item a definition names; none for another node.
+QmkExpr* ItemHolder(QmkExpr* itemDef) {
   QmkExpr* entry = itemDef ? itemDef->Parent() : nullptr;
   QmkExpr* item = entry && entry->Oper() == DECL_DD_ENTRY ? entry->Parent() : nullptr;
-  if (!item || item->Oper() != DECL_DD) return;
-  QmkExpr* program = KelvoCurrentProgram("KelvoWriteOutCorrespondingFor");
-  if (!HoldsCorresponding(program)) return;
-  // The statements that name a group holding the item, each once; those of
-  // nested programs stay as they are (the flag item belongs to this one).
-  std::vector<QmkExpr*> found;
+  return item && item->Oper() == DECL_DD ? item : nullptr;
+}
+
+// Calls f(group, use) for every use of every group that holds the item, the
+// nearest group first.
+template <class F>
+void ForEachUseOfGroupsAbove(QmkExpr* item, F f) {
   for (QmkExpr* group = item->Parent(); group && (group->Oper() == DECL_DD || group->Oper() == DECL_DD_LIST);
        group = group->Parent()) {
     QmkExpr* name = group->Oper() == DECL_DD ? QmkSlot(QmkSlot(group, DDH_ENTRY), DD_DATA_NAME) : nullptr;
     if (!name || name->Oper() != NAMED_OBJ_DEF) continue;
-    for (QmkLinkList::Cell* c = name->Links().First(); c; c = c->next) {
-      QmkExpr* stmt = c->node ? CorrespondingStatementOf(c->node) : nullptr;
-      if (!stmt || QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program) continue;
-      bool known = false;
-      for (QmkExpr* s : found) known = known || s == stmt;
-      if (!known) found.push_back(stmt);
-    }
+    for (QmkLinkList::Cell* c = name->Links().First(); c; c = c->next)
+      if (c->node) f(group, c->node);
   }
-  for (QmkExpr* stmt : found) {
+}
+
+// The CORRESPONDING statements that name a group holding the item, each
+// once, in every program.
+std::vector<QmkExpr*> CorrespondingStatementsAbove(QmkExpr* item) {
+  std::vector<QmkExpr*> found;
+  std::unordered_set<QmkExpr*> known;
+  ForEachUseOfGroupsAbove(item, [&](QmkExpr*, QmkExpr* use) {
+    QmkExpr* stmt = CorrespondingStatementOf(use);
+    if (stmt && known.insert(stmt).second) found.push_back(stmt);
+  });
+  return found;
+}
+
+// The statement read when it pairs the item (or cannot tell: *ambiguous).
+bool ReadPairing(QmkExpr* stmt, QmkExpr* item, Corresponding* c, bool* ambiguous) {
+  if (!stmt->Parent() || stmt->Parent()->Oper() != STMT_LIST || !ReadCorresponding(stmt, c)) return false;
+  return PairsItem(*c, item, ambiguous) || *ambiguous;
+}
+
+}  // namespace
+
+void KelvoWriteOutCorrespondingFor(QmkExpr* itemDef) {
+  QmkExpr* item = ItemHolder(itemDef);
+  if (!item) return;
+  QmkExpr* program = KelvoCurrentProgram("KelvoWriteOutCorrespondingFor");
+  if (!HoldsCorresponding(program)) return;
+  // Those of nested programs stay as they are (the flag item belongs to this
+  // one), and so does a statement left as written.
+  for (QmkExpr* stmt : CorrespondingStatementsAbove(item)) {
+    if (QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program || QmkRefusedConstructAt(stmt)) continue;
     Corresponding c;
-    if (!stmt->Parent() || stmt->Parent()->Oper() != STMT_LIST || !ReadCorresponding(stmt, &c)) continue;
     bool ambiguous = false;
-    if (!PairsItem(c, item, &ambiguous) && !ambiguous) continue;
+    if (!ReadPairing(stmt, item, &c, &ambiguous)) continue;
     if (!ambiguous && WriteOut(c)) continue;
     KelvoWarning(stmt, VFormat("%s CORRESPONDING is left as written: two items of one name stand at one level of "
                                "its groups, and the conversion of %s takes it out of the pairs",
                                Verb(c.op), itemDef->Image().c_str()));
   }
+}
+
+// ---------------------------------------------------------------------------
+// INITIALIZE of a group that holds the item
+
+namespace {
+
+// A group operand of an INITIALIZE statement: the statement, the operand (a
+// use of the group, or a table element of it) and the group's holder.
+struct InitializeOperand {
+  QmkExpr* stmt;
+  QmkExpr* ref;
+  QmkExpr* group;
+};
+
+// The INITIALIZE operands that name a group holding the item, in every
+// program. A reference-modified group is no group there, and INITIALIZE
+// passes over index and pointer items: none reaches such an item.
+std::vector<InitializeOperand> InitializeOperandsAbove(QmkExpr* item) {
+  std::vector<InitializeOperand> found;
+  QmkExpr* usage = QmkFilledSlot(QmkSlot(item, DDH_ENTRY), DD_USAGE);
+  QmkExpr* type = usage ? QmkFilledSlot(usage, DX_USAGE__TYPE) : nullptr;
+  if (type && (type->Oper() == DU_INDEX || type->Oper() == DU_POINTER)) return found;
+  ForEachUseOfGroupsAbove(item, [&](QmkExpr* group, QmkExpr* use) {
+    QmkExpr* ref = use;
+    QmkExpr* parent = ref->Parent();
+    if (parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == ref) {
+      ref = parent;
+      parent = ref->Parent();
+    }
+    QmkExpr* stmt = parent && parent->Oper() == IDENT_LIST ? parent->Parent() : nullptr;
+    if (stmt && stmt->Oper() == STMT_INITIALIZE && QmkSlot(stmt, INITIALIZE_WHAT) == parent)
+      found.push_back({stmt, ref, group});
+  });
+  return found;
+}
+
+QmkExpr* OccursOf(QmkExpr* holder) { return QmkFilledSlot(QmkSlot(holder, DDH_ENTRY), DD_OCCURS); }
+
+// The tables from the group down to the item (the group's own OCCURS not
+// among them, the item's own among them), outermost first.
+std::vector<QmkExpr*> TablesBelow(QmkExpr* group, QmkExpr* item) {
+  std::vector<QmkExpr*> tables;
+  for (QmkExpr* n = item; n && n != group; n = n->Parent())
+    if (n->Oper() == DECL_DD && OccursOf(n)) tables.insert(tables.begin(), n);
+  return tables;
+}
+
+// The number of subscripts a reference to the group needs: the tables at
+// and above it.
+int TableDepth(QmkExpr* group) {
+  int depth = 0;
+  for (QmkExpr* n = group; n && (n->Oper() == DECL_DD || n->Oper() == DECL_DD_LIST); n = n->Parent())
+    depth += n->Oper() == DECL_DD && OccursOf(n) ? 1 : 0;
+  return depth;
+}
+
+int SubscriptCount(QmkExpr* ref) {
+  QmkExpr* subs = ref->Oper() == TABLE_ELT ? QmkSlot(ref, TABELT_SUBS) : nullptr;
+  return subs ? subs->ArgCount() : 0;
+}
+
+bool ReplacesAlphanumeric(QmkExpr* stmt) {
+  QmkExpr* replacing = QmkFilledSlot(stmt, INITIALIZE_REPLNG);
+  return replacing && FindDescendant(replacing, QmkOperPred(EX_STR_ALPHANUMERIC));
+}
+
+// The occurrences a loop over the table runs through: the value of its
+// OCCURS DEPENDING ON item (what INITIALIZE of a group initializes), else
+// its number of occurrences; the node of the table's entry, none when it
+// has neither.
+QmkExpr* LastOccurrence(QmkExpr* table) {
+  QmkExpr* occurs = OccursOf(table);
+  if (QmkExpr* depending = QmkFilledSlot(QmkFilledSlot(occurs, DX_OCCURS__DEPENDING), 0)) return depending;
+  QmkExpr* times = QmkSlot(occurs, DX_OCCURS__TIMES);
+  return times ? QmkFilledSlot(times, QmkSlotFilled(times, 1) ? 1 : 0) : nullptr;
+}
+
+// What has been put after each INITIALIZE statement of the input file: the
+// INITIALIZE statements that take the items (one for the items outside the
+// tables below the group, one for each table of an operand) and the last
+// statement put after it, behind which the next one goes.
+class InitializeFollowers : public KelvoRecordBase {
+public:
+  void Clear() override {
+    initializes_.clear();
+    last_.clear();
+  }
+  // The INITIALIZE under the key, none before one was put there.
+  QmkExpr*& InitializeFor(QmkExpr* key1, QmkExpr* key2) { return initializes_[{key1, key2}]; }
+  QmkExpr*& LastAfter(QmkExpr* stmt) { return last_[stmt]; }
+
+private:
+  std::map<std::pair<QmkExpr*, QmkExpr*>, QmkExpr*> initializes_;
+  std::unordered_map<QmkExpr*, QmkExpr*> last_;
+};
+
+InitializeFollowers& Followers() {
+  static InitializeFollowers followers;
+  return followers;
+}
+
+// INITIALIZE of the operand, with a copy of the statement's REPLACING
+// phrase.
+QmkExpr* InitializeLike(QmkExpr* stmt, QmkExpr* operand) {
+  QmkExpr* replacing = QmkFilledSlot(stmt, INITIALIZE_REPLNG);
+  QmkExpr* list = new QmkExprOper(IDENT_LIST);
+  list->AddArg(operand);
+  return new QmkExprOper(STMT_INITIALIZE, list,
+                         replacing ? ResetFromSrcWalker(replacing->Clone()) : new QmkNullExpr);
+}
+
+// Puts INITIALIZE of the item (in the occurrences the operand reaches) after
+// the operand's statement.
+void InitializeAfter(const InitializeOperand& o, QmkExpr* item) {
+  const std::vector<QmkExpr*> tables = TablesBelow(o.group, item);
+  QmkExpr* operand = ShortestNameExpr(QmkSlot(QmkSlot(item, DDH_ENTRY), DD_DATA_NAME));
+  if (o.ref->Oper() == TABLE_ELT || !tables.empty()) {
+    // The operand's subscripts, then those of the loops.
+    QmkExpr* subs = o.ref->Oper() == TABLE_ELT ? ResetFromSrcWalker(o.ref->Args(TABELT_SUBS)->Clone())
+                                               : new QmkExprOper(SUBSCRIPT_LIST);
+    for (size_t i = 0; i < tables.size(); i++) subs->AddArg(ShortestNameExpr(GetFscInitSubscript(int(i) + 1)));
+    operand = new QmkExprOper(TABLE_ELT, operand, subs);
+  }
+  // The items outside tables share one INITIALIZE after the statement, those
+  // of one table of an operand one in its loops.
+  QmkExpr*& initialize =
+      tables.empty() ? Followers().InitializeFor(o.stmt, nullptr) : Followers().InitializeFor(o.ref, tables.back());
+  if (initialize) {
+    initialize->Args(INITIALIZE_WHAT)->AddArg(operand);
+    return;
+  }
+  initialize = InitializeLike(o.stmt, operand);
+  QmkExpr* statement = initialize;
+  for (size_t i = tables.size(); i-- > 0;)
+    statement = CreatePerformVarying(GetFscInitSubscript(int(i) + 1),
+                                     ResetFromSrcWalker(LastOccurrence(tables[i])->Clone()), CreateStmtList(statement));
+  QmkExpr*& last = Followers().LastAfter(o.stmt);
+  InsertAfter(last ? last : o.stmt, statement);
+  last = statement;
+}
+
+}  // namespace
+
+KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef) {
+  KelvoGroupStatements result;
+  QmkExpr* item = ItemHolder(itemDef);
+  if (!item) return result;
+  QmkExpr* program = KelvoCurrentProgram("KelvoStatementsReaching");
+  auto blocked = [&](QmkExpr* stmt, const char* verb, const char* why) {
+    if (!result.blocked.IsEmpty()) return;
+    const QmkTxtPosn at = QmkSrcPosnBegWalker(stmt);
+    result.blocked = VFormat("the %s at %s:%d %s and would no longer reach it", verb,
+                             QmkSrcFileName(at.file).c_str(), int(at.line), why);
+  };
+  const char* const leftAsWritten = "is left as written";
+  const char* const otherProgram = "stands in another program";
+  if (HoldsCorresponding(program))
+    for (QmkExpr* stmt : CorrespondingStatementsAbove(item)) {
+      Corresponding c;
+      bool ambiguous = false;
+      if (!ReadPairing(stmt, item, &c, &ambiguous)) continue;
+      const VString verb = VString(Verb(c.op)) + " CORRESPONDING";
+      if (QmkRefusedConstructAt(stmt)) blocked(stmt, verb.c_str(), leftAsWritten);
+      if (QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program) blocked(stmt, verb.c_str(), otherProgram);
+    }
+  for (const InitializeOperand& o : InitializeOperandsAbove(item)) {
+    if (QmkRefusedConstructAt(o.stmt)) blocked(o.stmt, "INITIALIZE", leftAsWritten);
+    if (QmkFindAncestorWithOper(o.stmt, COBOL_PROGRAM) != program) blocked(o.stmt, "INITIALIZE", otherProgram);
+    if (SubscriptCount(o.ref) != TableDepth(o.group))
+      blocked(o.stmt, "INITIALIZE", "names a table element without its subscripts");
+    for (QmkExpr* table : TablesBelow(o.group, item))
+      if (!LastOccurrence(table)) blocked(o.stmt, "INITIALIZE", "reaches a table of no known size");
+    if (ReplacesAlphanumeric(o.stmt)) result.fillerStorage = true;
+  }
+  return result;
+}
+
+void KelvoInitializeAfterGroups(QmkExpr* itemDef) {
+  QmkExpr* item = ItemHolder(itemDef);
+  if (!item) return;
+  for (const InitializeOperand& o : InitializeOperandsAbove(item)) InitializeAfter(o, item);
 }

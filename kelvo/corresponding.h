@@ -1,4 +1,5 @@
-// MOVE, ADD and SUBTRACT CORRESPONDING written out pair by pair.
+// MOVE, ADD and SUBTRACT CORRESPONDING written out pair by pair, and
+// INITIALIZE of a group followed by INITIALIZE of its redefined items.
 //
 // The conversions that give an item of a group a REDEFINES clause (the
 // X"00" values of INITIAL programs, the sign values' FSCX- items) or make
@@ -7,10 +8,13 @@
 // leaves items with REDEFINES out of the pairing, and those statements name
 // only the groups. So before such a conversion changes the item, every such
 // statement is written out as one statement per pair, in COBOL's pairing of
-// the unchanged groups (kelvo/corresponding.cpp).
+// the unchanged groups (kelvo/corresponding.cpp). INITIALIZE passes over an
+// item with REDEFINES too: the INITIAL programs' redefinition puts an
+// INITIALIZE of the item after each INITIALIZE of a group that holds it.
 #pragma once
 
 #include "qmk/expr.h"
+#include "qmk/vstring.h"
 
 // Writes out every MOVE, ADD and SUBTRACT CORRESPONDING statement of the
 // program of QmkCurrentExpr one of whose pairs holds the data item (its
@@ -21,4 +25,30 @@
 // error, and IF FSC-SIZE-ERROR = 1 runs the phrases' statements. A statement
 // whose pairs cannot be told apart (two items of one name at one level)
 // stays as written, with a warning.
+// Statements left as written (they hold text that was not read) or in
+// another program are not written out.
 void KelvoWriteOutCorrespondingFor(QmkExpr* itemDef);
+
+// What a REDEFINES clause of the item asks of the statements that treat a
+// group holding it item by item: the CORRESPONDING statements that pair it
+// and the INITIALIZE statements of such a group (which pass over an item
+// with REDEFINES).
+struct KelvoGroupStatements {
+  // Why one of them could not reach the item once it redefines other
+  // storage (it is left as written, stands in another program, names a
+  // table element without its subscripts); empty when each can.
+  VString blocked;
+  // An INITIALIZE ... REPLACING ALPHANUMERIC reaches it: the storage it
+  // redefines must be a FILLER, which INITIALIZE passes over.
+  bool fillerStorage = false;
+};
+KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef);
+// Puts after every INITIALIZE statement of a group holding the item (in the
+// program of QmkCurrentExpr) an INITIALIZE of the item with the statement's
+// REPLACING phrase, in the occurrences of the tables between the group and
+// the item that the statement reaches: in-line PERFORM VARYING FSC-INIT-SUB-n
+// FROM 1 BY 1 UNTIL FSC-INIT-SUB-n > its last occurrence (its OCCURS
+// DEPENDING ON item). The items outside tables share one INITIALIZE after
+// the statement, those of one table of an operand one in its loops; index
+// and pointer items, which INITIALIZE passes over, get none.
+void KelvoInitializeAfterGroups(QmkExpr* itemDef);

@@ -306,9 +306,11 @@ int SetInitialInAccordanceWithNotInitialFile::Transform(QmkExpr* node, int apply
   // own PROGRAM-ID (a contained program by its own name).
   QmkExpr* paragraph = ProgramIdParagraph(node);
   QmkExpr* name = paragraph ? QmkFilledSlot(paragraph, PPID_NAME) : nullptr;
-  const VString programId = name && name->HasImage() ? name->Image() : VString();
+  // A PROGRAM-ID renamed as a Fujitsu keyword is listed by its ICobol name,
+  // and so are the CANCELs of it, renamed with it.
+  const VString programId = name && name->HasImage() ? KelvoNameBeforeKeywordRenaming(name->Image()) : VString();
   const bool fileListed = IsProgramListedInNotInitialFile(baseName);
-  const bool idListed = !programId.IsEmpty() && IsProgramListedInNotInitialFile(programId);
+  const bool idListed = !programId.IsEmpty() && KelvoNotInitialListsProgram(name->Image());
   // A CANCEL names a program by its PROGRAM-ID, and is judged by that name
   // alone (the file that holds the program is not known where the CANCEL
   // stands): CANCELs of a program kept by its file's name alone go.
@@ -350,6 +352,20 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   const bool zero = !ownValue && (QmkIsBinaryCompOrComp5Usage(usage) || (named && IsPackedUsage(usage)));
   // The redefinition of an item whose length is not known would have none.
   if (!ownValue && !zero && named && GetDataItemLength(name) <= 0) return QMK_TRANS_NOT_APPLICABLE;
+  // The statements that treat a group holding the item item by item must
+  // reach it as before once it redefines storage of its own.
+  KelvoGroupStatements reaching;
+  QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
+  if (!ownValue && !zero && named) {
+    reaching = KelvoStatementsReaching(name);
+    if (reaching.blocked.IsEmpty() && reaching.fillerStorage && level && level->IntValue() >= 49)
+      reaching.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC "
+                         "passes over";
+    if (!reaching.blocked.IsEmpty()) {
+      KelvoWarning(node, VFormat("%s gets no starting value: %s", name->Image().c_str(), reaching.blocked.c_str()));
+      return QMK_TRANS_NOT_APPLICABLE;
+    }
+  }
   WillTransform(0);
   if (!apply) return 0;
 
@@ -361,15 +377,21 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
     entry->SetArg(DD_VALUE, ValueZero());
   } else if (named) {
     // The redefinition takes the item out of the CORRESPONDING statements
-    // that pair it: they name it pair by pair first.
+    // that pair it and the INITIALIZE statements of its groups: those name
+    // it pair by pair first, these are followed by an INITIALIZE of it.
     KelvoWriteOutCorrespondingFor(name);
-    QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
+    KelvoInitializeAfterGroups(name);
     QmkCheck(level != nullptr, "Error in: PPQmkIntNumConst");
-    QmkExpr* holder = CreateDataItemDecl(static_cast<int>(level->IntValue()), "FSC-RED-" + name->Image(), nullptr,
-                                         nullptr, nullptr);
+    const int itemLevel = static_cast<int>(level->IntValue());
+    // The storage is a FILLER where an INITIALIZE ... REPLACING ALPHANUMERIC
+    // of a group would otherwise replace it.
+    QmkExpr* filler = reaching.fillerStorage ? CreateFillerItem(itemLevel + 1, GetDataItemLength(name)) : nullptr;
+    QmkExpr* holder = CreateDataItemDecl(itemLevel, "FSC-RED-" + name->Image(), nullptr, nullptr,
+                                         filler ? CreateDataDeclList(filler) : nullptr);
     QmkExpr* redEntry = holder->Args(DDH_ENTRY);
-    redEntry->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", GetDataItemLength(name))));
-    redEntry->SetArg(DD_VALUE, ValueAllLowBytes());
+    QmkExpr* storage = filler ? filler->Args(DDH_ENTRY) : redEntry;
+    if (!filler) storage->SetArg(DD_PICTURE, CreatePictureClause(VFormat("X(%d)", GetDataItemLength(name))));
+    storage->SetArg(DD_VALUE, ValueAllLowBytes());
     InsertBefore(node, holder);
     RedefineOriginalInstead(name, redEntry->Args(DD_DATA_NAME));
     entry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(redEntry->Args(DD_DATA_NAME))));
@@ -398,7 +420,7 @@ int DeleteCancelStatementsForInitialPrograms::Transform(QmkExpr* node, int apply
     if (!name || name->Oper() != STR_CONST) return QMK_TRANS_NOT_APPLICABLE;
   }
   for (int i = 0; i < count; i++)
-    if (IsProgramListedInNotInitialFile(StripQuotes(names->Args(i)->Image()))) return QMK_TRANS_NOT_APPLICABLE;
+    if (KelvoNotInitialListsProgram(StripQuotes(names->Args(i)->Image()))) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (apply) KelvoDeleteStatement(node);
   return 0;

@@ -230,9 +230,12 @@ int WarnOfRefusedConstruct(QmkExpr* node, void* context) {
   if (node->Oper() != STMT__SYNTAX_ERROR) {
     const char* name = QmkOperName(node->Oper());
     const char* kind = name[0] == 'S' ? "statement" : name[0] == 'D' ? "entry" : "paragraph";
-    const char* what = QmkHoldsRefusedWords(node) ? "text that was not read" : "an error";
+    const bool words = QmkHoldsRefusedWords(node);
+    const char* what = words ? "text that was not read" : "an error";
     QmkAddMessage(*static_cast<QmkTokenList*>(context), MSG_WARN, QmkSrcPosnBegWalker(node),
-                  VFormat("This %s holds %s: it is left as written", kind, what));
+                  !words && QmkContinuedByRefusedText(node)
+                      ? VString("This statement is followed by text that was not read, which may continue it: it is left as written")
+                      : VFormat("This %s holds %s: it is left as written", kind, what));
   }
   return QMK_WALK_SKIP;
 }

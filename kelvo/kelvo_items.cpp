@@ -205,6 +205,17 @@ KELVO_ITEM_MAKER(GetFscColumn, "FSC-COLUMN", "9(3)", 0, kNoValue, 0)
 KELVO_ITEM_MAKER(GetFscLineCounter, "FSC-LINE-COUNTER", "9(4)", 0, kNoValue, 0)
 KELVO_ITEM_MAKER(GetFscSearchWhen, "FSC-SEARCH-WHEN", "9(4)", 0, kNoValue, 0)
 
+QmkNamedObjDef* GetFscInitSubscript(int n) {
+  static KelvoProgramRecord<int, QmkExpr*> record;
+  TraceMaker("GetFscInitSubscript");
+  QmkExpr* program = KelvoCurrentProgram("GetFscInitSubscript");
+  if (!record.Has(program, n)) {
+    const VString name = VFormat("FSC-INIT-SUB-%d", n);
+    record.Set(program, n, AppendItem({"GetFscInitSubscript", name.c_str(), "9(9)", DU_COMP_5, kNoValue, 0}, program));
+  }
+  return static_cast<QmkNamedObjDef*>(record.Get(program, n));
+}
+
 QmkNamedObjDef* GetFileRecoverySW() {
   static KelvoProgramRecord<> record;
   return FindOrMakeItem({"GetFileRecoverySW", "FSC-FILE-RECOVERY-SW", "9(01)", 0, 0, 0}, record);

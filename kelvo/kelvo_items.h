@@ -81,6 +81,9 @@ QmkNamedObjDef* GetFscLine();               // 01 FSC-LINE PIC 9(3).
 QmkNamedObjDef* GetFscColumn();             // 01 FSC-COLUMN PIC 9(3).
 QmkNamedObjDef* GetFscLineCounter();        // 01 FSC-LINE-COUNTER PIC 9(4).
 QmkNamedObjDef* GetFscSearchWhen();         // 01 FSC-SEARCH-WHEN PIC 9(4).
+// 01 FSC-INIT-SUB-<n> PIC 9(9) COMP-5: the subscript of the n-th table level
+// (from 1) of the loops an INITIALIZE is written out with.
+QmkNamedObjDef* GetFscInitSubscript(int n);
 // 01 FSC-FILE-TO-DELETE PIC X(100), whose computed length is set to 100 (items
 // made after parsing have none), so that GetDataItemLength gives 100.
 QmkNamedObjDef* GetFscFileToDelete();

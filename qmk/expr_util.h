@@ -631,6 +631,8 @@ QmkExpr* CreateNotZeroCond(QmkExpr* operand);
 QmkExpr* CreatePerformProc(QmkExpr* def);
 QmkExpr* CreatePerformTimes(QmkExpr* count, QmkExpr* stmts);
 QmkExpr* CreatePerformUntil(QmkExpr* condition, QmkExpr* stmts);
+// PERFORM VARYING def FROM 1 BY 1 UNTIL def > last, the statements, END-PERFORM.
+QmkExpr* CreatePerformVarying(QmkExpr* def, QmkExpr* last, QmkExpr* stmts);
 // EVALUATE subject with the given WHEN blocks and END-EVALUATE (no WHEN OTHER).
 QmkExpr* CreateEvaluateStmt(QmkExpr* subject, QmkExpr* w1 = nullptr, QmkExpr* w2 = nullptr, QmkExpr* w3 = nullptr,
                             QmkExpr* w4 = nullptr, QmkExpr* w5 = nullptr);

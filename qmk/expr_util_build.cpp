@@ -164,6 +164,17 @@ QmkExpr* CreatePerformUntil(QmkExpr* condition, QmkExpr* stmts) {
   return PerformBlock(until, stmts);
 }
 
+QmkExpr* CreatePerformVarying(QmkExpr* def, QmkExpr* last, QmkExpr* stmts) {
+  QmkExpr* variation = Op(EX_PERF_VARIATION);
+  variation->SetArg(PERF_VARN_VAR, ShortestNameExpr(def));
+  variation->SetArg(PERF_VARN_FROM, Int(1));
+  variation->SetArg(PERF_VARN_TO, Int(1));
+  variation->SetArg(PERF_VARN_COND, Op(CMP_GT, ShortestNameExpr(def), last));
+  QmkExpr* varying = Op(EX_PERF_VARYING);
+  varying->SetArg(PERF_VARNG_VARS, Op(EX_PERF_VARN_LIST, variation));
+  return PerformBlock(varying, stmts);
+}
+
 QmkExpr* CreateEvaluateStmt(QmkExpr* subject, QmkExpr* w1, QmkExpr* w2, QmkExpr* w3, QmkExpr* w4, QmkExpr* w5) {
   QmkExpr* evaluate = Op(STMT_EVALUATE);
   evaluate->SetArg(EVAL_SUBJECTS, Op(EX_EVAL_SUBJ_LIST, subject));

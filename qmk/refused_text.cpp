@@ -81,21 +81,33 @@ bool HasRefusedWord(const QmkTokenList& tokens) {
   return false;
 }
 
-int MarkBefore(QmkExpr* node, QmkExpr*, void* context) {
-  if (node->Oper() != STMT__SYNTAX_ERROR) return QMK_WALK_CONTINUE;
-  QmkExpr* construct = ConstructFrom(node->Parent());
-  if (!construct) construct = node;
+// Flags the construct as holding refused text; counts it when it was not.
+void Flag(QmkExpr* construct, void* context) {
   if (!construct->HoldsRefusedText()) ++*static_cast<int*>(context);
   construct->SetHoldsRefusedText(true);
+}
+
+int MarkBefore(QmkExpr* node, QmkExpr*, void* context) {
+  if (node->Oper() == STMT_LIST) {
+    // A statement that refused text follows in its list may be continued by
+    // it (its phrases or its END-x, which the grammar did not take): it is
+    // left as written too, so that nothing is put between it and that text.
+    for (int i = 1; i < node->ArgCount(); i++) {
+      QmkExpr* arg = node->ArgInRange(i);
+      QmkExpr* before = node->ArgInRange(i - 1);
+      if (arg && arg->Oper() == STMT__SYNTAX_ERROR && before && IsConstruct(before->Oper())) Flag(before, context);
+    }
+    return QMK_WALK_CONTINUE;
+  }
+  if (node->Oper() != STMT__SYNTAX_ERROR) return QMK_WALK_CONTINUE;
+  QmkExpr* construct = ConstructFrom(node->Parent());
+  Flag(construct ? construct : node, context);
   return QMK_WALK_SKIP;
 }
 
 int MarkTokens(QmkTokenList& tokens, QmkExpr* node, QmkExpr*, void* context) {
   if (!HasRefusedWord(tokens)) return QMK_WALK_CONTINUE;
-  if (QmkExpr* construct = ConstructFrom(node)) {
-    if (!construct->HoldsRefusedText()) ++*static_cast<int*>(context);
-    construct->SetHoldsRefusedText(true);
-  }
+  if (QmkExpr* construct = ConstructFrom(node)) Flag(construct, context);
   return QMK_WALK_CONTINUE;
 }
 
@@ -125,12 +137,23 @@ int QmkMarkRefusedConstructs(QmkExpr* tree) {
   return count;
 }
 
+bool QmkContinuedByRefusedText(const QmkExpr* stmt) {
+  const QmkExpr* list = stmt ? stmt->Parent() : nullptr;
+  if (!list || list->Oper() != STMT_LIST) return false;
+  const int next = stmt->FindMe() + 1;
+  const QmkExpr* after = next > 0 && next < list->ArgCount() ? list->ArgInRange(next) : nullptr;
+  return after && after->Oper() == STMT__SYNTAX_ERROR;
+}
+
 QmkExpr* QmkEnclosingConstruct(QmkExpr* node) { return node ? ConstructFrom(node) : nullptr; }
 
 QmkExpr* QmkRefusedConstructAt(QmkExpr* node) {
   for (QmkExpr* p = node; p; p = p->Parent()) {
     if (p->HoldsRefusedText()) return p;
-    if (IsBoundary(p->Oper())) return nullptr;
+    // A statement inside another one (in a phrase or a body) is left as
+    // written with it: the search goes on to the statements around it.
+    if (IsBoundary(p->Oper()) && (p->Oper() != STMT_LIST || !p->Parent() || p->Parent()->Oper() == SENTENCE))
+      return nullptr;
   }
   return nullptr;
 }

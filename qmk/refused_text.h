@@ -19,16 +19,22 @@ extern uint64_t QmkRefusedTextMarks;
 // divisions) that holds an error node or a refused word of its own, that is
 // not inside a smaller construct: such a construct is left as written. An
 // error node that stands alone in the place of a statement or an entry is
-// its own construct. Returns the number of constructs flagged.
+// its own construct, and the statement in front of it in its list, which it
+// may continue, is flagged too. Returns the number of constructs flagged.
 int QmkMarkRefusedConstructs(QmkExpr* tree);
+
+// Whether the next statement of the statement's list is refused text (an
+// error node), which may continue it.
+bool QmkContinuedByRefusedText(const QmkExpr* stmt);
 
 // The construct whose text is the node's: the node itself when it is one,
 // else the nearest one above it within its statement, entry or paragraph;
 // null when there is none.
 QmkExpr* QmkEnclosingConstruct(QmkExpr* node);
 
-// The nearest flagged construct at or above the node, up to its statement,
-// entry or paragraph; null when there is none.
+// The nearest flagged construct at or above the node, up to its statement
+// (and the statements that hold it), entry or paragraph; null when there is
+// none.
 QmkExpr* QmkRefusedConstructAt(QmkExpr* node);
 
 // The first flagged construct of the subtree, or null.

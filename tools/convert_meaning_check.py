@@ -56,12 +56,9 @@ PINNED = {
     "40-refused-special-names-text-stops-sign-conversion": "any refused SPECIAL-NAMES text stops the sign conversion",
     "41-main-program-signed-parameter": "a signed command-line parameter is loaded as text",
     "42-optional-input-file-absent": "an absent OPTIONAL input file is closed after its OPEN",
-    "43-initialize-group-in-initial-program": "INITIALIZE skips numeric items given starting values",
     "45-delete-file-while-open": "DELETE FILE deletes a file that is open",
-    "46-program-id-fujitsu-reserved-word": "a CALL of a renamed reserved-word program keeps the old name",
     "47-record-copybook-in-fd-and-working-storage": "a copy converted differently under -gen-copy-dir is an error",
     "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
-    "49-refused-invalid-key-order-wrapped": "the EXCEPTION STATUS conversion wraps a refused READ",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".

@@ -69,7 +69,8 @@ void RenameRefusedWords(QmkExpr* element, const VString& old, const VString& nam
 // program is called by its name, written as a literal in the CALL statements
 // of other programs, which no renaming reaches: a renamed program name gets
 // a warning at its PROGRAM-ID. Answers the final name.
-VString RenameElement(QmkExpr* element, const VString& wanted, const char* format) {
+VString RenameElement(QmkExpr* element, const VString& wanted, const char* format,
+                      const char* callsNote = RenameKeyword::kCallsNotChanged) {
   const VString old = element->Image();
   VString name = wanted;
   QmkMakeUniqueName(element, name);
@@ -79,8 +80,8 @@ VString RenameElement(QmkExpr* element, const VString& wanted, const char* forma
     if (!def || def->Oper() != NAMED_OBJ_DEF || static_cast<QmkNamedObjDef*>(def)->category != QMK_CAT_PROGRAM_NAME)
       continue;
     QmkExpr* paragraph = def->Parent() && def->Parent()->Oper() == PARA_PROGRAM_ID ? def->Parent() : def;
-    QmkGenericWarnAt(paragraph, VFormat("PROGRAM-ID %s is renamed to %s; CALL statements that name %s are not changed",
-                                        old.c_str(), name.c_str(), old.c_str()));
+    QmkGenericWarnAt(paragraph, VFormat("PROGRAM-ID %s is renamed to %s; ", old.c_str(), name.c_str()) +
+                                    VFormat(callsNote, old.c_str()));
   }
   return name;
 }
@@ -91,8 +92,15 @@ VString RenameElement(QmkExpr* element, const VString& wanted, const char* forma
 // RenameKeyword
 
 RenameKeyword::RenameKeyword(const VString& instName_, const VString& description_, int dialTo,
-                             const VString& suffix_)
-    : QmkGenericTransform(instName_, description_), dial_to(dialTo), suffix(suffix_) {}
+                             const VString& suffix_, const char* callsNote_)
+    : QmkGenericTransform(instName_, description_), dial_to(dialTo), suffix(suffix_), callsNote(callsNote_) {}
+
+const QmkKeyword* QmkDialectKeyword(const VString& name, int dialect, bool* special) {
+  const QmkKeyword* word = QmkFindKeyword(name, QmkReservedWords);
+  *special = !word;
+  if (*special) word = QmkFindKeyword(name, QmkSpecialRegisterWords);
+  return word && QmkGetDialect(word->mask, dialect) ? word : nullptr;
+}
 
 void RenameKeyword::DefineOptions() {
   QmkSetOwnOption(*this, QmkCommandLineFlag('l', "lang-to", &dial_to, QmkDialectKeywords, QmkDialectNames, nullptr,
@@ -102,18 +110,15 @@ void RenameKeyword::DefineOptions() {
 int RenameKeyword::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != SYMBOL_TABLE_ELT) return QMK_TRANS_NOT_APPLICABLE;
   const VString& name = node->Image();
-  // A reserved word is not looked up among the special registers.
-  const QmkKeyword* word = QmkFindKeyword(name, QmkReservedWords);
-  const bool special = !word;
-  if (special) word = QmkFindKeyword(name, QmkSpecialRegisterWords);
-  if (!word || !QmkGetDialect(word->mask, dial_to)) return QMK_TRANS_NOT_APPLICABLE;
+  bool special = false;
+  if (!QmkDialectKeyword(name, dial_to, &special)) return QMK_TRANS_NOT_APPLICABLE;
   // The special registers the front end declares for every file stay.
   if (special && QmkIsFileLevelItem(node)) return QMK_TRANS_NOT_APPLICABLE;
   // A name the program only uses is not renamed.
   if (!node->Links().FirstDef()) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  RenameElement(node, name + suffix, "Renamed all occurences of name '%s' to '%s'");
+  RenameElement(node, name + suffix, "Renamed all occurences of name '%s' to '%s'", callsNote);
   return 0;
 }
 

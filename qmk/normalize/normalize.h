@@ -29,6 +29,8 @@
 #include "qmk/transform/transform.h"
 #include "qmk/vstring.h"
 
+struct QmkKeyword;
+
 // The common part of the generic classes: T names its class in kClassName and
 // its description in kClassDescription.
 template <class T>
@@ -67,9 +69,15 @@ public:
 
   int dial_to = 0;  // a dialect index 0..20; 0 renames nothing
   VString suffix;
+  // What the warning at a renamed PROGRAM-ID says of the statements that
+  // call the program (a format for the old name): those are in other
+  // programs, which this renaming does not reach.
+  const char* callsNote = kCallsNotChanged;
+  static constexpr const char* kCallsNotChanged = "CALL statements that name %s are not changed";
 
   RenameKeyword() = default;
-  RenameKeyword(const VString& instName, const VString& description, int dialTo, const VString& suffix);
+  RenameKeyword(const VString& instName, const VString& description, int dialTo, const VString& suffix,
+                const char* callsNote = kCallsNotChanged);
 
   void DefineOptions() override;
   int Transform(QmkExpr* node, int apply, QmkTokenList& messages, QmkExpr** result) override;
@@ -79,6 +87,12 @@ public:
   void Write(std::ostream& os) const override;
   int Read(std::istream& is, VString& error) override;
 };
+
+// The row of the reserved word, or of the special register, of the dialect
+// that the name (in upper case) is, as RenameKeyword looks it up: a reserved
+// word is not looked up among the special registers. None when the name is
+// neither in that dialect; *special tells which table the row is of.
+const QmkKeyword* QmkDialectKeyword(const VString& name, int dialect, bool* special);
 
 // Names a PROGRAM-ID paragraph that has no name program_name.
 class AddProgramName : public QmkGenericTransform<AddProgramName> {

@@ -117,6 +117,11 @@ TEST_F(Builders, StatementsPrintFromTheirTemplates) {
          return CreatePerformUntil(CreateNotZeroCond(t.UseOf("A")), CreateStmtList(CreateWriteStmt(t.Def("R1"))));
        },
        "PERFORM UNTIL A NOT = 0\n           WRITE R1\n       END-PERFORM\n"},
+      {"PERFORM VARYING",
+       [](Builders& t) {
+         return CreatePerformVarying(t.Def("A"), t.UseOf("B"), CreateStmtList(CreateWriteStmt(t.Def("R1"))));
+       },
+       "PERFORM VARYING A FROM 1 BY 1 UNTIL A > B\n           WRITE R1\n       END-PERFORM\n"},
       {"EVALUATE with the first and third block",
        [](Builders& t) {
          return CreateEvaluateStmt(t.UseOf("A"), CreateEvaluateWhenInt(1, CreateStmtList(CreateCloseStmt(t.Def("F1")))),

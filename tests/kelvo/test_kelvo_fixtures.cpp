@@ -794,8 +794,11 @@ class RunBothTest : public ConvertedRunTest {};
 // its own before and after its conversion (with the run harness's stand-ins
 // for the run-time routines), prints the same, ends with the same code and
 // leaves the same files: control reaches no generated procedure by running
-// off the end of the procedure or of a declarative section, and an I/O
-// statement that holds a GO TO is not moved into a performed paragraph.
+// off the end of the procedure or of a declarative section, an I/O
+// statement that holds a GO TO is not moved into a performed paragraph, and
+// INITIALIZE (with and without REPLACING, of a table and of an element) and
+// MOVE, ADD and SUBTRACT CORRESPONDING reach the items of a group that the
+// INITIAL program's starting values redefine.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -807,6 +810,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
       {"CALLER", ""},        // calls a program of DECLARATIVES only
       {"DECLRUN", ""},       // a declarative performs with a signed item
+      {"INITGRP", ""},       // groups made INITIAL item by item, treated item by item
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
@@ -853,6 +857,39 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
     EXPECT_EQ(printed[0].find("exit 0"), printed[0].size() - 7) << name << ": the original fails\n" << printed[0];
     EXPECT_EQ(left[1], left[0]) << name;
   }
+}
+
+// A program whose PROGRAM-ID is a Fujitsu keyword (PRESENT) and the program
+// that calls and cancels it by that name, each in a file of its own and
+// converted in a run of its own, compiled together and run before and after
+// their conversion: the CALL reaches the renamed program (it would take its
+// ON EXCEPTION phrase otherwise), whichever run converted which.
+TEST_F(RunBothTest, CallerAndKeywordProgramConvertedInTwoRuns) {
+  const fs::path source = fs::path(KELVO_TEST_DATA) / "run-both";
+  const std::vector<std::string> programs = {"ROLLCALL", "PRESENT"};
+  for (const std::string& name : programs) {
+    Write(name + ".cbl", ReadFile(source / (name + ".cbl")));
+    const RunResult k = Run({"-line-format=fixed", "-no-cvtImproveThings", "-gen-main-dir=out", name + ".cbl"});
+    ASSERT_EQ(k.code, 0) << name << "\n" << k.out;
+    Write("out/" + name + ".cbl", CobcAdapt(Read("out/" + name + ".cbl")));
+  }
+  std::vector<std::vector<std::string>> compiles;
+  for (const bool converted : {false, true}) {
+    std::vector<std::string> compile = CobcOptions("ROLLCALL", converted);
+    compile.erase(compile.begin());  // not -fsyntax-only: a program to run
+    compile.insert(compile.end(), {"-x", "-o", converted ? "bin/conv" : "bin/orig"});
+    for (const std::string& name : programs) compile.push_back((converted ? "out/" : "") + name + ".cbl");
+    if (converted) compile.push_back(kStubs.string());
+    compiles.push_back(compile);
+  }
+  fs::create_directories(dir_ / "bin");
+  const std::vector<CobcResult> built = RunCobc(compiles, dir_.string());
+  for (const CobcResult& b : built) ASSERT_EQ(b.code, 0) << CobcErrors(b.output);
+  const RunResult original = Run({}, {}, (dir_ / "bin" / "orig").string());
+  const RunResult converted = Run({}, {}, (dir_ / "bin" / "conv").string());
+  EXPECT_EQ(original.out, "PUPILS PRESENT 3\n");
+  EXPECT_EQ(converted.out, original.out) << converted.err;
+  EXPECT_EQ(converted.code, original.code);
 }
 
 // ---------------------------------------------------------------------------

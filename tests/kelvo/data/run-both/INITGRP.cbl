@@ -1,0 +1,66 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. INITGRP.
+      * GROUPS WHOSE NUMERIC ITEMS HAVE NO VALUE BESIDE AN ITEM THAT HAS
+      * ONE, TREATED ITEM BY ITEM: INITIALIZE WITH AND WITHOUT REPLACING,
+      * ALSO OF A TABLE AND OF ONE OF ITS ELEMENTS, AND MOVE, ADD AND
+      * SUBTRACT CORRESPONDING
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  WS-TOTALS.
+           05  WS-TITLE      PIC X(6) VALUE "SHIFT".
+           05  WS-WORKERS    PIC 9(2).
+           05  WS-HOURS      PIC 9(3)V9.
+           05  WS-CODE       PIC XX/XX.
+       01  WS-DAYS.
+           05  WS-DAY OCCURS 3.
+               10  WS-NAME   PIC X(3) VALUE "DAY".
+               10  WS-COUNT  PIC 9(2).
+               10  WS-RATE   PIC 9V99 OCCURS 2.
+       01  WS-N              PIC 9 VALUE 2.
+       01  WS-LOG.
+           05  WS-LOG-NAME   PIC X(3) VALUE "LOG".
+           05  WS-ENTRY OCCURS 1 TO 4 DEPENDING ON WS-N.
+               10  WS-TAG    PIC X VALUE "T".
+               10  WS-SEEN   PIC 9(2).
+       01  WS-KEEP.
+           05  WS-TITLE      PIC X(6) VALUE "KEPT".
+           05  WS-WORKERS    PIC 9(2) VALUE 7.
+           05  WS-HOURS      PIC 9(3)V9 VALUE 1.5.
+       01  WS-I              PIC 9.
+       01  WS-J              PIC 9.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           INITIALIZE WS-TOTALS.
+           DISPLAY "INIT " WS-TOTALS.
+           MOVE 11 TO WS-WORKERS OF WS-TOTALS.
+           INITIALIZE WS-TOTALS REPLACING NUMERIC BY 5.
+           DISPLAY "NUM  " WS-TOTALS.
+           MOVE 13 TO WS-WORKERS OF WS-TOTALS.
+           INITIALIZE WS-TOTALS REPLACING ALPHANUMERIC BY "Q".
+           DISPLAY "ALNU " WS-TOTALS.
+           INITIALIZE WS-TOTALS REPLACING ALPHANUMERIC-EDITED BY "AB/CD".
+           DISPLAY "EDIT " WS-TOTALS.
+           MOVE CORR WS-KEEP TO WS-TOTALS.
+           DISPLAY "MOVE " WS-TOTALS.
+           ADD CORR WS-KEEP TO WS-TOTALS.
+           DISPLAY "ADD  " WS-TOTALS.
+           SUBTRACT CORR WS-KEEP FROM WS-TOTALS.
+           DISPLAY "SUB  " WS-TOTALS.
+           INITIALIZE WS-DAYS.
+           DISPLAY "DAYS " WS-DAYS.
+           INITIALIZE WS-DAY (2) REPLACING NUMERIC BY 9.
+           DISPLAY "DAY2 " WS-DAYS.
+           PERFORM VARYING WS-I FROM 1 BY 1 UNTIL WS-I > 3
+               PERFORM VARYING WS-J FROM 1 BY 1 UNTIL WS-J > 2
+                   ADD WS-I WS-J TO WS-RATE (WS-I WS-J)
+               END-PERFORM
+               ADD WS-I TO WS-COUNT (WS-I)
+           END-PERFORM.
+           DISPLAY "ADDS " WS-DAYS.
+           MOVE 4 TO WS-N.
+           INITIALIZE WS-LOG.
+           MOVE 2 TO WS-N.
+           INITIALIZE WS-LOG REPLACING NUMERIC BY 3.
+           MOVE 4 TO WS-N.
+           DISPLAY "LOG  " WS-LOG.
+           STOP RUN.
