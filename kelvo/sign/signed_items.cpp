@@ -3,11 +3,23 @@
 // program's default form), and the reasons that leave one unconverted, each
 // with its warning: text the parse refused, a clause that reads its value as
 // stored, a VALUE or a condition value that is not a number or does not fit,
-// a REDEFINES or an OCCURS beside values.
+// a REDEFINES or an OCCURS beside values; the items whose bytes overlap,
+// which stay unconverted together.
 //
 // Changes no tree: reads the item's entry and subordinates, the uses of the
-// item and of its groups, and the program's SPECIAL-NAMES. Its one record is
-// the programs already warned of an unknown default sign form (per program).
+// item and of its groups, the records of its section or file, and the
+// programs' ENVIRONMENT DIVISIONs. Its records: per program, the refused
+// text that speaks of signs and the programs warned of it; per file, the
+// items grouped by the bytes they share.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
@@ -18,19 +30,51 @@
 
 namespace kelvo_sign {
 
+namespace {
+
+bool IsGroupDef(QmkExpr* def) {
+  QmkExpr* entry = def ? def->Parent() : nullptr;
+  return entry && HasSubordinateMatching(entry->Parent());
+}
+
+// The holder of the one elementary item that a level-66 entry renames
+// (RENAMES A, or A THRU A): the level-66 item is that item under another
+// name, with its description. Null for a RENAMES of a group or a range.
+QmkExpr* RenamedElementaryHolder(QmkExpr* entry) {
+  QmkExpr* thru = QmkSlot(QmkSlot(entry, DD_RENAMES), DX_RENAMES__RENAMED);
+  QmkExpr* from = QmkSlot(thru, EX_RENAMES_THRU__FROM);
+  QmkExpr* to = QmkSlot(thru, EX_RENAMES_THRU__TO);
+  QmkExpr* def = from && from->Oper() == NAMED_OBJ_USE ? from->Link().node : nullptr;
+  if (!def || def->Oper() != NAMED_OBJ_DEF || IsGroupDef(def)) return nullptr;
+  if (to && to->Oper() != NULL_NODE && (to->Oper() != NAMED_OBJ_USE || to->Link().node != def)) return nullptr;
+  QmkExpr* renamed = def->Parent();
+  return renamed && renamed->Oper() == DECL_DD_ENTRY ? renamed->Parent() : nullptr;
+}
+
+}  // namespace
+
 bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
   QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
   if (!entry || entry->Oper() != DECL_DD_ENTRY) return false;
   QmkExpr* name = QmkSlot(entry, DD_DATA_NAME);
   if (!name || name->Oper() != NAMED_OBJ_DEF) return false;
-  if (!QmkSlotFilled(entry, DD_PICTURE)) return false;
-  QmkExpr* picture = entry->Args(DD_PICTURE);
+  // A level-66 item that renames one elementary item shares its bytes and
+  // its description: it is a signed item when that one is.
+  QmkExpr* described = holder;
+  QmkExpr* level = QmkSlot(entry, DD_LEVEL);
+  if (level && level->Oper() == INT_NUM_CONST && level->IntValue() == 66) {
+    described = RenamedElementaryHolder(entry);
+    if (!described) return false;
+  }
+  QmkExpr* describedEntry = QmkSlot(described, DDH_ENTRY);
+  if (!QmkSlotFilled(describedEntry, DD_PICTURE)) return false;
+  QmkExpr* picture = describedEntry->Args(DD_PICTURE);
   QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
   if (!string || !string->HasImage() || string->Image().length == 0 ||
       ToUpperChar(static_cast<unsigned char>(string->Image().text[0])) != 'S')
     return false;
   int usage = 0, sync = 0, sign = 0, separate = 0;
-  QmkGetInheritedUsage(holder, &usage, &sync, &sign, &separate);
+  QmkGetInheritedUsage(described, &usage, &sync, &sign, &separate);
   if (usage != DU_DISPLAY || separate) return false;
   if (IsCreateByKELVO(entry)) return false;
   item->holder = holder;
@@ -45,45 +89,82 @@ bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
 
 namespace {
 
-// How the signed DISPLAY items of a program that no SIGN clause describes
-// hold their sign: as the SPECIAL-NAMES paragraph that applies to the
-// program says (NUMERIC SIGN IS TRAILING SEPARATE), or the run's option of
-// the parser that says so for every program. A paragraph that holds text
-// the parse refused may hold that clause: the form is not known.
-enum DefaultSign { kDefaultOverpunched, kDefaultSeparate, kDefaultUnknown };
-DefaultSign ProgramDefaultSign(QmkExpr* program, QmkExpr** specialNames) {
-  *specialNames = program ? KelvoFoundSpecialNames(program) : nullptr;
-  if (KelvoNumSignTrailSep || QmkSlotFilled(*specialNames, SN_NUMERIC_SIGN)) return kDefaultSeparate;
-  return *specialNames && (*specialNames)->HoldsRefusedText() ? kDefaultUnknown : kDefaultOverpunched;
+bool IsWord(const VString& text, const char* word) {
+  return text.length == std::strlen(word) && strncasecmp(text.text, word, text.length) == 0;
 }
+
+// Whether refused words may say how signed items hold their sign: the word
+// SIGN but in CURRENCY SIGN, or SEPARATE, as in NUMERIC SIGN IS TRAILING
+// SEPARATE. Other refused text says nothing of it.
+bool SpeakOfSigns(const std::vector<const QmkToken*>& words) {
+  for (size_t i = 0; i < words.size(); i++) {
+    const VString& w = words[i]->text;
+    if (IsWord(w, "SEPARATE") || (IsWord(w, "SIGN") && !(i > 0 && IsWord(words[i - 1]->text, "CURRENCY"))))
+      return true;
+  }
+  return false;
+}
+
+// The construct holding refused text that speaks of signs in the subtree
+// (the subtree itself when the words are outside any construct), or null.
+QmkExpr* SignTextIn(QmkExpr* node) {
+  if (!node) return nullptr;
+  if (node->HoldsRefusedText()) return SpeakOfSigns(QmkRefusedWords(node)) ? node : nullptr;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (QmkExpr* found = SignTextIn(node->ArgInRange(i))) return found;
+  return nullptr;
+}
+
+// Per program: the refused text of its ENVIRONMENT DIVISION (also after a
+// period that ended SPECIAL-NAMES early) that speaks of signs, or null.
+KelvoProgramRecord<int, QmkExpr*>& RefusedSignTexts() {
+  static KelvoProgramRecord<int, QmkExpr*> texts;
+  return texts;
+}
+
+QmkExpr* RefusedSignText(QmkExpr* program) {
+  KelvoProgramRecord<int, QmkExpr*>& texts = RefusedSignTexts();
+  if (texts.Has(program)) return texts.Get(program);
+  QmkExpr* division = QmkFilledSlot(program, PROG_ENVIR_DIV);
+  QmkExpr* text = nullptr;
+  if (division && SpeakOfSigns(QmkRefusedWords(division))) {
+    text = SignTextIn(division);
+    if (!text) text = division;
+  }
+  texts.Set(program, text);
+  return text;
+}
+
+bool SignFormUnknownAt(QmkExpr* program) { return RefusedSignText(program) != nullptr; }
 
 }  // namespace
 
-// Whether the item's sign is overpunched on a digit, the form the
-// conversion keeps: an item without a SIGN clause takes its program's
-// default. An item whose default is not known stays as written, with one
-// warning at the paragraph for each program.
-bool SignIsOverpunched(const SignedItem& item) {
-  if (item.signClause) return true;
-  QmkExpr* specialNames = nullptr;
-  QmkExpr* program = FindAncestor(item.holder, QmkOperPred(COBOL_PROGRAM));
-  switch (ProgramDefaultSign(program, &specialNames)) {
-    case kDefaultOverpunched:
-      return true;
-    case kDefaultSeparate:
-      return false;
-    case kDefaultUnknown:
-      break;
-  }
+// How the item holds its sign: its own SIGN clause or a group's, else the
+// run's option of the parser that gives every program a separate sign, else
+// the default of its program (its NUMERIC SIGN, or its container's), the
+// rule the layout follows. A program whose ENVIRONMENT DIVISION holds
+// refused text that speaks of signs may have said otherwise: unknown.
+QmkSignForm ItemSignForm(const SignedItem& item) {
+  if (item.signClause) return QMK_SIGN_OVERPUNCHED;
+  if (KelvoNumSignTrailSep) return QMK_SIGN_SEPARATE;
+  return QmkProgramSignForm(item.holder, SignFormUnknownAt);
+}
+
+void WarnSignFormUnknown(const SignedItem& item) {
   static KelvoProgramRecord<int, int> warned;
-  QmkExpr* outermost = KelvoOutermostProgram(program);
-  if (!warned.Has(outermost)) {
-    warned.Set(outermost, 1);
-    KelvoWarning(specialNames, VString("SPECIAL-NAMES holds text that was not read, so the sign form of signed "
-                                       "items without a SIGN clause is not known: their sign values are left "
-                                       "unconverted"));
+  for (QmkExpr* program = FindAncestor(item.holder, QmkOperPred(COBOL_PROGRAM)); program;
+       program = FindAncestor(program->Parent(), QmkOperPred(COBOL_PROGRAM))) {
+    QmkExpr* text = RefusedSignText(program);
+    if (!text) continue;
+    if (!warned.Has(program)) {
+      warned.Set(program, 1);
+      const char* what = text->Oper() == PARA_SPECIAL_NAMES ? "SPECIAL-NAMES holds text that was not read"
+                                                            : "Text that was not read here holds SIGN or SEPARATE";
+      KelvoWarning(text, VFormat("%s, so the sign form of signed items without a SIGN clause is not known: their "
+                                 "sign values are left unconverted", what));
+    }
+    return;
   }
-  return false;
 }
 
 KelvoDigitScale ItemDigitScale(const SignedItem& item) {
@@ -151,11 +232,6 @@ QmkExpr* ReferencedDef(QmkExpr* reference) {
 
 bool InFileSection(QmkExpr* def) { return def && FindAncestor(def, QmkOperPred(SECTION_FILE)); }
 
-bool IsGroupDef(QmkExpr* def) {
-  QmkExpr* entry = def ? def->Parent() : nullptr;
-  return entry && HasSubordinateMatching(entry->Parent());
-}
-
 // Whether the use names the statement's operand (or the table or the item
 // an element or a part of it is taken from), not a subscript, a position or
 // a function's argument in it.
@@ -216,7 +292,12 @@ bool BytesMeetFileRecords(const SignedItem& item) {
 
 }  // namespace
 
-bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays) {
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn) {
+  // Only the item's own offer warns; the look at the items that share its
+  // bytes does not.
+  auto Warn = [warn](QmkExpr* at, const VString& text) {
+    if (warn) KelvoWarning(at, text);
+  };
   bool refused = false;
   const VString& name = item.def->Image();
   // Converting around a statement that stays as written would change what
@@ -225,7 +306,7 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     const char* where = at == item.entry                         ? "The entry of %s holds"
                         : QmkOperName(at->Oper())[0] == 'D'      ? "A condition entry of %s holds"
                                                                   : "%s is named in a statement that holds";
-    KelvoWarning(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
+    Warn(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
     return true;
   }
   // The compiler reads the value there in its own form: the item keeps it
@@ -233,10 +314,10 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   // ICobol program wrote it.
   if (QmkExpr* clause = DescriptionReading(item.def)) {
     if (BytesMeetFileRecords(item))
-      KelvoWarning(item.holder, VFormat("%s is named by %s, so its sign values are left unconverted: the records "
-                                        "of files keep its bytes in the ICobol sign form, which the converted program "
-                                        "reads and writes in the Fujitsu form",
-                                        name.c_str(), DescriptionClauseName(clause)));
+      Warn(item.holder, VFormat("%s is named by %s, so its sign values are left unconverted: the records "
+                                "of files keep its bytes in the ICobol sign form, which the converted program "
+                                "reads and writes in the Fujitsu form",
+                                name.c_str(), DescriptionClauseName(clause)));
     return true;
   }
   QmkExpr* value = !linkage && QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
@@ -249,13 +330,13 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
         stays = true;
         break;
       case kSignValueNotNumeric:
-        KelvoWarning(literal ? literal : value,
-                     VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
+        Warn(literal ? literal : value,
+             VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
         refused = true;
         break;
       case kSignValueDoesNotFit:
-        KelvoWarning(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
-                                      name.c_str()));
+        Warn(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
+                              name.c_str()));
         refused = true;
         break;
     }
@@ -267,9 +348,9 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     const ConditionValues values = ReadConditionValues(condEntry, scale);
     if (values.status == kConditionOk) stays = true;
     if (values.status == kConditionDoesNotFit) {
-      KelvoWarning(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
-                                           "values are left unconverted",
-                                           ConditionName(condEntry).c_str(), name.c_str()));
+      Warn(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
+                                   "values are left unconverted",
+                                   ConditionName(condEntry).c_str(), name.c_str()));
       refused = true;
     }
     // A condition left with its numeric values under an item in the ICobol
@@ -277,10 +358,10 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     // bytes is no range of values (they do not collate in numeric order):
     // the item keeps the target's sign form, in which the condition holds.
     if (values.status == kConditionTooManyValues) {
-      KelvoWarning(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
-                                      "unconverted",
-                                      ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
-                                      name.c_str()));
+      Warn(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
+                              "unconverted",
+                              ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
+                              name.c_str()));
       refused = true;
     }
   }
@@ -288,19 +369,195 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   // The redefinition takes the item's REDEFINES clause, and it holds one
   // occurrence of a table: either would change the storage layout.
   if (stays && QmkSlotFilled(item.entry, DD_REDEFINES)) {
-    KelvoWarning(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
-                                      "are left unconverted",
-                                      name.c_str()));
+    Warn(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
+                              "are left unconverted",
+                              name.c_str()));
     return true;
   }
   if (stays && QmkSlotFilled(item.entry, DD_OCCURS)) {
-    KelvoWarning(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
-                                      "are left unconverted",
-                                      name.c_str()));
+    Warn(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
+                              "are left unconverted",
+                              name.c_str()));
     return true;
   }
   *fscxStays = stays;
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Items that share their bytes
+
+namespace {
+
+// One signed item of an area of storage: the bytes it spans there (those of
+// all occurrences of the outermost table that holds it).
+struct AreaItem {
+  QmkExpr* def;
+  SignedItem item;
+  QmkSignForm form;
+  int64_t begin;
+  int64_t end;
+};
+
+// The signed items of the file's sections and file descriptions grouped by
+// the bytes they share, for each DECL_DD_LIST of a section or file
+// description once (per file: the record holds definitions of the tree being
+// converted). A group keeps its place while others are added.
+class SharedBytesRecord : public KelvoRecordBase {
+public:
+  std::unordered_map<QmkExpr*, size_t> groupOf;  // item definition -> index in groups
+  std::deque<SharedBytes> groups;
+  std::unordered_set<QmkExpr*> listsDone;
+  void Clear() override {
+    groupOf.clear();
+    groups.clear();
+    listsDone.clear();
+  }
+};
+SharedBytesRecord& SharedBytesRecords() {
+  static SharedBytesRecord record;
+  return record;
+}
+
+int64_t ComputedSlot(QmkExpr* entry, int slot) {
+  QmkIntNumConst* value = PPQmkIntNumConst(QmkFilledSlot(entry, slot));
+  return value ? value->IntValue() : -1;
+}
+
+// The bytes of the entry in its record: from its offset for its length, or
+// all of them when either is not known (the layout's -2, or no value).
+void EntryBytes(QmkExpr* entry, int64_t* begin, int64_t* end) {
+  const int64_t offset = ComputedSlot(entry, DD_OFFSET_01);
+  const int64_t length = ComputedSlot(entry, DD_LENGTH);
+  if (offset < 0 || length < 0) {
+    *begin = 0;
+    *end = INT64_MAX;
+    return;
+  }
+  *begin = offset;
+  *end = offset + length;
+}
+
+// Collects the signed items of the holder and its subordinates into the
+// area's items; table, when set, are the bytes of the outermost table above.
+void CollectAreaItems(QmkExpr* holder, const int64_t* table, std::vector<AreaItem>& items) {
+  QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
+  if (!entry || entry->Oper() != DECL_DD_ENTRY) return;
+  int64_t bytes[2];
+  EntryBytes(entry, &bytes[0], &bytes[1]);
+  if (!table && QmkSlotFilled(entry, DD_OCCURS)) table = bytes;
+  SignedItem item;
+  if (IsSignedDisplayItem(holder, &item)) {
+    const QmkSignForm form = ItemSignForm(item);
+    if (form != QMK_SIGN_SEPARATE)
+      items.push_back(AreaItem{item.def, item, form, table ? table[0] : bytes[0], table ? table[1] : bytes[1]});
+  }
+  QmkExpr* subordinates = QmkFilledSlot(holder, DDH_ARGS);
+  for (int i = 0; subordinates && i < subordinates->ArgCount(); i++)
+    if (QmkExpr* sub = subordinates->Args(i); sub && sub->Oper() == DECL_DD) CollectAreaItems(sub, table, items);
+}
+
+// Whether the item stays unconverted for a reason of its own.
+bool StaysUnconverted(const AreaItem& a) {
+  if (a.form == QMK_SIGN_UNKNOWN) return true;
+  bool stays = false;
+  const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+  return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
+}
+
+// Groups the signed items of one area whose bytes overlap, one group for
+// each run of items that overlap one after the other; a group of one is no
+// group.
+void GroupArea(std::vector<AreaItem>& items, SharedBytesRecord& record) {
+  if (items.size() < 2) return;
+  // In source order within a run, so that the first item that stays
+  // unconverted decides.
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].begin < items[b].begin; });
+  size_t first = 0;
+  while (first < order.size()) {
+    size_t last = first + 1;
+    int64_t end = items[order[first]].end;
+    while (last < order.size() && items[order[last]].begin < end) end = std::max(end, items[order[last++]].end);
+    if (last - first > 1) {
+      std::vector<size_t> run(order.begin() + static_cast<std::ptrdiff_t>(first),
+                              order.begin() + static_cast<std::ptrdiff_t>(last));
+      std::sort(run.begin(), run.end());
+      SharedBytes group;
+      for (size_t i : run) {
+        group.items.push_back(items[i].def);
+        if (!group.decider && StaysUnconverted(items[i])) group.decider = items[i].def;
+        record.groupOf[items[i].def] = record.groups.size();
+      }
+      record.groups.push_back(std::move(group));
+    }
+    first = last;
+  }
+}
+
+// The holder at the top of the holder's section or file description.
+QmkExpr* RecordHolder(QmkExpr* holder) {
+  for (QmkExpr* above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)); above;
+       above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)))
+    holder = above;
+  return holder;
+}
+
+// Groups the items of the records of one section or file description: the
+// records of a file description share one area, a record that redefines
+// another shares the area of that one.
+void GroupList(QmkExpr* list, SharedBytesRecord& record) {
+  const bool oneArea = list->Parent() && list->Parent()->Oper() == DECL_FD;
+  std::unordered_map<QmkExpr*, size_t> areaOf;  // record holder -> area
+  std::vector<std::vector<AreaItem>> areas;
+  for (int i = 0; i < list->ArgCount(); i++) {
+    QmkExpr* holder = list->Args(i);
+    if (!holder || holder->Oper() != DECL_DD) continue;
+    size_t area = areas.size();
+    if (oneArea && !areas.empty()) {
+      area = 0;
+    } else if (QmkExpr* redefines = QmkFilledSlot(QmkSlot(holder, DDH_ENTRY), DD_REDEFINES)) {
+      QmkExpr* use = QmkSlot(redefines, DX_REDEFINES__REDEFINED);
+      QmkExpr* def = use && use->Oper() == NAMED_OBJ_USE ? use->Link().node : nullptr;
+      QmkExpr* entry = def ? def->Parent() : nullptr;
+      auto it = entry ? areaOf.find(entry->Parent()) : areaOf.end();
+      if (it != areaOf.end()) area = it->second;
+    }
+    if (area == areas.size()) areas.emplace_back();
+    areaOf[holder] = area;
+    CollectAreaItems(holder, nullptr, areas[area]);
+  }
+  for (std::vector<AreaItem>& items : areas) GroupArea(items, record);
+}
+
+}  // namespace
+
+const SharedBytes* SharedBytesOf(const SignedItem& item) {
+  SharedBytesRecord& record = SharedBytesRecords();
+  QmkExpr* list = RecordHolder(item.holder)->Parent();
+  if (!list || list->Oper() != DECL_DD_LIST) return nullptr;
+  if (record.listsDone.insert(list).second) GroupList(list, record);
+  auto it = record.groupOf.find(item.def);
+  return it == record.groupOf.end() ? nullptr : &record.groups[it->second];
+}
+
+void WarnSharedBytes(const SignedItem& item, const SharedBytes& shared) {
+  VString names;
+  int named = 0, others = 0;
+  for (QmkExpr* def : shared.items) {
+    if (def == item.def) continue;
+    if (named == 5) {
+      others++;
+      continue;
+    }
+    if (named++) names += VString(", ");
+    names += def->Image();
+  }
+  if (others) names += VFormat(" and %d more", others);
+  KelvoWarning(item.holder, VFormat("%s share%s bytes with %s: %s sign values are left unconverted too", names.c_str(),
+                                    named + others == 1 ? "s its" : " their", item.def->Image().c_str(),
+                                    named + others == 1 ? "its" : "their"));
 }
 
 }  // namespace kelvo_sign
