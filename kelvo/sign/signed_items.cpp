@@ -389,16 +389,6 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
 
 namespace {
 
-// One signed item of an area of storage: the bytes it spans there (those of
-// all occurrences of the outermost table that holds it).
-struct AreaItem {
-  QmkExpr* def;
-  SignedItem item;
-  QmkSignForm form;
-  int64_t begin;
-  int64_t end;
-};
-
 // The signed items of the file's sections and file descriptions grouped by
 // the bytes they share, for each DECL_DD_LIST of a section or file
 // description once (per file: the record holds definitions of the tree being
@@ -424,8 +414,10 @@ int64_t ComputedSlot(QmkExpr* entry, int slot) {
   return value ? value->IntValue() : -1;
 }
 
-// The bytes of the entry in its record: from its offset for its length, or
-// all of them when either is not known (the layout's -2, or no value).
+// The bytes of the entry in its record, of its first occurrence and that of
+// the tables around it: from its offset for its length (all occurrences of
+// its own OCCURS), or all of them when either is not known (the layout's -2,
+// or no value).
 void EntryBytes(QmkExpr* entry, int64_t* begin, int64_t* end) {
   const int64_t offset = ComputedSlot(entry, DD_OFFSET_01);
   const int64_t length = ComputedSlot(entry, DD_LENGTH);
@@ -438,63 +430,174 @@ void EntryBytes(QmkExpr* entry, int64_t* begin, int64_t* end) {
   *end = offset + length;
 }
 
-// Collects the signed items of the holder and its subordinates into the
-// area's items; table, when set, are the bytes of the outermost table above.
-void CollectAreaItems(QmkExpr* holder, const int64_t* table, std::vector<AreaItem>& items) {
-  QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
-  if (!entry || entry->Oper() != DECL_DD_ENTRY) return;
-  int64_t bytes[2];
-  EntryBytes(entry, &bytes[0], &bytes[1]);
-  if (!table && QmkSlotFilled(entry, DD_OCCURS)) table = bytes;
-  SignedItem item;
-  if (IsSignedDisplayItem(holder, &item)) {
-    const QmkSignForm form = ItemSignForm(item);
-    if (form != QMK_SIGN_SEPARATE)
-      items.push_back(AreaItem{item.def, item, form, table ? table[0] : bytes[0], table ? table[1] : bytes[1]});
-  }
-  QmkExpr* subordinates = QmkFilledSlot(holder, DDH_ARGS);
-  for (int i = 0; subordinates && i < subordinates->ArgCount(); i++)
-    if (QmkExpr* sub = subordinates->Args(i); sub && sub->Oper() == DECL_DD) CollectAreaItems(sub, table, items);
-}
-
-// Whether the item stays unconverted for a reason of its own.
-bool StaysUnconverted(const AreaItem& a) {
-  if (a.form == QMK_SIGN_UNKNOWN) return true;
-  bool stays = false;
-  const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
-  return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
-}
-
-// Groups the signed items of one area whose bytes overlap, one group for
-// each run of items that overlap one after the other; a group of one is no
-// group.
-void GroupArea(std::vector<AreaItem>& items, SharedBytesRecord& record) {
-  if (items.size() < 2) return;
-  // In source order within a run, so that the first item that stays
-  // unconverted decides.
-  std::vector<size_t> order(items.size());
-  for (size_t i = 0; i < order.size(); i++) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].begin < items[b].begin; });
-  size_t first = 0;
-  while (first < order.size()) {
-    size_t last = first + 1;
-    int64_t end = items[order[first]].end;
-    while (last < order.size() && items[order[last]].begin < end) end = std::max(end, items[order[last++]].end);
-    if (last - first > 1) {
-      std::vector<size_t> run(order.begin() + static_cast<std::ptrdiff_t>(first),
-                              order.begin() + static_cast<std::ptrdiff_t>(last));
-      std::sort(run.begin(), run.end());
-      SharedBytes group;
-      for (size_t i : run) {
-        group.items.push_back(items[i].def);
-        if (!group.decider && StaysUnconverted(items[i])) group.decider = items[i].def;
-        record.groupOf[items[i].def] = record.groups.size();
+// The signed items of one section or file description, in source order,
+// joined when they share bytes (a union-find of their indexes).
+class ByteSharing {
+public:
+  // Registers the signed items of the holder's subtree, in source order.
+  void Register(QmkExpr* holder) {
+    SignedItem item;
+    if (IsSignedDisplayItem(holder, &item)) {
+      const QmkSignForm form = ItemSignForm(item);
+      if (form != QMK_SIGN_SEPARATE) {
+        indexOf_[item.def] = items_.size();
+        items_.push_back(Item{item, form});
+        parent_.push_back(parent_.size());
       }
-      record.groups.push_back(std::move(group));
     }
-    first = last;
+    for (QmkExpr* sub : Subordinates(holder)) Register(sub);
   }
-}
+
+  // Joins the items that share bytes below the list: the renamed item and
+  // the level-66 item that renames it; in each list, the items of an entry
+  // and of the entries that redefine it (all records of a file description
+  // when oneArea is set).
+  void Join(QmkExpr* list, bool oneArea) {
+    std::vector<QmkExpr*> holders = Holders(list);
+    std::unordered_map<QmkExpr*, size_t> familyOf;  // holder -> family
+    std::vector<std::vector<QmkExpr*>> families;
+    for (QmkExpr* holder : holders) {
+      QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
+      size_t family = families.size();
+      if (oneArea && !families.empty()) {
+        family = 0;
+      } else if (QmkExpr* redefines = QmkFilledSlot(entry, DD_REDEFINES)) {
+        QmkExpr* target = HolderOfUse(QmkSlot(redefines, DX_REDEFINES__REDEFINED));
+        auto it = target ? familyOf.find(target) : familyOf.end();
+        if (it != familyOf.end()) family = it->second;
+      }
+      if (family == families.size()) families.emplace_back();
+      familyOf[holder] = family;
+      families[family].push_back(holder);
+      // A level-66 item and the one elementary item it renames.
+      QmkExpr* level = QmkSlot(entry, DD_LEVEL);
+      QmkExpr* renames = QmkSlot(QmkSlot(QmkFilledSlot(entry, DD_RENAMES), DX_RENAMES__RENAMED), EX_RENAMES_THRU__FROM);
+      if (level && level->Oper() == INT_NUM_CONST && level->IntValue() == 66 && renames) {
+        QmkExpr* alias = QmkSlot(entry, DD_DATA_NAME);
+        QmkExpr* renamed = renames->Oper() == NAMED_OBJ_USE ? renames->Link().node : nullptr;
+        auto a = indexOf_.find(alias), r = indexOf_.find(renamed);
+        if (a != indexOf_.end() && r != indexOf_.end()) Unite(a->second, r->second);
+      }
+    }
+    for (const std::vector<QmkExpr*>& members : families)
+      if (members.size() > 1) JoinFamily(members);
+    for (QmkExpr* holder : holders)
+      if (QmkExpr* subordinates = QmkFilledSlot(holder, DDH_ARGS)) Join(subordinates, false);
+  }
+
+  // The groups of more than one item, each in source order, with the first
+  // item that stays unconverted for a reason of its own.
+  void Record(SharedBytesRecord& record) {
+    std::unordered_map<size_t, size_t> groupOfRoot;
+    for (size_t i = 0; i < items_.size(); i++) {
+      const size_t root = Find(i);
+      if (SetSize(root) < 2) continue;
+      auto [it, added] = groupOfRoot.emplace(root, record.groups.size());
+      if (added) record.groups.emplace_back();
+      SharedBytes& group = record.groups[it->second];
+      group.items.push_back(items_[i].item.def);
+      if (!group.decider && StaysUnconverted(items_[i])) group.decider = items_[i].item.def;
+      record.groupOf[items_[i].item.def] = it->second;
+    }
+  }
+
+private:
+  struct Item {
+    SignedItem item;
+    QmkSignForm form;
+  };
+  // An item of a member of a family: the bytes it spans there.
+  struct Span {
+    size_t item;
+    size_t member;
+    int64_t begin;
+    int64_t end;
+  };
+
+  static std::vector<QmkExpr*> Holders(QmkExpr* list) {
+    std::vector<QmkExpr*> holders;
+    for (int i = 0; list && list->Oper() == DECL_DD_LIST && i < list->ArgCount(); i++)
+      if (QmkExpr* h = list->Args(i); h && h->Oper() == DECL_DD && QmkSlot(h, DDH_ENTRY) &&
+                                      QmkSlot(h, DDH_ENTRY)->Oper() == DECL_DD_ENTRY)
+        holders.push_back(h);
+    return holders;
+  }
+  static std::vector<QmkExpr*> Subordinates(QmkExpr* holder) { return Holders(QmkFilledSlot(holder, DDH_ARGS)); }
+  static QmkExpr* HolderOfUse(QmkExpr* use) {
+    QmkExpr* def = use && use->Oper() == NAMED_OBJ_USE ? use->Link().node : nullptr;
+    QmkExpr* entry = def ? def->Parent() : nullptr;
+    return entry ? entry->Parent() : nullptr;
+  }
+
+  // The spans of the signed items of the member's subtree: each item's own
+  // bytes, or those of all occurrences of the outermost table above it in
+  // the member (table, when set).
+  void Spans(QmkExpr* holder, size_t member, const int64_t* table, std::vector<Span>& spans) {
+    int64_t bytes[2];
+    EntryBytes(QmkSlot(holder, DDH_ENTRY), &bytes[0], &bytes[1]);
+    if (!table && QmkSlotFilled(QmkSlot(holder, DDH_ENTRY), DD_OCCURS)) table = bytes;
+    QmkExpr* def = QmkSlot(QmkSlot(holder, DDH_ENTRY), DD_DATA_NAME);
+    if (auto it = indexOf_.find(def); it != indexOf_.end())
+      spans.push_back(Span{it->second, member, table ? table[0] : bytes[0], table ? table[1] : bytes[1]});
+    for (QmkExpr* sub : Subordinates(holder)) Spans(sub, member, table, spans);
+  }
+
+  // Joins the items of different members of one family whose spans overlap.
+  // The spans in order of their first byte; of each member the spans still
+  // open, of which those met by a span of another member are joined with it
+  // and then stand for one another (the one that ends last is kept).
+  void JoinFamily(const std::vector<QmkExpr*>& members) {
+    std::vector<Span> spans;
+    for (size_t m = 0; m < members.size(); m++) Spans(members[m], m, nullptr, spans);
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<std::vector<Span>> open(members.size());
+    for (const Span& span : spans) {
+      for (size_t m = 0; m < open.size(); m++) {
+        if (m == span.member || open[m].empty()) continue;
+        const Span* last = nullptr;
+        for (const Span& o : open[m]) {
+          if (o.end <= span.begin) continue;
+          Unite(span.item, o.item);
+          if (!last || o.end > last->end) last = &o;
+        }
+        const Span kept = last ? *last : Span{};
+        open[m].clear();
+        if (last) open[m].push_back(kept);
+      }
+      open[span.member].push_back(span);
+    }
+  }
+
+  size_t Find(size_t i) {
+    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+    return i;
+  }
+  void Unite(size_t a, size_t b) {
+    a = Find(a);
+    b = Find(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+  }
+  size_t SetSize(size_t root) {
+    if (sizes_.empty()) {
+      sizes_.assign(items_.size(), 0);
+      for (size_t i = 0; i < items_.size(); i++) sizes_[Find(i)]++;
+    }
+    return sizes_[root];
+  }
+
+  // Whether the item stays unconverted for a reason of its own.
+  static bool StaysUnconverted(const Item& a) {
+    if (a.form == QMK_SIGN_UNKNOWN) return true;
+    bool stays = false;
+    const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+    return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
+  }
+
+  std::vector<Item> items_;
+  std::unordered_map<QmkExpr*, size_t> indexOf_;
+  std::vector<size_t> parent_;
+  std::vector<size_t> sizes_;
+};
 
 // The holder at the top of the holder's section or file description.
 QmkExpr* RecordHolder(QmkExpr* holder) {
@@ -504,40 +607,19 @@ QmkExpr* RecordHolder(QmkExpr* holder) {
   return holder;
 }
 
-// Groups the items of the records of one section or file description: the
-// records of a file description share one area, a record that redefines
-// another shares the area of that one.
-void GroupList(QmkExpr* list, SharedBytesRecord& record) {
-  const bool oneArea = list->Parent() && list->Parent()->Oper() == DECL_FD;
-  std::unordered_map<QmkExpr*, size_t> areaOf;  // record holder -> area
-  std::vector<std::vector<AreaItem>> areas;
-  for (int i = 0; i < list->ArgCount(); i++) {
-    QmkExpr* holder = list->Args(i);
-    if (!holder || holder->Oper() != DECL_DD) continue;
-    size_t area = areas.size();
-    if (oneArea && !areas.empty()) {
-      area = 0;
-    } else if (QmkExpr* redefines = QmkFilledSlot(QmkSlot(holder, DDH_ENTRY), DD_REDEFINES)) {
-      QmkExpr* use = QmkSlot(redefines, DX_REDEFINES__REDEFINED);
-      QmkExpr* def = use && use->Oper() == NAMED_OBJ_USE ? use->Link().node : nullptr;
-      QmkExpr* entry = def ? def->Parent() : nullptr;
-      auto it = entry ? areaOf.find(entry->Parent()) : areaOf.end();
-      if (it != areaOf.end()) area = it->second;
-    }
-    if (area == areas.size()) areas.emplace_back();
-    areaOf[holder] = area;
-    CollectAreaItems(holder, nullptr, areas[area]);
-  }
-  for (std::vector<AreaItem>& items : areas) GroupArea(items, record);
-}
-
 }  // namespace
 
 const SharedBytes* SharedBytesOf(const SignedItem& item) {
   SharedBytesRecord& record = SharedBytesRecords();
   QmkExpr* list = RecordHolder(item.holder)->Parent();
   if (!list || list->Oper() != DECL_DD_LIST) return nullptr;
-  if (record.listsDone.insert(list).second) GroupList(list, record);
+  if (record.listsDone.insert(list).second) {
+    ByteSharing sharing;
+    for (int i = 0; i < list->ArgCount(); i++)
+      if (QmkExpr* holder = list->Args(i); holder && holder->Oper() == DECL_DD) sharing.Register(holder);
+    sharing.Join(list, list->Parent() && list->Parent()->Oper() == DECL_FD);
+    sharing.Record(record);
+  }
   auto it = record.groupOf.find(item.def);
   return it == record.groupOf.end() ? nullptr : &record.groups[it->second];
 }
