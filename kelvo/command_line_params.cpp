@@ -10,8 +10,10 @@
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
+#include "kelvo/sign/sign_literals.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
+#include "qmk/picture.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -58,24 +60,31 @@ void AppendAllocation(QmkExpr* list, QmkExpr* def) {
   list->AddArg(CreateSetAddress(Name(def), Name(GetFscMemoryPointer())));
 }
 
-// IF FSC-NUMBER-OF-ARGUMENTS > position: the parameter from the next
-// argument; a numeric one right-justified with leading zeros.
-void AppendLoading(QmkExpr* list, QmkExpr* param, QmkExpr* def, int position) {
-  QmkNamedObjDef* link = GetFscLinkItemInitFor(def);
-  const bool numeric = IsUseOfNumericDataItem(param->Args(PROC_PARAM_ARG));
-  QmkExpr* body = CreateStmtList();
-  list->AddArg(CreateIfStmt(MoreArgumentsThan(position), body, nullptr));
-  body->AddArg(CreateAcceptStmt(Name(numeric ? link : def), Name(GetFscArgumentValue())));
-  if (!numeric) return;
+// PERFORM UNTIL counter = 1 OR text (counter : 1) op value, SUBTRACT 1 FROM
+// counter: the counter goes back from where it stands to the last character
+// that answers the test, or to the first character.
+QmkExpr* ScanBack(QmkNamedObjDef* counter, QmkNamedObjDef* text, int op, QmkExpr* value) {
+  QmkExpr* until =
+      new QmkExprOper(LOG_OR, new QmkExprOper(CMP_EQ, Name(counter), new QmkIntNumConst(1)),
+                      new QmkExprOper(op, CreateRefModIntLen(text, Name(counter), 1), value));
+  return CreatePerformUntil(until, CreateStmtList(CreateSubtractIntStmt(1, counter)));
+}
+
+// FSC-OFFSET, from the text's length, becomes the length of the text without
+// its trailing spaces.
+QmkExpr* TrailingSpacesOff(QmkNamedObjDef* text) {
+  return ScanBack(GetFscOffset(), text, CMP_NOT_EQ, new QmkExprOper(FIG_SPACE));
+}
+
+// The statements that put the text in the link item right-justified, with
+// zeros in front of it: the digits of the command line as they are.
+void AppendJustification(QmkExpr* body, QmkNamedObjDef* link) {
   QmkNamedObjDef* offset = GetFscOffset();
   QmkNamedObjDef* length = GetFscItemLength();
   QmkNamedObjDef* store = GetFscItemStore();
   body->AddArg(CreateComputeStmt(Name(offset), CreateFunctionLength(Name(link))));
   body->AddArg(CreateComputeStmt(Name(length), CreateFunctionLength(Name(link))));
-  QmkExpr* until = new QmkExprOper(
-      LOG_OR, new QmkExprOper(CMP_EQ, Name(offset), new QmkIntNumConst(1)),
-      new QmkExprOper(CMP_NOT_EQ, CreateRefModIntLen(link, Name(offset), 1), new QmkExprOper(FIG_SPACE)));
-  body->AddArg(CreatePerformUntil(until, CreateStmtList(CreateSubtractIntStmt(1, offset))));
+  body->AddArg(TrailingSpacesOff(link));
   body->AddArg(CreateMoveStmt(Name(link), Name(store)));
   QmkExpr* start = new QmkExprOper(AR_ADD, Name(length), new QmkExprOper(AR_SUB, new QmkIntNumConst(1), Name(offset)));
   body->AddArg(CreateMoveStmt(CreateRefModIntFrom(store, 1, Name(offset)), CreateRefMod(link, start, Name(offset))));
@@ -86,6 +95,87 @@ void AppendLoading(QmkExpr* list, QmkExpr* param, QmkExpr* def, int position) {
                                   CreateRefMod(link, new QmkIntNumConst(1), zerosLength));
   QmkExpr* room = new QmkExprOper(CMP_GT, new QmkExprOper(AR_SUB, Name(length), Name(offset)), new QmkIntNumConst(0));
   body->AddArg(CreateIfStmt(room, CreateStmtList(zeros), nullptr));
+}
+
+// Whether the parameter is a signed DISPLAY number (its sign overpunched or
+// separate); *decimals tells whether its PICTURE places digits after the
+// decimal point.
+bool IsSignedDisplayParameter(QmkExpr* def, bool* decimals) {
+  QmkExpr* entry = def->Parent();
+  QmkExpr* picture = entry && entry->Oper() == DECL_DD_ENTRY ? QmkFilledSlot(entry, DD_PICTURE) : nullptr;
+  QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
+  if (!string || !string->HasImage() || QmkGetDataItemUsage(entry->Parent()) != DU_DISPLAY) return false;
+  VString unrolled, error;
+  if (QmkUnrollPicStr(string->Image(), &unrolled, def, &error) || unrolled.length == 0 ||
+      ToUpperChar(static_cast<unsigned char>(unrolled.text[0])) != 'S')
+    return false;
+  *decimals = KelvoPictureDigitScale(unrolled).exponent > 0;
+  return true;
+}
+
+// The statements of FSC-INIT that load a signed parameter with the value of
+// its argument: the sign conversion converts them as it converts the
+// program's own statements.
+KelvoProgramRecord<QmkExpr*, int>& ParameterValueLoads() {
+  static KelvoProgramRecord<QmkExpr*, int> loads;
+  return loads;
+}
+
+// text (position : 1) = "+" OR text (position : 1) = "-".
+QmkExpr* SignCharacterAt(QmkNamedObjDef* text, QmkExpr* position) {
+  QmkExpr* plus = new QmkExprOper(CMP_EQ, CreateRefModIntLen(text, position, 1), QmkStrConst::Quoted("+"));
+  QmkExpr* minus =
+      new QmkExprOper(CMP_EQ, CreateRefModIntLen(text, position->Clone(), 1), QmkStrConst::Quoted("-"));
+  return new QmkExprOper(LOG_OR, plus, minus);
+}
+
+// The argument of a signed parameter: one with a sign in front or behind
+// (-15, 15-), or with a decimal point where the item has decimals, is the
+// item's value (FUNCTION NUMVAL), stored as the item's storage holds it;
+// other text goes into the link item as the digits of any numeric parameter.
+// The whole argument is read, as the value may be longer than the item.
+void AppendSignedLoading(QmkExpr* body, QmkExpr* def, QmkNamedObjDef* link, bool decimals) {
+  QmkNamedObjDef* offset = GetFscOffset();
+  QmkNamedObjDef* length = GetFscItemLength();
+  QmkNamedObjDef* store = GetFscItemStore();
+  body->AddArg(CreateAcceptStmt(Name(store), Name(GetFscArgumentValue())));
+  body->AddArg(CreateComputeStmt(Name(offset), CreateFunctionLength(Name(store))));
+  body->AddArg(TrailingSpacesOff(store));
+  QmkExpr* value = new QmkExprOper(LOG_OR, SignCharacterAt(store, new QmkIntNumConst(1)),
+                                   SignCharacterAt(store, Name(offset)));
+  if (decimals) {
+    // FSC-ITEM-LENGTH goes back from the end of the text to its last decimal
+    // point (the justification below sets it anew).
+    QmkExpr* program = KelvoCurrentProgram("AppendSignedLoading");
+    const char* point = QmkSlotFilled(KelvoFoundSpecialNames(program), SN_DECIMAL_POINT) ? "," : ".";
+    body->AddArg(CreateMoveStmt(Name(offset), Name(length)));
+    body->AddArg(ScanBack(length, store, CMP_EQ, QmkStrConst::Quoted(point)));
+    value = new QmkExprOper(LOG_OR, value,
+                            new QmkExprOper(CMP_EQ, CreateRefModIntLen(store, Name(length), 1),
+                                            QmkStrConst::Quoted(point)));
+  }
+  QmkExpr* load = CreateComputeStmt(Name(def), CreateFunctionNumval(CreateRefModIntFrom(store, 1, Name(offset))));
+  ParameterValueLoads().Set(KelvoCurrentProgram("AppendSignedLoading"), load, 1);
+  QmkExpr* digits = CreateStmtList(CreateMoveStmt(Name(store), Name(link)));
+  AppendJustification(digits, link);
+  body->AddArg(CreateIfStmt(value, CreateStmtList(load), digits));
+}
+
+// IF FSC-NUMBER-OF-ARGUMENTS > position: the parameter from the next
+// argument; a numeric one right-justified with leading zeros, a signed one
+// as its value when the argument is written as one.
+void AppendLoading(QmkExpr* list, QmkExpr* param, QmkExpr* def, int position) {
+  QmkNamedObjDef* link = GetFscLinkItemInitFor(def);
+  const bool numeric = IsUseOfNumericDataItem(param->Args(PROC_PARAM_ARG));
+  QmkExpr* body = CreateStmtList();
+  list->AddArg(CreateIfStmt(MoreArgumentsThan(position), body, nullptr));
+  bool decimals = false;
+  if (numeric && IsSignedDisplayParameter(def, &decimals)) {
+    AppendSignedLoading(body, def, link, decimals);
+    return;
+  }
+  body->AddArg(CreateAcceptStmt(Name(numeric ? link : def), Name(GetFscArgumentValue())));
+  if (numeric) AppendJustification(body, link);
 }
 
 }  // namespace
@@ -143,6 +233,10 @@ KelvoProgramRecord<QmkExpr*, int>& FscInitSections() {
 int IsInFscInitSection(QmkExpr* node) {
   QmkExpr* section = FindAncestor(node, QmkOperPred(SECTION_PROC));
   return section && FscInitSections().Has(QmkFindAncestorWithOper(section, COBOL_PROGRAM), section);
+}
+
+int IsParameterValueLoad(QmkExpr* stmt) {
+  return stmt && ParameterValueLoads().Has(QmkFindAncestorWithOper(stmt, COBOL_PROGRAM), stmt);
 }
 
 void CreateFscInitSection() {

@@ -60,6 +60,10 @@ void CreateFscInitSection();
 // Whether the node lies in an FSC-INIT section that CreateFscInitSection
 // made: its statements load the parameters as the command line gives them.
 int IsInFscInitSection(QmkExpr* node);
+// Whether the statement of FSC-INIT loads a signed parameter with the value
+// of its argument (COMPUTE item = FUNCTION NUMVAL (...)): it writes the item
+// as any statement of the program does, in the form of its storage.
+int IsParameterValueLoad(QmkExpr* stmt);
 // The definition of 01 FSC-LINK-ITEM-<n>-INIT PIC X(<length of def>), at the
 // end of LINKAGE, made once per parameter definition and program; n counts
 // the link items of the whole run from 1.

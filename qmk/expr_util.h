@@ -648,9 +648,11 @@ QmkExpr* CreateStopRun();
 QmkExpr* CreateSetToStmt(QmkExpr* destination, QmkExpr* source);
 // SET ADDRESS OF destination TO source.
 QmkExpr* CreateSetAddress(QmkExpr* destination, QmkExpr* source);
-// FUNCTION LENGTH (argument) / FUNCTION LOWER-CASE (argument).
+// FUNCTION LENGTH (argument) / FUNCTION LOWER-CASE (argument) / FUNCTION
+// NUMVAL (argument).
 QmkExpr* CreateFunctionLength(QmkExpr* argument);
 QmkExpr* CreateFunctionLowerCase(QmkExpr* argument);
+QmkExpr* CreateFunctionNumval(QmkExpr* argument);
 // item (start : length); a NULL_NODE length prints item (start : ).
 QmkExpr* CreateRefMod(QmkExpr* def, QmkExpr* start, QmkExpr* length);
 QmkExpr* CreateRefModIntLen(QmkExpr* def, QmkExpr* start, int length);

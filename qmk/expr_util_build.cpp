@@ -248,6 +248,8 @@ QmkExpr* CreateFunctionLength(QmkExpr* argument) { return Function("LENGTH", arg
 
 QmkExpr* CreateFunctionLowerCase(QmkExpr* argument) { return Function("LOWER-CASE", argument); }
 
+QmkExpr* CreateFunctionNumval(QmkExpr* argument) { return Function("NUMVAL", argument); }
+
 QmkExpr* CreateRefMod(QmkExpr* def, QmkExpr* start, QmkExpr* length) {
   QmkExpr* refMod = Op(REFERENCE_MOD);
   refMod->SetArg(REFMOD_WHAT, ShortestNameExpr(def));

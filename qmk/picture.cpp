@@ -258,6 +258,22 @@ int QmkProgramCurrencySign(QmkExpr* context) {
   return value.length == 3 ? static_cast<unsigned char>(value.text[1]) : '$';
 }
 
+QmkSignForm QmkProgramSignForm(QmkExpr* context, bool (*unknownAt)(QmkExpr* program)) {
+  QmkExpr* program = context;
+  while (program && program->Oper() != COBOL_PROGRAM) program = program->Parent();
+  for (; program; program = program->Parent()) {
+    if (program->Oper() != COBOL_PROGRAM) continue;
+    QmkExpr* node = program;
+    for (int slot : {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_NUMERIC_SIGN}) {
+      node = node && node->ArgCount() > slot ? node->Args(slot) : nullptr;
+      if (node && node->IsNull()) node = nullptr;
+    }
+    if (node) return QMK_SIGN_SEPARATE;
+    if (unknownAt && unknownAt(program)) return QMK_SIGN_UNKNOWN;
+  }
+  return QMK_SIGN_OVERPUNCHED;
+}
+
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err) {
   *out = VString();
   PicRuns runs;

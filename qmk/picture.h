@@ -44,6 +44,19 @@ int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString*
 // CURRENCY SIGN clause (a literal of one character), else '$'.
 int QmkProgramCurrencySign(QmkExpr* context);
 
+// The sign form of the program around context for the signed DISPLAY items
+// that no SIGN clause describes (the option that gives every program a
+// separate sign is the caller's): separate when the program's own
+// SPECIAL-NAMES says NUMERIC SIGN IS TRAILING SEPARATE, else that of the
+// program that contains it (whose CONFIGURATION SECTION applies to the
+// programs it contains), else overpunched on a digit. A caller that cannot
+// tell the form of some program (its source text says more than was read)
+// gives unknownAt: at the first program of that chain for which it answers
+// true and whose own clause does not decide, the form is unknown. Programs
+// one after another in a file have a form each.
+enum QmkSignForm { QMK_SIGN_OVERPUNCHED, QMK_SIGN_SEPARATE, QMK_SIGN_UNKNOWN };
+QmkSignForm QmkProgramSignForm(QmkExpr* context, bool (*unknownAt)(QmkExpr* program) = nullptr);
+
 // Expands pic into *unrolled (as QmkUnrollPicStr, whose result it returns on
 // failure) and classifies it: *category one of PIC_ALPHA .. PIC_NATIONAL_EDITED
 // (1 before the expansion and when nothing fits), *length the storage length

@@ -173,15 +173,16 @@ QmkExpr* QmkRefusedConstructUsing(QmkExpr* def) {
   return nullptr;
 }
 
-bool QmkHoldsRefusedWords(const QmkExpr* construct) {
+std::vector<const QmkToken*> QmkRefusedWords(const QmkExpr* subtree) {
   std::vector<const QmkToken*> refused;
-  GatherRefusedWords(construct, false, refused);
-  return !refused.empty();
+  GatherRefusedWords(subtree, false, refused);
+  return refused;
 }
 
+bool QmkHoldsRefusedWords(const QmkExpr* construct) { return !QmkRefusedWords(construct).empty(); }
+
 bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words) {
-  std::vector<const QmkToken*> refused;
-  GatherRefusedWords(construct, false, refused);
+  const std::vector<const QmkToken*> refused = QmkRefusedWords(construct);
   const size_t n = words.size();
   for (size_t i = 0; n && i + n <= refused.size(); i++) {
     size_t k = 0;

@@ -49,9 +49,12 @@ QmkExpr* QmkRefusedConstructUsing(QmkExpr* def);
 // level 01).
 bool QmkHoldsRefusedWords(const QmkExpr* construct);
 
-// Whether the refused words of the construct (its error nodes' words and
-// its refused words, in source order) hold the given words one after the
-// other, compared without regard to case: a clause of that kind is there.
+// The refused words of the subtree (its error nodes' words and its refused
+// words), in source order.
+std::vector<const QmkToken*> QmkRefusedWords(const QmkExpr* subtree);
+
+// Whether the refused words of the construct hold the given words one after
+// the other, compared without regard to case: a clause of that kind is there.
 bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words);
 
 // The commas and semicolons of the source. The grammar takes no separator

@@ -41,7 +41,9 @@ SignConvertedItemSet& KelvoSignConvertedItems() {
 int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (!KelvoEbcdicSignValues || node->Oper() != DECL_DD) return QMK_TRANS_NOT_APPLICABLE;
   SignedItem item;
-  if (!IsSignedDisplayItem(node, &item) || !SignIsOverpunched(item)) return QMK_TRANS_NOT_APPLICABLE;
+  if (!IsSignedDisplayItem(node, &item)) return QMK_TRANS_NOT_APPLICABLE;
+  const QmkSignForm form = ItemSignForm(item);
+  if (form == QMK_SIGN_SEPARATE) return QMK_TRANS_NOT_APPLICABLE;
   Bag<QmkExpr*, kBagProgramSized>& converted = KelvoSignConvertedItems().items;
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
@@ -52,7 +54,16 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   // item's entry stays as written.
   const bool linkage = FindAncestor(node, QmkOperPred(SECTION_LINKAGE)) != nullptr;
   bool fscxStays = false;
-  if (RefuseItem(item, scale, linkage, &fscxStays)) return QMK_TRANS_NOT_APPLICABLE;
+  // The items that share its bytes keep one sign form with it: all stay
+  // unconverted when one does, and the first that does says so for all.
+  const SharedBytes* shared = SharedBytesOf(item);
+  bool refused = form == QMK_SIGN_UNKNOWN;
+  if (refused)
+    WarnSignFormUnknown(item);
+  else
+    refused = RefuseItem(item, scale, linkage, &fscxStays, true);
+  if (refused && shared && shared->decider == item.def) WarnSharedBytes(item, *shared);
+  if (refused || (shared && shared->decider)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
   // The statements that name the item only through its groups get it named.

@@ -32,6 +32,7 @@
 #include "kelvo/sign/sign_literals.h"
 #include "qmk/expr.h"
 #include "qmk/expr_util.h"
+#include "qmk/picture.h"
 #include "qmk/transform/transform.h"
 #include "qmk/vstring.h"
 
@@ -50,20 +51,40 @@ struct SignedItem {
 };
 
 // Whether the DECL_DD holder declares a signed DISPLAY item whose sign is
-// not separate, read from the source.
+// not separate, read from the source; a level-66 item that renames one
+// elementary item has that item's description (its PICTURE and sign).
 bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
 
-// Whether the item's sign is overpunched on a digit, the form the
-// conversion keeps (warns once per program where that is not known).
-bool SignIsOverpunched(const SignedItem& item);
+// How the item's sign is held: overpunched on a digit (the form the
+// conversion keeps), separate, or not known (refused text of the program's
+// ENVIRONMENT DIVISION speaks of signs). The layout follows the same rule.
+QmkSignForm ItemSignForm(const SignedItem& item);
+// The warning that the form is not known, once for the program whose text
+// decided it.
+void WarnSignFormUnknown(const SignedItem& item);
 
 // The scale of the item's PICTURE.
 KelvoDigitScale ItemDigitScale(const SignedItem& item);
 
-// Whether the item is left unconverted (with a warning each, at the value or
-// the item); otherwise *fscxStays tells whether a VALUE or a condition is
-// converted, so that FSCX-<name> stays.
-bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays);
+// Whether the item is left unconverted for a reason of its own (with a
+// warning each, at the value or the item, when warn is set); otherwise
+// *fscxStays tells whether a VALUE or a condition is converted, so that
+// FSCX-<name> stays.
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn);
+
+// Signed items whose bytes overlap (through a REDEFINES of one of them or of
+// a group that holds it, a RENAMES, the records of one file) keep one sign
+// form: when one of them stays unconverted, all do. The items in source
+// order, and the first that stays unconverted for a reason of its own, or
+// null when none does.
+struct SharedBytes {
+  std::vector<QmkExpr*> items;
+  QmkExpr* decider = nullptr;
+};
+// The items that share bytes with the item, or null when none does.
+const SharedBytes* SharedBytesOf(const SignedItem& item);
+// The warning at the item that decided, naming the others.
+void WarnSharedBytes(const SignedItem& item, const SharedBytes& shared);
 
 // ---------------------------------------------------------------------------
 // Level-88 values (condition_values.cpp)

@@ -3,11 +3,23 @@
 // program's default form), and the reasons that leave one unconverted, each
 // with its warning: text the parse refused, a clause that reads its value as
 // stored, a VALUE or a condition value that is not a number or does not fit,
-// a REDEFINES or an OCCURS beside values.
+// a REDEFINES or an OCCURS beside values; the items whose bytes overlap,
+// which stay unconverted together.
 //
 // Changes no tree: reads the item's entry and subordinates, the uses of the
-// item and of its groups, and the program's SPECIAL-NAMES. Its one record is
-// the programs already warned of an unknown default sign form (per program).
+// item and of its groups, the records of its section or file, and the
+// programs' ENVIRONMENT DIVISIONs. Its records: per program, the refused
+// text that speaks of signs and the programs warned of it; per file, the
+// items grouped by the bytes they share.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
@@ -18,19 +30,51 @@
 
 namespace kelvo_sign {
 
+namespace {
+
+bool IsGroupDef(QmkExpr* def) {
+  QmkExpr* entry = def ? def->Parent() : nullptr;
+  return entry && HasSubordinateMatching(entry->Parent());
+}
+
+// The holder of the one elementary item that a level-66 entry renames
+// (RENAMES A, or A THRU A): the level-66 item is that item under another
+// name, with its description. Null for a RENAMES of a group or a range.
+QmkExpr* RenamedElementaryHolder(QmkExpr* entry) {
+  QmkExpr* thru = QmkSlot(QmkSlot(entry, DD_RENAMES), DX_RENAMES__RENAMED);
+  QmkExpr* from = QmkSlot(thru, EX_RENAMES_THRU__FROM);
+  QmkExpr* to = QmkSlot(thru, EX_RENAMES_THRU__TO);
+  QmkExpr* def = from && from->Oper() == NAMED_OBJ_USE ? from->Link().node : nullptr;
+  if (!def || def->Oper() != NAMED_OBJ_DEF || IsGroupDef(def)) return nullptr;
+  if (to && to->Oper() != NULL_NODE && (to->Oper() != NAMED_OBJ_USE || to->Link().node != def)) return nullptr;
+  QmkExpr* renamed = def->Parent();
+  return renamed && renamed->Oper() == DECL_DD_ENTRY ? renamed->Parent() : nullptr;
+}
+
+}  // namespace
+
 bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
   QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
   if (!entry || entry->Oper() != DECL_DD_ENTRY) return false;
   QmkExpr* name = QmkSlot(entry, DD_DATA_NAME);
   if (!name || name->Oper() != NAMED_OBJ_DEF) return false;
-  if (!QmkSlotFilled(entry, DD_PICTURE)) return false;
-  QmkExpr* picture = entry->Args(DD_PICTURE);
+  // A level-66 item that renames one elementary item shares its bytes and
+  // its description: it is a signed item when that one is.
+  QmkExpr* described = holder;
+  QmkExpr* level = QmkSlot(entry, DD_LEVEL);
+  if (level && level->Oper() == INT_NUM_CONST && level->IntValue() == 66) {
+    described = RenamedElementaryHolder(entry);
+    if (!described) return false;
+  }
+  QmkExpr* describedEntry = QmkSlot(described, DDH_ENTRY);
+  if (!QmkSlotFilled(describedEntry, DD_PICTURE)) return false;
+  QmkExpr* picture = describedEntry->Args(DD_PICTURE);
   QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
   if (!string || !string->HasImage() || string->Image().length == 0 ||
       ToUpperChar(static_cast<unsigned char>(string->Image().text[0])) != 'S')
     return false;
   int usage = 0, sync = 0, sign = 0, separate = 0;
-  QmkGetInheritedUsage(holder, &usage, &sync, &sign, &separate);
+  QmkGetInheritedUsage(described, &usage, &sync, &sign, &separate);
   if (usage != DU_DISPLAY || separate) return false;
   if (IsCreateByKELVO(entry)) return false;
   item->holder = holder;
@@ -45,45 +89,82 @@ bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
 
 namespace {
 
-// How the signed DISPLAY items of a program that no SIGN clause describes
-// hold their sign: as the SPECIAL-NAMES paragraph that applies to the
-// program says (NUMERIC SIGN IS TRAILING SEPARATE), or the run's option of
-// the parser that says so for every program. A paragraph that holds text
-// the parse refused may hold that clause: the form is not known.
-enum DefaultSign { kDefaultOverpunched, kDefaultSeparate, kDefaultUnknown };
-DefaultSign ProgramDefaultSign(QmkExpr* program, QmkExpr** specialNames) {
-  *specialNames = program ? KelvoFoundSpecialNames(program) : nullptr;
-  if (KelvoNumSignTrailSep || QmkSlotFilled(*specialNames, SN_NUMERIC_SIGN)) return kDefaultSeparate;
-  return *specialNames && (*specialNames)->HoldsRefusedText() ? kDefaultUnknown : kDefaultOverpunched;
+bool IsWord(const VString& text, const char* word) {
+  return text.length == std::strlen(word) && strncasecmp(text.text, word, text.length) == 0;
 }
+
+// Whether refused words may say how signed items hold their sign: the word
+// SIGN but in CURRENCY SIGN, or SEPARATE, as in NUMERIC SIGN IS TRAILING
+// SEPARATE. Other refused text says nothing of it.
+bool SpeakOfSigns(const std::vector<const QmkToken*>& words) {
+  for (size_t i = 0; i < words.size(); i++) {
+    const VString& w = words[i]->text;
+    if (IsWord(w, "SEPARATE") || (IsWord(w, "SIGN") && !(i > 0 && IsWord(words[i - 1]->text, "CURRENCY"))))
+      return true;
+  }
+  return false;
+}
+
+// The construct holding refused text that speaks of signs in the subtree
+// (the subtree itself when the words are outside any construct), or null.
+QmkExpr* SignTextIn(QmkExpr* node) {
+  if (!node) return nullptr;
+  if (node->HoldsRefusedText()) return SpeakOfSigns(QmkRefusedWords(node)) ? node : nullptr;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (QmkExpr* found = SignTextIn(node->ArgInRange(i))) return found;
+  return nullptr;
+}
+
+// Per program: the refused text of its ENVIRONMENT DIVISION (also after a
+// period that ended SPECIAL-NAMES early) that speaks of signs, or null.
+KelvoProgramRecord<int, QmkExpr*>& RefusedSignTexts() {
+  static KelvoProgramRecord<int, QmkExpr*> texts;
+  return texts;
+}
+
+QmkExpr* RefusedSignText(QmkExpr* program) {
+  KelvoProgramRecord<int, QmkExpr*>& texts = RefusedSignTexts();
+  if (texts.Has(program)) return texts.Get(program);
+  QmkExpr* division = QmkFilledSlot(program, PROG_ENVIR_DIV);
+  QmkExpr* text = nullptr;
+  if (division && SpeakOfSigns(QmkRefusedWords(division))) {
+    text = SignTextIn(division);
+    if (!text) text = division;
+  }
+  texts.Set(program, text);
+  return text;
+}
+
+bool SignFormUnknownAt(QmkExpr* program) { return RefusedSignText(program) != nullptr; }
 
 }  // namespace
 
-// Whether the item's sign is overpunched on a digit, the form the
-// conversion keeps: an item without a SIGN clause takes its program's
-// default. An item whose default is not known stays as written, with one
-// warning at the paragraph for each program.
-bool SignIsOverpunched(const SignedItem& item) {
-  if (item.signClause) return true;
-  QmkExpr* specialNames = nullptr;
-  QmkExpr* program = FindAncestor(item.holder, QmkOperPred(COBOL_PROGRAM));
-  switch (ProgramDefaultSign(program, &specialNames)) {
-    case kDefaultOverpunched:
-      return true;
-    case kDefaultSeparate:
-      return false;
-    case kDefaultUnknown:
-      break;
-  }
+// How the item holds its sign: its own SIGN clause or a group's, else the
+// run's option of the parser that gives every program a separate sign, else
+// the default of its program (its NUMERIC SIGN, or its container's), the
+// rule the layout follows. A program whose ENVIRONMENT DIVISION holds
+// refused text that speaks of signs may have said otherwise: unknown.
+QmkSignForm ItemSignForm(const SignedItem& item) {
+  if (item.signClause) return QMK_SIGN_OVERPUNCHED;
+  if (KelvoNumSignTrailSep) return QMK_SIGN_SEPARATE;
+  return QmkProgramSignForm(item.holder, SignFormUnknownAt);
+}
+
+void WarnSignFormUnknown(const SignedItem& item) {
   static KelvoProgramRecord<int, int> warned;
-  QmkExpr* outermost = KelvoOutermostProgram(program);
-  if (!warned.Has(outermost)) {
-    warned.Set(outermost, 1);
-    KelvoWarning(specialNames, VString("SPECIAL-NAMES holds text that was not read, so the sign form of signed "
-                                       "items without a SIGN clause is not known: their sign values are left "
-                                       "unconverted"));
+  for (QmkExpr* program = FindAncestor(item.holder, QmkOperPred(COBOL_PROGRAM)); program;
+       program = FindAncestor(program->Parent(), QmkOperPred(COBOL_PROGRAM))) {
+    QmkExpr* text = RefusedSignText(program);
+    if (!text) continue;
+    if (!warned.Has(program)) {
+      warned.Set(program, 1);
+      const char* what = text->Oper() == PARA_SPECIAL_NAMES ? "SPECIAL-NAMES holds text that was not read"
+                                                            : "Text that was not read here holds SIGN or SEPARATE";
+      KelvoWarning(text, VFormat("%s, so the sign form of signed items without a SIGN clause is not known: their "
+                                 "sign values are left unconverted", what));
+    }
+    return;
   }
-  return false;
 }
 
 KelvoDigitScale ItemDigitScale(const SignedItem& item) {
@@ -151,11 +232,6 @@ QmkExpr* ReferencedDef(QmkExpr* reference) {
 
 bool InFileSection(QmkExpr* def) { return def && FindAncestor(def, QmkOperPred(SECTION_FILE)); }
 
-bool IsGroupDef(QmkExpr* def) {
-  QmkExpr* entry = def ? def->Parent() : nullptr;
-  return entry && HasSubordinateMatching(entry->Parent());
-}
-
 // Whether the use names the statement's operand (or the table or the item
 // an element or a part of it is taken from), not a subscript, a position or
 // a function's argument in it.
@@ -216,7 +292,12 @@ bool BytesMeetFileRecords(const SignedItem& item) {
 
 }  // namespace
 
-bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays) {
+bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn) {
+  // Only the item's own offer warns; the look at the items that share its
+  // bytes does not.
+  auto Warn = [warn](QmkExpr* at, const VString& text) {
+    if (warn) KelvoWarning(at, text);
+  };
   bool refused = false;
   const VString& name = item.def->Image();
   // Converting around a statement that stays as written would change what
@@ -225,7 +306,7 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     const char* where = at == item.entry                         ? "The entry of %s holds"
                         : QmkOperName(at->Oper())[0] == 'D'      ? "A condition entry of %s holds"
                                                                   : "%s is named in a statement that holds";
-    KelvoWarning(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
+    Warn(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
     return true;
   }
   // The compiler reads the value there in its own form: the item keeps it
@@ -233,10 +314,10 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   // ICobol program wrote it.
   if (QmkExpr* clause = DescriptionReading(item.def)) {
     if (BytesMeetFileRecords(item))
-      KelvoWarning(item.holder, VFormat("%s is named by %s, so its sign values are left unconverted: the records "
-                                        "of files keep its bytes in the ICobol sign form, which the converted program "
-                                        "reads and writes in the Fujitsu form",
-                                        name.c_str(), DescriptionClauseName(clause)));
+      Warn(item.holder, VFormat("%s is named by %s, so its sign values are left unconverted: the records "
+                                "of files keep its bytes in the ICobol sign form, which the converted program "
+                                "reads and writes in the Fujitsu form",
+                                name.c_str(), DescriptionClauseName(clause)));
     return true;
   }
   QmkExpr* value = !linkage && QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
@@ -249,13 +330,13 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
         stays = true;
         break;
       case kSignValueNotNumeric:
-        KelvoWarning(literal ? literal : value,
-                     VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
+        Warn(literal ? literal : value,
+             VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
         refused = true;
         break;
       case kSignValueDoesNotFit:
-        KelvoWarning(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
-                                      name.c_str()));
+        Warn(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
+                              name.c_str()));
         refused = true;
         break;
     }
@@ -267,9 +348,9 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     const ConditionValues values = ReadConditionValues(condEntry, scale);
     if (values.status == kConditionOk) stays = true;
     if (values.status == kConditionDoesNotFit) {
-      KelvoWarning(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
-                                           "values are left unconverted",
-                                           ConditionName(condEntry).c_str(), name.c_str()));
+      Warn(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
+                                   "values are left unconverted",
+                                   ConditionName(condEntry).c_str(), name.c_str()));
       refused = true;
     }
     // A condition left with its numeric values under an item in the ICobol
@@ -277,10 +358,10 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     // bytes is no range of values (they do not collate in numeric order):
     // the item keeps the target's sign form, in which the condition holds.
     if (values.status == kConditionTooManyValues) {
-      KelvoWarning(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
-                                      "unconverted",
-                                      ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
-                                      name.c_str()));
+      Warn(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
+                              "unconverted",
+                              ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
+                              name.c_str()));
       refused = true;
     }
   }
@@ -288,19 +369,277 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   // The redefinition takes the item's REDEFINES clause, and it holds one
   // occurrence of a table: either would change the storage layout.
   if (stays && QmkSlotFilled(item.entry, DD_REDEFINES)) {
-    KelvoWarning(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
-                                      "are left unconverted",
-                                      name.c_str()));
+    Warn(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
+                              "are left unconverted",
+                              name.c_str()));
     return true;
   }
   if (stays && QmkSlotFilled(item.entry, DD_OCCURS)) {
-    KelvoWarning(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
-                                      "are left unconverted",
-                                      name.c_str()));
+    Warn(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
+                              "are left unconverted",
+                              name.c_str()));
     return true;
   }
   *fscxStays = stays;
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// Items that share their bytes
+
+namespace {
+
+// The signed items of the file's sections and file descriptions grouped by
+// the bytes they share, for each DECL_DD_LIST of a section or file
+// description once (per file: the record holds definitions of the tree being
+// converted). A group keeps its place while others are added.
+class SharedBytesRecord : public KelvoRecordBase {
+public:
+  std::unordered_map<QmkExpr*, size_t> groupOf;  // item definition -> index in groups
+  std::deque<SharedBytes> groups;
+  std::unordered_set<QmkExpr*> listsDone;
+  void Clear() override {
+    groupOf.clear();
+    groups.clear();
+    listsDone.clear();
+  }
+};
+SharedBytesRecord& SharedBytesRecords() {
+  static SharedBytesRecord record;
+  return record;
+}
+
+int64_t ComputedSlot(QmkExpr* entry, int slot) {
+  QmkIntNumConst* value = PPQmkIntNumConst(QmkFilledSlot(entry, slot));
+  return value ? value->IntValue() : -1;
+}
+
+// The bytes of the entry in its record, of its first occurrence and that of
+// the tables around it: from its offset for its length (all occurrences of
+// its own OCCURS), or all of them when either is not known (the layout's -2,
+// or no value).
+void EntryBytes(QmkExpr* entry, int64_t* begin, int64_t* end) {
+  const int64_t offset = ComputedSlot(entry, DD_OFFSET_01);
+  const int64_t length = ComputedSlot(entry, DD_LENGTH);
+  if (offset < 0 || length < 0) {
+    *begin = 0;
+    *end = INT64_MAX;
+    return;
+  }
+  *begin = offset;
+  *end = offset + length;
+}
+
+// The signed items of one section or file description, in source order,
+// joined when they share bytes (a union-find of their indexes).
+class ByteSharing {
+public:
+  // Registers the signed items of the holder's subtree, in source order.
+  void Register(QmkExpr* holder) {
+    SignedItem item;
+    if (IsSignedDisplayItem(holder, &item)) {
+      const QmkSignForm form = ItemSignForm(item);
+      if (form != QMK_SIGN_SEPARATE) {
+        indexOf_[item.def] = items_.size();
+        items_.push_back(Item{item, form});
+        parent_.push_back(parent_.size());
+      }
+    }
+    for (QmkExpr* sub : Subordinates(holder)) Register(sub);
+  }
+
+  // Joins the items that share bytes below the list: the renamed item and
+  // the level-66 item that renames it; in each list, the items of an entry
+  // and of the entries that redefine it (all records of a file description
+  // when oneArea is set).
+  void Join(QmkExpr* list, bool oneArea) {
+    std::vector<QmkExpr*> holders = Holders(list);
+    std::unordered_map<QmkExpr*, size_t> familyOf;  // holder -> family
+    std::vector<std::vector<QmkExpr*>> families;
+    for (QmkExpr* holder : holders) {
+      QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
+      size_t family = families.size();
+      if (oneArea && !families.empty()) {
+        family = 0;
+      } else if (QmkExpr* redefines = QmkFilledSlot(entry, DD_REDEFINES)) {
+        QmkExpr* target = HolderOfUse(QmkSlot(redefines, DX_REDEFINES__REDEFINED));
+        auto it = target ? familyOf.find(target) : familyOf.end();
+        if (it != familyOf.end()) family = it->second;
+      }
+      if (family == families.size()) families.emplace_back();
+      familyOf[holder] = family;
+      families[family].push_back(holder);
+      // A level-66 item and the one elementary item it renames.
+      QmkExpr* level = QmkSlot(entry, DD_LEVEL);
+      QmkExpr* renames = QmkSlot(QmkSlot(QmkFilledSlot(entry, DD_RENAMES), DX_RENAMES__RENAMED), EX_RENAMES_THRU__FROM);
+      if (level && level->Oper() == INT_NUM_CONST && level->IntValue() == 66 && renames) {
+        QmkExpr* alias = QmkSlot(entry, DD_DATA_NAME);
+        QmkExpr* renamed = renames->Oper() == NAMED_OBJ_USE ? renames->Link().node : nullptr;
+        auto a = indexOf_.find(alias), r = indexOf_.find(renamed);
+        if (a != indexOf_.end() && r != indexOf_.end()) Unite(a->second, r->second);
+      }
+    }
+    for (const std::vector<QmkExpr*>& members : families)
+      if (members.size() > 1) JoinFamily(members);
+    for (QmkExpr* holder : holders)
+      if (QmkExpr* subordinates = QmkFilledSlot(holder, DDH_ARGS)) Join(subordinates, false);
+  }
+
+  // The groups of more than one item, each in source order, with the first
+  // item that stays unconverted for a reason of its own.
+  void Record(SharedBytesRecord& record) {
+    std::unordered_map<size_t, size_t> groupOfRoot;
+    for (size_t i = 0; i < items_.size(); i++) {
+      const size_t root = Find(i);
+      if (SetSize(root) < 2) continue;
+      auto [it, added] = groupOfRoot.emplace(root, record.groups.size());
+      if (added) record.groups.emplace_back();
+      SharedBytes& group = record.groups[it->second];
+      group.items.push_back(items_[i].item.def);
+      if (!group.decider && StaysUnconverted(items_[i])) group.decider = items_[i].item.def;
+      record.groupOf[items_[i].item.def] = it->second;
+    }
+  }
+
+private:
+  struct Item {
+    SignedItem item;
+    QmkSignForm form;
+  };
+  // An item of a member of a family: the bytes it spans there.
+  struct Span {
+    size_t item;
+    size_t member;
+    int64_t begin;
+    int64_t end;
+  };
+
+  static std::vector<QmkExpr*> Holders(QmkExpr* list) {
+    std::vector<QmkExpr*> holders;
+    for (int i = 0; list && list->Oper() == DECL_DD_LIST && i < list->ArgCount(); i++)
+      if (QmkExpr* h = list->Args(i); h && h->Oper() == DECL_DD && QmkSlot(h, DDH_ENTRY) &&
+                                      QmkSlot(h, DDH_ENTRY)->Oper() == DECL_DD_ENTRY)
+        holders.push_back(h);
+    return holders;
+  }
+  static std::vector<QmkExpr*> Subordinates(QmkExpr* holder) { return Holders(QmkFilledSlot(holder, DDH_ARGS)); }
+  static QmkExpr* HolderOfUse(QmkExpr* use) {
+    QmkExpr* def = use && use->Oper() == NAMED_OBJ_USE ? use->Link().node : nullptr;
+    QmkExpr* entry = def ? def->Parent() : nullptr;
+    return entry ? entry->Parent() : nullptr;
+  }
+
+  // The spans of the signed items of the member's subtree: each item's own
+  // bytes, or those of all occurrences of the outermost table above it in
+  // the member (table, when set).
+  void Spans(QmkExpr* holder, size_t member, const int64_t* table, std::vector<Span>& spans) {
+    int64_t bytes[2];
+    EntryBytes(QmkSlot(holder, DDH_ENTRY), &bytes[0], &bytes[1]);
+    if (!table && QmkSlotFilled(QmkSlot(holder, DDH_ENTRY), DD_OCCURS)) table = bytes;
+    QmkExpr* def = QmkSlot(QmkSlot(holder, DDH_ENTRY), DD_DATA_NAME);
+    if (auto it = indexOf_.find(def); it != indexOf_.end())
+      spans.push_back(Span{it->second, member, table ? table[0] : bytes[0], table ? table[1] : bytes[1]});
+    for (QmkExpr* sub : Subordinates(holder)) Spans(sub, member, table, spans);
+  }
+
+  // Joins the items of different members of one family whose spans overlap.
+  // The spans in order of their first byte; of each member the spans still
+  // open, of which those met by a span of another member are joined with it
+  // and then stand for one another (the one that ends last is kept).
+  void JoinFamily(const std::vector<QmkExpr*>& members) {
+    std::vector<Span> spans;
+    for (size_t m = 0; m < members.size(); m++) Spans(members[m], m, nullptr, spans);
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<std::vector<Span>> open(members.size());
+    for (const Span& span : spans) {
+      for (size_t m = 0; m < open.size(); m++) {
+        if (m == span.member || open[m].empty()) continue;
+        const Span* last = nullptr;
+        for (const Span& o : open[m]) {
+          if (o.end <= span.begin) continue;
+          Unite(span.item, o.item);
+          if (!last || o.end > last->end) last = &o;
+        }
+        const Span kept = last ? *last : Span{};
+        open[m].clear();
+        if (last) open[m].push_back(kept);
+      }
+      open[span.member].push_back(span);
+    }
+  }
+
+  size_t Find(size_t i) {
+    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+    return i;
+  }
+  void Unite(size_t a, size_t b) {
+    a = Find(a);
+    b = Find(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+  }
+  size_t SetSize(size_t root) {
+    if (sizes_.empty()) {
+      sizes_.assign(items_.size(), 0);
+      for (size_t i = 0; i < items_.size(); i++) sizes_[Find(i)]++;
+    }
+    return sizes_[root];
+  }
+
+  // Whether the item stays unconverted for a reason of its own.
+  static bool StaysUnconverted(const Item& a) {
+    if (a.form == QMK_SIGN_UNKNOWN) return true;
+    bool stays = false;
+    const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+    return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
+  }
+
+  std::vector<Item> items_;
+  std::unordered_map<QmkExpr*, size_t> indexOf_;
+  std::vector<size_t> parent_;
+  std::vector<size_t> sizes_;
+};
+
+// The holder at the top of the holder's section or file description.
+QmkExpr* RecordHolder(QmkExpr* holder) {
+  for (QmkExpr* above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)); above;
+       above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)))
+    holder = above;
+  return holder;
+}
+
+}  // namespace
+
+const SharedBytes* SharedBytesOf(const SignedItem& item) {
+  SharedBytesRecord& record = SharedBytesRecords();
+  QmkExpr* list = RecordHolder(item.holder)->Parent();
+  if (!list || list->Oper() != DECL_DD_LIST) return nullptr;
+  if (record.listsDone.insert(list).second) {
+    ByteSharing sharing;
+    for (int i = 0; i < list->ArgCount(); i++)
+      if (QmkExpr* holder = list->Args(i); holder && holder->Oper() == DECL_DD) sharing.Register(holder);
+    sharing.Join(list, list->Parent() && list->Parent()->Oper() == DECL_FD);
+    sharing.Record(record);
+  }
+  auto it = record.groupOf.find(item.def);
+  return it == record.groupOf.end() ? nullptr : &record.groups[it->second];
+}
+
+void WarnSharedBytes(const SignedItem& item, const SharedBytes& shared) {
+  VString names;
+  int named = 0, others = 0;
+  for (QmkExpr* def : shared.items) {
+    if (def == item.def) continue;
+    if (named == 5) {
+      others++;
+      continue;
+    }
+    if (named++) names += VString(", ");
+    names += def->Image();
+  }
+  if (others) names += VFormat(" and %d more", others);
+  KelvoWarning(item.holder, VFormat("%s share%s bytes with %s: %s sign values are left unconverted too", names.c_str(),
+                                    named + others == 1 ? "s its" : " their", item.def->Image().c_str(),
+                                    named + others == 1 ? "its" : "their"));
 }
 
 }  // namespace kelvo_sign

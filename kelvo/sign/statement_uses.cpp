@@ -77,9 +77,10 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
     return 0;
   }
   // The statements of FSC-INIT give the parameter its storage and load the
-  // digits of the command line as they are: they name the item itself.
+  // digits of the command line as they are: they name the item itself. The
+  // one that loads a signed parameter with its argument's value writes it.
   QmkExpr* stmt = StatementOf(use);
-  if (!stmt || IsInFscInitSection(stmt)) return 0;
+  if (!stmt || (IsInFscInitSection(stmt) && !IsParameterValueLoad(stmt))) return 0;
   // The table operand of a SEARCH names the table, whose elements the
   // statement reads where they are; a SEARCH left as written keeps naming
   // the item.

@@ -268,10 +268,15 @@ int HolderLayout(QmkExpr* holder, const QmkStorageModel* model) {
   return 0;
 }
 
-int SectionEntries(QmkExpr* entries) {
+// The entries of a section or file description, laid out with the model of
+// the run but for the separate-sign default, which is that of the program
+// holding them (its own NUMERIC SIGN clause or its container's).
+int SectionEntries(QmkExpr* section, QmkExpr* entries) {
   QmkLayout.recordBase = 0;
   QmkLayout.recordSpan = 0;
-  return QmkCalcDataOffsets(entries, &QmkLayout.model);
+  QmkStorageModel model = QmkLayout.model;
+  if (!model.sign_trail_sep) model.sign_trail_sep = QmkProgramSignForm(section) == QMK_SIGN_SEPARATE;
+  return QmkCalcDataOffsets(entries, &model);
 }
 
 }  // namespace
@@ -317,8 +322,8 @@ int QmkCalcOffsetsInSection(QmkExpr* node, void* /*context*/) {
   switch (node->Oper()) {
     case SECTION_WORKING_STORAGE:
     case SECTION_LOCAL_STORAGE:
-    case SECTION_LINKAGE: SectionEntries(QmkSlot(node, 0)); return QMK_WALK_SKIP;
-    case DECL_FD: SectionEntries(QmkSlot(node, FDH_ARGS)); return QMK_WALK_SKIP;
+    case SECTION_LINKAGE: SectionEntries(node, QmkSlot(node, 0)); return QMK_WALK_SKIP;
+    case DECL_FD: SectionEntries(node, QmkSlot(node, FDH_ARGS)); return QMK_WALK_SKIP;
     case SYMBOL_TABLE_ELT_LIST: return QMK_WALK_SKIP;
     case DIVISION_IDENTIFICATION:
     case DIVISION_ENVIRONMENT:

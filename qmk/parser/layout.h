@@ -29,7 +29,8 @@ class QmkParser;
 // The layout options, in this order.
 struct QmkStorageModel {
   int32_t stor_mode;           // 1 byte, 2 word, 3 fsc ("lo-stor-mode")
-  int32_t sign_trail_sep;      // 1: every signed DISPLAY item has a separate sign byte ("num-sign-trail-sep")
+  int32_t sign_trail_sep;      // 1: every signed DISPLAY item has a separate sign byte ("num-sign-trail-sep");
+                               // 0: the NUMERIC SIGN clause of each program decides (QmkProgramSignForm)
   int32_t pointer_size;        // USAGE POINTER ("lo-pointer-size")
   int32_t proc_pointer_size;   // USAGE PROCEDURE-POINTER ("lo-proc-pointer-size")
   int32_t index_size;          // USAGE INDEX ("lo-index-size")

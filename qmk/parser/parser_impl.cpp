@@ -100,7 +100,6 @@ void QmkParserImpl::Reset() {
   ResetProcState();
   // What a source may change starts from the options again for each file.
   QmkCurrentPassingMode = EX_PT_BY_REFERENCE;
-  parseNumSignTrailSep = numSignTrailSep;
   parseCicsEib = cicsEib;
 }
 
@@ -222,7 +221,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
       Progress("*");
       if (lengthsOffsets) {
         Progress("Computing Lengths & Offsets");
-        const QmkStorageModel model{storageMode, parseNumSignTrailSep, pointerSize, procPointerSize,
+        const QmkStorageModel model{storageMode, numSignTrailSep, pointerSize, procPointerSize,
                                     indexSize,   unfoldFlexArrays};
         QmkComputeLengthsAndOffsets(*tree, messageList, 1, 1, 1, &model);
         Progress("*");

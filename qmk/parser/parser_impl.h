@@ -225,6 +225,11 @@ public:
   QmkTokenHolder* pendingHolder = nullptr;  // handed to the grammar by the next yylex
   QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
   QmkExpr* programStack[kProgramStackSize] = {};
+  // The lexer's decimal point where each open program started: a program
+  // one after another in a file starts with '.', a contained program with
+  // its container's (DECIMAL-POINT IS COMMA of the program that holds it);
+  // when it ends, the decimal point of the program around it applies again.
+  int programDecimalPoint[kProgramStackSize] = {};
   int programDepth = 0;
   // Where FindNameInProg last found or entered a name of a given hash in the
   // innermost table: where its next search starts. Any start gives the same
@@ -243,11 +248,9 @@ public:
   // builds, so that it could be replaced; the default does nothing.
   void (*reductionHook)(QmkExpr** node) = nullptr;
 
-  // Per-parse values of options that a source may change: they start from
-  // the option values at each Reset, so that nothing carries over from one
-  // input file to the next. The grammar's NUMERIC SIGN IS TRAILING SEPARATE
-  // sets the first; the "auto" choice of "cics-eib" is decided in the second.
-  int parseNumSignTrailSep = 0;
+  // Per-parse value of an option that a source may change: it starts from
+  // the option value at each Reset, so that nothing carries over from one
+  // input file to the next. The "auto" choice of "cics-eib" is decided here.
   int parseCicsEib = 0;
 
   // The record hierarchy of the data description entries being read.

@@ -114,6 +114,10 @@ QmkExpr* QmkParserImpl::StartProgram() {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "Too many levels of Nested Programs");
     return p;
   }
+  // The root alone on the stack: the program is no contained one, and no
+  // DECIMAL-POINT clause of an earlier program applies to it.
+  if (programDepth == 1) lexer.decimalPoint = '.';
+  programDecimalPoint[programDepth] = lexer.decimalPoint;
   programStack[programDepth++] = p;
   currentSymTab = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
   p->SetArg(PROG_SYMBOL_TABLE, currentSymTab, -1, 0);
@@ -320,6 +324,7 @@ void QmkParserImpl::FinishProgram(int n) {
     container->SetArgToList(listSlot, COBOL_PROGRAM_LIST, p);
   }
   currentSymTab = container->Args(tableSlot);
+  lexer.decimalPoint = programDecimalPoint[k];
   programDepth -= n;
 }
 

@@ -246,10 +246,14 @@ const CobcException kCobcExceptions[] = {
     {"screen-decoder-edges", "", "-fnot-reserved=MENU", "MENU is a word of cobc's dialect"},
     {"screen-subscript-guard", "", "", kCrtStatusLength},
     {"sign-decided", "", "", "a level-88 VALUE \"1\" of a numeric item, which cobc refuses in the input too"},
+    {"sign-default-per-program", "nested.fsc", "",
+     "contained programs have a CONFIGURATION SECTION of their own, which cobc refuses in the input too"},
     {"sign-description-objects", "relkey.fsc", "", "a signed RELATIVE KEY, which cobc refuses in the input too"},
     {"sign-host-variables-gen-src", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"sign-perform-undefined-procedure", "missing-copybook.fsc", "",
      "the copybook CALCPARA is not there, which cobc refuses in the input too"},
+    {"sign-refused-text-words", "sepword.fsc", "",
+     "NUMERIC IS TRAILING SEPARATE stays as written; cobc refuses it in the input too"},
     {"sign-screen", "", "", kCrtStatusLength},
     {"source-print-include-copybook-file", "", "", "EXEC SQL, which cobc takes only through a precompiler"},
     {"switch-names-not-in-the-table", "", "", "SWITCH \"G\" and others outside the table stay as written"},
@@ -718,23 +722,39 @@ protected:
   // routines, keeps only the executable in the run directory and runs it
   // there. A step that fails fails the test (the run's code is then -1).
   RunResult RunConverted(const std::string& programId, const std::string& source) {
+    if (!BuildConverted(programId, source, false)) return RunResult{};
+    RunResult r = Run({}, {}, (dir_ / "prog").string());
+    fs::remove(dir_ / "prog");
+    return r;
+  }
+
+  // The conversion and the build of RunConverted: the executable "prog", or
+  // with module the module <programId>.so, which cobcrun starts (a program
+  // with USING), in the run directory; false when a step failed.
+  bool BuildConverted(const std::string& programId, const std::string& source, bool module) {
     Write("prog.cbl", source);
     const RunResult k = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
                              "-gen-file=out/prog.cbl", "prog.cbl"});
     EXPECT_EQ(k.code, 0) << k.out;
-    if (k.code != 0) return RunResult{};
+    if (k.code != 0) return false;
     Write("out/prog.cbl", CobcAdapt(Read("out/prog.cbl")));
     std::vector<std::string> compile = CobcOptions(programId, true);
     compile.erase(compile.begin());  // not -fsyntax-only: a program to run
-    compile.insert(compile.end(), {"-x", "-o", "prog", "out/prog.cbl", kStubs.string()});
+    if (module) {
+      // The stand-ins go into the module as an object of their own.
+      const CobcResult stubs = RunCobc({{"-c", "-o", "out/stubs.o", kStubs.string()}}, dir_.string())[0];
+      EXPECT_EQ(stubs.code, 0) << stubs.output;
+      if (stubs.code != 0) return false;
+      compile.insert(compile.end(), {"-m", "-o", programId + ".so", "out/prog.cbl", "-Q", "out/stubs.o"});
+    } else {
+      compile.insert(compile.end(), {"-x", "-o", "prog", "out/prog.cbl", kStubs.string()});
+    }
     const CobcResult c = RunCobc({compile}, dir_.string())[0];
     EXPECT_EQ(c.code, 0) << c.output;
-    if (c.code != 0) return RunResult{};
+    if (c.code != 0) return false;
     fs::remove_all(dir_ / "out");
     fs::remove(dir_ / "prog.cbl");
-    RunResult r = Run({}, {}, (dir_ / "prog").string());
-    fs::remove(dir_ / "prog");
-    return r;
+    return true;
   }
 };
 
@@ -795,10 +815,11 @@ class RunBothTest : public ConvertedRunTest {};
 // for the run-time routines), prints the same, ends with the same code and
 // leaves the same files: control reaches no generated procedure by running
 // off the end of the procedure or of a declarative section, an I/O
-// statement that holds a GO TO is not moved into a performed paragraph, and
+// statement that holds a GO TO is not moved into a performed paragraph,
 // INITIALIZE (with and without REPLACING, of a table and of an element) and
 // MOVE, ADD and SUBTRACT CORRESPONDING reach the items of a group that the
-// INITIAL program's starting values redefine.
+// INITIAL program's starting values redefine, signed items that share bytes
+// keep one sign form, and each program of a file has its own SPECIAL-NAMES.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -811,6 +832,8 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"CALLER", ""},        // calls a program of DECLARATIVES only
       {"DECLRUN", ""},       // a declarative performs with a signed item
       {"INITGRP", ""},       // groups made INITIAL item by item, treated item by item
+      {"SHVIEW", ""},        // signed items sharing bytes (REDEFINES of a group, RENAMES)
+      {"PAYTWO", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
@@ -890,6 +913,59 @@ TEST_F(RunBothTest, CallerAndKeywordProgramConvertedInTwoRuns) {
   EXPECT_EQ(original.out, "PUPILS PRESENT 3\n");
   EXPECT_EQ(converted.out, original.out) << converted.err;
   EXPECT_EQ(converted.code, original.code);
+}
+
+// ---------------------------------------------------------------------------
+// Command-line parameters
+
+class CommandLineParameterTest : public ConvertedRunTest {};
+
+// The signed USING items of a program that starts runs (MainPrograms.txt),
+// built by cobc and started by cobcrun with each set of arguments: an
+// argument with a sign in front or behind, or with a decimal point where the
+// item has decimals, arrives as its value, held in the form of the item's
+// storage (P-OVER, converted, in the ICobol sign form: -15 is "01N"; P-SEP
+// with its separate sign); digits alone arrive as the digits, right-justified
+// with zeros in front (250 is 2.50 in P-DEC, 7 is "007" in P-OVER).
+TEST_F(CommandLineParameterTest, SignedArgumentsArriveAsTheirValues) {
+  Write("MainPrograms.txt", "PROG\n");
+  const Lines program = {"       IDENTIFICATION DIVISION.",
+                         "       PROGRAM-ID. PARMS.",
+                         "       DATA DIVISION.",
+                         "       WORKING-STORAGE SECTION.",
+                         "       01  W-SHOW      PIC -(4)9.99.",
+                         "       LINKAGE SECTION.",
+                         "       01  P-OVER      PIC S9(3).",
+                         "       01  P-OVER-X    REDEFINES P-OVER PIC X(3).",
+                         "       01  P-DEC       PIC S9(3)V99.",
+                         "       01  P-SEP       PIC S9(3) SIGN TRAILING SEPARATE.",
+                         "       PROCEDURE DIVISION USING P-OVER P-DEC P-SEP.",
+                         "       MAIN-PARA.",
+                         "           MOVE P-OVER TO W-SHOW.",
+                         "           DISPLAY W-SHOW \" [\" P-OVER-X \"]\".",
+                         "           MOVE P-DEC TO W-SHOW.",
+                         "           DISPLAY W-SHOW.",
+                         "           MOVE P-SEP TO W-SHOW.",
+                         "           DISPLAY W-SHOW \" [\" P-SEP \"]\".",
+                         "           STOP RUN."};
+  ASSERT_TRUE(BuildConverted("PARMS", Join(program), true));
+  const struct {
+    Lines arguments;
+    const char* printed;
+  } table[] = {
+      {{"-15", "-1.5", "-7"}, "  -15.00 [01N]\n   -1.50\n   -7.00 [007-]\n"},
+      {{"15-", "+2.25", "7-"}, "  -15.00 [01N]\n    2.25\n   -7.00 [007-]\n"},
+      {{"+15", "2.5-", "+7"}, "   15.00 [01E]\n   -2.50\n    7.00 [007+]\n"},
+      {{"15", "250", "-0"}, "   15.00 [015]\n    2.50\n    0.00 [000+]\n"},
+      {{"7", "3.75", "+0"}, "    7.00 [007]\n    3.75\n    0.00 [000+]\n"},
+  };
+  for (const auto& c : table) {
+    Lines args = {"cobcrun", "PARMS", "PARMS"};
+    args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult r = Run(args, {{"COB_LIBRARY_PATH", dir_.string()}}, "/usr/bin/env");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.printed) << c.arguments[0] << " " << c.arguments[1] << " " << c.arguments[2];
+  }
 }
 
 // ---------------------------------------------------------------------------

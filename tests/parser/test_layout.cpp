@@ -103,6 +103,53 @@ TEST_F(LayoutPassTest, SeparateSignByte) {
   }
 }
 
+// Without the option, the separate-sign default is that of the program
+// holding the item: its own NUMERIC SIGN clause, else its container's. The
+// second of two programs one after another says NUMERIC SIGN; the first does
+// not, and its contained program does for itself; of the second's contained
+// programs, one has a SPECIAL-NAMES without the clause. With the option,
+// every program has the separate sign.
+TEST_F(LayoutPassTest, SeparateSignByteIsTheDefaultOfTheProgram) {
+  auto specialNames = [](QmkExpr* program, bool numericSign) {
+    auto* names = new QmkExprOper(PARA_SPECIAL_NAMES);
+    if (numericSign) names->SetArg(SN_NUMERIC_SIGN, new QmkExprOper(SNX_NUMERIC_SIGN_IS_TS));
+    auto* configuration = new QmkExprOper(SECTION_CONFIGURATION);
+    configuration->SetArg(CS_SPEC_NAMES, names);
+    auto* environment = new QmkExprOper(DIVISION_ENVIRONMENT);
+    environment->SetArg(DE_SEC_CONFIG, configuration);
+    program->SetArg(PROG_ENVIR_DIV, environment);
+  };
+  LayoutProgram p;
+  QmkExprOper* second = LayoutProgram::NewProgram();
+  p.file->Args(FILE_CONTAINED_PROGS)->AddArg(second);
+  specialNames(second, true);
+  QmkExprOper* ownSign = LayoutProgram::NewProgram();
+  specialNames(ownSign, true);
+  p.program->SetArg(PROG_CONTAINED_PROGS, new QmkExprOper(COBOL_PROGRAM_LIST, ownSign));
+  QmkExprOper* inherits = LayoutProgram::NewProgram();
+  QmkExprOper* ownParagraph = LayoutProgram::NewProgram();
+  specialNames(ownParagraph, false);
+  second->SetArg(PROG_CONTAINED_PROGS, new QmkExprOper(COBOL_PROGRAM_LIST, inherits, ownParagraph));
+  const struct {
+    QmkExprOper* program;
+    const char* name;
+    const char* length;  // without the option
+  } items[] = {{p.program, "FIRST", "3"}, {ownSign, "OWN", "4"}, {second, "SECOND", "4"},
+               {inherits, "INHERITS", "4"}, {ownParagraph, "PARAGRAPH", "4"}};
+  for (const auto& item : items) {
+    auto* ws = new QmkExprOper(DECL_DD_LIST);
+    item.program->Args(PROG_DATA_DIV)->SetArg(DS_WORKING_STORAGE, new QmkExprOper(SECTION_WORKING_STORAGE, ws));
+    p.Declare(ws, {{0, 1, item.name, "S9(3)"}}, item.program);
+  }
+  for (int trailSep = 0; trailSep <= 1; trailSep++) {
+    p.Run(QmkStorageModel{1, trailSep, 4, 4, 4, 1});
+    for (const auto& item : items)
+      EXPECT_EQ(LayoutProgram::Value(p.Def(item.name, 0, item.program->Args(PROG_SYMBOL_TABLE))->Parent(), DD_LENGTH),
+                trailSep ? "4" : item.length)
+          << item.name;
+  }
+}
+
 TEST_F(LayoutPassTest, InheritedUsageAndSign) {
   LayoutProgram p;
   p.Declare(

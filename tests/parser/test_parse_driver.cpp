@@ -205,12 +205,10 @@ TEST(ParseDriver, FilesShareNothing) {
   EXPECT_NE(QmkDumpTree(run.tree, QmkDumpOptions{}).find("CICS-BLOCKS"), std::string::npos);
   EXPECT_EQ(run.ParseText("second.cbl", "IDENTIFICATION DIVISION.\nPROGRAM-ID."), 3);
   QmkCurrentPassingMode = EX_PT_BY_VALUE;
-  run.parser.parseNumSignTrailSep = 1;
   EXPECT_EQ(run.ParseText("third.cbl", third), 0);
   EXPECT_EQ(QmkDumpTree(run.tree, QmkDumpOptions{true}), expected);
   EXPECT_EQ(run.messages.Count(), 0);
   EXPECT_EQ(QmkCurrentPassingMode, EX_PT_BY_REFERENCE);
-  EXPECT_EQ(run.parser.parseNumSignTrailSep, run.parser.numSignTrailSep);
   EXPECT_EQ(run.parser.cicsEib, 0);  // the option keeps "auto"
 }
 

@@ -382,6 +382,42 @@ TEST(SourceSwitches, DecimalPointAndSignModelEndWithTheFile) {
   std::remove(second.c_str());
 }
 
+// What a program's SPECIAL-NAMES switches holds for that program and the
+// programs it contains: P2, after P1, reads 1.5 and gives no separate sign;
+// C1, contained in P3 with a DECIMAL-POINT IS COMMA of its own, reads 1,5,
+// and C2 after it reads 1.5 again, as P3 does; C3 reads 1,5 with P4, which
+// contains it, and has its separate sign.
+TEST(SourceSwitches, DecimalPointAndSignModelEndWithTheProgram) {
+  const auto program = [](const char* name, const char* specialNames, const char* item, const char* value) {
+    return "IDENTIFICATION DIVISION. PROGRAM-ID. " + std::string(name) + ".\n" +
+           (*specialNames ? "ENVIRONMENT DIVISION. SPECIAL-NAMES. " + std::string(specialNames) + ".\n" : "") +
+           "DATA DIVISION. WORKING-STORAGE SECTION. 01 " + item + " PIC S9V9 VALUE " + value + ".\n" +
+           "PROCEDURE DIVISION.\n";
+  };
+  const std::string text = program("P1", "DECIMAL-POINT IS COMMA NUMERIC SIGN IS TRAILING SEPARATE", "X1", "1,5") +
+                           "END PROGRAM P1.\n" + program("P2", "", "X2", "1.5") + "END PROGRAM P2.\n" +
+                           program("P3", "", "X3", "1.5") + program("C1", "DECIMAL-POINT IS COMMA", "Y1", "1,5") +
+                           "END PROGRAM C1.\n" + program("C2", "", "Y2", "1.5") + "END PROGRAM C2.\nEND PROGRAM P3.\n" +
+                           program("P4", "DECIMAL-POINT IS COMMA NUMERIC SIGN IS TRAILING SEPARATE", "X4", "1,5") +
+                           program("C3", "", "Y3", "1,5") + "END PROGRAM C3.\nEND PROGRAM P4.\n";
+  const ParsedText parsed = ParseText(text, "", "COBOL_FILE");
+  EXPECT_EQ(parsed.messages, "");
+  const std::string& dump = parsed.dump;
+  const struct {
+    const char* item;
+    const char* valueAndLength;
+  } items[] = {{"X1", "DX_VALUE(1,5), -, PIC_NUM, 3"}, {"X2", "DX_VALUE(1.5), -, PIC_NUM, 2"},
+               {"X3", "DX_VALUE(1.5), -, PIC_NUM, 2"}, {"Y1", "DX_VALUE(1,5), -, PIC_NUM, 2"},
+               {"Y2", "DX_VALUE(1.5), -, PIC_NUM, 2"}, {"X4", "DX_VALUE(1,5), -, PIC_NUM, 3"},
+               {"Y3", "DX_VALUE(1,5), -, PIC_NUM, 3"}};
+  for (const auto& i : items) {
+    const size_t at = dump.find("NAMED_OBJ_DEF[data-name] " + std::string(i.item) + ",");
+    ASSERT_NE(at, std::string::npos) << i.item << "\n" << dump;
+    EXPECT_EQ(dump.substr(at, dump.find("DECL_DD_ENTRY", at) - at).find(i.valueAndLength) != std::string::npos, true)
+        << i.item << ": " << dump.substr(at, 200);
+  }
+}
+
 // WITH DEBUGGING MODE: lines marked D are code from there on.
 TEST(SourceSwitches, DebuggingLines) {
   const std::string program = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. T.\n       ENVIRONMENT DIVISION.\n"

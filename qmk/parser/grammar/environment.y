@@ -240,7 +240,6 @@ special-names-clause: switch-name optional-mnemonic-definition switch-clause-sta
   | RW_NUMERIC RW_SIGN optional-is RW_TRAILING RW_SEPARATE
     {
       QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_NUMERIC_SIGN, new QmkExprOper(SNX_NUMERIC_SIGN_IS_TS));
-      P().parseNumSignTrailSep = 1;
     }
   | RW_CALL_CONVENTION integer-literal optional-is mnemonic-name-definition
     {
