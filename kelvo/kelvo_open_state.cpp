@@ -33,6 +33,30 @@ KelvoProgramRecord<VString, FlagChoice>& Choices() {
   return record;
 }
 
+// The words, in upper case, of the text that the parse refused in the
+// program's procedure, gathered at the first request: no link binds them to
+// what they name.
+bool ProcedureRefusesWord(QmkExpr* program, const VString& word) {
+  static KelvoProgramRecord<int, int> gathered;
+  static KelvoProgramRecord<VString, int> words;
+  if (!gathered.Has(program)) {
+    gathered.Set(program, 1);
+    struct Gatherer {
+      QmkExpr* program;
+      void Gather(QmkExpr* node) {
+        if (!node) return;
+        if (!node->HoldsRefusedText()) {
+          for (int i = 0; i < node->ArgCount(); i++) Gather(node->ArgInRange(i));
+          return;
+        }
+        for (const QmkToken* t : QmkRefusedWordsOf(node)) words.Set(program, VToUpper(t->text), 1);
+      }
+    } gatherer{program};
+    gatherer.Gather(QmkSlot(program, PROG_PROC_DIV));
+  }
+  return words.Has(program, VToUpper(word));
+}
+
 // The OPEN or CLOSE statement that holds the use; none for any other use.
 QmkExpr* OpenOrClose(QmkExpr* use) {
   if (QmkExpr* open = FindAncestor(use, QmkOperPred(STMT_OPEN))) return open;
@@ -137,7 +161,7 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
         choice.why = "another program opens or closes it";
       opened = opened || stmt->Oper() == STMT_OPEN;
     }
-    if (!choice.why && QmkRefusedConstructUsing(fileDef))
+    if (!choice.why && (QmkRefusedConstructUsing(fileDef) || ProcedureRefusesWord(program, name)))
       choice.why = "a statement that names it holds text that was not read";
     if (opened && !choice.why) {
       QmkExpr* holder = CreateDataItemDecl(1, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()),

@@ -150,15 +150,16 @@ QmkExpr* QmkRefusedConstructUsing(QmkExpr* def) {
   return nullptr;
 }
 
-bool QmkHoldsRefusedWords(const QmkExpr* construct) {
+std::vector<const QmkToken*> QmkRefusedWordsOf(const QmkExpr* construct) {
   std::vector<const QmkToken*> refused;
   GatherRefusedWords(construct, false, refused);
-  return !refused.empty();
+  return refused;
 }
 
+bool QmkHoldsRefusedWords(const QmkExpr* construct) { return !QmkRefusedWordsOf(construct).empty(); }
+
 bool QmkRefusedTextHolds(const QmkExpr* construct, std::initializer_list<const char*> words) {
-  std::vector<const QmkToken*> refused;
-  GatherRefusedWords(construct, false, refused);
+  const std::vector<const QmkToken*> refused = QmkRefusedWordsOf(construct);
   const size_t n = words.size();
   for (size_t i = 0; n && i + n <= refused.size(); i++) {
     size_t k = 0;

@@ -38,6 +38,10 @@ QmkExpr* QmkRefusedConstructIn(QmkExpr* subtree);
 // node linked to it), or null: what names it there stays as written.
 QmkExpr* QmkRefusedConstructUsing(QmkExpr* def);
 
+// The refused words of the construct: its error nodes' words and its
+// refused words, in source order.
+std::vector<const QmkToken*> QmkRefusedWordsOf(const QmkExpr* construct);
+
 // Whether the construct holds refused words (else it was flagged for an
 // error of another kind, such as an entry that heads a record without
 // level 01).

@@ -227,6 +227,7 @@ const CobcException kCobcExceptions[] = {
     {"cmdline-decided", "", "", "the input names A twice in USING, which cobc refuses in the input too"},
     {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
     {"disk-comment-out-free", "", "", "cobc's free format takes no comment line starting with *"},
+    {"disk-delete-open-unknown", "refused.fsc", "", "a CLOSE that the parse refuses, which cobc refuses in the input too"},
     {"disk-comment-out-gen-src-free", "", "", "cobc's free format takes no comment line starting with *"},
     {"exec-blocks-as-written", "dli.fsc", "", "EXEC DLI, which cobc takes only through a precompiler"},
     {"exec-blocks-as-written", "refmod.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
@@ -794,8 +795,10 @@ class RunBothTest : public ConvertedRunTest {};
 // its own before and after its conversion (with the run harness's stand-ins
 // for the run-time routines), prints the same, ends with the same code and
 // leaves the same files: control reaches no generated procedure by running
-// off the end of the procedure or of a declarative section, and an I/O
-// statement that holds a GO TO is not moved into a performed paragraph.
+// off the end of the procedure or of a declarative section, an I/O
+// statement that holds a GO TO is not moved into a performed paragraph, a
+// file the program declares OPTIONAL stays open when it is absent, and a
+// DELETE FILE deletes no file that is open.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -807,6 +810,8 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
       {"CALLER", ""},        // calls a program of DECLARATIVES only
       {"DECLRUN", ""},       // a declarative performs with a signed item
+      {"OPTREAD", ""},       // files declared OPTIONAL, there and absent, read to their end
+      {"DELOPEN", ""},       // DELETE FILE of open files refused, of closed ones done
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
