@@ -120,9 +120,11 @@ QmkExpr* FlagAbove(QmkExpr* flag, int value) {
   return new QmkExprOper(CMP_GT, Use(flag), new QmkIntNumConst(value));
 }
 
-// Furnishes one OPEN (value 1) or CLOSE (value 0) with the flag code.
+// Furnishes one OPEN (value 1) or CLOSE (value 0) with the flag code. A
+// CLOSE REEL or UNIT leaves the file open: it gets none.
 void AddFlagCode(QmkExpr* stmt, QmkExpr* flag, QmkExpr* status, bool pending) {
   const int value = stmt->Oper() == STMT_OPEN ? 1 : 0;
+  if (!value && QmkSlotFilled(FirstArg(QmkSlot(stmt, CLOSE_ITEMS)), CLOSE_ITEM_DEVICE)) return;
   if (status) {
     InsertAfter(stmt, KelvoOpenFlagUpdate(flag, status, value));
   } else if (!pending) {
