@@ -1,8 +1,9 @@
 // DELETE FILE becomes a call of the library routine "CBL_DELETE_FILE" with
 // the file's run-time name, and the file's FILE STATUS item is set from its
 // answer. A file that is open is not deleted, as DELETE FILE refuses it: its
-// status becomes "41" (file open). The site's idiom that deletes a file once as ".NX" and once as ".XD"
-// becomes one deletion of the file under the name its OPEN opens.
+// status becomes "41" (file open). The site's idiom that deletes a file once
+// as ".NX" and once as ".XD" becomes one deletion of the file under the name
+// its OPEN opens.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_file_mapping.h"

@@ -21,9 +21,10 @@ int KelvoMadeOptional(QmkExpr* fileDef);
 // characters of the file name> PIC 9 VALUE 0, 1 while the file is open. At
 // its first request for the file the flag is made and every OPEN and CLOSE of
 // the file in the program is given the flag code, which sets the flag after
-// an OPEN that succeeds and clears it after a CLOSE that succeeds; an OPEN or
-// CLOSE that names other files too is first split into one statement per
-// file (the statement itself keeps the first), as the standard defines it.
+// an OPEN that succeeds and clears it after a CLOSE that succeeds (a CLOSE
+// REEL or UNIT, which leaves the file open, gets none); an OPEN or CLOSE that
+// names other files too is first split into one statement per file (the
+// statement itself keeps the first), which COBOL defines it to be.
 // - With a FILE STATUS item S: after the statement IF S (1 : 1) = "0" MOVE 1
 //   (0 after CLOSE) TO the flag END-IF.
 // - Without one, a statement that fails ends the run unless an error
@@ -34,9 +35,9 @@ int KelvoMadeOptional(QmkExpr* fileDef);
 //   flag > 1 SUBTRACT 2 FROM the flag END-IF, so that an OPEN or CLOSE that
 //   failed leaves the flag as it was.
 // None (and nothing made) when the program does not open the file, and when
-// it cannot keep the flag right; then why, when the reason is not given, is
-// set to a text saying so: a statement that names the file holds text the
-// parse refused, or another program opens or closes it.
+// the flag could not be kept right; then why (when given) is set to the
+// reason: a statement that names the file holds text the parse refused, or
+// another program opens or closes it. It stays null otherwise.
 QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why);
 
 // A file made of a part of the file (a per-length file of a split print
