@@ -1,12 +1,15 @@
 // DELETE FILE becomes a call of the library routine "CBL_DELETE_FILE" with
 // the file's run-time name, and the file's FILE STATUS item is set from its
-// answer. The site's idiom that deletes a file once as ".NX" and once as ".XD"
-// becomes one deletion of the file under the name its OPEN opens.
+// answer. A file that is open is not deleted, as DELETE FILE refuses it: its
+// status becomes "41" (file open). The site's idiom that deletes a file once
+// as ".NX" and once as ".XD" becomes one deletion of the file under the name
+// its OPEN opens.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_open_state.h"
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
@@ -98,10 +101,24 @@ int DeleteFileToCall::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr
     QmkExpr* file = GetDefForUse(use);
     QmkExpr* nameRef = NameReferenceOfFile(file, 1);
     QmkExpr* toDelete = GetFscFileToDelete();
-    stmts->AddArg(MoveName(nameRef, toDelete));
-    stmts->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
-    MergeListToList(stmts, CreateTrimmedLengthComputation(toDelete, HexLiteralString("00"), 1));
-    AppendDeleteCall(stmts, toDelete, GetFileStatusDefForFile(file));
+    QmkExpr* status = GetFileStatusDefForFile(file);
+    // Whether the file is open is asked before anything is made, as its
+    // flag code goes to the file's OPEN and CLOSE statements.
+    const char* why = nullptr;
+    QmkExpr* flag = KelvoOpenFlagFor(file, &why);
+    if (why)
+      KelvoWarning(use, VFormat("DELETE FILE deletes file '%s' also while it is open: %s", file->Image().c_str(), why));
+    QmkExpr* deletion = CreateStmtList(MoveName(nameRef, toDelete));
+    deletion->AddArg(CreateMoveIntStmt(0, GetFscExceptionStatus()));
+    MergeListToList(deletion, CreateTrimmedLengthComputation(toDelete, HexLiteralString("00"), 1));
+    AppendDeleteCall(deletion, toDelete, status);
+    if (!flag) {
+      MergeListToList(stmts, deletion);
+      continue;
+    }
+    // IF flag = 0 deletion [ELSE MOVE "41" TO S] END-IF.
+    QmkExpr* refused = status ? CreateStmtList(CreateMoveStmt(Text("41"), Use(status))) : nullptr;
+    stmts->AddArg(CreateIfStmt(new QmkExprOper(CMP_EQ, Use(flag), new QmkIntNumConst(0)), deletion, refused));
   }
   ReplaceWithListAndDestroyForever(node, stmts);
   return 0;

@@ -10,6 +10,7 @@
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_device_files.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_open_state.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/refused_text.h"
@@ -250,6 +251,7 @@ public:
     KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- begin 0\n");
     if (count_ == 0) return;
     KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- begin 1\n");
+    for (int i = 0; i < FileCount(); i++) KelvoShareOpenFlag(file_, FileAt(i));
     ConvertFileStatements();
     SortRecords();
     ConvertWriteStatements();
@@ -301,8 +303,9 @@ private:
 
   // EVALUATE v with one WHEN per entry of the length map (or per record): a
   // copy of the statement whose first use of the definition names the
-  // entry's file (record) instead.
-  QmkExpr* Split(QmkExpr* stmt, QmkExpr* def, bool perRecord) {
+  // entry's file (record) instead, followed by a copy of the statement's
+  // flag code when it is given.
+  QmkExpr* Split(QmkExpr* stmt, QmkExpr* def, bool perRecord, QmkExpr* flagCode = nullptr) {
     QmkExpr* evaluate = CreateEvaluateStmt(ShortestNameExpr(GetFileRecordLengthFor(file_)));
     KelvoMoveCommentLines(stmt, evaluate);
     QmkExpr* whens = evaluate->Args(EVAL_WHEN_BLOCKS);
@@ -316,8 +319,9 @@ private:
       // program wrote, padded with blanks (the longer record shares its
       // storage and holds an earlier record's bytes past it).
       if (perRecord && GetDataItemLength(records_[i]) > GetDataItemLength(def)) written_.Set(copy, def);
-      whens->AddArg(CreateEvaluateWhenInt(perRecord ? GetDataItemLength(records_[i]) : LengthAt(i),
-                                          CreateStmtList(copy)));
+      QmkExpr* stmts = CreateStmtList(copy);
+      if (flagCode) stmts->AddArg(ResetFromSrcWalker(flagCode->Clone()));
+      whens->AddArg(CreateEvaluateWhenInt(perRecord ? GetDataItemLength(records_[i]) : LengthAt(i), stmts));
     }
     return evaluate;
   }
@@ -352,7 +356,15 @@ private:
             ReplaceAndDestroyForever(use, ShortestNameExpr(FileAt(0)));
             break;
           }
-          InsertBefore(stmt, Split(stmt, file_, false));
+          // The flag code that keeps whether the file is open follows each
+          // per-length file's OPEN or CLOSE, where it reads that file's
+          // status.
+          if (QmkExpr* flagCode = KelvoFollowingOpenFlagCode(stmt)) {
+            InsertBefore(stmt, Split(stmt, file_, false, flagCode));
+            DelAndDestroy(flagCode);
+          } else {
+            InsertBefore(stmt, Split(stmt, file_, false));
+          }
           DeleteStatement(stmt);
           break;
       }

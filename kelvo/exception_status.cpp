@@ -7,6 +7,8 @@
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_open_state.h"
+#include "kelvo/kelvo_procedures.h"
 #include "qmk/expr_util.h"
 
 namespace {
@@ -24,21 +26,6 @@ void PrependToPhrase(QmkExpr* phrase, int slot, QmkExpr* stmt) {
 QmkExpr* FileToExceptionCall(QmkExpr* status) {
   return CreateCallStatement("FSC-FILE-TO-EXCEPTION", nullptr, Use(status), Use(GetFscExceptionStatus()),
                              Use(GetFscStatementType()));
-}
-
-// Puts the call right after the USE statement. A USE statement is a
-// sentence of its own, in the unnamed first paragraph of its declarative
-// section: the call becomes the next sentence there, the first that runs.
-void InsertAfterUseStatement(QmkExpr* use, QmkExpr* call) {
-  QmkExpr* sentence = use->Parent() ? use->Parent()->Parent() : nullptr;
-  if (!sentence || sentence->Oper() != SENTENCE || !sentence->Parent() ||
-      !QmkOperIsList(sentence->Parent()->Oper())) {
-    InsertAfter(use, call);
-    return;
-  }
-  QmkExpr* next = new QmkExprOper(SENTENCE);
-  next->SetArg(SENTENCE__STMTS, CreateStmtList(call));
-  InsertAfter(sentence, next);
 }
 
 }  // namespace
@@ -69,7 +56,7 @@ int FurnishIOStatementsWithCodeUpdatingExceptionStatus::Transform(QmkExpr* node,
   WillTransform(0);
   if (!apply) return 0;
   if (useAfter) {
-    InsertAfterUseStatement(node, FileToExceptionCall(status));
+    KelvoInsertAfterUseStatement(node, FileToExceptionCall(status));
     return 0;
   }
   InsertBefore(node, CreateMoveIntStmt(0, GetFscExceptionStatus()));
@@ -79,6 +66,8 @@ int FurnishIOStatementsWithCodeUpdatingExceptionStatus::Transform(QmkExpr* node,
     if (phrase && phrase->Oper() != NULL_NODE && IsOnExceptionPhrase(phrase))
       PrependToPhrase(phrase, 0, FileToExceptionCall(status));
   }
-  InsertAfter(node, FileToExceptionCall(status));
+  // After the statement's open-flag code, which reads the same status.
+  QmkExpr* flagCode = KelvoFollowingOpenFlagCode(node);
+  InsertAfter(flagCode ? flagCode : node, FileToExceptionCall(status));
   return 0;
 }

@@ -4,6 +4,7 @@
 // OCCURS and the declaratives of sort-merge files commented out, and the
 // warnings where nothing is converted.
 #include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_open_state.h"
 #include "qmk/expr_util.h"
 
 namespace {
@@ -175,7 +176,7 @@ int MakeLockModeAutomaticByDefault::Transform(QmkExpr* node, int apply, QmkToken
 
 int MakeAllFilesOptionalByDefault::Transform(QmkExpr* node, int apply, QmkTokenList&, QmkExpr**) {
   if (node->Oper() != DECL_FC_ENTRY) return QMK_TRANS_NOT_APPLICABLE;
-  GetDefForUse(node->Args(FC_FILE_NAME));
+  QmkExpr* file = GetDefForUse(node->Args(FC_FILE_NAME));
   // The organisation alone decides, also for a file whose FD has a REPORTS
   // ARE clause.
   const int organization = Organization(node);
@@ -186,6 +187,7 @@ int MakeAllFilesOptionalByDefault::Transform(QmkExpr* node, int apply, QmkTokenL
   WillTransform(0);
   if (!apply) return 0;
   node->SetArg(FC_OPTIONAL, new QmkExprOper(FCX_OPTIONAL));
+  KelvoRecordMadeOptional(file);
   // The entry's own words come from its template, so that OPTIONAL stands
   // apart from SELECT also where the entry is copied from the source; its
   // clauses are still copied as written.

@@ -58,6 +58,16 @@ QmkExpr* KelvoDeclarativeSectionOf(QmkExpr* node) {
   return nullptr;
 }
 
+void KelvoInsertAfterUseStatement(QmkExpr* use, QmkExpr* stmt) {
+  QmkExpr* sentence = use->Parent() ? use->Parent()->Parent() : nullptr;
+  if (!sentence || sentence->Oper() != SENTENCE || !sentence->Parent() ||
+      !QmkOperIsList(sentence->Parent()->Oper())) {
+    InsertAfter(use, stmt);
+    return;
+  }
+  InsertAfter(sentence, Sentence(stmt));
+}
+
 void KelvoAppendGeneratedSection(QmkExpr* section) {
   QmkExpr* program = KelvoCurrentProgram("KelvoAppendGeneratedSection");
   QmkExpr* sections = KelvoProcedureSections();

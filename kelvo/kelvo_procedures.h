@@ -16,6 +16,12 @@
 // DECLARATIVES) that holds the node; none outside the DECLARATIVES.
 QmkExpr* KelvoDeclarativeSectionOf(QmkExpr* node);
 
+// Puts the statement right after the USE statement, the first that runs in
+// its declarative procedure. A USE statement is a sentence of its own, in the
+// unnamed first paragraph of its declarative section: the statement becomes
+// the next sentence there (right after the USE statement otherwise).
+void KelvoInsertAfterUseStatement(QmkExpr* use, QmkExpr* stmt);
+
 // Appends the generated section after the last section of the program that
 // holds QmkCurrentExpr (the section list is made when missing). The first
 // one of a program is preceded by the section FSC-END-PROG, whose one

@@ -1,14 +1,19 @@
 // Status handling after OPEN of a file that has a FILE STATUS item: after an
-// OPEN INPUT the status "05" (optional file not there) closes the file again;
-// after an OPEN WITH LOCK the statuses "39" and "90" ask the run-time routine
-// "FMESSAGE" whether to try once more. The file's error declarative runs where
-// the program has one.
+// OPEN INPUT the status "05" (optional file not there) closes the file again,
+// for the files that the site convention makes OPTIONAL; a file the program
+// declares OPTIONAL itself stays open, as the program expects, and its READ
+// takes AT END. After an OPEN WITH LOCK the statuses "39" and "90" ask the
+// run-time routine "FMESSAGE" whether to try once more. The file's error
+// declarative runs where the program has one. A file whose open state the
+// program keeps in a flag (kelvo/kelvo_open_state.h) has the flag kept by
+// the statements added here too.
 #include <memory>
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_builders.h"
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_open_state.h"
 #include "qmk/expr_util.h"
 
 namespace {
@@ -18,8 +23,9 @@ QmkExpr* Text(const char* text) { return QmkStrConst::Quoted(text); }
 
 class FileStatusCheckUpdater : public QmkExprUpdater {
 public:
-  FileStatusCheckUpdater(QmkExpr* file, QmkExpr* status, QmkExpr* declarative, QmkExpr* nameRef)
-      : file_(file), status_(status), declarative_(declarative), nameRef_(nameRef) {}
+  FileStatusCheckUpdater(QmkExpr* file, QmkExpr* status, QmkExpr* declarative, QmkExpr* nameRef,
+                         bool closesAbsent)
+      : file_(file), status_(status), declarative_(declarative), nameRef_(nameRef), closesAbsent_(closesAbsent) {}
 
   int ApplyTo(QmkExpr* use) override {
     QmkExpr* open = FindAncestor(use, QmkOperPred(STMT_OPEN));
@@ -33,10 +39,15 @@ public:
       KelvoWarning(open, "OPEN WITH LOCK of a file whose ASSIGN clause names no file: no retry code is added");
       locking = false;
     }
+    // The code goes after the flag code of the OPEN, which reads the status
+    // the OPEN gave.
+    QmkExpr* flag = nullptr;
+    QmkExpr* after = KelvoFollowingOpenFlagCode(open, &flag);
+    if (!after) after = open;
     if (locking)
-      AddRetry(open);
-    else if (input)
-      InsertAfter(open, CreateIfStmt(StatusIs("05"), CloseAgain(), nullptr));
+      AddRetry(open, after, flag);
+    else if (input && closesAbsent_)
+      InsertAfter(after, CreateIfStmt(StatusIs("05"), CloseAgain(flag), nullptr));
     return 0;
   }
 
@@ -49,20 +60,21 @@ private:
     if (declarative_) stmts->AddArg(CreatePerformProc(declarative_));
   }
 
-  // CLOSE F, MOVE "05" TO S [PERFORM D].
-  QmkExpr* CloseAgain() {
+  // CLOSE F [and its flag code], MOVE "05" TO S [PERFORM D].
+  QmkExpr* CloseAgain(QmkExpr* flag) {
     QmkExpr* stmts = CreateStmtList(CreateCloseStmt(file_));
+    if (flag) stmts->AddArg(KelvoOpenFlagUpdate(flag, status_, 0));
     SetStatus(stmts, "05");
     return stmts;
   }
 
-  void AddRetry(QmkExpr* open) {
+  void AddRetry(QmkExpr* open, QmkExpr* after, QmkExpr* flag) {
     QmkExpr* retry = ResetFromSrcWalker(open->Clone());
     retries_.Register(retry);
     QmkExpr* recovery = GetFileRecoverySW();
     InsertBefore(open, CreateMoveIntStmt(1, recovery));
     QmkExpr* reset = CreateMoveIntStmt(0, recovery);
-    InsertAfter(open, reset);
+    InsertAfter(after, reset);
     // The routine's answer comes back in FSC-RETURN-CODE: after a literal
     // passed BY CONTENT it would be passed by content too, so it is passed
     // BY REFERENCE in so many words.
@@ -73,11 +85,12 @@ private:
     if (literal) SetCallParamType(LastArg(call->Args(CALL_USING)->Args(0)), EX_PT_BY_REFERENCE);
     QmkExpr* giveUp = CreateStmtList();
     SetStatus(giveUp, "39");
-    QmkExpr* again = CreateIfStmt(new QmkExprOper(CMP_EQ, Use(returnCode), new QmkIntNumConst(0)),
-                                  CreateStmtList(retry), giveUp);
+    QmkExpr* tryAgain = CreateStmtList(retry);
+    if (flag) tryAgain->AddArg(KelvoOpenFlagUpdate(flag, status_, 1));
+    QmkExpr* again = CreateIfStmt(new QmkExprOper(CMP_EQ, Use(returnCode), new QmkIntNumConst(0)), tryAgain, giveUp);
     QmkExpr* evaluate = CreateEvaluateTrue(
         CreateWhenAnyOfStrings(CreateStmtList(new QmkExprOper(STMT_CONTINUE)), Use(status_), "00", "", ""),
-        CreateWhenAnyOfStrings(CloseAgain(), Use(status_), "05", "", ""),
+        closesAbsent_ ? CreateWhenAnyOfStrings(CloseAgain(flag), Use(status_), "05", "", "") : nullptr,
         CreateWhenAnyOfStrings(CreateStmtList(call, again), Use(status_), "39", "90", ""));
     InsertAfter(reset, evaluate);
   }
@@ -86,6 +99,8 @@ private:
   QmkExpr* status_;
   QmkExpr* declarative_;
   QmkExpr* nameRef_;
+  // "05" closes the file again: the site convention made it OPTIONAL.
+  bool closesAbsent_;
   Bag<QmkExpr*, kBagProgramSized> retries_;
 };
 
@@ -98,9 +113,13 @@ int FurnishOpenStatementsWithErrorHandlingCode::Transform(QmkExpr* node, int app
   if (!status) return QMK_TRANS_NOT_APPLICABLE;
   QmkExpr* declarative = FindInProgram(file);
   QmkExpr* nameRef = KelvoAssignNameReference(node, 1);
+  // A file that the program itself declares OPTIONAL is open after an OPEN
+  // that finds it absent ("05"), and reads at its end.
+  QmkExpr* optional = QmkSlot(node, FC_OPTIONAL);
+  const bool ownOptional = optional && optional->Oper() == FCX_OPTIONAL && !KelvoMadeOptional(file);
   WillTransform(0);
   if (!apply) return 0;
-  auto updater = std::make_unique<FileStatusCheckUpdater>(file, status, declarative, nameRef);
+  auto updater = std::make_unique<FileStatusCheckUpdater>(file, status, declarative, nameRef, !ownOptional);
   IterateUsesWithUpdate(file, *updater);
   return 0;
 }

@@ -51,8 +51,6 @@ PINNED = {
     "36-call-element-and-its-table": "an element passed through a work item beside its table",
     "37-added-not-size-error-binds-inner-add": "the added NOT ON SIZE ERROR binds to an inner statement",
     "38-added-not-invalid-key-binds-inner-write": "the added NOT INVALID KEY binds to an inner statement",
-    "42-optional-input-file-absent": "an absent OPTIONAL input file is closed after its OPEN",
-    "45-delete-file-while-open": "DELETE FILE deletes a file that is open",
     "47-record-copybook-in-fd-and-working-storage": "a copy converted differently under -gen-copy-dir is an error",
     "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
 }

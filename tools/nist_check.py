@@ -60,8 +60,6 @@ EXPECTED = {
                "when the program ends"),
     "RL119A": ("counts-differ", 0,
                "every file is made OPTIONAL: an OPEN of a missing file succeeds"),
-    "SQ203A": ("counts-differ", 3,
-               "an OPEN INPUT that gives status 05 closes the file again"),
     "ST127A": ("counts-differ", 81,
                "signed DISPLAY sort keys keep the ICobol sign form, which the sort reads in the run time's form"),
     "ST136A": ("counts-differ", 3,

@@ -227,6 +227,7 @@ const CobcException kCobcExceptions[] = {
     {"cmdline-decided", "", "", "the input names A twice in USING, which cobc refuses in the input too"},
     {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
     {"disk-comment-out-free", "", "", "cobc's free format takes no comment line starting with *"},
+    {"disk-delete-open-unknown", "refused.fsc", "", "a CLOSE that the parse refuses, which cobc refuses in the input too"},
     {"disk-comment-out-gen-src-free", "", "", "cobc's free format takes no comment line starting with *"},
     {"exec-blocks-as-written", "dli.fsc", "", "EXEC DLI, which cobc takes only through a precompiler"},
     {"exec-blocks-as-written", "refmod.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
@@ -819,7 +820,9 @@ class RunBothTest : public ConvertedRunTest {};
 // INITIALIZE (with and without REPLACING, of a table and of an element) and
 // MOVE, ADD and SUBTRACT CORRESPONDING reach the items of a group that the
 // INITIAL program's starting values redefine, signed items that share bytes
-// keep one sign form, and each program of a file has its own SPECIAL-NAMES.
+// keep one sign form, each program of a file has its own SPECIAL-NAMES, a
+// file the program declares OPTIONAL stays open when it is absent, and a
+// DELETE FILE deletes no file that is open.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -834,6 +837,8 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"INITGRP", ""},       // groups made INITIAL item by item, treated item by item
       {"SHVIEW", ""},        // signed items sharing bytes (REDEFINES of a group, RENAMES)
       {"PAYTWO", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
+      {"OPTREAD", ""},       // files declared OPTIONAL, there and absent, read to their end
+      {"DELOPEN", ""},       // DELETE FILE of open files refused, of closed ones done
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
