@@ -45,13 +45,7 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "32-signed-subscript-set-by-move": "a signed subscript in a receiving item is not loaded again",
-    "33-signed-subscript-set-by-compute": "a signed subscript in a receiving item is not loaded again",
-    "34-refmod-move-into-signed-item": "a MOVE into part of a signed item does not load its work item",
     "35-signed-item-redefined-with-conditions": "a signed item and its REDEFINES partner are converted differently",
-    "36-call-element-and-its-table": "an element passed through a work item beside its table",
-    "37-added-not-size-error-binds-inner-add": "the added NOT ON SIZE ERROR binds to an inner statement",
-    "38-added-not-invalid-key-binds-inner-write": "the added NOT INVALID KEY binds to an inner statement",
     "39-numeric-sign-in-one-of-two-programs": "NUMERIC SIGN passes from one program of a file to the next",
     "40-refused-special-names-text-stops-sign-conversion": "any refused SPECIAL-NAMES text stops the sign conversion",
     "41-main-program-signed-parameter": "a signed command-line parameter is loaded as text",

@@ -48,16 +48,62 @@ bool RunsStraightOn(QmkExpr* stmt) {
          !FindDescendant(stmt, QmkOperPred(STMT_LIST));
 }
 
+// How the receiving side of a MOVE or COMPUTE holds the reference: as the
+// whole receiving item, which the statement writes; as a receiving item that
+// is reference-modified, of which it writes only a part (it is read and
+// written); or in a position of a receiving item (a subscript, also inside
+// an expression, T (S + 1), or a reference-modification position), which the
+// statement only reads.
+enum ReceivingPart { kWholeItem, kPartOfItem, kPositionInItem };
+
+ReceivingPart ReceivingPartOf(QmkExpr* reference, QmkExpr* stmt) {
+  ReceivingPart part = kWholeItem;
+  for (QmkExpr* n = reference; n && n != stmt; n = n->Parent()) {
+    QmkExpr* parent = n->Parent();
+    const int op = parent ? parent->Oper() : NULL_NODE;
+    if (op == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) != n) return kPositionInItem;
+    if (op == REFERENCE_MOD) {
+      if (QmkSlot(parent, REFMOD_WHAT) != n) return kPositionInItem;
+      part = kPartOfItem;
+    }
+  }
+  return part;
+}
+
 }  // namespace
 
 // Which statements read the item (convert before) and which write it
 // (convert back after). A statement converts back only where it can write
 // the item: a subscript, the condition of IF and SEARCH, the subjects and
 // objects of EVALUATE and what PERFORM does not vary (UNTIL, TIMES, FROM,
-// BY) are only read; an item that a statement with conditional phrases
-// may leave as it was (the target of COMPUTE on a size error) is read
-// too. A write followed by a read of the next statement converts back
-// after that one only, where both run straight on to the next statement.
+// BY) are only read, and so is a position in a receiving item of MOVE and
+// COMPUTE; an item that a statement with conditional phrases may leave as
+// it was (the target of COMPUTE on a size error), and a receiving item of
+// which the statement writes only a part, are read too.
+int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
+  QmkExpr* parent = r->Parent();
+  const int op = s->Oper();
+  *mayMerge = true;
+  if (parent && parent->Oper() == SUBSCRIPT_LIST) {
+    *mayMerge = !FindDescendant(s, QmkOperPred(STMT_LIST));
+    return kConvertBefore;
+  }
+  if (op == STMT_DISPLAY || (op == STMT_MOVE && InSlot(r, s, MOVE_SOURCE)) ||
+      (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM)))
+    return kConvertBefore;
+  if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
+    const ReceivingPart part = ReceivingPartOf(r, s);
+    const bool reads = part != kWholeItem || (op == STMT_COMPUTE && ConditionalPhrasesOf(s));
+    return (reads ? kConvertBefore : 0) | (part != kPositionInItem ? kConvertAfter : 0);
+  }
+  if (op == STMT_ACCEPT) return kConvertBefore | kConvertAfter;
+  *mayMerge = false;
+  return OnlyReads(s, r) ? kConvertBefore : kConvertBefore | kConvertAfter;
+}
+
+// The marks of the statements. A write followed by a read of the next
+// statement converts back after that one only, where both run straight on
+// to the next statement.
 void SignConversionUpdater::Classify() {
   classified_.Clear();
   other_.Clear();
@@ -65,26 +111,11 @@ void SignConversionUpdater::Classify() {
     QmkExpr* s = uses_.keys[i].first;
     QmkExpr* r = uses_.keys[i].second;
     QmkExpr* x = Subject(r);
-    QmkExpr* parent = r->Parent();
-    const int op = s->Oper();
-    const bool nested = FindDescendant(s, QmkOperPred(STMT_LIST)) != nullptr;
-    if (parent && parent->Oper() == SUBSCRIPT_LIST) {
-      (nested ? other_ : classified_).Register({s, x, kConvertBefore});
-    } else if (op == STMT_DISPLAY || (op == STMT_MOVE && InSlot(r, s, MOVE_SOURCE)) ||
-               (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM))) {
-      classified_.Register({s, x, kConvertBefore});
-    } else if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
-      if (op == STMT_COMPUTE && ConditionalPhrasesOf(s)) classified_.Register({s, x, kConvertBefore});
-      classified_.Register({s, x, kConvertAfter});
-    } else if (op == STMT_ACCEPT) {
-      classified_.Register({s, x, kConvertBefore});
-      classified_.Register({s, x, kConvertAfter});
-    } else if (OnlyReads(s, r)) {
-      other_.Register({s, x, kConvertBefore});
-    } else {
-      other_.Register({s, x, kConvertBefore});
-      other_.Register({s, x, kConvertAfter});
-    }
+    bool mayMerge = false;
+    const int conversions = ConversionsOf(s, r, &mayMerge);
+    Bag<Mark, kBagProgramSized>& bag = mayMerge ? classified_ : other_;
+    if (conversions & kConvertBefore) bag.Register({s, x, kConvertBefore});
+    if (conversions & kConvertAfter) bag.Register({s, x, kConvertAfter});
   }
   marks_ = classified_;
   for (int i = 0; i < classified_.count; i++) {
