@@ -1,7 +1,8 @@
 // Statement classification: which statements read the signed item (it is
 // converted before them) and which write it (it is converted back after
-// them), and the conversion back moved past a statement that reads what the
-// one before it wrote, where both run straight on to the next statement.
+// them), and the conversion back moved past the statements that read what
+// the one before them wrote, where they run straight on to the next
+// statement.
 //
 // Changes no tree: reads the use table and writes the conversion marks of
 // SignWorkSets.
@@ -101,9 +102,16 @@ int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
   return OnlyReads(s, r) ? kConvertBefore : kConvertBefore | kConvertAfter;
 }
 
-// The marks of the statements. A write followed by a read of the next
-// statement converts back after that one only, where both run straight on
-// to the next statement.
+// The marks of the statements. The value that a statement writes stays in
+// the work item for the next statement where that one reads it and both run
+// straight on to the next statement: the conversion back after the first
+// and the conversion before the next are dropped, and the next one converts
+// back after it unless it hands the value on in turn (a chain of statements
+// that read and write the item converts back once, after its last one).
+// Which statements hand their value on is decided for all of them first,
+// so that the marks do not depend on the order of the uses (the statements
+// that other conversions wrote out, such as a MOVE CORRESPONDING, come last
+// among them).
 void SignConversionUpdater::Classify() {
   classified_.Clear();
   other_.Clear();
@@ -118,15 +126,23 @@ void SignConversionUpdater::Classify() {
     if (conversions & kConvertAfter) bag.Register({s, x, kConvertAfter});
   }
   marks_ = classified_;
+  // (S, X, 0): S hands the value that it writes on to the next statement.
+  handsOn_.Clear();
   for (int i = 0; i < classified_.count; i++) {
     const Mark m = classified_[i];
     if (m.third != kConvertAfter || !RunsStraightOn(m.first)) continue;
     QmkExpr* next = NextStatement(m.first);
-    if (next && RunsStraightOn(next) && classified_.Contains({next, m.second, kConvertBefore})) {
-      marks_.Remove(m);
-      marks_.Remove({next, m.second, kConvertBefore});
-      marks_.Register({next, m.second, kConvertAfter});
-    }
+    if (next && RunsStraightOn(next) && classified_.Contains({next, m.second, kConvertBefore}))
+      handsOn_.Register({m.first, m.second, 0});
+  }
+  for (int i = 0; i < handsOn_.count; i++) {
+    const Mark h = handsOn_[i];
+    marks_.Remove({h.first, h.second, kConvertAfter});
+    marks_.Remove({NextStatement(h.first), h.second, kConvertBefore});
+  }
+  for (int i = 0; i < handsOn_.count; i++) {
+    QmkExpr* next = NextStatement(handsOn_[i].first);
+    if (!handsOn_.Contains({next, handsOn_[i].second, 0})) marks_.Register({next, handsOn_[i].second, kConvertAfter});
   }
   for (int i = 0; i < other_.count; i++) marks_.Register(other_[i]);
 }

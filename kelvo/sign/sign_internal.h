@@ -237,6 +237,9 @@ struct SignWorkSets {
   Bag<Mark, kBagProgramSized> marks;
   Bag<Mark, kBagProgramSized> classified;
   Bag<Mark, kBagProgramSized> other;
+  // (statement, subject, 0): the statement hands the value it writes on to
+  // the next statement.
+  Bag<Mark, kBagProgramSized> handsOn;
   Bag<Mark, kBagProgramSized> done;
   Bag<QmkExpr*, kBagProgramSized> replaced;
   Bag<QmkExpr*, kBagProgramSized> references;
@@ -319,6 +322,7 @@ private:
   // Working sets of finishing.
   Bag<Mark, kBagProgramSized>& classified_ = sets_.classified;
   Bag<Mark, kBagProgramSized>& other_ = sets_.other;
+  Bag<Mark, kBagProgramSized>& handsOn_ = sets_.handsOn;
   Bag<Mark, kBagProgramSized>& done_ = sets_.done;
   Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
   Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;

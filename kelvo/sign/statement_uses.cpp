@@ -48,6 +48,7 @@ void SignWorkSets::Clear() {
   marks.Clear();
   classified.Clear();
   other.Clear();
+  handsOn.Clear();
   done.Clear();
   replaced.Clear();
   references.Clear();

@@ -2,7 +2,7 @@
        PROGRAM-ID. CHAINS.
       * A SIGNED NUMBER USED AS A SUBSCRIPT AND A POSITION IN RECEIVING
       * ITEMS (ALSO WITH + AND -), MOVED INTO IN PART, AND HANDED ON FROM
-      * STATEMENT TO STATEMENT
+      * STATEMENT TO STATEMENT, ALSO FROM A MOVE CORRESPONDING
        DATA DIVISION.
        WORKING-STORAGE SECTION.
        01  A                 PIC S9(3).
@@ -12,6 +12,10 @@
        01  W                 PIC X(9).
        01  NT.
            05  NX            PIC 9 OCCURS 9 VALUE 0.
+       01  GA.
+           05  AMT           PIC 9(3) VALUE 5.
+       01  GB.
+           05  AMT           PIC S9(3).
        PROCEDURE DIVISION.
        MAIN-PARA.
            MOVE -4 TO A.
@@ -48,4 +52,7 @@
            COMPUTE NX (A - 2) = A.
            COMPUTE NX (A + 2) NX (A) = A + 1.
            DISPLAY "T " T " NT " NT.
+           MOVE CORRESPONDING GA TO GB.
+           COMPUTE AMT OF GB = AMT OF GB + 1.
+           DISPLAY "AMT " AMT OF GB.
            STOP RUN.
