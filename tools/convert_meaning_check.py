@@ -45,12 +45,6 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "32-signed-subscript-set-by-move": "a signed subscript in a receiving item is not loaded again",
-    "33-signed-subscript-set-by-compute": "a signed subscript in a receiving item is not loaded again",
-    "34-refmod-move-into-signed-item": "a MOVE into part of a signed item does not load its work item",
-    "36-call-element-and-its-table": "an element passed through a work item beside its table",
-    "37-added-not-size-error-binds-inner-add": "the added NOT ON SIZE ERROR binds to an inner statement",
-    "38-added-not-invalid-key-binds-inner-write": "the added NOT INVALID KEY binds to an inner statement",
     "47-record-copybook-in-fd-and-working-storage": "a copy converted differently under -gen-copy-dir is an error",
     "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
 }

@@ -3,10 +3,14 @@
 // statement lists of both (the missing one made), and the statement whose
 // uses number the work items of table elements.
 //
-// Makes a missing complementary phrase, with an empty statement list;
-// keeps no record.
+// Makes a missing complementary phrase, with an empty statement list, and
+// closes the statements that would take it (their END-x, a CONTINUE after
+// a DISPLAY); keeps no record.
+#include <vector>
+
 #include "kelvo/kelvo_items.h"
 #include "kelvo/sign/sign_internal.h"
+#include "qmk/normalize/normalize.h"
 
 namespace kelvo_sign {
 
@@ -58,6 +62,68 @@ const PhraseKind* PhraseKindOf(QmkExpr* phrase) {
   return nullptr;
 }
 
+// The statement list that the text of the statement ends with: the one of
+// its last phrase or branch; none when it ends otherwise (ELSE NEXT
+// SENTENCE). Its scope terminator is passed over.
+QmkExpr* TrailingStatementList(QmkExpr* node, int terminatorSlot) {
+  for (int i = node->ArgCount() - 1; i >= 0; i--) {
+    QmkExpr* arg = node->ArgInRange(i);
+    if (i == terminatorSlot || !arg || arg->Oper() == NULL_NODE) continue;
+    return arg->Oper() == STMT_LIST ? arg : TrailingStatementList(arg, -1);
+  }
+  return nullptr;
+}
+
+// Whether a statement of the operation takes the NOT phrase of the kind.
+bool TakesNotPhrase(int statement, const PhraseKind& kind) {
+  switch (kind.on) {
+    case EX_ON_SIZE_ERROR:
+      return statement == STMT_ADD || statement == STMT_SUBTRACT || statement == STMT_MULTIPLY ||
+             statement == STMT_DIVIDE || statement == STMT_COMPUTE;
+    case EX_ON_STRING_OVERFLOW:
+      return statement == STMT_STRING || statement == STMT_UNSTRING;
+    case EX_ON_AT_END:
+      return statement == STMT_READ || statement == STMT_RETURN;
+    case EX_ON_INVALID_KEY:
+      return statement == STMT_READ || statement == STMT_WRITE || statement == STMT_REWRITE ||
+             statement == STMT_DELETE || statement == STMT_START;
+    case EX_ON_AT_EOP:
+      return statement == STMT_WRITE;
+    default:  // NOT ON EXCEPTION
+      return statement == STMT_CALL || statement == STMT_ACCEPT || statement == STMT_DISPLAY;
+  }
+}
+
+// A NOT phrase printed behind the statement list belongs to the last
+// statement of the list that is still open, or to one still open in that
+// one's last phrase or branch, and so on down, when such a statement takes
+// the phrase (ON SIZE ERROR ADD 1 TO N, INVALID KEY ... WRITE R, ON SIZE
+// ERROR IF C ADD 1 TO N): the statements still open down to the last one
+// that takes it are closed with their scope terminators. The way down ends
+// at a statement that is closed already or that has no terminator (which
+// takes no phrase and holds no statement). A DISPLAY without phrases,
+// which Fujitsu COBOL gives no END-DISPLAY (nor a phrase to take), is
+// closed by a CONTINUE after it, for the compilers whose DISPLAY takes NOT
+// ON EXCEPTION.
+void CloseStatementsTakingNotPhrase(QmkExpr* list, const PhraseKind& kind) {
+  std::vector<QmkExpr*> open;
+  size_t takers = 0;
+  for (QmkExpr* last = LastArg(list); last;) {
+    const int slot = QmkScopeTerminatorSlot(last);
+    if (slot < 0 || QmkSlotFilled(last, slot)) break;
+    open.push_back(last);
+    if (TakesNotPhrase(last->Oper(), kind)) takers = open.size();
+    QmkExpr* inner = TrailingStatementList(last, slot);
+    last = inner ? LastArg(inner) : nullptr;
+  }
+  for (size_t i = 0; i < takers; i++) {
+    if (open[i]->Oper() == STMT_DISPLAY && !FindDescendant(open[i], QmkOperPred(STMT_LIST)))
+      InsertAfter(open[i], new QmkExprOper(STMT_CONTINUE));
+    else
+      QmkCloseStatementScope(open[i]);
+  }
+}
+
 }  // namespace
 
 const PhraseSlots* ConditionalPhrasesOf(QmkExpr* stmt) {
@@ -74,12 +140,19 @@ void PhraseStatementLists(QmkExpr* stmt, const PhraseSlots& slots, QmkExpr* list
   if (!kind) kind = PhraseKindOf(QmkFilledSlot(stmt, slots.notSlot));
   QmkCheck(kind != nullptr, "Error in: PhraseStatementLists");
   const int phraseSlots[2] = {slots.onSlot, slots.notSlot};
+  bool made[2] = {false, false};
   for (int i = 0; i < 2; i++) {
     const int op = i == 0 ? kind->on : kind->notOn;
     const int stmtsSlot = i == 0 ? kind->onStmts : kind->notStmts;
-    if (!PhraseKindOf(QmkFilledSlot(stmt, phraseSlots[i]))) stmt->SetArg(phraseSlots[i], new QmkExprOper(op));
+    if (!PhraseKindOf(QmkFilledSlot(stmt, phraseSlots[i]))) {
+      stmt->SetArg(phraseSlots[i], new QmkExprOper(op));
+      made[i] = true;
+    }
     lists[i] = GetOrCreateArg(stmt->Args(phraseSlots[i]), stmtsSlot, STMT_LIST);
   }
+  // The NOT phrase made is printed behind the statements of the ON phrase
+  // that the program wrote.
+  if (made[1] && !made[0]) CloseStatementsTakingNotPhrase(lists[0], *kind);
 }
 
 void PrependStatements(QmkExpr* stmts, QmkExpr* list) {

@@ -22,6 +22,7 @@
 //   conversion_code.cpp       the conversions put around the statements
 //   intermediate_sections.cpp the section a PERFORM of a range goes through
 //   replace_references.cpp    the references made to name the work items
+//   shared_storage.cpp        the statements that use the item as itself
 #pragma once
 
 #include <cstdint>
@@ -166,6 +167,12 @@ private:
 // which the statement sets and steps (classify_statements.cpp).
 bool IsVariedBy(QmkExpr* reference, QmkExpr* perform);
 
+// The conversions that a reference to the item asks for in its statement,
+// kConvertBefore where the statement reads it, kConvertAfter where it may
+// write it; *mayMerge tells whether the marks may merge with those of the
+// neighbouring statements (classify_statements.cpp).
+int ConversionsOf(QmkExpr* stmt, QmkExpr* reference, bool* mayMerge);
+
 // ---------------------------------------------------------------------------
 // Conditional phrases (conditional_phrases.cpp)
 
@@ -184,7 +191,9 @@ const PhraseSlots* ConditionalPhrasesOf(QmkExpr* stmt);
 
 // The statement lists of both conditional phrases of the statement, which
 // holds one at least: the missing complementary phrase is made, with an
-// empty list, so that each way out of the statement has a list.
+// empty list, so that each way out of the statement has a list. A NOT
+// phrase made behind the ON phrase the program wrote gets the statements
+// still open there closed, so that it belongs to the statement.
 void PhraseStatementLists(QmkExpr* stmt, const PhraseSlots& slots, QmkExpr* lists[2]);
 
 // Puts the statements of the list (adopted) first into the statement list.
@@ -249,6 +258,9 @@ struct SignWorkSets {
   Bag<Mark, kBagProgramSized> marks;
   Bag<Mark, kBagProgramSized> classified;
   Bag<Mark, kBagProgramSized> other;
+  // (statement, subject, 0): the statement hands the value it writes on to
+  // the next statement.
+  Bag<Mark, kBagProgramSized> handsOn;
   Bag<Mark, kBagProgramSized> done;
   Bag<QmkExpr*, kBagProgramSized> replaced;
   Bag<QmkExpr*, kBagProgramSized> references;
@@ -256,6 +268,8 @@ struct SignWorkSets {
   Bag<QmkExpr*, kBagProgramSized> unperformable;
   // The SEARCH statements left as written, which keep naming the item.
   Bag<QmkExpr*, kBagProgramSized> unsearchable;
+  // The statements asked whether they use the item as itself: 1 they do.
+  BagMap<QmkExpr*, int, kBagProgramSized> asItself;
   std::vector<std::vector<int>> inside;
   // The references that the MOVE of their conversion takes when they are
   // replaced: the MOVE and which way it converts.
@@ -299,6 +313,10 @@ private:
 
   // statement_uses.cpp
   void EnterScreenStatements(QmkExpr* use, QmkExpr* reference);
+  // shared_storage.cpp: whether the statement uses the item as itself (it
+  // names an item that shares its storage, or two elements of it that may
+  // be one, and may write one of them), with a warning the first time.
+  bool UsedAsItselfIn(QmkExpr* stmt);
   // work_items.cpp
   NodePair GetFscSignWorkItemsFor(const VString& w);
   void RedirectVaryingConditions();
@@ -325,11 +343,13 @@ private:
   // Working sets of finishing.
   Bag<Mark, kBagProgramSized>& classified_ = sets_.classified;
   Bag<Mark, kBagProgramSized>& other_ = sets_.other;
+  Bag<Mark, kBagProgramSized>& handsOn_ = sets_.handsOn;
   Bag<Mark, kBagProgramSized>& done_ = sets_.done;
   Bag<QmkExpr*, kBagProgramSized>& replaced_ = sets_.replaced;
   Bag<QmkExpr*, kBagProgramSized>& references_ = sets_.references;
   Bag<QmkExpr*, kBagProgramSized>& unperformable_ = sets_.unperformable;
   Bag<QmkExpr*, kBagProgramSized>& unsearchable_ = sets_.unsearchable;
+  BagMap<QmkExpr*, int, kBagProgramSized>& asItself_ = sets_.asItself;
   // (condition definition, copy of its VALUE clause as written).
   std::vector<NodePair> conditionValues_;
   std::vector<std::vector<int>>& inside_ = sets_.inside;

@@ -3,7 +3,8 @@
 // screen clause enters every statement that displays or accepts its
 // screen); the uses that must keep naming the item are passed over: in
 // FSC-INIT, the table of a SEARCH, a PERFORM of an undefined procedure, a
-// KEY phrase. Finishing runs the steps of the other files in order.
+// KEY phrase, a statement that uses the item as itself. Finishing runs the
+// steps of the other files in order.
 //
 // Visiting changes the tree only by the work items it appends to
 // WORKING-STORAGE (work_items.cpp). Its record is SignWorkSets, the
@@ -47,11 +48,13 @@ void SignWorkSets::Clear() {
   marks.Clear();
   classified.Clear();
   other.Clear();
+  handsOn.Clear();
   done.Clear();
   replaced.Clear();
   references.Clear();
   unperformable.Clear();
   unsearchable.Clear();
+  asItself.Clear();
   for (std::vector<int>& v : inside) v.clear();
   taken.Clear();
 }
@@ -111,6 +114,10 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
                                 name_.c_str()));
     return 0;
   }
+  // A statement that names the item with an item sharing its storage, or
+  // names two elements of it that may be one, and may write them, names
+  // the item itself (shared_storage.cpp).
+  if (UsedAsItselfIn(stmt)) return 0;
   ConvertingAt at(stmt);
   // The work items of a table element are numbered by the element's place
   // among the uses of the item in the statement, and in the statements of

@@ -95,6 +95,17 @@ bool ClosedInRefusedText(const QmkExpr* node, const EndBracket& row) {
   return false;
 }
 
+// Whether the statement may get its terminator: not where refused text
+// continues it or holds its terminator.
+bool MayClose(QmkExpr* stmt, const EndBracket& row) {
+  return !ContinuedByRefusedText(stmt) && !ClosedInRefusedText(stmt, row);
+}
+
+void PutTerminator(QmkExpr* stmt, const EndBracket& row) {
+  stmt->SetArg(row.slot, new QmkExprOper(row.terminator));
+  if (QmkArgSlot* slot = stmt->ArgSlots(row.slot)) slot->SetState(0);
+}
+
 // Matches the statement: reports, and when applying puts a new terminator
 // into its slot (the slot's extra value kept, state 0). A statement that
 // refused text continues, or whose terminator stands in refused text inside
@@ -102,16 +113,38 @@ bool ClosedInRefusedText(const QmkExpr* node, const EndBracket& row) {
 // front of it would end the statement before its own phrases or put a
 // second terminator into it.
 int Close(QmkTransform& transform, QmkExpr* stmt, const EndBracket& row, int apply) {
-  if (QmkSlotFilled(stmt, row.slot)) return QMK_TRANS_NOT_APPLICABLE;
-  if (ContinuedByRefusedText(stmt) || ClosedInRefusedText(stmt, row)) return QMK_TRANS_NOT_APPLICABLE;
+  if (QmkSlotFilled(stmt, row.slot) || !MayClose(stmt, row)) return QMK_TRANS_NOT_APPLICABLE;
   transform.WillTransform(0);
   if (!apply) return 0;
-  stmt->SetArg(row.slot, new QmkExprOper(row.terminator));
-  if (QmkArgSlot* slot = stmt->ArgSlots(row.slot)) slot->SetState(0);
+  PutTerminator(stmt, row);
   return 0;
 }
 
+// ACCEPT has a scope terminator too, which AddEndBracketStatements does not
+// add; a conversion that puts a NOT ON EXCEPTION phrase behind an ACCEPT
+// that the program left open closes it with END-ACCEPT.
+const EndBracket kAcceptEndBracket = {STMT_ACCEPT, STMT_ACCEPT__END, EX_END_ACCEPT, "END-ACCEPT"};
+
+const EndBracket* ScopeTerminatorOf(const QmkExpr* stmt) {
+  const int op = stmt ? stmt->Oper() : NULL_NODE;
+  return op == STMT_ACCEPT ? &kAcceptEndBracket : EndBracketOf(op);
+}
+
 }  // namespace
+
+int QmkScopeTerminatorSlot(const QmkExpr* stmt) {
+  const EndBracket* row = ScopeTerminatorOf(stmt);
+  return row ? row->slot : -1;
+}
+
+int QmkCloseStatementScope(QmkExpr* stmt) {
+  const EndBracket* row = ScopeTerminatorOf(stmt);
+  if (!row) return -1;
+  if (QmkSlotFilled(stmt, row->slot)) return 0;
+  if (!MayClose(stmt, *row)) return -1;
+  PutTerminator(stmt, *row);
+  return 1;
+}
 
 // ---------------------------------------------------------------------------
 // AddEndBracketStatements

@@ -156,6 +156,15 @@ public:
   int Read(std::istream& is, VString& error) override;
 };
 
+// The slot of the statement's explicit scope terminator (END-IF, END-ADD,
+// ..., END-ACCEPT), or -1 for a statement that has none.
+int QmkScopeTerminatorSlot(const QmkExpr* stmt);
+// Gives the statement its scope terminator, as AddEndBracketStatements
+// does: 1 when it gets one now, 0 when it has one already, -1 when it has
+// none or text the parse refused continues it or holds its terminator (the
+// refused text is printed as written).
+int QmkCloseStatementScope(QmkExpr* stmt);
+
 // Splits each node of operation splitOper into one copy per item of the list
 // in slot itemListSlot. The parameters have no option and no ".qmk" field; the
 // defaults (NULL_NODE, 0) match nothing.

@@ -821,47 +821,63 @@ class RunBothTest : public ConvertedRunTest {};
 // MOVE, ADD and SUBTRACT CORRESPONDING reach the items of a group that the
 // INITIAL program's starting values redefine, signed items that share bytes
 // keep one sign form, each program of a file has its own SPECIAL-NAMES, a
-// file the program declares OPTIONAL stays open when it is absent, and a
-// DELETE FILE deletes no file that is open.
+// file the program declares OPTIONAL stays open when it is absent, a DELETE
+// FILE deletes no file that is open, and the sign conversion keeps the values
+// of signed items where statements use them in receiving items, hand them on
+// from statement to statement, pass them with storage they share, or get
+// phrases added.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
     const char* program;
     const char* option;  // beyond the usual ones; may be empty
+    const char* run;     // the name of the run, where one program runs twice
   } cases[] = {
-      {"TANKLVL", ""},       // ends after a PERFORM of a signed item
-      {"LASTIO", moveIo},    // ends after I/O statements that are moved
-      {"READTHRU", moveIo},  // READ ... AT END GO TO inside PERFORM ... THRU
-      {"CALLER", ""},        // calls a program of DECLARATIVES only
-      {"DECLRUN", ""},       // a declarative performs with a signed item
-      {"INITGRP", ""},       // groups made INITIAL item by item, treated item by item
-      {"SHVIEW", ""},        // signed items sharing bytes (REDEFINES of a group, RENAMES)
-      {"PAYTWO", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
-      {"OPTREAD", ""},       // files declared OPTIONAL, there and absent, read to their end
-      {"DELOPEN", ""},       // DELETE FILE of open files refused, of closed ones done
+      {"TANKLVL", "", ""},       // ends after a PERFORM of a signed item
+      {"LASTIO", moveIo, ""},    // ends after I/O statements that are moved
+      {"READTHRU", moveIo, ""},  // READ ... AT END GO TO inside PERFORM ... THRU
+      {"CALLER", "", ""},        // calls a program of DECLARATIVES only
+      {"DECLRUN", "", ""},       // a declarative performs with a signed item
+      {"INITGRP", "", ""},       // groups made INITIAL item by item, treated item by item
+      // A signed subscript or position in receiving items, partial MOVEs
+      // into a signed item, chains of statements that hand its value on.
+      {"CHAINS", "", ""},
+      // The value moved back in an added NOT phrase behind a phrase that
+      // ends in a statement that would take it, with and without the
+      // conversions that add END-x.
+      {"PHRASES", "", ""},
+      {"PHRASES", "-add-end-stmts", "PHRASES-END"},
+      {"PHRASES", "-no-cvtAddEndStmtBrackets", "PHRASES-NOEND"},
+      // Elements passed beside their table, or twice, to a called program.
+      {"SHARED", "", ""},
+      {"SHVIEW", "", ""},        // signed items sharing bytes (REDEFINES of a group, RENAMES)
+      {"PAYTWO", "", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
+      {"OPTREAD", "", ""},       // files declared OPTIONAL, there and absent, read to their end
+      {"DELOPEN", "", ""},       // DELETE FILE of open files refused, of closed ones done
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
   const fs::path source = fs::path(KELVO_TEST_DATA) / "run-both";
   std::vector<std::vector<std::string>> compiles;
   for (const auto& c : cases) {
-    const std::string name = c.program;
-    Write(name + ".cbl", ReadFile(source / (name + ".cbl")));
+    const std::string program = c.program;
+    const std::string name = *c.run ? c.run : c.program;
+    Write(program + ".cbl", ReadFile(source / (program + ".cbl")));
     std::vector<std::string> args = {"-line-format=fixed", "-no-cvtImproveThings", "-gen-main-dir=out/" + name,
                                       "-gen-copy-dir=out/" + name};
     if (*c.option) args.push_back(c.option);
-    args.push_back(name + ".cbl");
+    args.push_back(program + ".cbl");
     const RunResult k = Run(args);
     ASSERT_EQ(k.code, 0) << name << "\n" << k.out;
-    Write("out/" + name + "/" + name + ".cbl", CobcAdapt(Read("out/" + name + "/" + name + ".cbl")));
+    const std::string out = "out/" + name + "/" + program + ".cbl";
+    Write(out, CobcAdapt(Read(out)));
     for (const bool converted : {false, true}) {
-      std::vector<std::string> compile = CobcOptions(name, converted);
+      std::vector<std::string> compile = CobcOptions(program, converted);
       compile.erase(compile.begin());  // not -fsyntax-only: a program to run
       const std::string exe = "bin/" + name + (converted ? "-conv" : "-orig");
       compile.insert(compile.end(), {"-x", "-o", exe});
-      if (converted) compile.insert(compile.end(), {"-I", "out/" + name, "out/" + name + "/" + name + ".cbl",
-                                                    kStubs.string()});
-      else compile.push_back(name + ".cbl");
+      if (converted) compile.insert(compile.end(), {"-I", "out/" + name, out, kStubs.string()});
+      else compile.push_back(program + ".cbl");
       compiles.push_back(compile);
     }
   }
@@ -869,7 +885,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const std::vector<CobcResult> built = RunCobc(compiles, dir_.string());
   for (size_t i = 0; i < built.size(); i++) ASSERT_EQ(built[i].code, 0) << CobcErrors(built[i].output);
   for (const auto& c : cases) {
-    const std::string name = c.program;
+    const std::string name = *c.run ? c.run : c.program;
     std::string printed[2];
     std::map<std::string, std::string> left[2];
     for (const int converted : {0, 1}) {

@@ -206,7 +206,8 @@ public:
                        "FD  SEQ-FILE.", "01  S-REC PIC X(3).", "FD  KEY-FILE.", "01  K-REC.",
                        "    05  K-KEY PIC X(3).", "FD  PRT-FILE LINAGE 10.", "01  P-REC PIC X(3).",
                        "SD  SORT-FILE.", "01  W-REC PIC X(3).", "WORKING-STORAGE SECTION.", "01  AMT PIC S9(3).",
-                       "01  X PIC X(9).", "01  T.", "    05  TX PIC X OCCURS 9.", "PROCEDURE DIVISION.",
+                       "01  X PIC X(9).", "01  T.", "    05  TX PIC X OCCURS 9.", "01  NT.",
+                       "    05  NX PIC 9 OCCURS 9.", "PROCEDURE DIVISION.",
                        "MAIN-PARA."});
     // A "|" starts a new line.
     std::string text = statement;
@@ -325,6 +326,37 @@ TEST_F(SignStatements, AStatementThatOnlyReadsGetsNoConversionBack) {
     EXPECT_EQ(text.rfind("MOVE AMT TO FSC-AMT\nCALL \"FSC-SIGN-BYTE-ICOB-TO-FUJITSU\" USING FSC-SIGN-BYTE\n", 0), 0u)
         << statement << "\n" << text;
     for (QmkExpr* phrase : Phrases(list->Args(2))) EXPECT_EQ(Line(phrase), "ON EXCEPTION GO TO P-END") << statement;
+  }
+}
+
+// In the receiving side of a MOVE or COMPUTE the item is written only where
+// it is the whole receiving item: in a subscript of a receiving item (also
+// with + and -) or in a reference-modification position it is only read,
+// and a receiving item that is reference-modified is read and written.
+TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
+  struct Case {
+    const char* statement;
+    bool before;
+    bool after;
+  } cases[] = {
+      {"MOVE 5 TO AMT.", false, true},
+      {"COMPUTE AMT = 5.", false, true},
+      {"MOVE \"A\" TO TX (AMT).", true, false},
+      {"MOVE \"A\" TO TX (AMT + 1).", true, false},
+      {"MOVE \"A\" TO X TX (AMT - 1).", true, false},
+      {"COMPUTE NX (AMT + 1) = 5.", true, false},
+      {"MOVE \"A\" TO X (AMT : 1).", true, false},
+      {"MOVE \"A\" TO X (2 : AMT).", true, false},
+      {"MOVE \"1\" TO AMT (1 : 1).", true, true},
+      {"MOVE AMT TO AMT (2 : 1).", true, true},
+  };
+  for (const Case& c : cases) {
+    Convert(c.statement);
+    QmkExpr* list = First("STMT_LIST", First("PARA_PROC"));
+    std::string text;
+    for (int i = 0; i < list->ArgCount(); i++) text += Line(list->Args(i)) + "\n";
+    EXPECT_EQ(text.find("MOVE AMT TO FSC-AMT\n") != std::string::npos, c.before) << c.statement << "\n" << text;
+    EXPECT_EQ(text.find("MOVE FSC-AMT TO AMT\n") != std::string::npos, c.after) << c.statement << "\n" << text;
   }
 }
 

@@ -1,0 +1,226 @@
+// The statements in which the signed item is used as itself, not through a
+// work item: a work item is storage of its own, so a statement that names
+// the item together with an item sharing its storage (its table, a group
+// that holds it, a REDEFINES partner, a record of the same file), or names
+// two elements of it that may be one element, would see two storages where
+// the program has one (a CALL passes both, the called program changes one
+// and reads the other; a MOVE of the item to its group copies the work
+// item's bytes). Only where the statement may write one of them: a
+// statement that only reads them sees the same values either way. The
+// statements that compute the item's value (MOVE of two elements, COMPUTE,
+// ADD, SUBTRACT, MULTIPLY, DIVIDE) keep their work items, which alone
+// give them its value: their operands are numbers, and two elements that
+// they write are given one value.
+//
+// Changes no tree; warns once for each such statement and keeps the
+// answers in SignWorkSets.
+#include <vector>
+
+#include "kelvo/conversion_classes.h"
+#include "kelvo/sign/sign_internal.h"
+#include "qmk/expr_walk.h"
+
+namespace kelvo_sign {
+
+namespace {
+
+// The data description entry of a definition, or null.
+QmkExpr* EntryOf(QmkExpr* def) {
+  QmkExpr* entry = def && def->Oper() == NAMED_OBJ_DEF ? def->Parent() : nullptr;
+  return entry && entry->Oper() == DECL_DD_ENTRY ? entry : nullptr;
+}
+
+// The holder (DECL_DD) of the group that holds the holder, or null at a record.
+QmkExpr* GroupHolderOf(QmkExpr* holder) {
+  return holder && holder->Parent() ? FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)) : nullptr;
+}
+
+QmkExpr* DefOfHolder(QmkExpr* holder) { return QmkSlot(QmkSlot(holder, DDH_ENTRY), DD_DATA_NAME); }
+
+// A computed value of the entry (length, offset in its record), or -1 where
+// it is not known.
+int64_t LayoutValue(QmkExpr* entry, int slot) {
+  QmkExpr* value = QmkFilledSlot(entry, slot);
+  return value && value->Oper() == INT_NUM_CONST && value->IntValue() >= 0 ? value->IntValue() : -1;
+}
+
+// The storage that a record shares: the end of its REDEFINES chain, or the
+// file whose records it is one of.
+QmkExpr* StorageOf(QmkExpr* recordHolder) {
+  QmkExpr* def = DefOfHolder(recordHolder);
+  for (int steps = 0; steps < 1000 && GetRedefinedDef(def); steps++) def = GetRedefinedDef(def);
+  if (QmkExpr* file = FindAncestor(def, QmkOperPred(DECL_FD))) return file;
+  return def;
+}
+
+// The bytes that a reference to the item below the holder top may touch,
+// from the start of its record: the item's own, or the whole of the
+// outermost table between them (its subscripts are not known here).
+bool ExtentBelow(QmkExpr* holder, QmkExpr* top, int64_t* from, int64_t* to) {
+  QmkExpr* widest = holder;
+  for (QmkExpr* h = holder; h && h != top; h = GroupHolderOf(h))
+    if (QmkSlotFilled(QmkSlot(h, DDH_ENTRY), DD_OCCURS)) widest = h;
+  QmkExpr* entry = QmkSlot(widest, DDH_ENTRY);
+  const int64_t offset = LayoutValue(entry, DD_OFFSET_01);
+  const int64_t length = LayoutValue(entry, DD_LENGTH);
+  if (offset < 0 || length < 0) return false;
+  *from = offset;
+  *to = offset + length;
+  return true;
+}
+
+// Whether the other item's storage overlaps the signed item's: it holds the
+// item, or it lies where the item lies, in the same record or in one that
+// shares its storage. Two items below one group that hold no common byte in
+// one occurrence of the group hold none in any.
+bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
+  QmkExpr* item = EntryOf(itemDef) ? itemDef->Parent()->Parent() : nullptr;
+  QmkExpr* other = EntryOf(otherDef) ? otherDef->Parent()->Parent() : nullptr;
+  if (!item || !other) return false;
+  QmkExpr* itemRecord = item;
+  for (QmkExpr* h = item; h; h = GroupHolderOf(h)) {
+    if (h == other) return true;
+    itemRecord = h;
+  }
+  QmkExpr* otherRecord = other;
+  for (QmkExpr* h = other; h; h = GroupHolderOf(h)) otherRecord = h;
+  // The nearest group that holds both, when both lie in one record.
+  QmkExpr* common = nullptr;
+  if (itemRecord == otherRecord) {
+    for (QmkExpr* h = GroupHolderOf(other); h && !common; h = GroupHolderOf(h))
+      for (QmkExpr* g = item; g; g = GroupHolderOf(g))
+        if (g == h) {
+          common = h;
+          break;
+        }
+  } else if (StorageOf(itemRecord) != StorageOf(otherRecord)) {
+    return false;
+  }
+  int64_t itemFrom = 0, itemTo = 0, otherFrom = 0, otherTo = 0;
+  if (!ExtentBelow(item, common, &itemFrom, &itemTo) || !ExtentBelow(other, common, &otherFrom, &otherTo))
+    return true;
+  return itemFrom < otherTo && otherFrom < itemTo;
+}
+
+// A subscript as a base and a constant offset: a literal (no base), a name,
+// or a name plus or minus a literal; false for anything else.
+bool BaseAndOffset(QmkExpr* subscript, QmkExpr** base, int64_t* offset) {
+  *base = nullptr;
+  *offset = 0;
+  if (!subscript) return false;
+  if (subscript->Oper() == INT_NUM_CONST) {
+    *offset = subscript->IntValue();
+    return true;
+  }
+  int64_t sign = 1;
+  if (subscript->Oper() == OP_ADD_IX || subscript->Oper() == OP_SUB_IX) {
+    QmkExpr* amount = QmkSlot(subscript, 1);
+    if (!amount || amount->Oper() != INT_NUM_CONST) return false;
+    sign = subscript->Oper() == OP_ADD_IX ? 1 : -1;
+    *offset = sign * amount->IntValue();
+    subscript = QmkSlot(subscript, 0);
+  }
+  if (!subscript || subscript->Oper() != NAMED_OBJ_USE || !subscript->Link().node) return false;
+  *base = subscript->Link().node;
+  return true;
+}
+
+// Whether two elements of one table may be one element: no position of
+// their subscripts tells them apart (two literals, or one name with two
+// offsets, that differ).
+bool MayBeOneElement(QmkExpr* a, QmkExpr* b) {
+  QmkExpr* as = QmkSlot(a, TABELT_SUBS);
+  QmkExpr* bs = QmkSlot(b, TABELT_SUBS);
+  if (!as || !bs || as->ArgCount() != bs->ArgCount()) return true;
+  for (int i = 0; i < as->ArgCount(); i++) {
+    QmkExpr *aBase = nullptr, *bBase = nullptr;
+    int64_t aOffset = 0, bOffset = 0;
+    if (BaseAndOffset(as->ArgInRange(i), &aBase, &aOffset) && BaseAndOffset(bs->ArgInRange(i), &bBase, &bOffset) &&
+        aBase == bBase && aOffset != bOffset)
+      return false;
+  }
+  return true;
+}
+
+// The references of the statement's own text (not of the statements in its
+// phrases and branches) to data items: a use, or the table element it is
+// the table of.
+struct OwnReferences {
+  std::vector<QmkExpr*> references;
+  static int Visit(QmkExpr* node, void* context) {
+    if (node->Oper() == STMT_LIST) return QMK_WALK_SKIP;
+    if (node->Oper() == NAMED_OBJ_USE && EntryOf(node->Link().node)) {
+      QmkExpr* parent = node->Parent();
+      static_cast<OwnReferences*>(context)->references.push_back(
+          parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == node ? parent : node);
+    }
+    return QMK_WALK_CONTINUE;
+  }
+};
+
+// Whether the statement computes the values of its operands, which it
+// reads as numbers only from the work items: the arithmetic statements,
+// and for two elements of the item MOVE too.
+bool ComputesValues(QmkExpr* stmt, bool elements) {
+  switch (stmt->Oper()) {
+    case STMT_COMPUTE:
+    case STMT_ADD:
+    case STMT_SUBTRACT:
+    case STMT_MULTIPLY:
+    case STMT_DIVIDE:
+      return true;
+    case STMT_MOVE:
+      return elements;
+    default:
+      return false;
+  }
+}
+
+QmkExpr* DefOfReference(QmkExpr* reference) {
+  return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
+}
+
+}  // namespace
+
+bool SignConversionUpdater::UsedAsItselfIn(QmkExpr* stmt) {
+  const int known = asItself_.keys.Find(stmt);
+  if (known >= 0) return asItself_.values[static_cast<size_t>(known)] != 0;
+  if (ComputesValues(stmt, false)) return false;
+  OwnReferences own;
+  WalkTheTree(stmt, &own, OwnReferences::Visit);
+  std::vector<QmkExpr*> items;           // the references to the item
+  std::vector<QmkExpr*> writtenElements; // its elements the statement may write
+  bool written = false;
+  for (QmkExpr* r : own.references) {
+    if (DefOfReference(r) != def_) continue;
+    items.push_back(r);
+    bool mayMerge = false;
+    if (!(ConversionsOf(stmt, r, &mayMerge) & kConvertAfter)) continue;
+    written = true;
+    if (r->Oper() == TABLE_ELT) writtenElements.push_back(r);
+  }
+  VString why;
+  for (QmkExpr* r : own.references) {
+    QmkExpr* other = DefOfReference(r);
+    if (other == def_ || !SharesStorage(def_, other)) continue;
+    bool mayMerge = false;
+    if (written || (ConversionsOf(stmt, r, &mayMerge) & kConvertAfter)) {
+      why = VFormat("%s is named with %s, which shares its storage", name_.c_str(), other->Image().c_str());
+      break;
+    }
+  }
+  if (ComputesValues(stmt, true)) writtenElements.clear();
+  for (size_t i = 0; why.IsEmpty() && i < writtenElements.size(); i++)
+    for (size_t j = i + 1; j < writtenElements.size(); j++)
+      if (MayBeOneElement(writtenElements[i], writtenElements[j])) {
+        why = VFormat("%s is named twice by subscripts that may name one element", name_.c_str());
+        break;
+      }
+  asItself_.Set(stmt, why.IsEmpty() ? 0 : 1);
+  if (!why.IsEmpty() && !items.empty())
+    KelvoWarning(items[0], why + VString(": the statement uses it as itself, not through a work item, so its value "
+                                         "travels in the ICobol sign form"));
+  return !why.IsEmpty();
+}
+
+}  // namespace kelvo_sign
