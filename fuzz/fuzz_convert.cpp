@@ -1,8 +1,11 @@
 // The conversion: the bytes are an ICobol program in the fixed format,
 // converted as the kelvo command converts it, in this process. Nothing may
-// crash; a program that parses without a message converts to one that the
-// Fujitsu COBOL parse reads without a message, but on the lines that hold
-// the three words its word table lacks (RETURNING, ADDRESS, SWITCH-n).
+// crash; a program that parses and converts without a message converts to
+// one that the Fujitsu COBOL parse reads without a message, but on the lines
+// that hold the three words its word table lacks (RETURNING, ADDRESS,
+// SWITCH-n). A conversion's warning says what it left as written, and Fujitsu
+// code that the program holds in comments is uncommented as written: neither
+// is Fujitsu COBOL that the conversion made, so neither is read again.
 // Its mutator works on lines most of the time (a line dropped, doubled,
 // swapped or cut, a COPY of a missing copybook: the edits that once stopped
 // the conversion with internal checks), else on bytes as libFuzzer does.
@@ -65,7 +68,23 @@ int LineOf(const std::string& message) {
   return colon == std::string::npos ? 0 : std::atoi(message.c_str() + colon + 1);
 }
 
+// How often the run has applied the transformation so far.
+int AppliedCount(const char* name) {
+  for (int i = 0; i < QmkAppliedTransformations.count; i++)
+    if (std::strcmp(QmkAppliedTransformations.entries[i].name.c_str(), name) == 0)
+      return QmkAppliedTransformations.entries[i].count;
+  return 0;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The two lists of the conversion, empty: no program is kept from being
+  // made INITIAL and none starts a run, without a warning for either list.
+  FuzzWriteFile("NotInitial.txt", "");
+  FuzzWriteFile("MainPrograms.txt", "");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = FuzzWriteFile("program.cbl", data, size);
@@ -86,15 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The tool keeps the names of the last run.
   QmkTheTool.inputFiles.Clear();
   QmkTheTool.genFile.Clear();
+  // The parser's options that follow the dialects hold what the last run
+  // resolved them to: they follow the dialects again, as in a command.
+  theParser.sepSpaceRequired = theParser.sameParaDataName = theParser.numSignTrailSep = 0;
   // The option records of the parse above go; the tool adds its own.
   QmkFlagRegistry.Reset();
   QmkDialects allowed = QmkDefaultDialects();
   QmkSetDialect(allowed, QMK_DIALECT_ICOBOL);
+  QmkvKelvo* conversion = Conversion();
+  const int uncommented = AppliedCount("ZrpUncommentFSCSpecificCode");
   const int r = QmkTheTool.Run(6, argv, allowed, QMK_DIALECT_ICOBOL, QMK_DIALECT_NONE, nullptr, nullptr, ".fsc",
-                               Conversion(), 1, 1, 1);
+                               conversion, 1, 1, 1);
   if (!clean) return 0;
   if (r == QMK_EXIT_CONVERTED_WITH_ERRORS) FuzzFail("a program without a message converts with an error");
   if (r != 0) FuzzFail("a program without a message does not convert: exit " + std::to_string(r));
+  if (QmkWarningCount > 0 || AppliedCount("ZrpUncommentFSCSpecificCode") != uncommented) return 0;
 
   // Read under another name: the tool refuses to write over a file that
   // the process has read.

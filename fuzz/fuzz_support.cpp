@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+
+#include "qmk/process.h"
 
 namespace {
 std::string gScratch;
@@ -48,7 +51,9 @@ std::vector<std::string> FuzzParseOptions(const char* lineFormat, const std::str
 
 bool FuzzCopiesExactly(const uint8_t* data, size_t size) {
   if (size == 0 || data[size - 1] != '\n' || std::count(data, data + size, '\r')) return false;
-  for (size_t line = 0; line < size;) {
+  // A byte-order mark at the start is not copied, and the first line's
+  // columns count from the text after it.
+  for (size_t line = QmkByteOrderMarkLength(std::string_view(reinterpret_cast<const char*>(data), size)); line < size;) {
     const uint8_t* end = static_cast<const uint8_t*>(std::memchr(data + line, '\n', size - line));
     const size_t length = static_cast<size_t>(end - (data + line));
     if (length > 6 && data[line + 6] == '-') return false;

@@ -20,7 +20,8 @@ std::string FuzzWriteFile(const std::string& name, const std::string& text);
 // format, copybooks from dir (the scratch directory when empty).
 std::vector<std::string> FuzzParseOptions(const char* lineFormat, const std::string& copyDir = "");
 
-// Whether the source print of the input is the input byte for byte: its
+// Whether the source print of the input is the input byte for byte (but for
+// a byte-order mark at its start, which is not copied): its
 // lines all end in a line feed and hold no carriage return (which is not
 // copied), and none is a continuation line (a hyphen in column 7): where the
 // blanks between two tokens run into one, the printer writes a blank for the

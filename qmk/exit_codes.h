@@ -27,7 +27,8 @@ enum QmkExitCode {
   // An input file cannot be opened or read (no regular file, too large).
   QMK_EXIT_INPUT_UNREADABLE = 11,
   // The standard output (the log) could not be written in full: a run that
-  // would otherwise end with 0.
+  // would otherwise end with 0 or with QMK_EXIT_CONVERTED_WITH_ERRORS, whose
+  // errors the log was to name.
   QMK_EXIT_LOG_NOT_WRITTEN = 12,
   // An input file whose pre-processing failed with the result 0 (it left
   // messages).

@@ -245,9 +245,16 @@ int QmkMkDir(const char* path, int* error) {
             QmkWriteVisible(*QmkTraceStream, prefix.data(), prefix.size());
             *QmkTraceStream << "', ret=0\n";
           }
-        } else if (errno != EEXIST && errno != EACCES) {
-          if (error) *error = errno;
-          return 1;
+        } else if (errno != EEXIST) {
+          // A refusal (no permission, a read-only file system) is no failure
+          // where the directory is there already; otherwise its reason is
+          // the one to give.
+          const int refused = errno;
+          struct stat st;
+          if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            if (error) *error = refused;
+            return 1;
+          }
         }
       }
       prefix += '/';
@@ -711,15 +718,25 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   }
   static unsigned counter = 0;
   int err = 0;
-  // The temporary file made: renamed to the target at the commit, removed
-  // on a signal before it.
+  // The temporary file to be made: renamed to the target at the commit,
+  // removed on a signal before it. It is registered before it is made, so
+  // that no signal between the two leaves it behind (a handler that finds no
+  // file removes nothing), and forgotten again when it could not be made: a
+  // file of that name that exists is no file of this run's making.
   auto adopt = [&](const std::string& temp) {
     tempName_ = VString(temp.c_str());
     targetName_ = VString(target.c_str());
     cleanupHandle_ = QmkAddSignalCleanupFile(temp.c_str());
   };
+  auto notMade = [&] {
+    QmkRemoveSignalCleanupFile(cleanupHandle_);
+    cleanupHandle_ = -1;
+    tempName_ = VString();
+    targetName_ = VString();
+  };
   for (int attempt = 0; attempt < 100; attempt++) {
     const std::string temp = TempName(dir, base, counter++, nameMax);
+    adopt(temp);
 #ifdef QMK_OPEN_NO_REPLACE
     // Of the usual permissions: the stream creates the new file itself (a
     // file that would replace none is the usual output, and a run writes
@@ -732,10 +749,10 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
         err = errno ? errno : EACCES;
         stream.close();
         stream.clear();
+        notMade();
         if (err == EEXIST) continue;
         break;
       }
-      adopt(temp);
       trace(0);
       return 0;
     }
@@ -746,6 +763,7 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, exists ? 0600 : 0666);
     if (fd < 0) {
       err = errno;
+      notMade();
       if (err == EEXIST) continue;
       break;
     }
@@ -757,7 +775,6 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
       fchmod(fd, static_cast<mode_t>(keepMode_ | S_IWUSR));
     }
     close(fd);
-    adopt(temp);
     stream.clear();
     // Opened without truncation: the file is new and empty, and truncating it
     // would make the file system write it back at once when it is closed.

@@ -63,7 +63,9 @@ size_t QmkByteOrderMarkLength(std::string_view data);
 // Opens the name with "dir/../" steps collapsed; 0, or QMK_EXIT_OUTPUT_REFUSED
 // when it cannot be opened.
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
-// Creates every directory leading to the last separator of path; 0, or 1 with errno in *error.
+// Creates every directory leading to the last separator of path; 0, or 1 with
+// errno in *error (that of the directory that could not be made, "Permission
+// denied" where it is refused for want of permission).
 int QmkMkDir(const char* path, int* error = nullptr);
 bool QmkIsAbsolutePath(const char* path);
 // Whether one of the path's components ("/" or "\\" separated) is "..".

@@ -3,14 +3,15 @@
 # UndefinedBehaviorSanitizer) and runs them side by side, one core each, for
 # a bounded time. A crash, a sanitizer report, a broken check, a leak or an
 # input that takes longer than the timeout stops its target: the input that
-# shows it is kept under the work directory and the script fails. Every such
-# input becomes a regression test (a small fixture) before it is mended.
+# shows it is kept under the work directory and the script fails (exit status
+# 1). Every such input becomes a reproducer (fuzz/reproducers), which the
+# suite replays, before it is mended.
 #
 #   tools/fuzz.sh [seconds per target] [target...]
 #
 # Defaults: 15 seconds, the five targets lexer, parser, roundtrip, copy and convert
 # (fuzz/). Seeds: the NIST programs of the shared corpus read in place, the
-# test fixtures and fuzz/seeds; a dictionary of the COBOL words of
+# robustness tests' programs, fuzz/seeds and fuzz/reproducers; a dictionary of the COBOL words of
 # qmk/tokens.list. Environment: KELVO_FUZZ_BUILD (the build directory,
 # default build-fuzz), KELVO_FUZZ_WORK (the corpora the runs grow, kept from
 # run to run, the logs and the inputs of failures; default
@@ -41,7 +42,8 @@ printf '"%s"\n' '==' '.' '(' ')' ':' ',' ';' "'" '\"' '      *' '      -' '     
 printf '"%s"\n' '\x0c' '   \x0c' '\x0c\x0a' '\x09' '\x0d' '\x1a' >>"$dict"
 
 seeds=()
-for dir in "$corpus/nist85/programs" "$corpus/nist85-more/programs" tests/kelvo/data/robustness fuzz/seeds/copy; do
+for dir in "$corpus/nist85/programs" "$corpus/nist85-more/programs" tests/kelvo/data/robustness fuzz/seeds/copy \
+  fuzz/reproducers; do
   [ -d "$dir" ] && seeds+=("$dir")
 done
 

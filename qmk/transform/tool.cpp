@@ -548,8 +548,11 @@ int QmkTool::EndRun(int result, const VString& error) {
   QmkClearPerFileRecords();
   if (!error.IsEmpty()) ReportError(error);
   // A log that lost lines is no clean run: its messages tell which programs
-  // need a look.
-  if (QmkStandardOutputError() && result == 0) return QMK_EXIT_LOG_NOT_WRITTEN;
+  // need a look. It outranks a run converted with errors, whose ERROR lines
+  // are the log's: the code sends the user to a log that is whole. A file
+  // that got no output, or a step that ends the run, keeps its code.
+  if (QmkStandardOutputError() && (result == 0 || result == QMK_EXIT_CONVERTED_WITH_ERRORS))
+    return QMK_EXIT_LOG_NOT_WRITTEN;
   return result;
 }
 

@@ -147,7 +147,8 @@ TEST_F(CommandLogTest, C1ControlsInFileNamesAreEscapedAndLettersKept) {
 TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
   std::vector<std::string> args = {"-gen-main-dir=out"};
   for (const std::string& name : Batch(20)) args.push_back(name);
-  // The tenth program is written with errors: the run's code, before the log's.
+  // The tenth program is written with errors: the log that names it comes
+  // first.
   const RunResult reference = Run(args);
   ASSERT_EQ(reference.code, kConvertedWithErrors) << reference.out;
   ASSERT_NE(reference.out.find("ERROR: "), std::string::npos);
@@ -183,17 +184,17 @@ TEST_F(CommandLogTest, LogThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
     inChild_ = c.stdoutSetup;
     const RunResult r = Run(args);
     EXPECT_EQ(r.signal, 0) << c.what;
-    EXPECT_EQ(r.code, kConvertedWithErrors) << c.what;
+    EXPECT_EQ(r.code, kLogNotWritten) << c.what;
     EXPECT_EQ(r.err, "ERROR: Cannot write to standard output: " + std::string(c.reason) + "\n") << c.what;
     EXPECT_EQ(Outputs(), converted) << c.what;
     EXPECT_EQ(Files().size(), 40u) << c.what;  // the inputs and outputs, no temporary file
   }
 }
 
-// The log's code is given only to a run that would otherwise end with 0: a
-// file that got no output, or a step that ends the run, keeps its code, and
-// so does a file written with errors. A run that had nothing to write
-// (-silent, clean files) has lost nothing.
+// The log's code is given to a run that would otherwise end with 0, and to
+// one with a file written with errors, which the log was to name: a file
+// that got no output, or a step that ends the run, keeps its code. A run that
+// had nothing to write (-silent, clean files) has lost nothing.
 TEST_F(CommandLogTest, LogCodeOnlyForAnOtherwiseCleanRun) {
   Write("a.cbl", kHello);
   Write("b.cbl", kGarbage);
@@ -211,7 +212,8 @@ TEST_F(CommandLogTest, LogCodeOnlyForAnOtherwiseCleanRun) {
   } cases[] = {
       {{"a.cbl"}, kLogNotWritten, lost},
       {{"b.cbl", "a.cbl"}, 3, lost},
-      {{"e.cbl", "a.cbl"}, kConvertedWithErrors, lost},
+      {{"e.cbl", "a.cbl"}, kLogNotWritten, lost},
+      {{"b.cbl", "e.cbl"}, 3, lost},
       {{"-nosuch", "a.cbl"}, 21, lost},
       {{"-silent", "a.cbl"}, 0, ""},
   };
@@ -238,8 +240,8 @@ TEST_F(CommandLogTest, LogOnAFullDisk) {
   const RunResult r = Run(args, {}, "/usr/bin/unshare");
   if (r.code == 99 || (r.code == 1 && r.err.find("unshare") != std::string::npos))
     GTEST_SKIP() << "no file system of its own can be mounted here: " << r.err;
-  // Every program has errors: that code comes before the log's.
-  EXPECT_EQ(r.code, kConvertedWithErrors) << r.err;
+  // Every program has errors, which the log does not hold whole.
+  EXPECT_EQ(r.code, kLogNotWritten) << r.err;
   EXPECT_EQ(r.err, "ERROR: Cannot write to standard output: No space left on device\n");
   EXPECT_EQ(Outputs().size(), 30u);
   const std::string cut = Read("kelvo.log");

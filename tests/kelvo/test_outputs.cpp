@@ -2,9 +2,11 @@
 // target is not a plain new file: two inputs with one output name, files the
 // run reads or looks up, devices and pipes, symbolic links, modes, and names
 // near the file system's bound on a name.
+#include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "tests/kelvo/kelvo_run.h"
 
@@ -303,6 +305,49 @@ TEST_F(OutputTest, ReplacedOutputKeepsItsModeAndPermissions) {
     fs::permissions((dir_ / c.output).parent_path(), static_cast<fs::perms>(0755));
   }
   EXPECT_EQ(Leftovers(), Lines{});
+}
+
+// ---------------------------------------------------------------------------
+// A directory that cannot be made
+
+// The directory of an output (which ends the run) or of a copybook file that
+// cannot be made for want of permission is reported with that reason. Run as
+// root, which permissions do not bind, the command runs as the user nobody.
+TEST_F(OutputParserTest, DirectoryRefusedForWantOfPermissionGivesThatReason) {
+  Write("prog.cbl", FixedProgram("PROG", "ITEM"));
+  Write("C.cpy", "       01  C-ITEM PIC X.\n");
+  Write("copy.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. C.", "       DATA DIVISION.",
+                          "       WORKING-STORAGE SECTION.", "           COPY C.", "       PROCEDURE DIVISION.",
+                          "           STOP RUN."}));
+  fs::create_directories(dir_ / "ro");
+  fs::permissions(dir_ / "ro", static_cast<fs::perms>(0555));
+  if (geteuid() == 0) {
+    fs::permissions(root_, static_cast<fs::perms>(0755));
+    fs::permissions(dir_, static_cast<fs::perms>(0777));
+    inChild_ = [] {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
+    };
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {{"-gen-main-dir=ro/sub", "prog.cbl"}, 10, "ERROR: Cannot create directory for 'ro/sub/prog.cbl': Permission denied"},
+      {{"-gen-src", "-gen-copy-dir=ro/sub", "copy.cbl"}, 54,
+       "copy.cbl:5:12: SEVERE ERROR: copy.cbl:5:12: STMT_INLINED_COPY_BEG: SourcePrint: cannot create directory "
+       "'ro/sub/./C.cpy': Permission denied"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-line-format=fixed"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = Run(args);
+    if (r.code == 125 || r.code == 127) GTEST_SKIP() << "the user nobody cannot run the kelvo command here";
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.message + "\n"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Leftovers(), Lines{});
+  fs::permissions(dir_ / "ro", static_cast<fs::perms>(0755));
 }
 
 // ---------------------------------------------------------------------------

@@ -158,6 +158,23 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
         "Errors: 2, Warnings: 2"},
        {},
        false},
+      // Found by fuzzing: the syntax error of the second line is met in a
+      // trial parse, whose furthest point recovery goes on from, where the
+      // start of a second program was read without making it. The
+      // divisions read after it go to the program the parse is in (they
+      // were lost, and freed by nothing; see ProgramStartLostByRecoveryKeepsItsText).
+      {"lost-program-start.cbl",
+       14,
+       {"lost-program-start.cbl:1:8: Warning: IDENTIFICATION DIVISION header is missing",
+        "lost-program-start.cbl:1:8: Warning: PROGRAM-ID paragraph is missing",
+        "lost-program-start.cbl:1:8: Warning: DATA DIVISION header is missing",
+        "lost-program-start.cbl:1:30: ERROR: syntax error. at token: keyword ACCEPT",
+        "lost-program-start.cbl:1:39: Warning: This token should appear in Area A, not in Area B: keyword RD",
+        "lost-program-start.cbl:2:21: Warning: This token should appear in Area A, not in Area B: keyword "
+        "WORKING-STORAGE",
+        "lost-program-start.cbl:2:46: ERROR: syntax error. at token: user-word U", "WRITE", "Errors: 2, Warnings: 5"},
+       {},
+       false},
       // A copybook that is a device is refused where the COPY names it.
       {"copy-device.cbl",
        14,
@@ -242,6 +259,19 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
       }
     }
   }
+}
+
+// The program whose start a recovery lost (lost-program-start.cbl above)
+// keeps all its text: its data division, whose entries stood behind the
+// procedure division, is written in front of it, as the tree orders them.
+TEST_F(RobustnessTest, ProgramStartLostByRecoveryKeepsItsText) {
+  Write("lost.cbl", ReadFile(kData + "lost-program-start.cbl"));
+  const RunResult r = Run({"-line-format=fixed", "-gen-src", "lost.cbl"});
+  EXPECT_EQ(r.code, 14) << r.out;
+  EXPECT_EQ(Read("lost.fsc"),
+            Join({"                    WORKING-STORAGE SECTION.",
+                  "       PROCEDURE DIVISION. D ACCEPT Y RD . IDENTIFICATION DIVISION.",
+                  "       PROGRAM-ID O                          U PROCEDURE DIVISION"}));
 }
 
 // Found by fuzzing: in a program with syntax errors the file name of a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qmk/expr_walk.h"
+#include "qmk/process.h"
 
 namespace {
 
@@ -119,15 +120,26 @@ std::vector<QmkCopybookOutput> QmkSrcPrintRun::Copybooks() const {
   return walk.found;
 }
 
+namespace {
+
+// A source file as the source printer writes it back: without the byte-order
+// mark at its start, which is no part of the program text.
+std::string AsCopied(const std::string& path) {
+  std::string text = QmkReadWholeFile(path);
+  return text.substr(QmkByteOrderMarkLength(text));
+}
+
+}  // namespace
+
 std::vector<std::string> QmkSrcPrintRun::Differences(const char* fileName) const {
   std::vector<std::string> diffs;
   if (printResult != 0) diffs.push_back("print result " + std::to_string(printResult));
   for (const std::string& m : printMessages) diffs.push_back("print message: " + m);
-  const std::string main = QmkFirstDifference(QmkReadWholeFile(fileName), output);
+  const std::string main = QmkFirstDifference(AsCopied(fileName), output);
   if (!main.empty()) diffs.push_back(std::string("main output: ") + main);
   if (!printer.copyDir.IsEmpty()) {
     for (const QmkCopybookOutput& c : Copybooks()) {
-      const std::string d = QmkFirstDifference(QmkReadWholeFile(c.realName), QmkReadWholeFile(c.written));
+      const std::string d = QmkFirstDifference(AsCopied(c.realName), QmkReadWholeFile(c.written));
       if (!d.empty()) diffs.push_back("copybook " + c.realName + " (written to " + c.written + "): " + d);
     }
   }

@@ -51,6 +51,7 @@ struct QmkSrcPrintRun {
   std::vector<QmkCopybookOutput> Copybooks() const;
   // The differences between what was written and the input, one text each
   // ("main output: line 12 differs: ..."); empty when the round trip holds.
+  // A byte-order mark at the start of a source file is not copied.
   std::vector<std::string> Differences(const char* fileName) const;
 };
 

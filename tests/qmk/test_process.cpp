@@ -1,9 +1,12 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -57,6 +60,26 @@ TEST_F(ScratchDir, MkDirMakesParentsOnly) {
   int err = 0;
   EXPECT_EQ(QmkMkDir("file/sub/x", &err), 1);
   EXPECT_NE(err, 0);
+}
+
+// A directory refused for want of permission is reported with that reason;
+// one that is there already, in a directory the user may not write, is no
+// error. Run as root, which permissions do not bind, the calls are made as
+// the user nobody.
+TEST_F(ScratchDir, MkDirGivesTheReasonOfARefusal) {
+  ASSERT_EQ(QmkMkDir("ro/there/"), 0);
+  ASSERT_EQ(chmod("ro", 0555), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const ChildResult r = RunInChild([] {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    int err = 0;
+    if (QmkMkDir("ro/there/x.fsc", &err) != 0) _exit(3);
+    if (QmkMkDir("ro/sub/x.fsc", &err) != 1) _exit(4);
+    std::cout << std::strerror(err);
+  });
+  chmod("ro", 0755);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Permission denied");
 }
 
 TEST_F(ScratchDir, OpenFiles) {
@@ -393,6 +416,40 @@ TEST_F(TempOutFileTest, TheFinalNameAppearsOnlyWhenCommitted) {
   // A directory that does not exist.
   EXPECT_EQ(out.Open((dir_ / "none" / "X").string().c_str(), 0, error), 10);
   EXPECT_EQ(error, VString("No such file or directory"));
+}
+
+// A termination signal at any moment of making and dropping temporary files,
+// for a new output and for one that replaces a file, leaves none behind:
+// each is registered for removal before it is made.
+TEST_F(TempOutFileTest, TerminationAtAnyMomentLeavesNoTemporaryFile) {
+  for (const bool replacing : {false, true}) {
+    const fs::path target = dir_ / (replacing ? "OLD.fsc" : "NEW.fsc");
+    if (replacing) std::ofstream(target) << "old text";
+    int left = 0;
+    for (int trial = 0; trial < 150; trial++) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        QmkSetSignalHandlers();
+        VString error;
+        for (;;) {
+          QmkTempOutFile out;
+          out.Open(target.string().c_str(), 0, error);
+        }
+      }
+      usleep(static_cast<useconds_t>(300 + trial * 397 % 1700));
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+      for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string()[0] == '.') {
+          left++;
+          fs::remove(e.path());
+        }
+    }
+    EXPECT_EQ(left, 0) << (replacing ? "replacing a file" : "a new file");
+  }
 }
 
 TEST_F(TempOutFileTest, SignalsRemoveTheOpenTemporaryFiles) {

@@ -102,11 +102,26 @@ void QmkFileProcedureHeader(QmkGrammarAction& yyact, int op, int category, QmkEx
 
 void QmkFillProgram(QmkExpr* program, QmkExpr* identification, QmkExpr* environment, QmkExpr* data,
                     QmkExpr* procedure) {
-  if (!program) return;
-  program->SetArg(PROG_IDENT_DIV, identification);
-  program->SetArg(PROG_ENVIR_DIV, environment);
-  program->SetArg(PROG_DATA_DIV, data);
-  program->SetArg(PROG_PROC_DIV, procedure);
+  QmkExpr* const divisions[] = {identification, environment, data, procedure};
+  constexpr int kSlots[] = {PROG_IDENT_DIV, PROG_ENVIR_DIV, PROG_DATA_DIV, PROG_PROC_DIV};
+  // A start marker reduced in a trial that failed carries no program: the
+  // recovery from the syntax error went on from the trial's furthest
+  // configuration, where nothing was built. No program was started then, so
+  // the divisions are those of the program the parse is in, when it has none
+  // yet; otherwise they go as recovery discards text, into the error node.
+  if (!program) {
+    QmkParserImpl& p = P();
+    QmkExpr* open = p.programDepth > 1 ? p.programStack[p.programDepth - 1] : nullptr;
+    for (int slot : kSlots)
+      if (open && open->ArgCount() > slot && open->Args(slot) && !open->Args(slot)->IsNull()) open = nullptr;
+    if (!open) {
+      for (QmkExpr* division : divisions)
+        if (division) p.QmkDiscardValue(division, QMK_DISCARD_POPPED);
+      return;
+    }
+    program = open;
+  }
+  for (int i = 0; i < 4; i++) program->SetArg(kSlots[i], divisions[i]);
 }
 
 QmkExpr* QmkDefineWord(const QmkGrammarValue& word, int category, int duplicateAllowed) {
