@@ -180,14 +180,30 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
       use->category == QMK_CAT_UNKNOWN || use->category == QMK_CAT_PROC_NAME || use->category == QMK_CAT_PARA_NAME;
   if (element && procedureUse && defs.Count() >= 2 && element->category == QMK_CAT_PARA_NAME && !qualified) {
     QmkExpr* scope = NearestProcOrSection(use);
-    if (scope && scope->Oper() == SECTION_PROC)
+    if (scope && scope->Oper() == SECTION_PROC) {
+      QmkLinkList inScope;
       for (QmkLinkList::Cell* c : defs)
-        if (NearestProcOrSection(c->node) == scope) {
-          QmkLinkList one;
-          one.Append(QmkLink(c->node, c->index));
-          defs.TakeFrom(one);
-          break;
+        if (NearestProcOrSection(c->node) == scope) inScope.Append(QmkLink(c->node, c->index));
+      // Paragraphs of one name in the use's section: the reference takes
+      // the first. No qualifier tells them apart, so the reference that the
+      // output keeps is ambiguous to a compiler.
+      if (inScope.Count() >= 2) {
+        VString places;
+        for (QmkLinkList::Cell* c : inScope) {
+          if (!places.IsEmpty()) places += ", ";
+          places += QmkSrcPosnBegWalker(c->node).ToString();
         }
+        ParserError(MSG_WARN, at(),
+                    VFormat("Paragraph '%s' is defined more than once in its section (%s): this reference goes to "
+                            "the first, and a compiler refuses it as ambiguous",
+                            qualName().c_str(), places.c_str()));
+      }
+      if (!inScope.IsEmpty()) {
+        QmkLinkList one;
+        one.Append(QmkLink(inScope.First()->node, inScope.First()->index));
+        defs.TakeFrom(one);
+      }
+    }
   }
 
   // Names in the file list of ASSIGN.
