@@ -188,14 +188,20 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
       // the first. No qualifier tells them apart, so the reference that the
       // output keeps is ambiguous to a compiler.
       if (inScope.Count() >= 2) {
+        // The lines of the definitions ("lines 10 and 12"; one in another
+        // file than the use with that file's name).
         VString places;
+        int i = 0;
         for (QmkLinkList::Cell* c : inScope) {
-          if (!places.IsEmpty()) places += ", ";
-          places += QmkSrcPosnBegWalker(c->node).ToString();
+          const QmkTxtPosn p = QmkSrcPosnBegWalker(c->node);
+          if (i > 0) places += i == inScope.Count() - 1 ? " and " : ", ";
+          i++;
+          places += VFormat("%u", p.line);
+          if (p.file != at().file) places += VFormat(" of %s", QmkSrcFileName(p.file).c_str());
         }
         ParserError(MSG_WARN, at(),
-                    VFormat("Paragraph '%s' is defined more than once in its section (%s): this reference goes to "
-                            "the first, and a compiler refuses it as ambiguous",
+                    VFormat("Paragraph '%s' is defined more than once in its section (lines %s): this reference "
+                            "goes to the first, and a compiler refuses it as ambiguous",
                             qualName().c_str(), places.c_str()));
       }
       if (!inScope.IsEmpty()) {

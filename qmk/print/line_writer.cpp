@@ -459,11 +459,12 @@ void MarginPuts(const char* text, int measure) {
 //     form feeds (a page break the lexer reads as a blank), Ctrl-Z bytes
 //     (which the lexer drops at a line's end), commas and semicolons: then
 //     it is copied, so that a separator comma at the end of a line is not
-//     lost; Ctrl-Z bytes that end the file (the end-of-file mark of old
-//     editors, behind which the print ends the line) are not. Where the output's lines are laid out
-//     otherwise than the source's (another line format, or the line
-//     identification left out), only up to its last comma or semicolon: no
-//     output line ends in blanks that stood before columns it does not have.
+//     lost; but not the Ctrl-Z bytes that end the file (the end-of-file mark
+//     of old editors, behind which the print ends the line). Where the
+//     output's lines are laid out otherwise than the source's (another line
+//     format, or the line identification left out), only up to its last
+//     comma or semicolon: no output line ends in blanks that stood in front
+//     of columns it does not have.
 //   - With idArea, the identification area (columns 73 and up) of the source
 //     line is carried over to the output line.
 static void CopySourceLineEnd(bool idArea) {
@@ -500,7 +501,8 @@ static void CopySourceLineEnd(bool idArea) {
   }
   if (c < 0)
     while (n > kept && rest[n - 1] == 0x1A) n--;
-  const bool asWritten = idArea || (!mapped && !(QmkLayoutSourceHasSequenceArea() && !g_run.g_printer->KeepsLineIds()));
+  const bool dropsLineIds = QmkLayoutSourceHasSequenceArea() && !g_run.g_printer->KeepsLineIds();
+  const bool asWritten = idArea || (!mapped && !dropsLineIds);
   if (inStep && separators && n < static_cast<int>(sizeof rest))
     for (int i = 0; i < (asWritten ? n : kept); i++) Putc(static_cast<unsigned char>(rest[i]));
   if (!idArea || c < 0 || c == '\n' || reader->Posn().line != last.line) return;

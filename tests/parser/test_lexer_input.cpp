@@ -161,12 +161,15 @@ TEST_F(CopySearch, NestingLimitAndSwitchedOff) {
 }
 
 // A copybook that is being read already is not opened again, whichever way
-// it is named (the main file too); the message names the files of the
-// cycle. A copybook open before and closed again is no cycle.
+// it is named (the main file too), also under another name of the same file
+// (a symbolic link); the message names the files of the cycle as they were
+// opened. A copybook open before and closed again is no cycle.
 TEST_F(CopySearch, CopyCycleIsRefused) {
   Touch("a.cpy");
   Touch("b.cpy");
   Touch("lib/c.cpy");
+  ASSERT_EQ(symlink("a.cpy", (dir + "/l.cpy").c_str()), 0);
+  ASSERT_EQ(symlink("../main.cbl", (dir + "/lib/m.cpy").c_str()), 0);
   const std::string out = Run({".", "lib"}, {".cpy"}, 0, [](QmkLexer& lx) {
     auto push = [&lx](const char* name) {
       const int r = lx.PushInput(name, STMT_INLINED_COPY_END);
@@ -181,6 +184,8 @@ TEST_F(CopySearch, CopyCycleIsRefused) {
     lx.PopInput(0);
     lx.PopInput(0);
     push("b");
+    push("l");
+    push("m");
   });
   EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './a.cpy' is being read already (./a.cpy -> ./b.cpy -> "
                      "./a.cpy); it is not copied again\na 0 level 3\n"),
@@ -196,6 +201,14 @@ TEST_F(CopySearch, CopyCycleIsRefused) {
       << out;
   EXPECT_NE(out.find("c 1 level 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("b 1 level 3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './l.cpy', the file of './a.cpy', is being read already "
+                     "(./a.cpy -> ./b.cpy -> ./l.cpy); it is not copied again\nl 0 level 3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook 'lib/m.cpy', the file of 'main.cbl', is being read already "
+                     "(main.cbl -> ./a.cpy -> ./b.cpy -> lib/m.cpy); it is not copied again\nm 0 level 3\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(CopySearch, MainFile) {
