@@ -1,5 +1,6 @@
 #include "qmk/posn.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -211,6 +212,8 @@ int QmkSrcFile::SetPosn(const QmkTxtPosn& target, VString& error) {
     }
     // The lexer starts after a byte-order mark; the columns here must agree.
     data_.erase(0, QmkByteOrderMarkLength(data_));
+    // The lexer reads a NUL byte as a blank (and says so): the copy agrees.
+    std::replace(data_.begin(), data_.end(), '\0', ' ');
     lineStarts_.assign(1, 0);
     for (size_t i = 0; i < data_.size(); i++)
       if (data_[i] == '\n') lineStarts_.push_back(i + 1);

@@ -265,6 +265,13 @@ int QmkMkDir(const char* path, int* error) {
   return 0;
 }
 
+bool QmkFileId(const char* path, std::pair<dev_t, ino_t>* id) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  *id = std::make_pair(st.st_dev, st.st_ino);
+  return true;
+}
+
 bool QmkIsAbsolutePath(const char* path) {
   if (!path || !*path) return false;
   return path[0] == '/' || path[0] == '\\' || path[1] == ':';

@@ -8,6 +8,9 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <sys/types.h>
 
 #include "lbase/debug.h"
 #include "qmk/exit_codes.h"
@@ -71,6 +74,9 @@ bool QmkIsAbsolutePath(const char* path);
 // Whether one of the path's components ("/" or "\\" separated) is "..".
 bool QmkHasParentComponent(const VString& path);
 
+// The device and the inode of the file that path names (through symbolic
+// links): two names of one file have the same. False when no file is there.
+bool QmkFileId(const char* path, std::pair<dev_t, ino_t>* id);
 // Whether at least one file matches the name; '*' and '?' may stand in its last component.
 bool QmkFileExists(const VString& name);
 // Replaces the file-name part of path (from offset on) by the spelling stored on

@@ -25,7 +25,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "qmk/keyword.h"
 #include "qmk/parser/dialects.h"
@@ -36,9 +39,13 @@
 
 class QmkExpr;
 
-// Message callback: kind (MSG_INFO .. MSG_TERMINAL), position or null, text.
-// A terminal message ends the program.
+// Message callback: kind (MSG_INFO .. MSG_TERMINAL, or kQmkMessageFollowLine),
+// position or null, text. A terminal message ends the program.
 typedef void (*QmkLexerMessageFn)(int kind, const QmkTxtPosn* posn, const VString* text);
+// The kind of a line that goes with the message in front of it (the copybook
+// search after "Cannot find/open file ..."): kept among the parse messages
+// right behind it, and printed as an information line.
+constexpr int kQmkMessageFollowLine = -MSG_INFO;
 // Receives a unit of a body the lexer does not parse (an EXEC body); takes it.
 typedef void (*QmkLexerTokenStringFn)(QmkTokenHolder* holder);
 // Receives the units of a NOTE paragraph (does not take them); null flushes.
@@ -65,6 +72,8 @@ public:
 
   VString name;           // path opened (disk spelling); a "#FILE" line replaces it
   std::string identity;   // the path in a normal form, by which a copybook already open is known
+  std::pair<dev_t, ino_t> fileId{};  // the file's device and inode (hasFileId): the file of another name
+  bool hasFileId = false;
   std::string data;       // the whole file, as stored
   size_t offset = 0;      // of the next line in data
   int endKind = 1;        // 1 main file, else the operation that closes the copybook
@@ -400,6 +409,8 @@ private:
   QmkTokenHolder* ReadCopyStatement(QmkTokenHolder* copyWord);
   QmkTokenHolder* ReplaceStatement(QmkTokenHolder* replaceWord);
   QmkTokenHolder* ExecWord(QmkTokenHolder* execWord);
+  void UngetLookahead(QmkTokenHolder* word);
+  VString CopybookSearchText(const char* name) const;
   QmkTokenHolder* IncStatement(QmkTokenHolder* marker);
   QmkTokenHolder* EndOfFile(QmkTokenHolder* eof);
   QmkTokenHolder* DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more = nullptr);

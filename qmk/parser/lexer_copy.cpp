@@ -648,20 +648,28 @@ QmkTokenHolder* QmkLexer::ReplaceStatement(QmkTokenHolder* replaceWord) {
   return NewHolder(SEP_REPLACE, curWordRange_);
 }
 
+// A word that GetCopyStmtWord read ahead goes back behind a blank unit, which
+// keeps it a word of its own (the blanks read in front of it stay in its
+// preceding list). The unit has no width and stands where the word begins:
+// in the body of an EXEC block that is not parsed it is kept as text of the
+// block, and a token without a place would leave the block unable to be
+// copied as written.
+void QmkLexer::UngetLookahead(QmkTokenHolder* word) {
+  const QmkTxtPosn at = word->token->range.begin;
+  UngetRpldTextWord(word);
+  UngetRpldTextWord(NewHolder(SEP_SPACE, QmkTxtPosnRange(at, at)));
+}
+
 QmkTokenHolder* QmkLexer::ExecWord(QmkTokenHolder* execWord) {
-  const QmkTxtPosnRange none;
   QmkTokenHolder* sql = GetCopyStmtWord(0);
   if (!IsWord(sql, "SQL")) {
-    UngetRpldTextWord(sql);
-    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
+    UngetLookahead(sql);
     return execWord;
   }
   QmkTokenHolder* include = GetCopyStmtWord(0);
   if (!IsWord(include, "INCLUDE")) {
-    UngetRpldTextWord(include);
-    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
-    UngetRpldTextWord(sql);
-    UngetRpldTextWord(NewHolder(SEP_SPACE, none));
+    UngetLookahead(include);
+    UngetLookahead(sql);
     return execWord;
   }
 

@@ -96,6 +96,42 @@ int QmkLexer::OpenCopybook(QmkInputFile* rec, const char* name, VString* path, i
   return -1;
 }
 
+// The line behind a copybook that was not found: where it was looked for.
+VString QmkLexer::CopybookSearchText(const char* name) const {
+  if (HasPathSeparator(name))
+    return VFormat("'%s' was looked for under that path alone, from the working directory: a name with a "
+                   "directory part is not looked for in the -copylib-dir directories",
+                   name);
+  std::string text = "'" + std::string(name) + "' was looked for in ";
+  if (copyDirs->count == 0) return VString((text + "no directory: -copylib-dir names none").c_str());
+  text += copyDirs->count == 1 ? "the directory " : "the directories ";
+  for (int d = 0; d < copyDirs->count; d++)
+    text += (d ? ", '" : "'") + std::string(copyDirs->items[d].c_str(), copyDirs->items[d].length) + "'";
+  text += " (-copylib-dir)";
+  if (std::strchr(name, '.')) {
+    text += " as named (a name with a dot gets no suffix)";
+  } else {
+    // The suffixes in the order tried; the empty one, which the lexer adds,
+    // tries the name alone.
+    std::string suffixes;
+    int count = 0;
+    bool alone = false;
+    for (int s = 0; s < copySuffixes->count; s++) {
+      const VString& sfx = copySuffixes->items[s];
+      if (sfx.length == 0) {
+        alone = true;
+        continue;
+      }
+      suffixes += (count++ ? ", '" : "'") + std::string(sfx.c_str(), sfx.length) + "'";
+    }
+    if (count) text += (count == 1 ? " with the suffix " : " with the suffixes ") + suffixes + " (-copylib-sfx)";
+    if (alone) text += count ? " and with none" : " with no suffix";
+  }
+  if (copyNameCase == QMK_COPYCASE_LOWER) text += ", each also tried in lower case";
+  if (copyNameCase == QMK_COPYCASE_UPPER) text += ", each also tried in upper case";
+  return VString(text.c_str(), static_cast<unsigned>(text.size()));
+}
+
 int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const QmkTxtPosn* at) {
   if (!fileName) fileName = "";
   // Problems are reported where the statement names the file, else at the
@@ -150,6 +186,7 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   }
   if (!ok) {
     Message(MSG_WARN, &where, VFormat("Cannot find/open file '%s' in directories on Copylib path", fileName));
+    Message(kQmkMessageFollowLine, &where, CopybookSearchText(fileName));
     copybooksNotFound++;
     drop();
     return 0;
@@ -172,15 +209,20 @@ int QmkLexer::PushInput(const char* fileName, int endKind, VString* found, const
   rec->identity = QmkLexicallyNormal(path.c_str(), path.length);
   // A copybook that is being read already (it copies itself, or a copybook
   // it copies copies it) is not read again: the cycle would go on to the
-  // nesting limit.
+  // nesting limit. It is known by its path, or as the same file under
+  // another name (a symbolic or hard link), which the message names too.
+  rec->hasFileId = QmkFileId(path.c_str(), &rec->fileId);
   for (int i = 0; i < inputLevel_ && endKind != 1; i++) {
-    if (inputs_[i]->identity != rec->identity) continue;
+    const QmkInputFile* open = inputs_[i];
+    const bool samePath = open->identity == rec->identity;
+    if (!samePath && !(rec->hasFileId && open->hasFileId && open->fileId == rec->fileId)) continue;
     VString cycle;
     for (int j = i; j < inputLevel_; j++) cycle += inputs_[j]->name + " -> ";
     cycle += path;
+    const VString what = samePath ? VFormat("copybook '%s'", path.c_str())
+                                  : VFormat("copybook '%s', the file of '%s',", path.c_str(), open->name.c_str());
     Message(MSG_ERR, &where,
-            VFormat("COPY cycle: copybook '%s' is being read already (%s); it is not copied again", path.c_str(),
-                    cycle.c_str()));
+            VFormat("COPY cycle: %s is being read already (%s); it is not copied again", what.c_str(), cycle.c_str()));
     drop();
     return 0;
   }

@@ -180,14 +180,36 @@ void QmkParserImpl::SymTabQualResolve(QmkExpr* node) {
       use->category == QMK_CAT_UNKNOWN || use->category == QMK_CAT_PROC_NAME || use->category == QMK_CAT_PARA_NAME;
   if (element && procedureUse && defs.Count() >= 2 && element->category == QMK_CAT_PARA_NAME && !qualified) {
     QmkExpr* scope = NearestProcOrSection(use);
-    if (scope && scope->Oper() == SECTION_PROC)
+    if (scope && scope->Oper() == SECTION_PROC) {
+      QmkLinkList inScope;
       for (QmkLinkList::Cell* c : defs)
-        if (NearestProcOrSection(c->node) == scope) {
-          QmkLinkList one;
-          one.Append(QmkLink(c->node, c->index));
-          defs.TakeFrom(one);
-          break;
+        if (NearestProcOrSection(c->node) == scope) inScope.Append(QmkLink(c->node, c->index));
+      // Paragraphs of one name in the use's section: the reference takes
+      // the first. No qualifier tells them apart, so the reference that the
+      // output keeps is ambiguous to a compiler.
+      if (inScope.Count() >= 2) {
+        // The lines of the definitions ("lines 10 and 12"; one in another
+        // file than the use with that file's name).
+        VString places;
+        int i = 0;
+        for (QmkLinkList::Cell* c : inScope) {
+          const QmkTxtPosn p = QmkSrcPosnBegWalker(c->node);
+          if (i > 0) places += i == inScope.Count() - 1 ? " and " : ", ";
+          i++;
+          places += VFormat("%u", p.line);
+          if (p.file != at().file) places += VFormat(" of %s", QmkSrcFileName(p.file).c_str());
         }
+        ParserError(MSG_WARN, at(),
+                    VFormat("Paragraph '%s' is defined more than once in its section (lines %s): this reference "
+                            "goes to the first, and a compiler refuses it as ambiguous",
+                            qualName().c_str(), places.c_str()));
+      }
+      if (!inScope.IsEmpty()) {
+        QmkLinkList one;
+        one.Append(QmkLink(inScope.First()->node, inScope.First()->index));
+        defs.TakeFrom(one);
+      }
+    }
   }
 
   // Names in the file list of ASSIGN.

@@ -55,8 +55,9 @@ void QmkParserImpl::ParserError(int kind, const QmkTxtPosn* posn, const VString*
     p->messageCallback(MSG_TERMINAL, at, "QmkParserImpl::ParserError: no list of error messages specified");
     return;
   }
-  if (kind == MSG_WARN || kind == MSG_ERR)
-    p->messageList->Append(new QmkToken(kind, message, QmkTxtPosnRange(at, QmkTxtPosn())));
+  if (kind == MSG_WARN || kind == MSG_ERR || kind == kQmkMessageFollowLine)
+    p->messageList->Append(new QmkToken(kind == kQmkMessageFollowLine ? MSG_INFO : kind, message,
+                                        QmkTxtPosnRange(at, QmkTxtPosn())));
   else
     p->messageCallback(kind, at, message);
   if (p->lexer.traceFlags) {

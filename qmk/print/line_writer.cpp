@@ -456,10 +456,15 @@ void MarginPuts(const char* text, int measure) {
 // the last reader used, after a copybook file was finished).
 //   - The rest of the line's text area is dropped, except when the output is
 //     still in step with the source line and that text is only blanks,
-//     form feeds (a page break the lexer reads as a blank), commas and
-//     semicolons: then it is copied, so that a separator comma at
-//     the end of a line is not lost (without the identification area, only
-//     up to its last comma or semicolon).
+//     form feeds (a page break the lexer reads as a blank), Ctrl-Z bytes
+//     (which the lexer drops at a line's end), commas and semicolons: then
+//     it is copied, so that a separator comma at the end of a line is not
+//     lost; but not the Ctrl-Z bytes that end the file (the end-of-file mark
+//     of old editors, behind which the print ends the line). Where the
+//     output's lines are laid out otherwise than the source's (another line
+//     format, or the line identification left out), only up to its last
+//     comma or semicolon: no output line ends in blanks that stood in front
+//     of columns it does not have.
 //   - With idArea, the identification area (columns 73 and up) of the source
 //     line is carried over to the output line.
 static void CopySourceLineEnd(bool idArea) {
@@ -489,12 +494,17 @@ static void CopySourceLineEnd(bool idArea) {
     const bool sequenceArea = lineStart && reader->Posn().column < kSequenceColumns;
     c = reader->Getc();
     if (c < 0 || c == '\n') break;
-    if (!sequenceArea) separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\f');
+    if (!sequenceArea)
+      separators = separators && (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\f' || c == 0x1A);
     if (n < static_cast<int>(sizeof rest)) rest[n++] = static_cast<char>(mapped && c == '\t' ? ' ' : c);
     if (c == ',' || c == ';') kept = n;
   }
+  if (c < 0)
+    while (n > kept && rest[n - 1] == 0x1A) n--;
+  const bool dropsLineIds = QmkLayoutSourceHasSequenceArea() && !g_run.g_printer->KeepsLineIds();
+  const bool asWritten = idArea || (!mapped && !dropsLineIds);
   if (inStep && separators && n < static_cast<int>(sizeof rest))
-    for (int i = 0; i < (idArea ? n : kept); i++) Putc(static_cast<unsigned char>(rest[i]));
+    for (int i = 0; i < (asWritten ? n : kept); i++) Putc(static_cast<unsigned char>(rest[i]));
   if (!idArea || c < 0 || c == '\n' || reader->Posn().line != last.line) return;
   while (g_run.g_xpos < g_run.g_right_margin) Putc(' ');
   while ((c = reader->Getc()) >= 0 && c != '\n') Putc(c);

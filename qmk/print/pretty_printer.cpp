@@ -1,8 +1,6 @@
 // The pretty printer: the print driver with its two passes, the print
 // operations of leaves, string literals and operation nodes, and copybook
 // output (inline between comment lines, or into files of their own).
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -45,23 +43,16 @@ std::string NormalPath(const VString& path) {
   return QmkLexicallyNormal(collapsed.c_str(), collapsed.length);
 }
 
-bool FileId(const char* path, std::pair<dev_t, ino_t>* id) {
-  struct stat st;
-  if (stat(path, &st) != 0) return false;
-  *id = std::make_pair(st.st_dev, st.st_ino);
-  return true;
-}
-
 // The identities of the main output and of the source files, looked up once
 // a print: every copybook file is then checked with a stat of its own.
 void NoteFileIds() {
   if (g_run.g_file_ids_known) return;
   g_run.g_file_ids_known = true;
   g_run.g_main_output_has_id =
-      !g_run.g_main_output.empty() && FileId(g_run.g_main_output.c_str(), &g_run.g_main_output_id);
+      !g_run.g_main_output.empty() && QmkFileId(g_run.g_main_output.c_str(), &g_run.g_main_output_id);
   std::pair<dev_t, ino_t> id;
   for (int i = 1; i < QmkSrcFileTable.count; i++)
-    if (FileId(QmkSrcFileTable.entries[i].name.c_str(), &id)) g_run.g_source_file_ids.insert(id);
+    if (QmkFileId(QmkSrcFileTable.entries[i].name.c_str(), &id)) g_run.g_source_file_ids.insert(id);
 }
 
 int ClearOutputMarks(QmkExpr* node, void*) {
@@ -111,7 +102,7 @@ int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& pat
   // A path that names no file yet can be no other file: the identities are
   // only needed when it does (the first time in a print).
   std::pair<dev_t, ino_t> id;
-  const bool exists = !why && FileId(normal.c_str(), &id);
+  const bool exists = !why && QmkFileId(normal.c_str(), &id);
   if (exists) NoteFileIds();
   const bool mainOutput = exists && g_run.g_main_output_has_id && id == g_run.g_main_output_id;
   if (!why && !g_run.g_main_output.empty() && (normal == g_run.g_main_output || mainOutput))

@@ -64,17 +64,18 @@ int IndicatorColumn() {
 }
 
 // Writes the source characters from the reader's position up to b when
-// they are all blanks, tabs, commas and semicolons, or the "D" of a
-// debugging line in the indicator column; false (nothing written) otherwise.
+// they are all blanks, tabs, commas and semicolons, or the character of the
+// indicator column (the "D" of a debugging line, the hyphen of a continuation
+// line, a character the lexer did not recognise there, such as the "$" of a
+// directive of another compiler); false (nothing written) otherwise.
 bool CopyLayout(QmkSrcFile* reader, const QmkTxtPosn& b, int indicator) {
   char gap[512];
   int n = 0;
   while (QmkTxtPosn::Compare(reader->Posn(), b) < 0) {
     const int column = reader->Posn().column;
     const int c = reader->Getc();
-    if (c < 0 || n == static_cast<int>(sizeof gap)) return false;
-    if (!IsSeparatorChar(c) && !(indicator == kIndicatorColumn && column == indicator && IsDebugIndicator(c)))
-      return false;
+    if (c < 0 || c == '\n' || n == static_cast<int>(sizeof gap)) return false;
+    if (!IsSeparatorChar(c) && !(indicator == kIndicatorColumn && column == indicator)) return false;
     gap[n++] = static_cast<char>(c);
   }
   if (reader->Posn() != b) return false;
@@ -576,10 +577,14 @@ int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPos
         if (column < kIndicatorColumn) c = ' ';
       }
       // A space token that runs into the next line writes a blank into its
-      // indicator column (in the fixed formats); the "D" of a debugging line
-      // and a tab stay.
+      // indicator column (in the fixed formats): it stands for a separator,
+      // which a hyphen there would make the continuation of the word in front.
+      // A tab and the line's own indicator character otherwise stay: the "D"
+      // of a debugging line, a character the lexer did not recognise there
+      // (the "$" of a directive of another compiler, in the text the parse
+      // refused).
       if (space && sequenceArea && g_run.g_xpos + heldBlanks == kIndicatorColumn && c != '\n' && c != '\t' &&
-          !IsDebugIndicator(c))
+          !IsDebugIndicator(c) && (column != kIndicatorColumn || c == '-'))
         c = ' ';
       if (holdBlanks) {
         if (c == ' ') {

@@ -187,7 +187,10 @@ TEST_F(RobustnessTest, BrokenAndExtremeProgramsEndWithTheirSummary) {
       {"missing-sql-include.cbl",
        14,
        {"missing-sql-include.cbl:3:8: Warning: DATA DIVISION header is missing",
-        "missing-sql-include.cbl:5:29: Warning: Cannot find/open file 'NOTHERE' in directories on Copylib path", "WRITE",
+        "missing-sql-include.cbl:5:29: Warning: Cannot find/open file 'NOTHERE' in directories on Copylib path",
+        "missing-sql-include.cbl:5:29: 'NOTHERE' was looked for in the directory '.' (-copylib-dir) with the suffix "
+        "'.cpy' (-copylib-sfx) and with none, each also tried in lower case",
+        "WRITE",
         "Errors: 0, Warnings: 2"},
        {},
        true},

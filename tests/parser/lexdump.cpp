@@ -18,6 +18,8 @@ public:
 
 void PrintMessage(int kind, const QmkTxtPosn* posn, const VString* text) {
   std::cout.flush();
+  // A line that goes with the message before it prints as an information line.
+  if (kind == kQmkMessageFollowLine) kind = MSG_INFO;
   QmkDefaultMessageHook(kind, posn ? *posn : QmkTxtPosn(), text ? *text : QmkEmptyVString);
 }
 

@@ -102,6 +102,19 @@ const GrammarCase kSequenceCases[] = {
     {"procedure_name_is_data", "-same-para-data-name=no", S("GO TO A."), "STMT_LIST",
      "STMT_LIST(STMT_GOTO(EX_LIST(" + U("A") + ")))",
      "9:7: ERROR: Paragraph or Section name is expected here, but you use data-name 'A' instead", 2},
+    // A paragraph defined twice in the section of its reference: the first
+    // is taken, with a warning at each reference (no qualifier tells the two
+    // apart, a compiler refuses the reference); unreferenced, no message.
+    {"paragraph_defined_twice_in_its_section", "",
+     std::string(kHead) + "S0 SECTION. P0. PERFORM P5 THRU P1. GO TO P5.\nP5. EXIT.\nP5. EXIT.\n" + kProcedures, "-",
+     "",
+     "9:25: Warning: Paragraph 'P5' is defined more than once in its section (lines 10 and 11): this reference goes "
+     "to the first, and a compiler refuses it as ambiguous\n"
+     "9:43: Warning: Paragraph 'P5' is defined more than once in its section (lines 10 and 11): this reference goes "
+     "to the first, and a compiler refuses it as ambiguous",
+     1},
+    {"paragraph_defined_twice_unreferenced", "", std::string(kHead) + "S0 SECTION. P0. EXIT.\nP5. EXIT.\nP5. EXIT.\n" + kProcedures,
+     "-", "", "", 0},
 };
 
 // Size-error and invalid-key phrases: NOT phrases bind to the innermost statement that can take them.

@@ -64,7 +64,12 @@ std::string Tried(std::initializer_list<const char*> paths) {
 }
 
 const char* const kNotFound = "MSG 969 0: Cannot find/open file '%s' in directories on Copylib path\n";
-std::string NotFound(const char* name) { return VFormat(kNotFound, name).c_str(); }
+// The warning and the line behind it, which says where the copybook was
+// looked for (kQmkMessageFollowLine).
+std::string NotFound(const char* name, const std::string& searched) {
+  return VFormat(kNotFound, name).c_str() + std::string("MSG ") + std::to_string(kQmkMessageFollowLine) + " 0: '" +
+         name + "' was looked for " + searched + "\n";
+}
 
 TEST_F(CopySearch, OrderOfPaths) {
   auto push = [](const char* name) {
@@ -74,24 +79,44 @@ TEST_F(CopySearch, OrderOfPaths) {
     };
   };
   // Directories in order, within each the suffixes, then no suffix; each path
-  // retried in lower case right after it fails.
+  // retried in lower case right after it fails. The line behind the warning
+  // names what was searched.
   EXPECT_EQ(Run({".", "lib"}, {".cpy"}, 1, push("ABC")),
             Tried({"./ABC.cpy", "./abc.cpy", "./ABC", "./abc", "lib/ABC.cpy", "lib/abc.cpy", "lib/ABC", "lib/abc"}) +
-                NotFound("ABC") + "result 0\n");
-  EXPECT_EQ(Run({"."}, {".cpy"}, 2, push("ABC")), Tried({"./ABC.cpy", "./ABC.CPY", "./ABC", "./ABC"}) +
-                                                      NotFound("ABC") + "result 0\n");
-  EXPECT_EQ(Run({"."}, {".cpy"}, 0, push("ABC")), Tried({"./ABC.cpy", "./ABC"}) + NotFound("ABC") + "result 0\n");
+                NotFound("ABC", "in the directories '.', 'lib' (-copylib-dir) with the suffix '.cpy' (-copylib-sfx) "
+                                "and with none, each also tried in lower case") +
+                "result 0\n");
+  EXPECT_EQ(Run({"."}, {".cpy"}, 2, push("ABC")),
+            Tried({"./ABC.cpy", "./ABC.CPY", "./ABC", "./ABC"}) +
+                NotFound("ABC", "in the directory '.' (-copylib-dir) with the suffix '.cpy' (-copylib-sfx) and with "
+                                "none, each also tried in upper case") +
+                "result 0\n");
+  EXPECT_EQ(Run({"."}, {".cpy", ".cbl"}, 0, push("ABC")),
+            Tried({"./ABC.cpy", "./ABC.cbl", "./ABC"}) +
+                NotFound("ABC", "in the directory '.' (-copylib-dir) with the suffixes '.cpy', '.cbl' (-copylib-sfx) "
+                                "and with none") +
+                "result 0\n");
   // A name with a dot gets no suffix: the same path once per suffix.
   EXPECT_EQ(Run({"."}, {".cbl", ".cpy"}, 1, push("ABC.TXT")),
             Tried({"./ABC.TXT", "./abc.txt", "./ABC.TXT", "./abc.txt", "./ABC.TXT", "./abc.txt"}) +
-                NotFound("ABC.TXT") + "result 0\n");
+                NotFound("ABC.TXT", "in the directory '.' (-copylib-dir) as named (a name with a dot gets no suffix), "
+                                    "each also tried in lower case") +
+                "result 0\n");
   // A suffix without its dot, a directory with a trailing slash, an empty directory.
-  EXPECT_EQ(Run({"lib/", ""}, {"cpy"}, 0, push("ABC")), Tried({"lib/ABC.cpy", "lib/ABC", "ABC.cpy", "ABC"}) +
-                                                          NotFound("ABC") + "result 0\n");
+  EXPECT_EQ(Run({"lib/", ""}, {"cpy"}, 0, push("ABC")),
+            Tried({"lib/ABC.cpy", "lib/ABC", "ABC.cpy", "ABC"}) +
+                NotFound("ABC", "in the directories 'lib/', '' (-copylib-dir) with the suffix 'cpy' (-copylib-sfx) "
+                                "and with none") +
+                "result 0\n");
   // A name with a directory part is opened as given, once.
-  EXPECT_EQ(Run({".", "lib"}, {".cpy"}, 1, push("sub/ABC")), Tried({"sub/ABC"}) + NotFound("sub/ABC") + "result 0\n");
+  EXPECT_EQ(Run({".", "lib"}, {".cpy"}, 1, push("sub/ABC")),
+            Tried({"sub/ABC"}) +
+                NotFound("sub/ABC", "under that path alone, from the working directory: a name with a directory part "
+                                    "is not looked for in the -copylib-dir directories") +
+                "result 0\n");
   // No directories: nothing is tried.
-  EXPECT_EQ(Run({}, {".cpy"}, 1, push("ABC")), Tried({}) + NotFound("ABC") + "result 0\n");
+  EXPECT_EQ(Run({}, {".cpy"}, 1, push("ABC")),
+            Tried({}) + NotFound("ABC", "in no directory: -copylib-dir names none") + "result 0\n");
 }
 
 TEST_F(CopySearch, FoundFilesAndTheirNames) {
@@ -136,12 +161,15 @@ TEST_F(CopySearch, NestingLimitAndSwitchedOff) {
 }
 
 // A copybook that is being read already is not opened again, whichever way
-// it is named (the main file too); the message names the files of the
-// cycle. A copybook open before and closed again is no cycle.
+// it is named (the main file too), also under another name of the same file
+// (a symbolic link); the message names the files of the cycle as they were
+// opened. A copybook open before and closed again is no cycle.
 TEST_F(CopySearch, CopyCycleIsRefused) {
   Touch("a.cpy");
   Touch("b.cpy");
   Touch("lib/c.cpy");
+  ASSERT_EQ(symlink("a.cpy", (dir + "/l.cpy").c_str()), 0);
+  ASSERT_EQ(symlink("../main.cbl", (dir + "/lib/m.cpy").c_str()), 0);
   const std::string out = Run({".", "lib"}, {".cpy"}, 0, [](QmkLexer& lx) {
     auto push = [&lx](const char* name) {
       const int r = lx.PushInput(name, STMT_INLINED_COPY_END);
@@ -156,6 +184,8 @@ TEST_F(CopySearch, CopyCycleIsRefused) {
     lx.PopInput(0);
     lx.PopInput(0);
     push("b");
+    push("l");
+    push("m");
   });
   EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './a.cpy' is being read already (./a.cpy -> ./b.cpy -> "
                      "./a.cpy); it is not copied again\na 0 level 3\n"),
@@ -171,6 +201,14 @@ TEST_F(CopySearch, CopyCycleIsRefused) {
       << out;
   EXPECT_NE(out.find("c 1 level 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("b 1 level 3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook './l.cpy', the file of './a.cpy', is being read already "
+                     "(./a.cpy -> ./b.cpy -> ./l.cpy); it is not copied again\nl 0 level 3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("MSG 970 0: COPY cycle: copybook 'lib/m.cpy', the file of 'main.cbl', is being read already "
+                     "(main.cbl -> ./a.cpy -> ./b.cpy -> lib/m.cpy); it is not copied again\nm 0 level 3\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(CopySearch, MainFile) {

@@ -82,7 +82,8 @@ int Cobc(const std::string& file, const std::string& copyDir, std::string* text)
   return pclose(p);
 }
 
-// The texts of messages, one per line, without their positions.
+// The texts of messages, one per line, without their positions and the
+// directory of the run's copybooks.
 std::string MessageTexts(const std::string& messages) {
   std::istringstream lines(messages);
   std::string out;
@@ -99,7 +100,7 @@ std::string MessageTexts(const std::string& messages) {
         break;
       }
     }
-    out += line + "\n";
+    out += WithoutCopybookDirectory(line) + "\n";
   }
   return out;
 }

@@ -23,6 +23,7 @@
 #include <regex>
 
 #include "tests/print/srcprint_run.h"
+#include "tests/support/nist85_more.h"
 #include "tests/support/program_text.h"
 
 namespace {
@@ -53,11 +54,11 @@ std::string Lines(const std::vector<std::string>& texts) {
 }
 
 // The messages without their positions (the lines of a program move where a
-// continued literal is joined).
+// continued literal is joined) and the directory of the run's copybooks.
 std::string Texts(const std::vector<std::string>& messages) {
   static const std::regex kPosition(R"(^[^ ]*:[0-9]+:[0-9]+: )");
   std::string s;
-  for (const std::string& m : messages) s += std::regex_replace(m, kPosition, "") + "\n";
+  for (const std::string& m : messages) s += WithoutCopybookDirectory(std::regex_replace(m, kPosition, "")) + "\n";
   return s;
 }
 

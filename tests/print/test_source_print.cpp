@@ -268,10 +268,12 @@ TEST_F(SpaceTokens, RunOverALineBreak) {
     const char* b;
     Lines output;
   } cases[] = {
-      // Unchanged: the run is copied; its indicator column becomes a blank,
-      // except the "D" of a debugging line.
+      // Unchanged: the run is copied; a hyphen in its indicator column
+      // becomes a blank (it would continue B), any other character stays:
+      // the "D" of a debugging line, one the lexer did not recognise there.
       {"-", "B", {"000100     MOVE A TO B", "000200               C."}},
       {"D", "B", {"000100     MOVE A TO B", "000200D              C."}},
+      {"$", "B", {"000100     MOVE A TO B", "000200$              C."}},
       // The output has passed the run's begin: a new line that copies the
       // next source line from its first column.
       {" ", "BBBBBBBBBBBB", {"000100     MOVE A TO BBBBBBBBBBBB", "000200               C."}},

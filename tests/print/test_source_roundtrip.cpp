@@ -296,6 +296,103 @@ TEST_F(RoundTrip, FormFeedsAtTheEndsOfLinesStay) {
   }
 }
 
+// Text that the lexer or the grammar reads otherwise than most: each
+// program comes out byte for byte, with the messages its parse gives.
+TEST_F(RoundTrip, TextReadOtherwiseComesBackByteForByte) {
+  const std::string head = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. P1.\n";
+  const std::string tail = "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+  const std::string environment = "       ENVIRONMENT DIVISION.\n       CONFIGURATION SECTION.\n       SPECIAL-NAMES.\n";
+  const std::string data = "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n       01  A PIC 9(3)V99 VALUE 1,5.\n";
+  struct Case {
+    const char* name;
+    const char* format;
+    std::string text;
+    std::string messages;
+  } cases[] = {
+      // DECIMAL-POINT IS COMMA in front of other clauses, and behind them:
+      // the clauses in the order written, the paragraph's period in its place.
+      {"decimal-point-first", "fixed",
+       head + environment + "           DECIMAL-POINT IS COMMA\n           CURRENCY SIGN IS \"R\".\n" + data + tail, ""},
+      {"decimal-point-between", "fixed",
+       head + environment + "           PRINTER IS IMPRESSORA DECIMAL-POINT IS COMMA\n" +
+           "           CLASS DIGITO IS \"0\" THRU \"9\".\n" + data + tail,
+       ""},
+      {"decimal-point-last", "fixed",
+       head + environment + "           CURRENCY SIGN IS \"R\"\n           DECIMAL-POINT IS COMMA.\n" + data + tail, ""},
+      // A "$" in the indicator column of a line the parse refuses: the line
+      // as written, "$" included.
+      {"dollar-directive", "fixed",
+       head + "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n      $SET NOTRUNC\n" +
+           "       01  A PIC 9.\n" + tail,
+       "5:8: Warning: Unrecognized character '$' in indicator area.\n"
+       "5:8: ERROR: syntax error. at token: keyword SET"},
+      // The word EXEC ending an EXEC block of a subsystem that is not parsed.
+      {"exec-exec", "fixed", head + "       PROCEDURE DIVISION.\n           EXEC EXEC  END-EXEC\n           STOP   RUN.\n",
+       "3:8: Warning: DATA DIVISION header is missing"},
+      {"exec-word-in-body", "fixed",
+       head + "       PROCEDURE DIVISION.\n           EXEC HTML  <P>  EXEC\n             END-EXEC\n" +
+           "           STOP RUN.\n",
+       "3:8: Warning: DATA DIVISION header is missing"},
+      // Blanks at the end of the last line, and a Ctrl-Z there that a line
+      // feed follows.
+      {"free-last-line-blanks", "free",
+       "IDENTIFICATION DIVISION.\nPROGRAM-ID. P1.\nDATA DIVISION.\nPROCEDURE DIVISION.\n    STOP RUN.   \n", ""},
+      {"var-last-line-blanks", "var", head + "       DATA DIVISION.\n" + tail.substr(0, tail.size() - 1) + "   \n", ""},
+      {"last-line-ctrl-z", "fixed", head + "       DATA DIVISION.\n" + tail.substr(0, tail.size() - 1) + "  \x1a\n", ""},
+  };
+  for (const Case& c : cases) {
+    bool clean = false;
+    const std::string path = Write((std::string(c.name) + ".cbl").c_str(), c.text);
+    EXPECT_EQ(Lines(CheckWith(path,
+                              {"-lang=icobol", std::string("-line-format=") + c.format,
+                               std::string("-gen-line-format=") + c.format},
+                              c.messages, &clean)),
+              "")
+        << c.name;
+    EXPECT_TRUE(clean) << c.name;
+  }
+}
+
+// What the round trip changes on purpose (the README's list): carriage
+// returns, a byte-order mark, a NUL byte (written as the blank the lexer
+// reads), the Ctrl-Z bytes that end the file, the missing line feed of the
+// last line. Every other byte comes back as it went in.
+TEST_F(RoundTrip, BytesChangedOnPurpose) {
+  const std::string head = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. P1.\n       DATA DIVISION.\n";
+  const std::string body = "       PROCEDURE DIVISION.\n           DISPLAY \"A B\".\n           STOP RUN.";
+  auto crlf = [](std::string text) {
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+    std::string messages;
+  } cases[] = {
+      {"cr-lf", crlf(head + body + "\n"), head + body + "\n", ""},
+      {"cr-in-a-line", head + "      *  a\rb\n" + body + "\n", head + "      *  ab\n" + body + "\n", ""},
+      {"byte-order-mark", "\xef\xbb\xbf" + head + body + "\n", head + body + "\n", ""},
+      {"nul", head + "       PROCEDURE DIVISION.\n           DISPLAY \"A" + std::string(1, '\0') + "B\".\n           STOP RUN.\n",
+       head + body + "\n", "5:1: Warning: Line has 1 NULL (0x00) characters, we replace them with spaces"},
+      {"ctrl-z-ending-the-file", head + body + "\n\x1a\x1a", head + body + "\n", ""},
+      {"ctrl-z-ending-the-last-line", head + body + "\x1a", head + body + "\n", ""},
+      {"no-last-line-feed", head + body, head + body + "\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write((std::string(c.name) + ".cbl").c_str(), c.input);
+    QmkSrcPrintRun run;
+    std::string errors;
+    ASSERT_EQ(run.SetOptions({"-line-format=fixed", "-gen-src"}, &errors), 0) << errors;
+    run.Run(path.c_str());
+    std::string messages;
+    for (const std::string& m : run.parse.printed) messages += (messages.empty() ? "" : "\n") + m;
+    EXPECT_EQ(WithoutFileName(messages, path), c.messages) << c.name;
+    EXPECT_EQ(run.printResult, 0) << c.name;
+    EXPECT_EQ(QmkFirstDifference(c.output, run.output), "") << c.name;
+  }
+}
+
 TEST_F(RoundTrip, SeparatorLinesAfterACommentLineStay) {
   // A line that holds only a separator comma or semicolon, right after a
   // comment line: it keeps its sequence number and its separators.

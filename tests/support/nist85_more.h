@@ -20,6 +20,18 @@ struct NistMoreProgram {
 // libraries, whose environment variables are not set.
 inline const std::vector<NistMoreProgram>& NistMorePrograms() {
   static const std::vector<NistMoreProgram> programs = [] {
+    // Each copybook not found is followed by the line that says where it was
+    // looked for: the folder's copybooks.
+    static const std::string searched = "'ALTLB' was looked for in the directory '" + std::string(KELVO_CORPUS_DIR) +
+                                        "/nist85-more/copybooks' (-copylib-dir) with the suffix '.cpy' "
+                                        "(-copylib-sfx) and with none, each also tried in lower case";
+    static const std::string sm207a =
+        "321:12: Warning: Environment variable 'ALTLIB1' is not defined, so library name is ignored\n"
+        "320:17: Warning: Cannot find/open file 'ALTLB' in directories on Copylib path\n"
+        "320:17: " + searched + "\n"
+        "340:12: Warning: Environment variable 'ALTLIB2' is not defined, so library name is ignored\n"
+        "339:17: Warning: Cannot find/open file 'ALTLB' in directories on Copylib path\n"
+        "339:17: " + searched;
     static const NistMoreProgram withMessages[] = {
         {"IX302M.cbl", "40:12: ERROR: Object named 'FILE-ID' is not defined (1 error per name)"},
         {"NC204M.cbl",
@@ -30,11 +42,7 @@ inline const std::vector<NistMoreProgram>& NistMorePrograms() {
          "36:12: ERROR: syntax error. at token: user-word CONSOLE\n"
          "392:31: ERROR: Object named 'DISPLAY-OUTPUT-DEVICE' is not defined (1 error per name)"},
         {"RW301M.cbl", "33:12: ERROR: Object named 'FILE-ID' is not defined (1 error per name)"},
-        {"SM207A.cbl",
-         "321:12: Warning: Environment variable 'ALTLIB1' is not defined, so library name is ignored\n"
-         "320:17: Warning: Cannot find/open file 'ALTLB' in directories on Copylib path\n"
-         "340:12: Warning: Environment variable 'ALTLIB2' is not defined, so library name is ignored\n"
-         "339:17: Warning: Cannot find/open file 'ALTLB' in directories on Copylib path"},
+        {"SM207A.cbl", sm207a.c_str()},
         {"SQ207M.cbl",
          "36:12: ERROR: syntax error. at token: user-word C01\n"
          "374:21: ERROR: Object named 'MNEMONIC-NAME' is not defined (1 error per name)"},
@@ -69,6 +77,19 @@ inline bool NistMoreTemplatePrintGap(const std::string& file) {
 inline std::string NistMoreDir(const std::string& corpus) { return corpus + "/nist85-more"; }
 inline std::string NistMoreOptions(const std::string& corpus) {
   return "-lang=ansi85 -line-format=fixed -copylib-dir=" + NistMoreDir(corpus) + "/copybooks";
+}
+
+// A message text with the directory named by the line behind a copybook not
+// found written as COPYBOOKS: a round trip reads the copybooks it wrote from a
+// directory of its own.
+inline std::string WithoutCopybookDirectory(std::string text) {
+  const std::string searched = "' was looked for in the directory '";
+  const size_t at = text.find(searched);
+  if (at == std::string::npos) return text;
+  const size_t from = at + searched.size();
+  const size_t to = text.find('\'', from);
+  if (to != std::string::npos) text.replace(from, to - from, "COPYBOOKS");
+  return text;
 }
 
 // Messages as printed ("path:line:col: ..." lines) with the path of the

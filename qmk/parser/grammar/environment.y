@@ -232,10 +232,11 @@ special-names-clause: switch-name optional-mnemonic-definition switch-clause-sta
     }
   | RW_DECIMAL_POINT optional-is RW_COMMA
     {
-      /* The clause's tokens travel up to the paragraph. */
+      /* The clause keeps its tokens, as every clause does: the paragraph is
+         printed back with its clauses in the order written. */
       QMK_LEXER_SWITCH;
       P().lexer.decimalPoint = ',';
-      QmkSpecialNamesCollector.SetClause(SN_DECIMAL_POINT, new QmkExprOper(SNX_DECIMAL_POINT));
+      QmkStoreClause(yyact, QmkSpecialNamesCollector, SN_DECIMAL_POINT, new QmkExprOper(SNX_DECIMAL_POINT));
     }
   | RW_NUMERIC RW_SIGN optional-is RW_TRAILING RW_SEPARATE
     {
