@@ -30,18 +30,31 @@
 struct QmkCopyOutput {
   VString fileName;                // the copybook's real file name; empty for the main output
   std::ostream* stream = nullptr;  // not owned for the main output
-  QmkTempOutFile* file = nullptr;  // a copybook file (owned), renamed into place at its end
   // The text of a copybook file (owned; stream points to it): written into
-  // the file at its end, unless the run has written that file already.
+  // its file when the print ends, unless that file holds it already.
   std::ostringstream* text = nullptr;
-  const QmkExpr* copyNode = nullptr;  // the COPY statement that started the copybook file
+  // The COPY statement that started the copybook file (for a begin token,
+  // the node whose tokens hold it): the program it stands in.
+  const QmkExpr* copyNode = nullptr;
+  // The copy's key among the copies written inline (its begin node, or its
+  // begin token where the tree has no node for it) and the place of its
+  // COPY statement.
+  const void* copyKey = nullptr;
+  QmkTxtPosn copyAt;
+  size_t beginsMark = 0;  // where its text's COPY statements begin in g_copy_begins
   int savedColumn = 0;
   QmkTxtPosn savedSrcPosn;
   int savedLineNo = 1;
   int savedGenGen = 0;  // the line left behind holds generated text
   int sourceFile = -1;  // the source file whose text this output receives (index; -1 not known)
   std::string outputPath;  // a copybook file: its path, normalised (its key in the run's record)
+  bool fileExisted = false;  // a file of that path was there when the copybook began
 };
+
+// The begin and the end of a copybook's text in the tree (COPY, EXEC SQL
+// INCLUDE).
+inline bool QmkIsCopyBeginOp(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
+inline bool QmkIsCopyEndOp(int op) { return op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END; }
 
 // As many output levels as the lexer nests input files: the main output and
 // one level per nested copybook.
@@ -118,7 +131,10 @@ struct QmkPrintRun {
   // written over by another copybook and no input file is written over at
   // all.
   std::string g_main_output;
-  std::unordered_map<std::string, VString> g_copybook_files;
+  // With copybook files, the main output's text, handed to the caller's
+  // stream when the print ends: a copy whose text differs from its copybook
+  // file goes inline, and the printing pass is run again.
+  std::ostringstream* g_main_text = nullptr;
   // The directories of the copybook files written by the print, made already.
   std::unordered_set<std::string> g_made_dirs;
   // The files an output path must not be, by identity, found once for a
@@ -137,6 +153,24 @@ struct QmkPrintRun {
   // a printer without one, this print's own.
   QmkCopybookRecord g_print_record;
   QmkCopybookRecord* g_record = nullptr;
+  // The copybook files of the printing pass, by normalised path, in the
+  // order their copies ended: written when the pass ends, and only when no
+  // copy of the pass differs from the text of its file.
+  struct PendingCopybook {
+    std::string key;  // the normalised path
+    VString path;
+    QmkCopybookRecord::Written written;
+    const void* copyKey = nullptr;
+    QmkTxtPosn copyAt;
+    std::vector<QmkTxtPosn> begins;  // the COPY statements of its text
+  };
+  std::vector<PendingCopybook> g_pending;
+  std::unordered_map<std::string, size_t> g_pending_index;
+  // Where the COPY statements begin whose copybooks the printing pass met,
+  // in order; and whether a copy of the pass differed from its file (the
+  // pass is run again with it inline).
+  std::vector<QmkTxtPosn> g_copy_begins;
+  bool g_pass_again = false;
   // The source files whose text this print has copied (by index), and the
   // copybooks whose files were finished when text of an enclosing file
   // came: their end marks, met later, are passed over.
@@ -208,9 +242,14 @@ struct QmkPrintRun {
 
   // --- Copybooks read through COPY ... REPLACING (copy_replacing.cpp)
   // The copies to write inline (their begin node, or the begin token where
-  // the tree has no node for it), with the reason; the copies being written
-  // inline now, innermost last, by copybook name.
-  std::unordered_map<const void*, int> g_inline_copies;
+  // the tree has no node for it), with the reason (and, for one whose text
+  // differs from its copybook file, the words that say so); the copies
+  // being written inline now, innermost last, by copybook name.
+  struct InlineCopy {
+    int reason = 0;
+    VString why;
+  };
+  std::unordered_map<const void*, InlineCopy> g_inline_copies;
   std::vector<VString> g_inline_stack;
   // Reads the copybook's own words where a template prints a leaf.
   QmkSrcFile g_words_reader;
@@ -492,6 +531,9 @@ void SrcReplacedCopiesBegin(const QmkExpr* tree);
 // COPY statement (at). SrcCopyIsInline only asks.
 bool SrcCopyGoesInline(const void* key, const VString& name, const QmkTxtPosn& at);
 bool SrcCopyIsInline(const void* key);
+// A copy whose converted text differs from what its copybook file holds
+// goes inline in the next printing pass, reported with why.
+void SrcCopyDiffersFromFile(const void* key, const VString& why);
 // At a copybook's end: whether it ends a copy written inline (query: only
 // asks).
 bool SrcCopyInlineEnds(const VString& name, bool query = false);

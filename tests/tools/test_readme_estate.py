@@ -87,6 +87,16 @@ def main():
                    "review/src/fixed/PAY01.cbl", "NotInitial.txt", "MainPrograms.txt"]
         for job in jobs:
             outputs += [job + "/src/fixed/PAY01.cbl", job + "/copy/copy/common/PAYREC.cpy"]
+        # The jobs into one output and copybook directory: each ends clean,
+        # and the copybook files serve every program.
+        shared = re.findall(r"^(out/all-\d+): exit 0$", run.stdout, re.M)
+        if not shared:
+            failures.append("no job into one directory ended with exit 0")
+        outputs += ["out/all/src/fixed/PAY01.cbl", "out/all/src/fixed/PAY02.cbl", "out/all/copy/copy/common/PAYREC.cpy"]
+        for job in shared:
+            text = open(os.path.join(work, job + ".log")).read() if os.path.isfile(os.path.join(work, job + ".log")) else ""
+            if "Warning:" in text or "ERROR" in text:
+                failures.append("%s.log is not the log of a clean job:\n%s" % (job, text))
         for path in outputs:
             if not os.path.isfile(os.path.join(work, path)):
                 failures.append("no file " + path)
