@@ -60,7 +60,6 @@ PINNED = {
     "44-print-file-short-write-after-long-open": "a split print file chooses its per-length file at every WRITE",
     "45-delete-file-while-open": "DELETE FILE deletes a file that is open",
     "46-program-id-fujitsu-reserved-word": "a CALL of a renamed reserved-word program keeps the old name",
-    "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
     "49-refused-invalid-key-order-wrapped": "the EXCEPTION STATUS conversion wraps a refused READ",
 }
 

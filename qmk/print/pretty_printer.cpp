@@ -791,6 +791,7 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   }
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
   if (!fromSource && node->HasImage()) {
+    SrcSeparateFromReplacement(node->Image(), node->OriginState());
     // A nonnumeric literal of pseudo-text is written as a literal constant
     // is: continued over lines where it reaches the margin.
     if (g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())) {
@@ -810,6 +811,7 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
+  if (!fromSource) SrcSeparateFromReplacement(node->Image(), node->OriginState());
   if (!fromSource && !(g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())))
     WriteLiteral(node->Image(), node->OriginState());
   MarkOutputEnd(node);
@@ -817,6 +819,38 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
 }
 
 namespace {
+
+// The tokens of a node in the order of its text.
+struct NodeTokens {
+  std::vector<const QmkToken*> tokens;
+  void Tokens(const QmkTokenList& list, const QmkExpr*, bool) {
+    for (const QmkToken* t : list) tokens.push_back(t);
+  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
+};
+
+// A REPLACE statement whose replacements the output holds made, written as
+// comment lines: the comments in front of it as they are (and, printed from
+// the source, the layout up to the line before it), then its words. Printed
+// from the source, the layout behind it on its line is passed over.
+[[gnu::noinline]] int PrintReplaceAsComment(QmkExprOper* node, bool fromSource) {
+  const QmkTxtPosnRange range = QmkReplaceStatementRange(node);
+  NodeTokens all;
+  QmkWalkInTextOrder(node, false, all);
+  QmkTokenList lead;
+  size_t first = 0;
+  for (; first < all.tokens.size(); first++) {
+    const QmkToken* t = all.tokens[first];
+    if (range.begin.IsSet() && t->range.begin == range.begin) break;
+    lead.Append(t->Copy());
+  }
+  if (int rc = SrcPrintText(lead, fromSource, nullptr)) return rc;
+  SrcWriteStatementAsComment(std::vector<const QmkToken*>(all.tokens.begin() + first, all.tokens.end()));
+  g_run.g_skip_empty_line = 1;
+  if (g_run.CopiesFromSource()) SrcPassLayoutBehind(range.end);
+  return 0;
+}
+
 // 56: the print of node left the indentation level elsewhere than it found it.
 [[gnu::noinline, gnu::cold]] int ReportLevelChange(QmkExprOper* node, int entryLevel) {
   if (g_run.g_xs != entryLevel)
@@ -845,6 +879,8 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   int rc;
   if (!measure && IsCopyBoundary(op)) {
     rc = PrintCopyBoundary(node, fromSource, breakRequested);
+  } else if (!measure && (op == STMT_REPLACE || op == STMT_REPLACE_OFF) && SrcReplaceApplied(node)) {
+    rc = PrintReplaceAsComment(node, fromSource);
   } else if (!measure && fromSource) {
     rc = SlotPrint(node);
   } else if (!measure && node->HoldsRefusedText() && node->OriginState() != 0 &&

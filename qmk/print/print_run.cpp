@@ -70,6 +70,7 @@ void QmkPrintRun::ResetPass(std::ostream* os) {
   g_copy_level = 1;
   g_kept_run = KeptRun();
   g_template_depth = 0;
+  g_replacement_word_end = -1;
   SwitchOutputLine(false);
   QmkCopyOutput& main = g_copy_stack[0];
   main.fileName = VString();
@@ -101,6 +102,8 @@ void QmkPrintRun::End() {
   g_layout.maps.clear();
   g_regenerated_phrases.clear();
   g_spread_phrases.clear();
+  g_applied_replaces.clear();
+  g_applied_phrases.clear();
   g_inline_copies.clear();
   g_inline_stack.clear();
   g_words_reader.Close();

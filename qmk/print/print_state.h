@@ -222,11 +222,24 @@ struct QmkPrintRun {
   // first token of its phrase decided, and where that phrase's text ends.
   bool g_replacement_as_text = false;
   QmkTxtPosn g_replacement_end;
+  // The output's character count behind the last word of replacement text
+  // written with its words that ended its token list inside its phrase
+  // (-1: none).
+  int g_replacement_word_end = -1;
   // Phrase texts that hold a node a transformation built or marked for
   // regeneration, and those whose tokens lie in more than one node, by the
   // begin of their first token.
   std::unordered_set<uint64_t> g_regenerated_phrases;
   std::unordered_set<uint64_t> g_spread_phrases;
+  // The REPLACE statements whose replacements the output holds made (a text
+  // they replaced is written from the templates or with the phrase's
+  // words): each is written as comment lines, so that no text is replaced a
+  // second time, and every phrase text in its scope is written with its
+  // words. By the statement's node, or the first word of one kept as text;
+  // the phrases by the begin of their first token. Printed from the
+  // templates every REPLACE statement is so (SrcReplaceApplied).
+  std::unordered_set<const void*> g_applied_replaces;
+  std::unordered_set<uint64_t> g_applied_phrases;
   // The kept words written last, while nothing else has been written since
   // (the output's character count and level stand where the last one left
   // them): where the last one ended in the source, and the distance of the
@@ -402,6 +415,25 @@ void SrcReplacementBegin(const QmkExpr* tree);
 // one of them is printed from its template).
 bool SrcPhraseSpread(const QmkToken* first);
 bool SrcPhraseLosesOwnWords(const QmkToken* first);
+// Before a leaf's image printed from its template: a blank where the output
+// ends in a word of replacement text written with its words, whose blank in
+// front of the next word lay in the list of a node that a conversion
+// replaced, so that the two do not read as one word.
+void SrcSeparateFromReplacement(const VString& image, int origin);
+// Whether the REPLACE statement (its node, or the first word of one kept as
+// text) is written as comment lines: printed from the templates always,
+// from the source when the output holds its replacements made.
+bool SrcReplaceApplied(const void* statement);
+// Where the text of a REPLACE statement node lies: from its first word (its
+// comments in front of it left out) to the end of its period.
+QmkTxtPosnRange QmkReplaceStatementRange(const QmkExpr* statement);
+// The words of a statement (its tokens in the order of its text) written as
+// comment lines.
+void SrcWriteStatementAsComment(const std::vector<const QmkToken*>& tokens);
+// After text of the source up to e that the output holds otherwise (as
+// comment lines): when only layout follows e on its line, the copy goes on
+// with the next line, so that no line of layout alone is left.
+void SrcPassLayoutBehind(const QmkTxtPosn& e);
 // Whether source lines are copied as they stand (no layout, or the output
 // format is the source's).
 bool QmkLayoutIsIdentity();
@@ -560,6 +592,9 @@ int SrcPrintable(QmkExpr* node);
 // output's line format (SrcPrintable is 0 for it): it is printed from its
 // template, and so is its whole subtree (SrcTemplateSubtree).
 bool SrcDoesNotFit(QmkExpr* node);
+// Whether SlotPrint reproduces the slot from the source (its tokens, and its
+// argument through its own print), not through its piece of the template.
+bool SrcSlotFromSource(const QmkArgSlot* slot);
 // Raises (1) or lowers (-1) the count of subtrees being printed from their
 // templates: while it is above 0, SrcPrintable is 0 for every node.
 void SrcTemplateSubtree(int step);

@@ -282,6 +282,12 @@ void WriteAddedClausesBeforeCopy(const QmkExpr* node, QmkSlotOrderEntry* order, 
 
 }  // namespace
 
+bool SrcSlotFromSource(const QmkArgSlot* slot) {
+  QmkExpr* arg = slot->Arg();
+  return slot->State() != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
+                                (!slot->headTokens.IsEmpty() && !slot->headTokens.HasUnplacedToken()));
+}
+
 int SlotPrint(QmkExprOper* node) {
   QmkSlotOrderEntry* raw = nullptr;
   int count = 0;
@@ -302,9 +308,7 @@ int SlotPrint(QmkExprOper* node) {
     const QmkSlotOrderEntry& entry = order[i];
     QmkArgSlot* slot = entry.slot;
     QmkExpr* arg = slot->Arg();
-    const int fromSource =
-        slot->State() != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
-                             (!slot->headTokens.IsEmpty() && !slot->headTokens.HasUnplacedToken()));
+    const int fromSource = SrcSlotFromSource(slot);
     if (int rc = SrcPrintText(slot->headTokens, fromSource, nullptr)) return rc;
     if (!IsPresent(arg)) continue;
     if (int rc = ComputeCGexcerpt(excerpt, entry)) return rc;
