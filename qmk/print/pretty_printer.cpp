@@ -240,8 +240,10 @@ void CopyDiffersFromFile(const void* key, const QmkTxtPosn* begins, size_t begin
                   file.c_str(), program.c_str());
   if (!held.foundThere && !held.inputFile.IsEmpty()) why += VFormat(" in '%s'", held.inputFile.c_str());
   SrcCopyDiffersFromFile(key, why);
-  if (g_run.CopiesFromSource())
+  if (g_run.CopiesFromSource()) {
     for (size_t i = 0; i < beginCount; i++) SrcOmitCopyStatementAt(begins[i]);
+    SrcReplaceScopesOfInlineCopy(key);
+  }
   g_run.g_pass_again = true;
 }
 
@@ -979,6 +981,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       SrcReplacementBegin(tree);
     }
     if (copybookFiles) SrcReplacedCopiesBegin(tree);
+    if (fromSource) SrcReplaceScopesBegin();
     QmkToken* const lastMessage = messages ? messages->LastToken() : nullptr;
     for (;;) {
       rc = tree->PrettyPrintOper(0, 0);

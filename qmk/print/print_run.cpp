@@ -104,6 +104,7 @@ void QmkPrintRun::End() {
   g_spread_phrases.clear();
   g_applied_replaces.clear();
   g_applied_phrases.clear();
+  g_replace_scopes.clear();
   g_inline_copies.clear();
   g_inline_stack.clear();
   g_words_reader.Close();

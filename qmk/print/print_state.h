@@ -240,6 +240,18 @@ struct QmkPrintRun {
   // templates every REPLACE statement is so (SrcReplaceApplied).
   std::unordered_set<const void*> g_applied_replaces;
   std::unordered_set<uint64_t> g_applied_phrases;
+  // The scopes of the REPLACE statements, in order: the statement, where its
+  // first word begins, the first tokens of its phrase texts, the copies in
+  // which a COPY's REPLACING made words, and whether the output holds its
+  // replacements made.
+  struct ReplaceScope {
+    const void* statement = nullptr;
+    QmkTxtPosn begin;
+    std::vector<uint64_t> phrases;
+    std::vector<const void*> copies;
+    bool applied = false;
+  };
+  std::vector<ReplaceScope> g_replace_scopes;
   // The kept words written last, while nothing else has been written since
   // (the output's character count and level stand where the last one left
   // them): where the last one ended in the source, and the distance of the
@@ -420,6 +432,14 @@ bool SrcPhraseLosesOwnWords(const QmkToken* first);
 // front of the next word lay in the list of a node that a conversion
 // replaced, so that the two do not read as one word.
 void SrcSeparateFromReplacement(const VString& image, int origin);
+// After SrcReplacementBegin and, with copybook files, SrcReplacedCopiesBegin:
+// the REPLACE statements whose replacements the output holds made (a text
+// of its scope is written from the templates or with its words, or a word
+// that a COPY's REPLACING made is written out in a copybook written inline).
+void SrcReplaceScopesBegin();
+// A copy that goes inline (its text differs from its copybook file): the
+// scopes in which its COPY's REPLACING made words are written as comments.
+void SrcReplaceScopesOfInlineCopy(const void* copy);
 // Whether the REPLACE statement (its node, or the first word of one kept as
 // text) is written as comment lines: printed from the templates always,
 // from the source when the output holds its replacements made.

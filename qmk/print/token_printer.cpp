@@ -79,20 +79,17 @@ bool WrittenFromTemplate(const QmkTokenList& list, const QmkExpr* node) {
 // One walk of the tree in slot order, which is the order of the source
 // within a phrase's text: the tokens of a phrase's text follow its first
 // token (the one with a begin). It also follows the scopes of the REPLACE
-// statements (from one to the next, or to REPLACE OFF), and finds those
-// whose replacements the output holds made.
+// statements (from one to the next, or to REPLACE OFF) and the copies in
+// them, and notes what in each scope kelvo writes with a replacement made
+// (g_replace_scopes).
 struct PhraseWalk {
   uint64_t phrase = 0;
   bool inPhrase = false;
   const QmkExpr* phraseNode = nullptr;  // the node whose list holds the first token
-  struct Scope {
-    const void* statement = nullptr;
-    QmkTxtPosn begin;  // where the statement's first word begins
-    std::vector<uint64_t> phrases;
-    bool applied = false;
-  };
-  std::vector<Scope> scopes;
   bool inScope = false;
+  std::vector<const void*> copies;  // the copies open, innermost last
+
+  QmkPrintRun::ReplaceScope& Scope() { return g_run.g_replace_scopes.back(); }
 
   void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
@@ -100,8 +97,10 @@ struct PhraseWalk {
         Open(t->keptReplace == QmkToken::kKeptReplace ? t : nullptr, t->range.begin);
         // A statement kept as text among the tokens of a node printed from
         // its template is no text of the output.
-        if (inScope && WrittenFromTemplate(list, node)) scopes.back().applied = true;
+        if (inScope && WrittenFromTemplate(list, node)) Scope().applied = true;
       }
+      if (t->kind == SEP_INLINED_COPY) copies.push_back(t);
+      if (t->kind == SEP_COPY_EOF && !t->text.IsEmpty() && !copies.empty()) copies.pop_back();
       if (!t->replaced || t->kind == CM_COMMENT) continue;
       if (t->range.begin.IsSet()) {
         phrase = PhraseKey(t->range.begin);
@@ -111,40 +110,41 @@ struct PhraseWalk {
         g_run.g_spread_phrases.insert(phrase);
       }
       if (inPhrase && regenerated) g_run.g_regenerated_phrases.insert(phrase);
-      if (t->replaced == QmkToken::kByReplace && inScope) {
-        Scope& s = scopes.back();
-        if (t->range.begin.IsSet()) s.phrases.push_back(phrase);
-        if (!s.applied && WrittenFromTemplate(list, node)) s.applied = true;
+      if (!inScope) continue;
+      if (t->replaced == QmkToken::kByReplace) {
+        if (t->range.begin.IsSet()) Scope().phrases.push_back(phrase);
+        if (!Scope().applied && WrittenFromTemplate(list, node)) Scope().applied = true;
+      } else if (!copies.empty() && (Scope().copies.empty() || Scope().copies.back() != copies.back())) {
+        // A word that a COPY's REPLACING made is no text the REPLACE
+        // replaces; written out where its copybook goes inline, it would be.
+        Scope().copies.insert(Scope().copies.end(), copies.begin(), copies.end());
       }
-      // A word that a COPY's REPLACING made is no text the REPLACE replaces;
-      // written out where the copybook goes inline, it would be.
-      if (t->replaced == QmkToken::kByCopyReplacing && inScope) scopes.back().applied = true;
     }
   }
   void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     Tokens(list, node, regenerated);
-    if (node->Oper() == STMT_REPLACE) Open(node, QmkReplaceStatementRange(node).begin);
-    if (node->Oper() == STMT_REPLACE_OFF) Open(nullptr, QmkTxtPosn());
+    const int op = node->Oper();
+    if (op == STMT_REPLACE) Open(node, QmkReplaceStatementRange(node).begin);
+    if (op == STMT_REPLACE_OFF) Open(nullptr, QmkTxtPosn());
+    if (QmkIsCopyBeginOp(op)) copies.push_back(node);
+    if (QmkIsCopyEndOp(op) && !copies.empty()) copies.pop_back();
   }
   // A REPLACE statement (null: REPLACE OFF) ends the scope before it.
   void Open(const void* statement, const QmkTxtPosn& begin) {
     inScope = statement != nullptr;
-    if (inScope) scopes.push_back(Scope{statement, begin, {}, false});
-  }
-  // A scope is applied where a phrase text of it is written with its words.
-  // Its statement is not copied: nor is the layout in front of it on its
-  // line.
-  void Finish() {
-    for (const Scope& s : scopes) {
-      bool applied = s.applied;
-      for (size_t i = 0; i < s.phrases.size() && !applied; i++) applied = g_run.g_regenerated_phrases.count(s.phrases[i]) > 0;
-      if (!applied) continue;
-      g_run.g_applied_replaces.insert(s.statement);
-      g_run.g_applied_phrases.insert(s.phrases.begin(), s.phrases.end());
-      if (s.begin.IsSet()) SrcOmitCopyStatementAt(s.begin);
-    }
+    if (inScope) g_run.g_replace_scopes.push_back(QmkPrintRun::ReplaceScope{statement, begin, {}, {}, false});
   }
 };
+
+// A scope whose replacements the output holds made: its statement is
+// written as comment lines (its layout in front of it on its line not
+// copied), its phrase texts with their words.
+void ApplyScope(QmkPrintRun::ReplaceScope& s) {
+  s.applied = true;
+  g_run.g_applied_replaces.insert(s.statement);
+  g_run.g_applied_phrases.insert(s.phrases.begin(), s.phrases.end());
+  if (s.begin.IsSet()) SrcOmitCopyStatementAt(s.begin);
+}
 
 bool RegeneratedPhrase(const QmkToken* first) {
   return !g_run.g_regenerated_phrases.empty() && g_run.g_regenerated_phrases.count(PhraseKey(first->range.begin));
@@ -415,9 +415,24 @@ void SrcReplacementBegin(const QmkExpr* tree) {
   g_run.g_spread_phrases.clear();
   g_run.g_applied_replaces.clear();
   g_run.g_applied_phrases.clear();
+  g_run.g_replace_scopes.clear();
   PhraseWalk walk;
   QmkWalkInTextOrder(tree, false, walk);
-  walk.Finish();
+}
+
+void SrcReplaceScopesBegin() {
+  for (QmkPrintRun::ReplaceScope& s : g_run.g_replace_scopes) {
+    bool applied = s.applied;
+    for (size_t i = 0; i < s.phrases.size() && !applied; i++) applied = g_run.g_regenerated_phrases.count(s.phrases[i]) > 0;
+    for (size_t i = 0; i < s.copies.size() && !applied; i++)
+      applied = g_run.g_copy_dir.IsEmpty() || SrcCopyIsInline(s.copies[i]);
+    if (applied) ApplyScope(s);
+  }
+}
+
+void SrcReplaceScopesOfInlineCopy(const void* copy) {
+  for (QmkPrintRun::ReplaceScope& s : g_run.g_replace_scopes)
+    if (!s.applied && std::find(s.copies.begin(), s.copies.end(), copy) != s.copies.end()) ApplyScope(s);
 }
 
 namespace {
