@@ -148,7 +148,6 @@ int StartCopybookFile(QmkExpr* node, const void* key, const VString& realName, c
   next.stream = text;
   next.copyNode = node ? node : g_run.g_print_node;
   next.copyKey = key;
-  next.copyAt = at;
   next.beginsMark = g_run.g_copy_begins.size();
   if (at.IsSet()) g_run.g_copy_begins.push_back(at);
   next.sourceFile = SourceFileIndex(realName);
@@ -345,7 +344,6 @@ void FinishCopybookFile(bool complete) {
   top.text = nullptr;
   top.copyNode = nullptr;
   top.copyKey = nullptr;
-  top.copyAt.Clear();
   top.stream = nullptr;
   top.fileName = VString();
   top.sourceFile = -1;

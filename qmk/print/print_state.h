@@ -37,10 +37,8 @@ struct QmkCopyOutput {
   // the node whose tokens hold it): the program it stands in.
   const QmkExpr* copyNode = nullptr;
   // The copy's key among the copies written inline (its begin node, or its
-  // begin token where the tree has no node for it) and the place of its
-  // COPY statement.
+  // begin token where the tree has no node for it).
   const void* copyKey = nullptr;
-  QmkTxtPosn copyAt;
   size_t beginsMark = 0;  // where its text's COPY statements begin in g_copy_begins
   int savedColumn = 0;
   QmkTxtPosn savedSrcPosn;
@@ -161,7 +159,6 @@ struct QmkPrintRun {
     VString path;
     QmkCopybookRecord::Written written;
     const void* copyKey = nullptr;
-    QmkTxtPosn copyAt;
     std::vector<QmkTxtPosn> begins;  // the COPY statements of its text
   };
   std::vector<PendingCopybook> g_pending;
