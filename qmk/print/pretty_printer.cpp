@@ -301,19 +301,24 @@ int WriteCopybookFiles() {
       }
       g_run.g_made_dirs.insert(dir);
     }
-    QmkTempOutFile out;
-    VString reason;
-    if (int rc = out.Open(path, 0, reason)) {
-      AddPrintError(MSG_SEVERE,
-                    VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
-      return rc;
-    }
-    out.stream.write(p.written.text.data(), static_cast<std::streamsize>(p.written.text.size()));
-    bool existed = false;
-    if (out.CommitIfAbsent(reason, &existed)) {
-      AddPrintError(MSG_SEVERE, VFormat("Finishing Copybook: cannot write file '%s': %s", out.FinalName().c_str(),
-                                        reason.c_str()));
-      return QMK_EXIT_OUTPUT_REFUSED;
+    // A regular file of that name now (another run's) is compared, not
+    // written to.
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!existed) {
+      QmkTempOutFile out;
+      VString reason;
+      if (int rc = out.Open(path, 0, reason)) {
+        AddPrintError(MSG_SEVERE,
+                      VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
+        return rc;
+      }
+      out.stream.write(p.written.text.data(), static_cast<std::streamsize>(p.written.text.size()));
+      if (out.CommitIfAbsent(reason, &existed)) {
+        AddPrintError(MSG_SEVERE, VFormat("Finishing Copybook: cannot write file '%s': %s", out.FinalName().c_str(),
+                                          reason.c_str()));
+        return QMK_EXIT_OUTPUT_REFUSED;
+      }
     }
     if (!existed) {
       g_run.g_record->byPath.insert_or_assign(p.key, std::move(p.written));
