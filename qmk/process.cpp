@@ -802,7 +802,36 @@ int QmkTempOutFile::Open(const VString& name, int binary, VString& error) {
   return QMK_EXIT_OUTPUT_REFUSED;
 }
 
-int QmkTempOutFile::Commit(VString& error) {
+int QmkTempOutFile::Commit(VString& error) { return PutInPlace(error, nullptr); }
+
+int QmkTempOutFile::CommitIfAbsent(VString& error, bool* existed) {
+  *existed = false;
+  return PutInPlace(error, existed);
+}
+
+// Moves the temporary file to the final name: renamed over what is there,
+// or, with existed given, linked to the name only when nothing is there.
+bool QmkTempOutFile::MoveToTarget(bool* existed, int* err) {
+  if (!existed) {
+    if (std::rename(tempName_.c_str(), targetName_.c_str()) == 0) return true;
+    *err = errno;
+    return false;
+  }
+  if (link(tempName_.c_str(), targetName_.c_str()) == 0) {
+    unlink(tempName_.c_str());
+    return true;
+  }
+  *err = errno;
+  // A file system without hard links: a rename that replaces nothing.
+  if (*err == EPERM || *err == EOPNOTSUPP || *err == ENOSYS) {
+    if (renameat2(AT_FDCWD, tempName_.c_str(), AT_FDCWD, targetName_.c_str(), RENAME_NOREPLACE) == 0) return true;
+    *err = errno;
+  }
+  if (*err == EEXIST) *existed = true;
+  return false;
+}
+
+int QmkTempOutFile::PutInPlace(VString& error, bool* existed) {
   if (!IsOpen()) {
     error = "the file is not open";
     return QMK_EXIT_OUTPUT_REFUSED;
@@ -831,9 +860,12 @@ int QmkTempOutFile::Commit(VString& error) {
     written = false;
     err = errno;
   }
-  if (written && std::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
+  if (written && !MoveToTarget(existed, &err)) {
     written = false;
-    err = errno;
+    if (existed && *existed) {
+      Discard();
+      return 0;
+    }
   }
   if (!written) {
     error = std::strerror(err ? err : EIO);

@@ -148,6 +148,12 @@ public:
   // file is then removed; a write error of a file written in place is
   // reported the same way).
   int Commit(VString& error);
+  // Commit, but only where no file of the final name is there: the
+  // temporary file is linked to that name, which fails when it exists, so
+  // that of several processes writing one name exactly one text lands.
+  // existed tells that a file was there (the temporary file is removed and
+  // the result is 0). A file written in place is committed as by Commit.
+  int CommitIfAbsent(VString& error, bool* existed);
   // Closes the stream and removes the temporary file.
   void Discard();
   bool IsOpen() const { return !tempName_.IsEmpty() || inPlace_; }
@@ -156,6 +162,9 @@ public:
   const VString& FinalName() const { return finalName_; }
 
 private:
+  int PutInPlace(VString& error, bool* existed);
+  bool MoveToTarget(bool* existed, int* err);
+
   VString finalName_;
   VString tempName_;
   VString targetName_;  // the file renamed over (a symbolic link's target) or written in place

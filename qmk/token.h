@@ -33,6 +33,12 @@ public:
   // node): no node writes it, so a print from the templates writes its text
   // where it stands.
   uint8_t refused = 0;
+  // The first and the last word of a REPLACE statement that the tree keeps
+  // as text (where the grammar has no place for the statement): the first
+  // kKeptReplace, or kKeptReplaceOff for REPLACE OFF, the last (its period)
+  // kKeptReplaceEnd. The source printer finds the statement's scope by them.
+  enum QmkKeptReplace : uint8_t { kNoKeptReplace = 0, kKeptReplace = 1, kKeptReplaceOff = 2, kKeptReplaceEnd = 3 };
+  uint8_t keptReplace = kNoKeptReplace;
   QmkTxtPosnRange range;
 
   QmkToken() = default;
@@ -53,6 +59,7 @@ public:
     QmkToken* t = new QmkToken(kind, text, range);
     t->replaced = replaced;
     t->refused = refused;
+    t->keptReplace = keptReplace;
     return t;
   }
 

@@ -45,8 +45,6 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "47-record-copybook-in-fd-and-working-storage": "a copy converted differently under -gen-copy-dir is an error",
-    "48-replace-kept-over-replaced-text": "a REPLACE is kept over text already replaced",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".

@@ -508,3 +508,7 @@ QmkTxtPosn QmkTxtPosnAddColumns(const QmkTxtPosn& posn, int n);
 // Makes a statement's tokens preserved text (comments stay comments): the
 // printers copy it from the source or write it as it was.
 void QmkPreserveText(QmkTokenList& text);
+// QmkPreserveText on the tokens of a statement node of operation op (a COPY
+// or REPLACE statement that the tree keeps as text); the first word of a
+// REPLACE statement and its last are marked as that (QmkToken::keptReplace).
+void QmkPreserveStatementText(QmkTokenList& text, int op);

@@ -483,6 +483,28 @@ void QmkPreserveText(QmkTokenList& text) {
       t->kind = static_cast<int16_t>(t->IsSeparator() ? PRESERVED_SPACE : PRESERVED_STRING);
 }
 
+void QmkPreserveStatementText(QmkTokenList& text, int op) {
+  const bool replace = op == STMT_REPLACE || op == STMT_REPLACE_OFF;
+  // The words of a REPLACE statement keep their texts (the source printer
+  // may write the statement as a comment).
+  if (replace)
+    for (QmkToken* t : text)
+      if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT && !t->IsSeparator() && t->text.IsEmpty())
+        t->text = QmkTokenText(t);
+  QmkPreserveText(text);
+  if (!replace) return;
+  QmkToken* first = nullptr;
+  QmkToken* last = nullptr;
+  for (QmkToken* t : text) {
+    if (t->kind != PRESERVED_STRING) continue;
+    if (!first) first = t;
+    last = t;
+  }
+  if (!first || first == last) return;
+  first->keptReplace = op == STMT_REPLACE ? QmkToken::kKeptReplace : QmkToken::kKeptReplaceOff;
+  last->keptReplace = QmkToken::kKeptReplaceEnd;
+}
+
 QmkTokenHolder* QmkLexer::DropStatement(QmkExpr* node, QmkTokenHolder* offending, QmkTokenHolder* more) {
   // The statement is no node of the tree; its words and comments go on in
   // front of the next unit, the words as preserved text, so that the source

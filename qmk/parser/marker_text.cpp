@@ -46,7 +46,7 @@ void MarkerTokens(QmkExpr* marker, QmkTokenList& out) {
     out.Append(new QmkToken(SEP_INLINED_COPY, SlotImage(marker, 2), range));
     out.AppendList(text);
   } else {
-    QmkPreserveText(text);
+    QmkPreserveStatementText(text, op);
     out.AppendList(text);
   }
   delete marker;

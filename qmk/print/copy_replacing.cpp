@@ -21,13 +21,12 @@ namespace {
 enum InlineReason {
   kChangedReplacement = 1,  // the conversion changed text of the replacement
   kTemplateCannotWrite = 2,  // the templates cannot write the copybook's own words there
+  kDiffersFromFile = 3,  // its text differs from what its copybook file holds
 };
 
 // A copy nested in one written inline goes inline too (g_inline_stack): its
 // text was read with the enclosing phrases, which the output no longer holds.
 
-bool IsCopyBeginOp(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
-bool IsCopyEndOp(int op) { return op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END; }
 
 // A word (no separator, blank or comment) that the phrases of a COPY ...
 // REPLACING put in place of the copybook's text.
@@ -75,10 +74,10 @@ public:
   void Own(const QmkTokenList& list, const QmkExpr* node, bool) {
     const bool made = Note(list, node);
     const int op = node->Oper();
-    if (IsCopyBeginOp(op)) {
+    if (QmkIsCopyBeginOp(op)) {
       const QmkExpr* replacing = op == STMT_INLINED_COPY_BEG ? node->ArgInRange(1) : nullptr;
       Open(node, replacing && replacing->Oper() == COPY_REPLACING, QmkSrcPosnBegWalker(node));
-    } else if (IsCopyEndOp(op)) {
+    } else if (QmkIsCopyEndOp(op)) {
       Close();
     } else if (made && !frames_.empty() && !node->IsOperNode() && node->OriginState() == 0 && node->HasImage()) {
       frames_.back().made.emplace_back(node->Image().c_str(), node->Image().length);
@@ -147,7 +146,7 @@ private:
           break;
         }
     if (f.reason) {
-      g_run.g_inline_copies.emplace(f.key, f.reason);
+      g_run.g_inline_copies.emplace(f.key, QmkPrintRun::InlineCopy{f.reason, VString()});
       // Their COPY statements are not written: the layout in front of them
       // is not copied either.
       if (sourcePrint_)
@@ -184,17 +183,24 @@ bool SrcCopyGoesInline(const void* key, const VString& name, const QmkTxtPosn& a
     const auto found = g_run.g_inline_copies.find(key);
     if (found == g_run.g_inline_copies.end()) return false;
     if (g_run.g_messages) {
-      const char* why = found->second == kChangedReplacement
+      const int reason = found->second.reason;
+      const char* why = reason == kChangedReplacement
                             ? "the conversion changed text that its REPLACING put in it, so that its copybook "
                               "file would not serve the other programs that copy it"
-                            : "printed from the templates, text that its REPLACING put in it cannot be written "
-                              "with the copybook's own words";
+                        : reason == kTemplateCannotWrite
+                            ? "printed from the templates, text that its REPLACING put in it cannot be written "
+                              "with the copybook's own words"
+                            : found->second.why.c_str();
       QmkAddMessage(*g_run.g_messages, MSG_WARN, at,
                     VFormat("Copybook '%s' is written inline, not to a copybook file: %s", name.c_str(), why));
     }
   }
   g_run.g_inline_stack.push_back(name);
   return true;
+}
+
+void SrcCopyDiffersFromFile(const void* key, const VString& why) {
+  g_run.g_inline_copies.insert_or_assign(key, QmkPrintRun::InlineCopy{kDiffersFromFile, why});
 }
 
 bool SrcCopyInlineEnds(const VString& name, bool query) {

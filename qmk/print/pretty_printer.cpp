@@ -1,6 +1,8 @@
 // The pretty printer: the print driver with its two passes, the print
 // operations of leaves, string literals and operation nodes, and copybook
 // output (inline between comment lines, or into files of their own).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -63,10 +65,7 @@ int ClearOutputMarks(QmkExpr* node, void*) {
 // ---------------------------------------------------------------------------
 // Copybook output
 
-bool IsCopyBegin(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
-bool IsCopyBoundary(int op) {
-  return IsCopyBegin(op) || op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END;
-}
+bool IsCopyBoundary(int op) { return QmkIsCopyBeginOp(op) || QmkIsCopyEndOp(op); }
 
 VString ArgImage(QmkExpr* node, int i) {
   QmkExpr* a = i < node->ArgCount() ? node->Args(i) : nullptr;
@@ -89,90 +88,24 @@ void ReportOn(QmkExpr* node, int kind, const VString& text) {
 
 VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_run.g_copy_dir, realName); }
 
-// Refuses an output path (normal: normalised) that another copybook, the
-// main output or an input file of this run already is.
-int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path, const std::string& normal) {
+// Refuses an output path (normal: normalised) that the main output or an
+// input file of this run already is. exists tells whether a file of that
+// name is there.
+int CheckCopybookPath(QmkExpr* node, const VString& realName, const VString& path, const std::string& normal,
+                      bool* exists) {
   const char* why = nullptr;
-  VString other;
-  auto written = g_run.g_copybook_files.find(normal);
-  if (written != g_run.g_copybook_files.end() && written->second != realName) {
-    why = "that file already receives copybook";
-    other = written->second;
-  }
   // A path that names no file yet can be no other file: the identities are
   // only needed when it does (the first time in a print).
   std::pair<dev_t, ino_t> id;
-  const bool exists = !why && QmkFileId(normal.c_str(), &id);
-  if (exists) NoteFileIds();
-  const bool mainOutput = exists && g_run.g_main_output_has_id && id == g_run.g_main_output_id;
-  if (!why && !g_run.g_main_output.empty() && (normal == g_run.g_main_output || mainOutput))
-    why = "that file is the main output";
-  if (!why && exists && g_run.g_source_file_ids.count(id)) why = "that file is read as input";
+  *exists = QmkFileId(normal.c_str(), &id);
+  if (*exists) NoteFileIds();
+  const bool mainOutput = *exists && g_run.g_main_output_has_id && id == g_run.g_main_output_id;
+  if (!g_run.g_main_output.empty() && (normal == g_run.g_main_output || mainOutput)) why = "that file is the main output";
+  if (!why && *exists && g_run.g_source_file_ids.count(id)) why = "that file is read as input";
   if (!why) return 0;
-  VString text = VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why);
-  if (!other.IsEmpty()) text = text + VFormat(" '%s'", other.c_str());
-  ReportOn(node, MSG_SEVERE, text);
+  ReportOn(node, MSG_SEVERE,
+           VFormat("Starting Copybook: cannot write copybook '%s' to '%s': %s", realName.c_str(), path.c_str(), why));
   return QMK_EXIT_OUTPUT_REFUSED;
-}
-
-int StartCopybookFile(QmkExpr* node, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
-  VString path = CopybookPath(realName);
-  int err = 0;
-  // The directories of a copybook file are made once a print.
-  const std::string dir(path.c_str(), path.length - FileBaseName(path, 1).length);
-  if (!g_run.g_made_dirs.count(dir)) {
-    if (QmkMkDir(path.c_str(), &err)) {
-      ReportOn(node, MSG_SEVERE,
-               VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
-      return 54;
-    }
-    g_run.g_made_dirs.insert(dir);
-  }
-  const std::string normal = NormalPath(path);
-  if (int rc = CheckCopybookPath(node, realName, path, normal)) return rc;
-  // A file the run has written already is not written again (its text is
-  // only compared at the end): it gets no temporary file.
-  QmkTempOutFile* out = nullptr;
-  if (!g_run.g_record->byPath.count(normal)) {
-    out = new QmkTempOutFile;
-    VString reason;
-    if (int rc = out->Open(path, 0, reason)) {
-      delete out;
-      ReportOn(node, MSG_SEVERE,
-               VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
-      return rc;
-    }
-  }
-  // The text is kept until the copybook's end: only then is it known whether
-  // the file is to be written at all.
-  auto* text = new std::ostringstream;
-  g_run.g_copybook_files.emplace(normal, realName);
-
-  QmkCopyOutput& current = g_run.g_copy_stack[g_run.g_copy_level - 1];
-  // The COPY statement stands in the text of the file being written.
-  if (current.sourceFile < 0) {
-    const QmkTxtPosn at = statementAt ? *statementAt : QmkSrcPosnBegWalker(node);
-    if (at.IsSet()) current.sourceFile = at.file;
-  }
-  current.savedColumn = g_run.g_xpos;
-  current.savedSrcPosn = g_run.g_last_src_posn;
-  current.savedLineNo = g_run.g_line_no;
-  current.savedGenGen = g_run.gen_gen;
-  QmkCopyOutput& next = g_run.g_copy_stack[g_run.g_copy_level];
-  next.fileName = realName;
-  next.file = out;
-  next.text = text;
-  next.stream = text;
-  next.copyNode = node;
-  next.sourceFile = SourceFileIndex(realName);
-  next.outputPath = normal;
-  SwitchOutputLine(false);
-  g_run.g_last_src_posn.Clear();
-  g_run.g_xpos = 0;
-  g_run.g_line_no = 1;
-  g_run.gen_gen = 0;
-  g_run.g_copy_level++;
-  return 0;
 }
 
 // The PROGRAM-ID of the program that holds the node; empty when none.
@@ -180,6 +113,46 @@ VString ProgramOf(const QmkExpr* node) {
   QmkExpr* program = node ? QmkFindAncestorWithOper(const_cast<QmkExpr*>(node), COBOL_PROGRAM) : nullptr;
   QmkExpr* name = QmkSlot(QmkSlot(QmkSlot(program, PROG_IDENT_DIV), DI_PROGRAM_ID), PPID_NAME);
   return name && name->HasImage() ? name->Image() : VString();
+}
+
+// Starts the text of a copybook file (its copy key: the begin node, or the
+// begin token where the tree has no node for it): the rest of the
+// copybook's text goes to it, and it is held for its file when it ends.
+int StartCopybookFile(QmkExpr* node, const void* key, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
+  VString path = CopybookPath(realName);
+  const std::string normal = NormalPath(path);
+  bool exists = false;
+  if (int rc = CheckCopybookPath(node, realName, path, normal, &exists)) return rc;
+  // The text is kept until the print ends: only then is it known whether
+  // the file is to be written at all.
+  auto* text = new std::ostringstream;
+
+  QmkCopyOutput& current = g_run.g_copy_stack[g_run.g_copy_level - 1];
+  // The COPY statement stands in the text of the file being written.
+  const QmkTxtPosn at = statementAt ? *statementAt : QmkSrcPosnBegWalker(node);
+  if (current.sourceFile < 0 && at.IsSet()) current.sourceFile = at.file;
+  current.savedColumn = g_run.g_xpos;
+  current.savedSrcPosn = g_run.g_last_src_posn;
+  current.savedLineNo = g_run.g_line_no;
+  current.savedGenGen = g_run.gen_gen;
+  QmkCopyOutput& next = g_run.g_copy_stack[g_run.g_copy_level];
+  next.fileName = realName;
+  next.text = text;
+  next.stream = text;
+  next.copyNode = node ? node : g_run.g_print_node;
+  next.copyKey = key;
+  next.beginsMark = g_run.g_copy_begins.size();
+  if (at.IsSet()) g_run.g_copy_begins.push_back(at);
+  next.sourceFile = SourceFileIndex(realName);
+  next.outputPath = normal;
+  next.fileExisted = exists;
+  SwitchOutputLine(false);
+  g_run.g_last_src_posn.Clear();
+  g_run.g_xpos = 0;
+  g_run.g_line_no = 1;
+  g_run.gen_gen = 0;
+  g_run.g_copy_level++;
+  return 0;
 }
 
 VString ProgramLabel(const VString& program) { return program.IsEmpty() ? VString("(unnamed)") : program; }
@@ -209,68 +182,172 @@ bool SameCopybookText(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Writes the text of a finished copybook into its file, once for the run: a
-// file that the run has written already keeps its text; when this text
-// differs, the copybook is reported at its COPY statement and not written.
-// 0, or 10 when the file cannot take its name.
-int WriteCopybookFile(QmkCopyOutput& top, QmkExpr* node) {
+// Whether two real file names name one copybook.
+bool SameCopybook(const VString& a, const VString& b) {
+  if (a == b || NormalPath(a) == NormalPath(b)) return true;
+  std::pair<dev_t, ino_t> ia, ib;
+  return QmkFileId(a.c_str(), &ia) && QmkFileId(b.c_str(), &ib) && ia == ib;
+}
+
+// The text of the regular file at path; false when there is none that can
+// be read.
+bool ReadRegularFile(const VString& path, std::string* text) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+// A file that is there already, written by no print of this run (the
+// copybook file of another run, or of an earlier conversion), as the record
+// keeps it: it is never replaced.
+const QmkCopybookRecord::Written* RecordFoundFile(const std::string& key, std::string text) {
+  QmkCopybookRecord::Written written;
+  written.text = std::move(text);
+  written.foundThere = true;
+  return &g_run.g_record->byPath.insert_or_assign(key, std::move(written)).first->second;
+}
+
+// A copy whose text differs from what its copybook file holds (written for
+// an earlier copy of this print or of the run, or found there): it goes
+// inline, with the COPY statements in its text, and the printing pass is
+// run again. realName is the copy's copybook, file its copybook file.
+void CopyDiffersFromFile(const void* key, const QmkTxtPosn* begins, size_t beginCount, const VString& realName,
+                         const VString& file, const QmkCopybookRecord::Written& held) {
+  VString why;
+  const VString program = ProgramLabel(held.program);
+  if (held.foundThere)
+    why = VFormat("its converted text differs from that of the copybook file '%s', which was there before this run "
+                  "and is kept",
+                  file.c_str());
+  else if (!SameCopybook(held.realName, realName))
+    why = VFormat("its copybook file '%s' holds copybook '%s', of the same name, written for program %s", file.c_str(),
+                  NormalPath(held.realName).c_str(), program.c_str());
+  else
+    why = VFormat("its converted text differs from that of the copybook file '%s', written for program %s",
+                  file.c_str(), program.c_str());
+  if (!held.foundThere && !held.inputFile.IsEmpty()) why += VFormat(" in '%s'", held.inputFile.c_str());
+  SrcCopyDiffersFromFile(key, why);
+  if (g_run.CopiesFromSource()) {
+    for (size_t i = 0; i < beginCount; i++) SrcOmitCopyStatementAt(begins[i]);
+    SrcReplaceScopesOfInlineCopy(key);
+  }
+  g_run.g_pass_again = true;
+}
+
+// The text of a finished copybook: held for its file when no file of the
+// run holds that path yet, nor one that was there before the run, nor an
+// earlier copy of this pass; the same text there asks for nothing, another
+// makes the copy go inline.
+void HoldCopybookText(QmkCopyOutput& top) {
   std::string text = top.text->str();
   const std::string& key = top.outputPath;
-  auto known = g_run.g_record->byPath.find(key);
-  if (known != g_run.g_record->byPath.end()) {
-    if (top.file) top.file->Discard();
-    if (SameCopybookText(known->second.text, text)) return 0;
-    g_run.g_record->refused++;
-    const QmkCopybookRecord::Written& first = known->second;
-    QmkTxtPosn at;
-    if (top.copyNode) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(top.copyNode), at);
-    if (!g_run.g_messages) return 0;
-    const VString where = first.inputFile.IsEmpty() ? VString() : VFormat(" in '%s'", first.inputFile.c_str());
-    QmkAddMessage(*g_run.g_messages, MSG_ERR, at,
-                  VFormat("Copybook '%s' of program %s is converted differently than for program %s%s: '%s' keeps "
-                          "the text written for %s",
-                          NormalPath(top.fileName).c_str(), ProgramLabel(ProgramOf(top.copyNode)).c_str(),
-                          ProgramLabel(first.program).c_str(), where.c_str(), key.c_str(),
-                          ProgramLabel(first.program).c_str()));
-    return 0;
+  const VString path = CopybookPath(top.fileName);
+  const QmkCopybookRecord::Written* held = nullptr;
+  const auto written = g_run.g_record->byPath.find(key);
+  const auto pending = g_run.g_pending_index.find(key);
+  if (written != g_run.g_record->byPath.end())
+    held = &written->second;
+  else if (pending != g_run.g_pending_index.end())
+    held = &g_run.g_pending[pending->second].written;
+  else if (std::string found; top.fileExisted && ReadRegularFile(path, &found))
+    held = RecordFoundFile(key, std::move(found));
+  const QmkTxtPosn* begins = g_run.g_copy_begins.data() + top.beginsMark;
+  const size_t beginCount = g_run.g_copy_begins.size() - top.beginsMark;
+  if (held) {
+    if (!SameCopybookText(held->text, text))
+      CopyDiffersFromFile(top.copyKey, begins, beginCount, top.fileName, VString(key.c_str()), *held);
+    return;
   }
-  top.file->stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  VString reason;
-  if (top.file->Commit(reason)) {
-    VString message =
-        VFormat("Finishing Copybook: cannot write file '%s': %s", top.file->FinalName().c_str(), reason.c_str());
-    if (node)
-      node->AddPError(MSG_SEVERE, message);
-    else
-      QmkExpr::AddError(MSG_SEVERE, message);
-    return QMK_EXIT_OUTPUT_REFUSED;
+  QmkPrintRun::PendingCopybook p;
+  p.key = key;
+  p.path = path;
+  p.written = QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
+                                         g_run.g_record->inputFile, false};
+  p.copyKey = top.copyKey;
+  p.copyNode = top.copyNode;
+  p.begins.assign(begins, begins + beginCount);
+  g_run.g_pending_index.emplace(key, g_run.g_pending.size());
+  g_run.g_pending.push_back(std::move(p));
+}
+
+// Writes the copybook files of a printing pass in which no copy differed
+// from its file, each only where no file of its name is there: a file that
+// another run wrote meanwhile is kept, and a copy whose text differs from it
+// goes inline (the pass is run again). 0, or the code of a file that cannot
+// be made or written.
+int WriteCopybookFiles() {
+  for (size_t i = 0; i < g_run.g_pending.size() && !g_run.g_pass_again; i++) {
+    QmkPrintRun::PendingCopybook& p = g_run.g_pending[i];
+    const VString& path = p.path;
+    // The directories of a copybook file are made once a print.
+    const std::string dir(path.c_str(), path.length - FileBaseName(path, 1).length);
+    int err = 0;
+    if (!g_run.g_made_dirs.count(dir)) {
+      if (QmkMkDir(path.c_str(), &err)) {
+        ReportOn(p.copyNode, MSG_SEVERE,
+                 VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
+        return 54;
+      }
+      g_run.g_made_dirs.insert(dir);
+    }
+    // A regular file of that name now (another run's) is compared, not
+    // written to.
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!existed) {
+      QmkTempOutFile out;
+      VString reason;
+      if (int rc = out.Open(path, 0, reason)) {
+        ReportOn(p.copyNode, MSG_SEVERE,
+                 VFormat("Starting Copybook: cannot open file '%s' for write: %s", path.c_str(), reason.c_str()));
+        return rc;
+      }
+      out.stream.write(p.written.text.data(), static_cast<std::streamsize>(p.written.text.size()));
+      if (out.CommitIfAbsent(reason, &existed)) {
+        ReportOn(p.copyNode, MSG_SEVERE,
+                 VFormat("Finishing Copybook: cannot write file '%s': %s", out.FinalName().c_str(), reason.c_str()));
+        return QMK_EXIT_OUTPUT_REFUSED;
+      }
+    }
+    if (!existed) {
+      g_run.g_record->byPath.insert_or_assign(p.key, std::move(p.written));
+      continue;
+    }
+    // Another run wrote the file meanwhile: its text stays (one that cannot
+    // be read serves no copy).
+    std::string found;
+    const bool read = ReadRegularFile(path, &found);
+    const QmkCopybookRecord::Written* held = RecordFoundFile(p.key, std::move(found));
+    if (!read || !SameCopybookText(held->text, p.written.text))
+      CopyDiffersFromFile(p.copyKey, p.begins.data(), p.begins.size(), p.written.realName, VString(p.key.c_str()),
+                          *held);
   }
-  g_run.g_record->byPath.emplace(key, QmkCopybookRecord::Written{std::move(text), top.fileName, ProgramOf(top.copyNode),
-                                                                 g_run.g_record->inputFile});
+  g_run.g_pending.clear();
+  g_run.g_pending_index.clear();
   return 0;
 }
 
 // Closes the copybook file of the top output level: complete, its text is
-// written (0, or 10 when the file cannot take its name); otherwise the file
-// is removed.
-int FinishCopybookFile(bool complete, QmkExpr* node) {
+// held for its file.
+void FinishCopybookFile(bool complete) {
   if (complete && g_run.g_xpos > 0) LinePutc('\n');
   SwitchOutputLine(false);
   QmkCopyOutput& top = g_run.g_copy_stack[g_run.g_copy_level - 1];
-  int rc = 0;
-  if (!complete) {
-    if (top.file) top.file->Discard();
-  } else
-    rc = WriteCopybookFile(top, node);
-  delete top.file;
-  top.file = nullptr;
+  if (complete) HoldCopybookText(top);
   delete top.text;
   top.text = nullptr;
   top.copyNode = nullptr;
+  top.copyKey = nullptr;
   top.stream = nullptr;
   top.fileName = VString();
   top.sourceFile = -1;
   top.outputPath.clear();
+  top.fileExisted = false;
   g_run.g_copy_level--;
   QmkCopyOutput& below = g_run.g_copy_stack[g_run.g_copy_level - 1];
   g_run.g_xpos = below.savedColumn;
@@ -282,7 +359,6 @@ int FinishCopybookFile(bool complete, QmkExpr* node) {
     g_run.g_src_reader = &g_run.g_src_readers[g_run.g_last_src_posn.file];
   g_run.g_line_no = below.savedLineNo;
   g_run.gen_gen = below.savedGenGen;
-  return rc;
 }
 
 int PrintFromTemplate(QmkExprOper* node, int measure, int breakRequested) {
@@ -306,7 +382,7 @@ int PrintInFrontOfInlineCopy(QmkExprOper* node, const QmkTokenList& tokens, bool
     if (t->kind == TK_COPY || t->kind == RW_EXEC) break;
     words = words || (t->kind != CM_COMMENT && !t->IsSeparator());
   }
-  if (!fromSource || !words || !IsCopyBegin(node->Oper())) return SrcPrintText(tokens, 0, nullptr);
+  if (!fromSource || !words || !QmkIsCopyBeginOp(node->Oper())) return SrcPrintText(tokens, 0, nullptr);
   QmkTokenList lead, rest;
   for (const QmkToken* t : tokens) (rest.IsEmpty() && t->kind != TK_COPY && t->kind != RW_EXEC ? lead : rest).Append(t->Copy());
   if (int rc = SrcPrintText(lead, 1, nullptr)) return rc;
@@ -346,7 +422,7 @@ bool TakeFinishedEarly(const VString& name) {
 // every other node: that print recurses once per tree level, and its frame
 // would otherwise carry this one's texts.
 [[gnu::noinline]] int PrintCopyBoundary(QmkExprOper* node, bool fromSource, int breakRequested) {
-  const bool begin = IsCopyBegin(node->Oper());
+  const bool begin = QmkIsCopyBeginOp(node->Oper());
   const VString name = ArgImage(node, begin ? 2 : 0);
   const int level = ArgInt(node, begin ? 3 : 1);
   // A copy that no copybook file can hold, and every copy in it, goes inline.
@@ -367,7 +443,7 @@ bool TakeFinishedEarly(const VString& name) {
                                       name.c_str(), level, g_run.g_copy_level));
       }
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
-      return start ? StartCopybookFile(node, name) : 0;
+      return start ? StartCopybookFile(node, node, name) : 0;
     }
     if (!begin && g_run.g_copy_level < 1) {
       node->AddPError(MSG_SEVERE, "SourcePrint: empty file stack");
@@ -376,7 +452,8 @@ bool TakeFinishedEarly(const VString& name) {
     if (!begin && g_run.g_copy_level > 1 && level == g_run.g_copy_level - 1 &&
         name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName) {
       if (int rc = PrintNode(node, fromSource, breakRequested)) return rc;
-      return FinishCopybookFile(true, node);
+      FinishCopybookFile(true);
+      return 0;
     }
     if (!begin && TakeFinishedEarly(name)) return SrcPrintText(node->OwnTokens(), 0, nullptr);
     if (!begin)
@@ -413,10 +490,12 @@ int SrcCopyBoundaryToken(const QmkToken* t, bool statementWritten) {
       if (!statementWritten) return 0;
       // A copybook whose text has already been written stays inline.
       if (TakeAlreadyCopied(name)) return 0;
-      return g_run.g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, name, &t->range.begin) : 0;
+      return g_run.g_copy_level < kCopyStackSize ? StartCopybookFile(nullptr, t, name, &t->range.begin) : 0;
     }
-    if (g_run.g_copy_level > 1 && name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName)
-      return FinishCopybookFile(true, nullptr);
+    if (g_run.g_copy_level > 1 && name == g_run.g_copy_stack[g_run.g_copy_level - 1].fileName) {
+      FinishCopybookFile(true);
+      return 0;
+    }
     TakeFinishedEarly(name);
     return 0;
   }
@@ -461,7 +540,7 @@ void SrcRouteToFile(uint32_t file) {
       if (g_run.g_copy_stack[k - 1].sourceFile == static_cast<int>(file)) level = k;
     while (level && g_run.g_copy_level > level) {
       g_run.g_finished_early.push_back(g_run.g_copy_stack[g_run.g_copy_level - 1].fileName);
-      FinishCopybookFile(true, nullptr);
+      FinishCopybookFile(true);
     }
   }
   // Text of a copybook written where no file of its own receives it.
@@ -711,6 +790,7 @@ int QmkPrintLeafNode(QmkExpr* node, int measure, int /*breakRequested*/) {
   }
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
   if (!fromSource && node->HasImage()) {
+    SrcSeparateFromReplacement(node->Image(), node->OriginState());
     // A nonnumeric literal of pseudo-text is written as a literal constant
     // is: continued over lines where it reaches the margin.
     if (g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())) {
@@ -730,6 +810,7 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
   MarkOutputBegin(node);
   const int fromSource = SrcPrintable(node);
   if (int rc = SrcPrintText(node->OwnTokens(), fromSource, nullptr)) return rc;
+  if (!fromSource) SrcSeparateFromReplacement(node->Image(), node->OriginState());
   if (!fromSource && !(g_run.g_copy_level > 1 && SrcWriteCopybookOwnWord(node, node->OriginState())))
     WriteLiteral(node->Image(), node->OriginState());
   MarkOutputEnd(node);
@@ -737,6 +818,38 @@ int QmkPrintStrConstNode(QmkStrConst* node, int measure, int breakRequested) {
 }
 
 namespace {
+
+// The tokens of a node in the order of its text.
+struct NodeTokens {
+  std::vector<const QmkToken*> tokens;
+  void Tokens(const QmkTokenList& list, const QmkExpr*, bool) {
+    for (const QmkToken* t : list) tokens.push_back(t);
+  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
+};
+
+// A REPLACE statement whose replacements the output holds made, written as
+// comment lines: the comments in front of it as they are (and, printed from
+// the source, the layout up to the line before it), then its words. Printed
+// from the source, the layout behind it on its line is passed over.
+[[gnu::noinline]] int PrintReplaceAsComment(QmkExprOper* node, bool fromSource) {
+  const QmkTxtPosnRange range = QmkReplaceStatementRange(node);
+  NodeTokens all;
+  QmkWalkInTextOrder(node, false, all);
+  QmkTokenList lead;
+  size_t first = 0;
+  for (; first < all.tokens.size(); first++) {
+    const QmkToken* t = all.tokens[first];
+    if (range.begin.IsSet() && t->range.begin == range.begin) break;
+    lead.Append(t->Copy());
+  }
+  if (int rc = SrcPrintText(lead, fromSource, nullptr)) return rc;
+  SrcWriteStatementAsComment(std::vector<const QmkToken*>(all.tokens.begin() + first, all.tokens.end()));
+  g_run.g_skip_empty_line = 1;
+  if (g_run.CopiesFromSource()) SrcPassLayoutBehind(range.end);
+  return 0;
+}
+
 // 56: the print of node left the indentation level elsewhere than it found it.
 [[gnu::noinline, gnu::cold]] int ReportLevelChange(QmkExprOper* node, int entryLevel) {
   if (g_run.g_xs != entryLevel)
@@ -765,6 +878,8 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
   int rc;
   if (!measure && IsCopyBoundary(op)) {
     rc = PrintCopyBoundary(node, fromSource, breakRequested);
+  } else if (!measure && (op == STMT_REPLACE || op == STMT_REPLACE_OFF) && SrcReplaceApplied(node)) {
+    rc = PrintReplaceAsComment(node, fromSource);
   } else if (!measure && fromSource) {
     rc = SlotPrint(node);
   } else if (!measure && node->HoldsRefusedText() && node->OriginState() != 0 &&
@@ -848,25 +963,42 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     rc = tree->PrettyPrintOper(1, 0);
   }
   if (!rc && tree) {
-    // 7. Printing pass.
-    g_run.ResetPass(&os);
+    // 7. Printing pass. With copybook files, the main output's text is held
+    // until the pass has ended without a copy that differs from its
+    // copybook file; each such copy goes inline, and the pass is run again
+    // without what the one before it reported.
+    const bool copybookFiles = !copyDir.IsEmpty();
+    if (copybookFiles) g_run.g_main_text = new std::ostringstream;
+    std::ostream& out = copybookFiles ? *g_run.g_main_text : os;
+    g_run.ResetPass(&out);
     const bool fromSource = g_run.CopiesFromSource();
     if (fromSource && g_run.g_copy_dir.IsEmpty()) WalkTheTree(tree, nullptr, NoteInlineCopy);
     if (fromSource) {
       QmkLayoutBegin(tree);
       SrcReplacementBegin(tree);
     }
-    if (!g_run.g_copy_dir.IsEmpty()) SrcReplacedCopiesBegin(tree);
-    rc = tree->PrettyPrintOper(0, 0);
-    // Copybook files whose end never came are closed: kept after a clean
-    // print, removed after a failed one.
-    while (g_run.g_copy_level > 1) {
-      int closed = FinishCopybookFile(rc == 0, nullptr);
-      if (!rc) rc = closed;
+    if (copybookFiles) SrcReplacedCopiesBegin(tree);
+    if (fromSource) SrcReplaceScopesBegin();
+    QmkToken* const lastMessage = messages ? messages->LastToken() : nullptr;
+    for (;;) {
+      rc = tree->PrettyPrintOper(0, 0);
+      // Copybook files whose end never came are closed; their texts are
+      // written after a clean print only.
+      while (g_run.g_copy_level > 1) FinishCopybookFile(rc == 0);
+      if (!rc && g_run.g_xpos > 0) LinePutc('\n');
+      SwitchOutputLine(false);
+      if (!rc && copybookFiles && !g_run.g_pass_again) rc = WriteCopybookFiles();
+      if (rc || !g_run.g_pass_again) break;
+      if (messages)
+        while (messages->LastToken() != lastMessage) delete messages->PopBack();
+      g_run.g_main_text->str(std::string());
+      g_run.ResetPass(&out);
     }
-    if (!rc && g_run.g_xpos > 0) LinePutc('\n');
-    SwitchOutputLine(false);
     g_run.g_copy_stack[0].stream = nullptr;
+    if (copybookFiles) {
+      const std::string text = g_run.g_main_text->str();
+      os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
   }
   // 8. The printer is free again.
   g_run.End();

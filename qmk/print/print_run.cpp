@@ -2,6 +2,7 @@
 // start, the start of each pass and its end, and what the printer tells of
 // it.
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "qmk/expr_print.h"
@@ -29,6 +30,9 @@ void QmkPrintRun::Begin(QmkPrettyPrinter* printer, QmkTokenList* messages, std::
   g_printable_node = nullptr;
   g_template_depth = 0;
   g_kept_run = KeptRun();
+  // What the printing pass is told before it starts: which COPY statements
+  // the output does not hold.
+  g_omitted_copies.clear();
   // The layout of the line format.
   const int format = printer->lineFormat;
   if (format == QMK_LINE_FREE || format == QMK_LINE_FSC_FREE) {
@@ -64,6 +68,9 @@ void QmkPrintRun::ResetPass(std::ostream* os) {
     if (last != '/' && last != '\\') g_copy_dir += "/";
   }
   g_copy_level = 1;
+  g_kept_run = KeptRun();
+  g_template_depth = 0;
+  g_replacement_word_end = -1;
   SwitchOutputLine(false);
   QmkCopyOutput& main = g_copy_stack[0];
   main.fileName = VString();
@@ -75,8 +82,13 @@ void QmkPrintRun::ResetPass(std::ostream* os) {
   main.sourceFile = -1;
   g_copied_files.assign(static_cast<size_t>(QmkSrcFileTable.count > 0 ? QmkSrcFileTable.count : 1), 0);
   g_finished_early.clear();
-  g_omitted_copies.clear();
   g_inline_copy_ends.clear();
+  g_inline_stack.clear();
+  g_pending.clear();
+  g_pending_index.clear();
+  g_copy_begins.clear();
+  g_pass_again = false;
+  DropReaders();
   if (CopiesFromSource()) {
     g_src_reader_count = QmkSrcFileTable.count;
     g_src_readers = new QmkSrcFile[g_src_reader_count > 0 ? g_src_reader_count : 1];
@@ -90,6 +102,9 @@ void QmkPrintRun::End() {
   g_layout.maps.clear();
   g_regenerated_phrases.clear();
   g_spread_phrases.clear();
+  g_applied_replaces.clear();
+  g_applied_phrases.clear();
+  g_replace_scopes.clear();
   g_inline_copies.clear();
   g_inline_stack.clear();
   g_words_reader.Close();
@@ -97,6 +112,12 @@ void QmkPrintRun::End() {
   g_finished_early.clear();
   g_omitted_copies.clear();
   g_inline_copy_ends.clear();
+  g_pending.clear();
+  g_pending_index.clear();
+  g_copy_begins.clear();
+  g_pass_again = false;
+  delete g_main_text;
+  g_main_text = nullptr;
   g_printable_node = nullptr;
   g_template_depth = 0;
   DropReaders();
@@ -111,7 +132,6 @@ void QmkPrintRun::End() {
 // must not be.
 void QmkPrintRun::ForgetOutputFiles() {
   g_main_output.clear();
-  g_copybook_files.clear();
   g_made_dirs.clear();
   g_file_ids_known = false;
   g_main_output_has_id = false;

@@ -30,18 +30,29 @@
 struct QmkCopyOutput {
   VString fileName;                // the copybook's real file name; empty for the main output
   std::ostream* stream = nullptr;  // not owned for the main output
-  QmkTempOutFile* file = nullptr;  // a copybook file (owned), renamed into place at its end
   // The text of a copybook file (owned; stream points to it): written into
-  // the file at its end, unless the run has written that file already.
+  // its file when the print ends, unless that file holds it already.
   std::ostringstream* text = nullptr;
-  const QmkExpr* copyNode = nullptr;  // the COPY statement that started the copybook file
+  // The COPY statement that started the copybook file (for a begin token,
+  // the node whose tokens hold it): the program it stands in.
+  QmkExpr* copyNode = nullptr;
+  // The copy's key among the copies written inline (its begin node, or its
+  // begin token where the tree has no node for it).
+  const void* copyKey = nullptr;
+  size_t beginsMark = 0;  // where its text's COPY statements begin in g_copy_begins
   int savedColumn = 0;
   QmkTxtPosn savedSrcPosn;
   int savedLineNo = 1;
   int savedGenGen = 0;  // the line left behind holds generated text
   int sourceFile = -1;  // the source file whose text this output receives (index; -1 not known)
   std::string outputPath;  // a copybook file: its path, normalised (its key in the run's record)
+  bool fileExisted = false;  // a file of that path was there when the copybook began
 };
+
+// The begin and the end of a copybook's text in the tree (COPY, EXEC SQL
+// INCLUDE).
+inline bool QmkIsCopyBeginOp(int op) { return op == STMT_INLINED_COPY_BEG || op == STMT_INLINED_INCLUDE_BEG; }
+inline bool QmkIsCopyEndOp(int op) { return op == STMT_INLINED_COPY_END || op == STMT_INLINED_INCLUDE_END; }
 
 // As many output levels as the lexer nests input files: the main output and
 // one level per nested copybook.
@@ -118,7 +129,10 @@ struct QmkPrintRun {
   // written over by another copybook and no input file is written over at
   // all.
   std::string g_main_output;
-  std::unordered_map<std::string, VString> g_copybook_files;
+  // With copybook files, the main output's text, handed to the caller's
+  // stream when the print ends: a copy whose text differs from its copybook
+  // file goes inline, and the printing pass is run again.
+  std::ostringstream* g_main_text = nullptr;
   // The directories of the copybook files written by the print, made already.
   std::unordered_set<std::string> g_made_dirs;
   // The files an output path must not be, by identity, found once for a
@@ -137,6 +151,24 @@ struct QmkPrintRun {
   // a printer without one, this print's own.
   QmkCopybookRecord g_print_record;
   QmkCopybookRecord* g_record = nullptr;
+  // The copybook files of the printing pass, by normalised path, in the
+  // order their copies ended: written when the pass ends, and only when no
+  // copy of the pass differs from the text of its file.
+  struct PendingCopybook {
+    std::string key;  // the normalised path
+    VString path;
+    QmkCopybookRecord::Written written;
+    const void* copyKey = nullptr;
+    QmkExpr* copyNode = nullptr;     // where a failure to write it is reported
+    std::vector<QmkTxtPosn> begins;  // the COPY statements of its text
+  };
+  std::vector<PendingCopybook> g_pending;
+  std::unordered_map<std::string, size_t> g_pending_index;
+  // Where the COPY statements begin whose copybooks the printing pass met,
+  // in order; and whether a copy of the pass differed from its file (the
+  // pass is run again with it inline).
+  std::vector<QmkTxtPosn> g_copy_begins;
+  bool g_pass_again = false;
   // The source files whose text this print has copied (by index), and the
   // copybooks whose files were finished when text of an enclosing file
   // came: their end marks, met later, are passed over.
@@ -188,11 +220,36 @@ struct QmkPrintRun {
   // first token of its phrase decided, and where that phrase's text ends.
   bool g_replacement_as_text = false;
   QmkTxtPosn g_replacement_end;
+  // The output's character count behind the last word of replacement text
+  // written with its words that ended its token list inside its phrase
+  // (-1: none).
+  int g_replacement_word_end = -1;
   // Phrase texts that hold a node a transformation built or marked for
   // regeneration, and those whose tokens lie in more than one node, by the
   // begin of their first token.
   std::unordered_set<uint64_t> g_regenerated_phrases;
   std::unordered_set<uint64_t> g_spread_phrases;
+  // The REPLACE statements whose replacements the output holds made (a text
+  // they replaced is written from the templates or with the phrase's
+  // words): each is written as comment lines, so that no text is replaced a
+  // second time, and every phrase text in its scope is written with its
+  // words. By the statement's node, or the first word of one kept as text;
+  // the phrases by the begin of their first token. Printed from the
+  // templates every REPLACE statement is so (SrcReplaceApplied).
+  std::unordered_set<const void*> g_applied_replaces;
+  std::unordered_set<uint64_t> g_applied_phrases;
+  // The scopes of the REPLACE statements, in order: the statement, where its
+  // first word begins, the first tokens of its phrase texts, the copies in
+  // which a COPY's REPLACING made words, and whether the output holds its
+  // replacements made.
+  struct ReplaceScope {
+    const void* statement = nullptr;
+    QmkTxtPosn begin;
+    std::vector<uint64_t> phrases;
+    std::vector<const void*> copies;
+    bool applied = false;
+  };
+  std::vector<ReplaceScope> g_replace_scopes;
   // The kept words written last, while nothing else has been written since
   // (the output's character count and level stand where the last one left
   // them): where the last one ended in the source, and the distance of the
@@ -208,9 +265,14 @@ struct QmkPrintRun {
 
   // --- Copybooks read through COPY ... REPLACING (copy_replacing.cpp)
   // The copies to write inline (their begin node, or the begin token where
-  // the tree has no node for it), with the reason; the copies being written
-  // inline now, innermost last, by copybook name.
-  std::unordered_map<const void*, int> g_inline_copies;
+  // the tree has no node for it), with the reason (and, for one whose text
+  // differs from its copybook file, the words that say so); the copies
+  // being written inline now, innermost last, by copybook name.
+  struct InlineCopy {
+    int reason = 0;
+    VString why;
+  };
+  std::unordered_map<const void*, InlineCopy> g_inline_copies;
   std::vector<VString> g_inline_stack;
   // Reads the copybook's own words where a template prints a leaf.
   QmkSrcFile g_words_reader;
@@ -363,6 +425,33 @@ void SrcReplacementBegin(const QmkExpr* tree);
 // one of them is printed from its template).
 bool SrcPhraseSpread(const QmkToken* first);
 bool SrcPhraseLosesOwnWords(const QmkToken* first);
+// Before a leaf's image printed from its template: a blank where the output
+// ends in a word of replacement text written with its words, whose blank in
+// front of the next word lay in the list of a node that a conversion
+// replaced, so that the two do not read as one word.
+void SrcSeparateFromReplacement(const VString& image, int origin);
+// After SrcReplacementBegin and, with copybook files, SrcReplacedCopiesBegin:
+// the REPLACE statements whose replacements the output holds made (a text
+// of its scope is written from the templates or with its words, or a word
+// that a COPY's REPLACING made is written out in a copybook written inline).
+void SrcReplaceScopesBegin();
+// A copy that goes inline (its text differs from its copybook file): the
+// scopes in which its COPY's REPLACING made words are written as comments.
+void SrcReplaceScopesOfInlineCopy(const void* copy);
+// Whether the REPLACE statement (its node, or the first word of one kept as
+// text) is written as comment lines: printed from the templates always,
+// from the source when the output holds its replacements made.
+bool SrcReplaceApplied(const void* statement);
+// Where the text of a REPLACE statement node lies: from its first word (its
+// comments in front of it left out) to the end of its period.
+QmkTxtPosnRange QmkReplaceStatementRange(const QmkExpr* statement);
+// The words of a statement (its tokens in the order of its text) written as
+// comment lines.
+void SrcWriteStatementAsComment(const std::vector<const QmkToken*>& tokens);
+// After text of the source up to e that the output holds otherwise (as
+// comment lines): when only layout follows e on its line, the copy goes on
+// with the next line, so that no line of layout alone is left.
+void SrcPassLayoutBehind(const QmkTxtPosn& e);
 // Whether source lines are copied as they stand (no layout, or the output
 // format is the source's).
 bool QmkLayoutIsIdentity();
@@ -492,6 +581,9 @@ void SrcReplacedCopiesBegin(const QmkExpr* tree);
 // COPY statement (at). SrcCopyIsInline only asks.
 bool SrcCopyGoesInline(const void* key, const VString& name, const QmkTxtPosn& at);
 bool SrcCopyIsInline(const void* key);
+// A copy whose converted text differs from what its copybook file holds
+// goes inline in the next printing pass, reported with why.
+void SrcCopyDiffersFromFile(const void* key, const VString& why);
 // At a copybook's end: whether it ends a copy written inline (query: only
 // asks).
 bool SrcCopyInlineEnds(const VString& name, bool query = false);
@@ -518,6 +610,9 @@ int SrcPrintable(QmkExpr* node);
 // output's line format (SrcPrintable is 0 for it): it is printed from its
 // template, and so is its whole subtree (SrcTemplateSubtree).
 bool SrcDoesNotFit(QmkExpr* node);
+// Whether SlotPrint reproduces the slot from the source (its tokens, and its
+// argument through its own print), not through its piece of the template.
+bool SrcSlotFromSource(const QmkArgSlot* slot);
 // Raises (1) or lowers (-1) the count of subtrees being printed from their
 // templates: while it is above 0, SrcPrintable is 0 for every node.
 void SrcTemplateSubtree(int step);

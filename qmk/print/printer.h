@@ -53,25 +53,25 @@ extern const QmkCGentry QmkDefaultGenTable[];
 extern const int QmkDefaultGenTableSize;
 
 // The copybook files that the prints of one run have written (a tool run
-// converts many programs, and several of them copy the same copybooks): by
-// normalised output path, the text written there and the program that wrote
-// it. A later print that would write a copybook file again leaves it alone
-// when its text is the same, and refuses to write over it when it differs.
+// converts many programs, and several of them copy the same copybooks), and
+// those they found there already, written by no print of the run: by
+// normalised output path, the text the file holds and the program that
+// wrote it. No copybook file is written over: a later copy with the same
+// text leaves it alone, and one with another text is written inline.
 struct QmkCopybookRecord {
   struct Written {
     std::string text;
     VString realName;   // the copybook's real file name
     VString program;    // the program whose COPY statement wrote it
     VString inputFile;  // the input file of that program
+    bool foundThere = false;  // no print of the run wrote it: it was there
   };
   std::unordered_map<std::string, Written> byPath;
   VString inputFile;  // the input file of the print under way (set by the run)
-  int refused = 0;    // copybook files the prints refused to write over
 
   void Clear() {
     byPath.clear();
     inputFile = VString();
-    refused = 0;
   }
 };
 

@@ -9,6 +9,7 @@
 //   SrcCopyTokenText  copies one token's text from its source file (the
 //                     reader of its file, the sequence area, the blanks up to
 //                     its column, its characters).
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -258,6 +259,36 @@ bool SrcDoesNotFit(QmkExpr* node) {
 
 void SrcTemplateSubtree(int step) { g_run.g_template_depth += step; }
 
+namespace {
+
+// With copybook files, the clauses a conversion added to an entry (no place
+// in the source) go in front of a COPY statement among its clauses, not
+// behind it: there they would land in the copybook's file, which then would
+// serve no other copy of the copybook. (Only the clauses of an entry, whose
+// order is free, not the elements of a list.)
+void WriteAddedClausesBeforeCopy(const QmkExpr* node, QmkSlotOrderEntry* order, int count) {
+  const int fixed = QmkOperFixedOrderCount(node->Oper());
+  if (QmkOperIsList(node->Oper()) || fixed < 0 || fixed >= node->ArgCount()) return;
+  int copy = 0;
+  while (copy < count && !(IsPresent(order[copy].slot->Arg()) && QmkIsCopyBeginOp(order[copy].slot->Arg()->Oper())))
+    copy++;
+  if (copy == count) return;
+  const auto added = [](const QmkSlotOrderEntry& e) {
+    const QmkArgSlot* slot = e.slot;
+    return slot->Value() == -1 && IsPresent(slot->Arg()) && slot->Arg()->OriginState() == 0 &&
+           !slot->headTokens.PosnRange().begin.IsSet();
+  };
+  std::stable_partition(order + copy, order + count, added);
+}
+
+}  // namespace
+
+bool SrcSlotFromSource(const QmkArgSlot* slot) {
+  QmkExpr* arg = slot->Arg();
+  return slot->State() != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
+                                (!slot->headTokens.IsEmpty() && !slot->headTokens.HasUnplacedToken()));
+}
+
 int SlotPrint(QmkExprOper* node) {
   QmkSlotOrderEntry* raw = nullptr;
   int count = 0;
@@ -266,6 +297,7 @@ int SlotPrint(QmkExprOper* node) {
   // list keeps the order of its elements, which is the order written.
   if (SourcePrintOrderArgs(node, &raw, &count, &error) && !IsSpreadList(node)) node->AddPError(MSG_WARN, error);
   std::unique_ptr<QmkSlotOrderEntry[]> order(raw);
+  if (!g_run.g_copy_dir.IsEmpty()) WriteAddedClausesBeforeCopy(node, order.get(), count);
   // The slot records and arguments of the first entries, fetched ahead
   // (PrefetchNode).
   const int ahead = count < kPrefetchEntries ? count : kPrefetchEntries;
@@ -277,9 +309,7 @@ int SlotPrint(QmkExprOper* node) {
     const QmkSlotOrderEntry& entry = order[i];
     QmkArgSlot* slot = entry.slot;
     QmkExpr* arg = slot->Arg();
-    const int fromSource =
-        slot->State() != 0 && ((IsPresent(arg) && SrcPrintable(arg)) ||
-                             (!slot->headTokens.IsEmpty() && !slot->headTokens.HasUnplacedToken()));
+    const int fromSource = SrcSlotFromSource(slot);
     if (int rc = SrcPrintText(slot->headTokens, fromSource, nullptr)) return rc;
     if (!IsPresent(arg)) continue;
     if (int rc = ComputeCGexcerpt(excerpt, entry)) return rc;

@@ -63,16 +63,44 @@ uint64_t PhraseKey(const QmkTxtPosn& p) {
   return (uint64_t(p.file) << 48) | (uint64_t(p.line) << 16) | uint64_t(p.column);
 }
 
+// Whether a token of the list (of node) is written from a template: the
+// node, or a subtree around it, is printed from its template, or the list
+// is in front of an argument that SlotPrint writes through its template.
+bool WrittenFromTemplate(const QmkTokenList& list, const QmkExpr* node) {
+  for (const QmkExpr* up = node; up; up = up->Parent())
+    if (SrcDoesNotFit(const_cast<QmkExpr*>(up))) return true;
+  if (!SrcPrintable(const_cast<QmkExpr*>(node))) return true;
+  for (int i = 0; i < node->ArgCount(); i++)
+    if (const QmkArgSlot* slot = node->SlotInRange(i); slot && &slot->headTokens == &list)
+      return !SrcSlotFromSource(slot);
+  return false;
+}
+
 // One walk of the tree in slot order, which is the order of the source
 // within a phrase's text: the tokens of a phrase's text follow its first
-// token (the one with a begin).
+// token (the one with a begin). It also follows the scopes of the REPLACE
+// statements (from one to the next, or to REPLACE OFF) and the copies in
+// them, and notes what in each scope kelvo writes with a replacement made
+// (g_replace_scopes).
 struct PhraseWalk {
   uint64_t phrase = 0;
   bool inPhrase = false;
   const QmkExpr* phraseNode = nullptr;  // the node whose list holds the first token
+  bool inScope = false;
+  std::vector<const void*> copies;  // the copies open, innermost last
+
+  QmkPrintRun::ReplaceScope& Scope() { return g_run.g_replace_scopes.back(); }
 
   void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
+      if (t->keptReplace == QmkToken::kKeptReplace || t->keptReplace == QmkToken::kKeptReplaceOff) {
+        Open(t->keptReplace == QmkToken::kKeptReplace ? t : nullptr, t->range.begin);
+        // A statement kept as text among the tokens of a node printed from
+        // its template is no text of the output.
+        if (inScope && WrittenFromTemplate(list, node)) Scope().applied = true;
+      }
+      if (t->kind == SEP_INLINED_COPY) copies.push_back(t);
+      if (t->kind == SEP_COPY_EOF && !t->text.IsEmpty() && !copies.empty()) copies.pop_back();
       if (!t->replaced || t->kind == CM_COMMENT) continue;
       if (t->range.begin.IsSet()) {
         phrase = PhraseKey(t->range.begin);
@@ -82,10 +110,41 @@ struct PhraseWalk {
         g_run.g_spread_phrases.insert(phrase);
       }
       if (inPhrase && regenerated) g_run.g_regenerated_phrases.insert(phrase);
+      if (!inScope) continue;
+      if (t->replaced == QmkToken::kByReplace) {
+        if (t->range.begin.IsSet()) Scope().phrases.push_back(phrase);
+        if (!Scope().applied && WrittenFromTemplate(list, node)) Scope().applied = true;
+      } else if (!copies.empty() && (Scope().copies.empty() || Scope().copies.back() != copies.back())) {
+        // A word that a COPY's REPLACING made is no text the REPLACE
+        // replaces; written out where its copybook goes inline, it would be.
+        Scope().copies.insert(Scope().copies.end(), copies.begin(), copies.end());
+      }
     }
   }
-  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
+    Tokens(list, node, regenerated);
+    const int op = node->Oper();
+    if (op == STMT_REPLACE) Open(node, QmkReplaceStatementRange(node).begin);
+    if (op == STMT_REPLACE_OFF) Open(nullptr, QmkTxtPosn());
+    if (QmkIsCopyBeginOp(op)) copies.push_back(node);
+    if (QmkIsCopyEndOp(op) && !copies.empty()) copies.pop_back();
+  }
+  // A REPLACE statement (null: REPLACE OFF) ends the scope before it.
+  void Open(const void* statement, const QmkTxtPosn& begin) {
+    inScope = statement != nullptr;
+    if (inScope) g_run.g_replace_scopes.push_back(QmkPrintRun::ReplaceScope{statement, begin, {}, {}, false});
+  }
 };
+
+// A scope whose replacements the output holds made: its statement is
+// written as comment lines (its layout in front of it on its line not
+// copied), its phrase texts with their words.
+void ApplyScope(QmkPrintRun::ReplaceScope& s) {
+  s.applied = true;
+  g_run.g_applied_replaces.insert(s.statement);
+  g_run.g_applied_phrases.insert(s.phrases.begin(), s.phrases.end());
+  if (s.begin.IsSet()) SrcOmitCopyStatementAt(s.begin);
+}
 
 bool RegeneratedPhrase(const QmkToken* first) {
   return !g_run.g_regenerated_phrases.empty() && g_run.g_regenerated_phrases.count(PhraseKey(first->range.begin));
@@ -93,12 +152,18 @@ bool RegeneratedPhrase(const QmkToken* first) {
 
 bool ReplacementAsText(const QmkToken* t) {
   if (t->range.begin.IsSet()) {
-    // In the copybook file of its text, a phrase of a COPY's REPLACING keeps
-    // the copybook's own words wherever that loses nothing.
-    const bool copybookFile =
-        t->replaced == QmkToken::kByCopyReplacing && SrcCopybookFileHolds(t->range.begin.file);
-    g_run.g_replacement_as_text = (t->replaced == QmkToken::kByCopyReplacing && !copybookFile) ||
-                                  (RegeneratedPhrase(t) && !(copybookFile && !SrcPhraseSpread(t)));
+    if (t->replaced == QmkToken::kByReplace) {
+      // A REPLACE statement's text is copied as written under the statement,
+      // which the output keeps, unless the statement is written as a comment.
+      g_run.g_replacement_as_text =
+          (!g_run.g_applied_phrases.empty() && g_run.g_applied_phrases.count(PhraseKey(t->range.begin)) > 0) ||
+          RegeneratedPhrase(t);
+    } else {
+      // In the copybook file of its text, a phrase of a COPY's REPLACING
+      // keeps the copybook's own words wherever that loses nothing.
+      const bool copybookFile = SrcCopybookFileHolds(t->range.begin.file);
+      g_run.g_replacement_as_text = !copybookFile || (RegeneratedPhrase(t) && SrcPhraseSpread(t));
+    }
     g_run.g_replacement_end = t->range.end;
   }
   return g_run.g_replacement_as_text;
@@ -126,6 +191,10 @@ int WriteReplacementText(const QmkToken* t, int* ends) {
       while (g_run.g_xpos < g_run.g_area_b) LinePutc(' ');
     }
     for (unsigned i = 0; i < text.length; i++) LinePutc(static_cast<unsigned char>(text.text[i]));
+    // The blank in front of the phrase's next word lies in the list of that
+    // word, which a conversion may have replaced by a node printed from its
+    // template (SrcSeparateFromReplacement).
+    if (!QmkTokenList::Next(t) && !t->range.end.IsSet()) g_run.g_replacement_word_end = g_run.g_out_count;
     *ends = 0;
   }
   g_run.g_last_src_posn = t->range.end.IsSet() ? t->range.end : g_run.g_replacement_end;
@@ -263,9 +332,17 @@ bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
   // A leaf that a transformation changed writes its image for its word.
   const bool changedLeaf = node->ArgCount() == 0 && node->OriginState() == 0 && node->HasImage();
   bool imageWritten = false;
+  // A REPLACE statement kept as text is no text of the construct: the tree
+  // holds its replacements made.
+  bool keptReplace = false;
   auto take = [&](const QmkTokenList& list, bool own) {
     for (const QmkToken* t : list) {
       const int k = t->kind;
+      if (t->keptReplace == QmkToken::kKeptReplace || t->keptReplace == QmkToken::kKeptReplaceOff) keptReplace = true;
+      if (keptReplace) {
+        keptReplace = t->keptReplace != QmkToken::kKeptReplaceEnd;
+        continue;
+      }
       if (t->replaced || IsMarkerKind(k)) return false;
       if (IsSpaceKind(k) || k == SEP_COMMA || k == SEP_SEMI || k == SEP_EOF) continue;
       const bool comment = k == CM_COMMENT || k == CM_PERSISTENT;
@@ -327,11 +404,131 @@ int SrcPrintAsWritten(QmkExpr* node) {
   return 0;
 }
 
+void SrcSeparateFromReplacement(const VString& image, int origin) {
+  if (g_run.g_out_count == g_run.g_replacement_word_end && g_run.g_xpos > 0 && JoinsWord(g_run.g_last_char) &&
+      image.length > 0 && JoinsWord(image.text[0]))
+    GenPutc(' ', origin, 0);
+}
+
 void SrcReplacementBegin(const QmkExpr* tree) {
   g_run.g_regenerated_phrases.clear();
   g_run.g_spread_phrases.clear();
+  g_run.g_applied_replaces.clear();
+  g_run.g_applied_phrases.clear();
+  g_run.g_replace_scopes.clear();
   PhraseWalk walk;
   QmkWalkInTextOrder(tree, false, walk);
+}
+
+void SrcReplaceScopesBegin() {
+  for (QmkPrintRun::ReplaceScope& s : g_run.g_replace_scopes) {
+    bool applied = s.applied;
+    for (size_t i = 0; i < s.phrases.size() && !applied; i++) applied = g_run.g_regenerated_phrases.count(s.phrases[i]) > 0;
+    for (size_t i = 0; i < s.copies.size() && !applied; i++)
+      applied = g_run.g_copy_dir.IsEmpty() || SrcCopyIsInline(s.copies[i]);
+    if (applied) ApplyScope(s);
+  }
+}
+
+void SrcReplaceScopesOfInlineCopy(const void* copy) {
+  for (QmkPrintRun::ReplaceScope& s : g_run.g_replace_scopes)
+    if (!s.applied && std::find(s.copies.begin(), s.copies.end(), copy) != s.copies.end()) ApplyScope(s);
+}
+
+namespace {
+
+// The first word and the end of the text of a statement node.
+struct StatementBounds {
+  QmkTxtPosnRange range;
+  void Tokens(const QmkTokenList& list, const QmkExpr*, bool) {
+    for (const QmkToken* t : list) {
+      if (!range.begin.IsSet() && t->kind != CM_COMMENT && t->kind != CM_PERSISTENT && !IsSpaceKind(t->kind) &&
+          !t->IsSeparator() && t->range.begin.IsSet())
+        range.begin = t->range.begin;
+      if (range.begin.IsSet() && t->range.end.IsSet()) range.end = t->range.end;
+    }
+  }
+  void Own(const QmkTokenList& list, const QmkExpr* node, bool regenerated) { Tokens(list, node, regenerated); }
+};
+
+}  // namespace
+
+QmkTxtPosnRange QmkReplaceStatementRange(const QmkExpr* statement) {
+  StatementBounds bounds;
+  QmkWalkInTextOrder(statement, false, bounds);
+  return bounds.range;
+}
+
+bool SrcReplaceApplied(const void* statement) {
+  return !g_run.CopiesFromSource() || g_run.g_applied_replaces.count(statement) > 0;
+}
+
+namespace {
+
+// Whether a word put against the end of line would join an equal sign of one
+// with one of the other (a pseudo-text of equal signs and its delimiters).
+bool EqualsAtJoin(const std::string& line, const std::string& word) {
+  return !line.empty() && !word.empty() && line.back() == '=' && word.front() == '=';
+}
+
+}  // namespace
+
+void SrcWriteStatementAsComment(const std::vector<const QmkToken*>& tokens) {
+  // The words one blank apart, in lines of at most kWidth characters that
+  // begin in area B; a word longer than a line is cut over lines of its own.
+  // The lines do not depend on the source's layout nor on the output's line
+  // format: a program printed from either print of another reads the same.
+  constexpr size_t kWidth = 60;
+  std::string line;
+  QmkTxtPosn last;
+  bool inPseudoText = false;  // behind an opening ==
+  bool opened = false;        // the last word opened a pseudo-text
+  const auto flush = [&] {
+    if (!line.empty()) PrintComment(VString(("*    " + line).c_str()));
+    line.clear();
+  };
+  for (const QmkToken* t : tokens) {
+    if (t->kind == CM_COMMENT || t->kind == CM_PERSISTENT) {
+      flush();
+      PrintComment(t->text);
+      continue;
+    }
+    if (IsSpaceKind(t->kind) || t->IsSeparator()) continue;
+    const VString text = t->kind == PRESERVED_STRING && !t->text.IsEmpty() ? t->text : QmkTokenWordsAsRead(t);
+    std::string word(text.c_str(), text.length);
+    if (word.empty()) continue;
+    // A pseudo-text's delimiters stand against its words, a period against
+    // the word in front of it; inside a pseudo-text the words stand as in
+    // the source.
+    const bool delimiter = word == "==";
+    const bool together =
+        !EqualsAtJoin(line, word) && (delimiter ? inPseudoText && !opened
+                                                : word == "." || opened ||
+                                                      (inPseudoText && last.IsSet() && t->range.begin == last));
+    if (!line.empty() && line.size() + (together ? 0 : 1) + word.size() > kWidth) flush();
+    if (!line.empty() && !together) line += ' ';
+    for (size_t at = 0; at < word.size();) {
+      const size_t n = std::min(word.size() - at, kWidth - line.size());
+      line += word.substr(at, n);
+      at += n;
+      if (at < word.size()) flush();
+    }
+    opened = delimiter && !inPseudoText;
+    if (delimiter) inPseudoText = !inPseudoText;
+    last = t->range.end;
+  }
+  flush();
+}
+
+void SrcPassLayoutBehind(const QmkTxtPosn& e) {
+  // What follows the statement on its last line goes on in its columns;
+  // when it is only layout, the copy goes on with the next line.
+  if (!e.IsSet() || e.file >= static_cast<uint32_t>(g_run.g_src_reader_count)) return;
+  const QmkTxtPosn next = QmkTxtPosn::Make(e.line + 1, static_cast<uint16_t>(e.file), 0);
+  if (SrcIsLayoutOnly(e, next)) {
+    g_run.g_last_src_posn = next;
+    g_run.g_src_reader = &g_run.g_src_readers[e.file];
+  }
 }
 
 bool SrcPhraseSpread(const QmkToken* first) {
@@ -369,7 +566,8 @@ public:
 
   TokenStep Token(const QmkToken* t) {
     if (t == keptUntil_) keptUntil_ = nullptr;
-    TokenStep step = CopyBoundary(t);
+    TokenStep step = KeptReplace(t);
+    if (step == TokenStep::kNext) step = CopyBoundary(t);
     if (step == TokenStep::kNext) step = KeptText(t);
     if (step == TokenStep::kNext) step = Replacement(t);
     if (step == TokenStep::kNext) step = Comment(t);
@@ -384,6 +582,7 @@ public:
   }
 
 private:
+  TokenStep KeptReplace(const QmkToken* t);
   TokenStep CopyBoundary(const QmkToken* t);
   TokenStep KeptText(const QmkToken* t);
   TokenStep Replacement(const QmkToken* t);
@@ -412,9 +611,33 @@ private:
   // found there, nothing of the list is left out.
   bool dropKept_;
   const QmkToken* keptUntil_ = nullptr;
+  // A REPLACE statement kept as text that is written as comment lines: its
+  // words up to its last are left out.
+  bool omitReplace_ = false;
   int ends_ = 0;
   int rc_ = 0;
 };
+
+// A REPLACE statement kept as text, printed from the source: written as
+// comment lines when the output holds its replacements made.
+TokenStep TokenListPrinter::KeptReplace(const QmkToken* t) {
+  if (omitReplace_) {
+    omitReplace_ = t->keptReplace != QmkToken::kKeptReplaceEnd;
+    return TokenStep::kDone;
+  }
+  if ((t->keptReplace != QmkToken::kKeptReplace && t->keptReplace != QmkToken::kKeptReplaceOff) ||
+      !g_run.CopiesFromSource() || !SrcReplaceApplied(t))
+    return TokenStep::kNext;
+  std::vector<const QmkToken*> words{t};
+  for (const QmkToken* u = QmkTokenList::Next(t); u && words.back()->keptReplace != QmkToken::kKeptReplaceEnd;
+       u = QmkTokenList::Next(u))
+    words.push_back(u);
+  SrcWriteStatementAsComment(words);
+  SrcPassLayoutBehind(words.back()->range.end);
+  ends_ = 1;
+  omitReplace_ = true;
+  return TokenStep::kDone;
+}
 
 // A copybook's begin or end kept as a token, and the words of the COPY
 // statement behind a begin.

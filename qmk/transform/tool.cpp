@@ -666,7 +666,6 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       if (progress) WriteFileLine("*PrettyPrinting* ", genFile);
       printer.markOutput = 0;
       copybooks_.inputFile = fileName;
-      const int refused = copybooks_.refused;
       result = printer.PrintToFile(genFile.c_str(), tree_, &messages);
       PrintAndClear(messages);
       if (result) {
@@ -676,9 +675,6 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
       // A device or a pipe written to loses nothing when it is written again.
       struct stat written;
       if (stat(genFile.c_str(), &written) == 0 && S_ISREG(written.st_mode)) outputIndex_->Add(genFile, fileName);
-      // A copybook that the run has written with another text is not
-      // written over: the program is written, the file fails.
-      if (copybooks_.refused != refused) result = QMK_EXIT_OUTPUT_REFUSED;
       withErrors = QmkErrorCount > 0 || (s.parseSwitch && parser.statCopybooksNotFound > 0);
     }
   }

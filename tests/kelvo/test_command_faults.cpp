@@ -296,8 +296,11 @@ TEST_F(CommandFaultTest, FilesThatCannotBeOpenedAreNamedWithTheReason) {
 // Without a descriptor left, every file that cannot be opened is named with
 // the reason: the input read again by the source printer, a copybook file
 // (by its own path, not the input's). Each run has one descriptor more
-// than the one before, until the run converts. (The sanitizers' own checks
-// need descriptors of their own: the sanitizer build cannot run this.)
+// than the one before, until the run converts. (The copybook files are
+// written one after the other when the print has ended, each with no more
+// descriptors than the source printer took before: the source printer's is
+// the one that fails. The sanitizers' own checks need descriptors of their
+// own: the sanitizer build cannot run this.)
 TEST_F(CommandFaultTest, DescriptorShortageNamesTheFileAndTheReason) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' checks of memory need descriptors of their own";
   Write("deep.cbl", Join({"IDENTIFICATION DIVISION.", "PROGRAM-ID. T.", "DATA DIVISION.", "WORKING-STORAGE SECTION.",
@@ -305,7 +308,7 @@ TEST_F(CommandFaultTest, DescriptorShortageNamesTheFileAndTheReason) {
   for (int i = 1; i <= 3; i++) Write("C" + std::to_string(i) + ".cpy", "01  X" + std::to_string(i) + " PIC 9.\nCOPY C" +
                                                                           std::to_string(i + 1) + ".\n");
   Write("C4.cpy", "01  X4 PIC 9.\n");
-  bool sourceReader = false, copybookFile = false, converted = false;
+  bool sourceReader = false, converted = false;
   for (int free = 1; free <= 16 && !converted; free++) {
     // All descriptors but `free` are taken when kelvo starts.
     inChild_ = [free] {
@@ -333,7 +336,6 @@ TEST_F(CommandFaultTest, DescriptorShortageNamesTheFileAndTheReason) {
           << line;
       sourceReader = sourceReader || line.find("SrcPrintText: cannot open file 'deep.cbl': ") != std::string::npos;
       if (line.find("Starting Copybook: cannot open file '") != std::string::npos) {
-        copybookFile = true;
         EXPECT_NE(line.find("cannot open file 'o/cpy/"), std::string::npos) << line;
       }
     }
@@ -342,7 +344,6 @@ TEST_F(CommandFaultTest, DescriptorShortageNamesTheFileAndTheReason) {
   inChild_ = nullptr;
   EXPECT_TRUE(converted);
   EXPECT_TRUE(sourceReader);
-  EXPECT_TRUE(copybookFile);
 }
 
 // A line whose columns pass what a position holds (9,000 tabs are 72,000

@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tests/kelvo/kelvo_run.h"
 
 namespace kelvo_test {
@@ -348,6 +350,99 @@ TEST_F(OutputParserTest, DirectoryRefusedForWantOfPermissionGivesThatReason) {
   }
   EXPECT_EQ(Leftovers(), Lines{});
   fs::permissions(dir_ / "ro", static_cast<fs::perms>(0755));
+}
+
+// Copybook files that several runs share
+
+// Runs started at once into one copybook directory, their programs
+// converted differently (made INITIAL or not) around one copybook: exactly
+// one text lands in the copybook file, whole; every program that keeps its
+// COPY statement was converted with that text, every other has its copy
+// inline with a warning that names the file kept. No temporary file stays.
+TEST_F(OutputParserTest, RunsRacingForOneCopybookFileLandOneText) {
+  constexpr int kRuns = 8;
+  Write("WS.cpy", "       01  WS-NAME             PIC X(10).\n       01  WS-COUNT            PIC 9(4) COMP.\n");
+  std::string notInitial;
+  for (int k = 0; k < kRuns; k++) {
+    const std::string id = "P" + std::to_string(k);
+    if (k % 2) notInitial += id + "\n";
+    Write(id + ".cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. " + id + ".",
+                             "       DATA DIVISION.", "       WORKING-STORAGE SECTION.", "           COPY \"WS.cpy\".",
+                             "       PROCEDURE DIVISION.", "           EXIT PROGRAM."}));
+  }
+  Write("NotInitial.txt", notInitial);
+  Write("MainPrograms.txt", "");
+  const std::vector<std::string> options = {"-line-format=fixed", kNoProgramConversions[1], "-gen-src"};
+  // The copybook's text for each kind of program, each written alone.
+  std::string text[2];
+  for (int kind = 0; kind < 2; kind++) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-gen-main-dir=alone" + std::to_string(kind), "-gen-copy-dir=alone" + std::to_string(kind),
+                             "P" + std::to_string(kind) + ".cbl"});
+    ASSERT_EQ(Run(args).code, 0);
+    text[kind] = Read("alone" + std::to_string(kind) + "/WS.cpy");
+  }
+  ASSERT_NE(text[0], text[1]);
+  for (int round = 0; round < 4; round++) {
+    fs::remove_all(dir_ / "shared");
+    fs::remove_all(dir_ / "out");
+    std::vector<pid_t> runs;
+    for (int k = 0; k < kRuns; k++) {
+      std::string command = KelvoBin();
+      for (const std::string& o : options) command += " " + o;
+      command += " -gen-main-dir=out -gen-copy-dir=shared P" + std::to_string(k) + ".cbl > P" + std::to_string(k) +
+                 ".log";
+      runs.push_back(Start({"-c", command}, {}, "/bin/sh"));
+    }
+    for (pid_t pid : runs) EXPECT_EQ(Wait(pid).code, 0) << round;
+    EXPECT_EQ(Leftovers(), Lines{}) << round;
+    Lines want = {"MainPrograms.txt", "NotInitial.txt", "WS.cpy", "alone0/P0.cbl", "alone0/WS.cpy", "alone1/P1.cbl",
+                  "alone1/WS.cpy", "shared/WS.cpy"};
+    for (int k = 0; k < kRuns; k++) {
+      const std::string id = "P" + std::to_string(k);
+      want.insert(want.end(), {id + ".cbl", id + ".log", "out/" + id + ".cbl"});
+    }
+    std::sort(want.begin(), want.end());
+    ASSERT_EQ(Files(), want) << round;
+    const std::string landed = Read("shared/WS.cpy");
+    ASSERT_TRUE(landed == text[0] || landed == text[1]) << round << "\n" << landed;
+    for (int k = 0; k < kRuns; k++) {
+      const std::string output = Read("out/P" + std::to_string(k) + ".cbl");
+      const std::string log = Read("P" + std::to_string(k) + ".log");
+      if (landed == text[k % 2]) {
+        EXPECT_NE(output.find("COPY \"WS.cpy\"."), std::string::npos) << round << " P" << k << "\n" << output;
+        EXPECT_EQ(log.find("Warning:"), std::string::npos) << log;
+      } else {
+        EXPECT_NE(output.find("* === Enter copylib ./WS.cpy ==="), std::string::npos) << round << " P" << k;
+        EXPECT_NE(log.find("Warning: Copybook './WS.cpy' is written inline, not to a copybook file: its converted "
+                           "text differs from that of the copybook file 'shared/WS.cpy', which was there before "
+                           "this run and is kept"),
+                  std::string::npos)
+            << log;
+      }
+    }
+  }
+}
+
+// NIST SM201A copies K101A twice, once with REPLACING, into the FD and into
+// WORKING-STORAGE, where the INITIAL conversion gives the group a VALUE: with
+// the source printer and copybook files, the VALUE goes in front of the
+// COPY statement, and one copybook file, the copybook as written, serves
+// both copies. No message.
+TEST_F(OutputParserTest, NistCopyReplacingServedByOneCopybookFile) {
+  const fs::path corpus = fs::path(KELVO_CORPUS_DIR) / "nist85-more";
+  if (!fs::exists(corpus / "programs" / "SM201A.cbl")) GTEST_SKIP() << "no corpus at " << corpus;
+  Write("NotInitial.txt", "");
+  Write("MainPrograms.txt", "");
+  const RunResult r = Run({"-line-format=fixed", "-copylib-dir=" + (corpus / "copybooks").string(), "-gen-src",
+                           "-gen-main-dir=out", "-gen-copy-dir=cpy", (corpus / "programs" / "SM201A.cbl").string()});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Errors: 0, Warnings: 0"), std::string::npos) << r.out;
+  fs::path copybook;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "cpy"))
+    if (e.path().filename() == "K101A") copybook = e.path();
+  ASSERT_FALSE(copybook.empty());
+  EXPECT_EQ(ReadFile(copybook), ReadFile(corpus / "copybooks" / "K101A"));
 }
 
 // ---------------------------------------------------------------------------

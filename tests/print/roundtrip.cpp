@@ -23,18 +23,28 @@ bool IsBoundary(int op) {
          op == STMT_INLINED_INCLUDE_END;
 }
 
-// A list that holds nothing but copybook boundary nodes: what stands in its
-// place when the copybook text is read inline is a null node.
-bool OnlyBoundaries(const QmkExpr* node) {
+// A REPLACE statement: printed from the templates it is a comment (the
+// tree holds its replacements made), and the second parse has no node for it.
+bool IsReplace(int op) { return op == STMT_REPLACE || op == STMT_REPLACE_OFF; }
+
+// Whether a node is not read again from the print: a copybook boundary with
+// the copybooks inline, a REPLACE statement always.
+bool Vanishes(const QmkExpr* node, bool skipBoundaries) {
+  return node && ((skipBoundaries && IsBoundary(node->Oper())) || IsReplace(node->Oper()));
+}
+
+// A list that holds nothing but such nodes: what stands in its place when
+// it is read again is a null node.
+bool OnlyBoundaries(const QmkExpr* node, bool skipBoundaries) {
   if (!node || !QmkOperIsList(node->Oper()) || node->ArgCount() == 0) return false;
   for (int i = 0; i < node->ArgCount(); i++)
-    if (!node->Args(i) || !IsBoundary(node->Args(i)->Oper())) return false;
+    if (!Vanishes(node->Args(i), skipBoundaries)) return false;
   return true;
 }
 
 void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipBoundaries) {
   std::string self;
-  if (skipBoundaries && OnlyBoundaries(node)) {
+  if (OnlyBoundaries(node, skipBoundaries)) {
     out.lines.push_back(path + " NULL_NODE");
     out.nodes.push_back(node);
     return;
@@ -57,7 +67,7 @@ void Flatten(Flat& out, const QmkExpr* node, const std::string& path, bool skipB
   for (int i = 0; i < node->ArgCount(); i++) {
     if (!QmkOperIsList(op) && QmkArgSlotIsComputed(op, i)) continue;
     const QmkExpr* arg = node->Args(i);
-    const bool boundary = skipBoundaries && arg && IsBoundary(arg->Oper());
+    const bool boundary = Vanishes(arg, skipBoundaries);
     if (boundary && QmkOperIsList(op)) continue;
     if (boundary) {
       // A boundary alone in a slot: read inline, the slot holds a null node.

@@ -131,33 +131,69 @@ TEST_F(CopybookTest, FullOutputStackFallsBackToInline) {
   EXPECT_EQ(QmkPrettyPrinter::OutputLevel(), 0);
 }
 
-TEST_F(CopybookTest, TwoCopybooksForOneFileIsAnError) {
+// A copy whose text differs from the file written for an earlier copy goes
+// inline, reported at its COPY statement; the file keeps the first text.
+TEST_F(CopybookTest, CopyThatDiffersFromItsFileGoesInline) {
   CopyDir("out");
-  int rc = 0;
-  Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), Move("C", {"D"}), CopyEnd("/one/X.cpy", 1), CopyBegin("X", "/two/X.cpy", 1),
-                  Move("G", {"H"}), CopyEnd("/two/X.cpy", 1)}),
-        &rc);
-  EXPECT_EQ(rc, 10);
-  std::string target = (dir_ / "out" / "X.cpy").string();
-  EXPECT_EQ(Texts(), Lines{"STMT_INLINED_COPY_BEG: Starting Copybook: cannot write copybook '/two/X.cpy' to '" +
-                           target + "': that file already receives copybook '/one/X.cpy'"});
-  EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
-  EXPECT_EQ(ReadFile(target), Join({"", "           MOVE C TO D"}));
-  // The same copybook copied twice is written once; a second text for it
-  // is reported and not written.
-  Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), CopyEnd("/one/X.cpy", 1), CopyBegin("X", "/one/X.cpy", 1),
-                  Move("K", {"L"}), CopyEnd("/one/X.cpy", 1)}),
-        &rc);
+  int rc = -1;
+  const std::string target = (dir_ / "out" / "X.cpy").string();
+  // Two copybooks of one name: the second is reported as that.
+  std::string main = Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), Move("C", {"D"}), CopyEnd("/one/X.cpy", 1),
+                                     CopyBegin("X", "/two/X.cpy", 1), Move("G", {"H"}), CopyEnd("/two/X.cpy", 1)}),
+                           &rc);
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(Texts(), Lines{"Copybook '/one/X.cpy' of program (unnamed) is converted differently than for program "
-                           "(unnamed): '" + target + "' keeps the text written for (unnamed)"});
-  EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
+  EXPECT_EQ(Texts(), Lines{"Copybook '/two/X.cpy' is written inline, not to a copybook file: its copybook file '" +
+                           target + "' holds copybook '/one/X.cpy', of the same name, written for program (unnamed)"});
+  EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
+  EXPECT_EQ(main, Join({"           COPY X.", "      * === Enter copylib /two/X.cpy ===", "           MOVE G TO H",
+                        "      * === Exit copylib /two/X.cpy ===", "           ."}));
+  EXPECT_EQ(ReadFile(target), Join({"", "           MOVE C TO D"}));
+  // Two texts of one copybook; a copybook of the same text shares the file.
+  fs::remove(target);
+  main = Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), CopyEnd("/one/X.cpy", 1), CopyBegin("X", "/one/X.cpy", 1),
+                         Move("K", {"L"}), CopyEnd("/one/X.cpy", 1), CopyBegin("X", "/two/X.cpy", 1),
+                         CopyEnd("/two/X.cpy", 1)}),
+               &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Texts(), Lines{"Copybook '/one/X.cpy' is written inline, not to a copybook file: its converted text "
+                           "differs from that of the copybook file '" + target + "', written for program (unnamed)"});
+  EXPECT_EQ(main, Join({"           COPY X.", "      * === Enter copylib /one/X.cpy ===", "           MOVE K TO L",
+                        "      * === Exit copylib /one/X.cpy ===", "           COPY X.."}));
   EXPECT_EQ(ReadFile(target), "\n");
 }
 
+// A nested copy that goes inline changes the text of the copy around it,
+// which then goes inline too where its file holds the text with the COPY.
+TEST_F(CopybookTest, CopyAroundOneThatGoesInlineGoesInline) {
+  QmkCopybookRecord record;
+  P().copybookRecord = &record;
+  CopyDir("out");
+  record.inputFile = "one.cbl";
+  const auto program = [&](const char* innerWord) {
+    return Sentence({CopyBegin("A", "A.cpy", 1), Move("C", {"D"}), CopyBegin("B", "B.cpy", 2), Move(innerWord, {"H"}),
+                     CopyEnd("B.cpy", 2), CopyEnd("A.cpy", 1)});
+  };
+  Print(program("G"));
+  EXPECT_TRUE(messages_.IsEmpty());
+  record.inputFile = "two.cbl";
+  int rc = -1;
+  const std::string main = Print(program("X"), &rc);
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NE(Texts()[0].find("Copybook 'A.cpy' is written inline, not to a copybook file: its converted text differs "
+                            "from that of the copybook file '"),
+            std::string::npos);
+  EXPECT_EQ(main, Join({"      * === Enter copylib A.cpy ===", "           MOVE C TO D",
+                        "      * === Enter copylib B.cpy ===", "           MOVE X TO H",
+                        "      * === Exit copylib B.cpy ===", "      * === Exit copylib A.cpy ===", "           ."}));
+  EXPECT_EQ(ReadFile(dir_ / "out" / "B.cpy"), Join({"", "           MOVE G TO H"}));
+  P().copybookRecord = nullptr;
+}
+
 // With the record of a run, a copybook file is written once: a later print
-// with the same text leaves the file alone, one with another text is
-// reported and leaves it as the first print wrote it.
+// with the same text leaves the file alone, one with another text writes
+// its copy inline and leaves the file as the first print wrote it. A file
+// that no print of the run wrote is never replaced either.
 TEST_F(CopybookTest, RunWritesEachCopybookFileOnce) {
   QmkCopybookRecord record;
   P().copybookRecord = &record;
@@ -174,17 +210,33 @@ TEST_F(CopybookTest, RunWritesEachCopybookFileOnce) {
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(messages_.IsEmpty());
   EXPECT_EQ(ReadFile(target), "as written");
-  EXPECT_EQ(record.refused, 0);
   Print(Sentence({CopyBegin("CB", "CB.cpy", 1), Move("X", {"Y"}), CopyEnd("CB.cpy", 1)}), &rc);
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(Texts(), Lines{"Copybook 'CB.cpy' of program (unnamed) is converted differently than for program "
-                           "(unnamed) in 'one.cbl': '" + target.lexically_normal().string() +
-                           "' keeps the text written for (unnamed)"});
-  EXPECT_EQ(Kinds(), std::vector<int>{MSG_ERR});
+  EXPECT_EQ(Texts(), Lines{"Copybook 'CB.cpy' is written inline, not to a copybook file: its converted text differs "
+                           "from that of the copybook file '" + target.lexically_normal().string() +
+                           "', written for program (unnamed) in 'one.cbl'"});
+  EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
   EXPECT_EQ(ReadFile(target), "as written");
-  EXPECT_EQ(record.refused, 1);
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+
+  // Files there before the run: one of the same text is left as it is, one
+  // of another text is kept and named.
+  const fs::path same = dir_ / "out" / "SAME.cpy", other = dir_ / "out" / "OTHER.cpy";
+  std::ofstream(same) << "\n           MOVE C TO D\n";
+  std::ofstream(other) << "      * another run's\n";
+  const auto mtime = fs::last_write_time(same);
+  const std::string main = Print(Sentence({CopyBegin("S", "SAME.cpy", 1), Move("C", {"D"}), CopyEnd("SAME.cpy", 1),
+                                           CopyBegin("O", "OTHER.cpy", 1), Move("C", {"D"}), CopyEnd("OTHER.cpy", 1)}),
+                                 &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Texts(), Lines{"Copybook 'OTHER.cpy' is written inline, not to a copybook file: its converted text "
+                           "differs from that of the copybook file '" + other.lexically_normal().string() +
+                           "', which was there before this run and is kept"});
+  EXPECT_EQ(main, Join({"           COPY S.", "      * === Enter copylib OTHER.cpy ===", "           MOVE C TO D",
+                        "      * === Exit copylib OTHER.cpy ===", "           ."}));
+  EXPECT_EQ(fs::last_write_time(same), mtime);
+  EXPECT_EQ(ReadFile(other), "      * another run's\n");
   P().copybookRecord = nullptr;
 }
 
@@ -226,16 +278,21 @@ TEST_F(CopybookTest, DirectoryThatCannotBeCreated) {
   EXPECT_EQ(Kinds(), std::vector<int>{MSG_SEVERE});
 }
 
-TEST_F(CopybookTest, FailedPrintRemovesTheOpenCopybookFiles) {
+TEST_F(CopybookTest, FailedPrintWritesNoCopybookFile) {
+  fs::path input = dir_ / "out" / "IN.cpy";
+  fs::create_directories(input.parent_path());
+  std::ofstream(input) << "       01  KEEP PIC X.\n";
+  QmkSrcFileTable.Lookup(input.string().c_str(), 1);
   CopyDir("out");
   int rc = 0;
-  // The nested copybook would go to the file of the open one: the print fails
-  // while that file is open, and nothing is left of it.
-  Print(Sentence({CopyBegin("X", "/one/X.cpy", 1), Move("C", {"D"}), CopyBegin("X", "/two/X.cpy", 2), Move("G", {"H"}),
-                  CopyEnd("/two/X.cpy", 2), CopyEnd("/one/X.cpy", 1)}),
+  // The nested copybook's file would be an input file: the print fails
+  // while the outer copybook's file is open, and nothing is written of it.
+  Print(Sentence({CopyBegin("X", "X.cpy", 1), Move("C", {"D"}), CopyBegin("IN", "IN.cpy", 2), Move("G", {"H"}),
+                  CopyEnd("IN.cpy", 2), CopyEnd("X.cpy", 1)}),
         &rc);
   EXPECT_EQ(rc, 10);
-  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "X.cpy"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
   EXPECT_EQ(QmkPrettyPrinter::OutputLevel(), 0);
 }
 

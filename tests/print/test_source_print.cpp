@@ -580,7 +580,8 @@ TEST_F(ParsedProgram, RegeneratedNodeInReplacedTextIsWrittenWithTheWords) {
   // The phrase's text is copied as written where no node of it changed; a
   // relation of it printed from its template makes the phrase's text written
   // with its words (the copy would lose the change, and the relation would
-  // write its operator alone).
+  // write its operator alone), and the REPLACE statement a comment, so that
+  // the next compiler does not replace the words again.
   const std::string main = (dir_ / "MAIN.cbl").string();
   std::ofstream(main) << Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. RREGEN.", "       DATA DIVISION.",
                                "       WORKING-STORAGE SECTION.", "       01  W PIC X.", "       PROCEDURE DIVISION.",
@@ -592,14 +593,18 @@ TEST_F(ParsedProgram, RegeneratedNodeInReplacedTextIsWrittenWithTheWords) {
   ASSERT_EQ(run.Parse(main.c_str()), 0);
   EXPECT_TRUE(run.parse.printed.empty());
   EXPECT_EQ(run.Print(), 0);
-  EXPECT_NE(run.output.find("\n           TEST-W DISPLAY \"STAR\".\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n       REPLACE ==TEST-W== BY ==IF W = \"*\"==.\n           TEST-W DISPLAY \"STAR\".\n"),
+            std::string::npos)
+      << run.output;
   QmkExpr* relation = QmkFindDescendantWithOper(run.parse.tree, CMP_EQ);
   ASSERT_NE(relation, nullptr);
   relation->SetOriginState(0);
   EXPECT_EQ(run.Print(), 0);
   // The text after it is longer than the text replaced: the next copied
   // token goes on a new line at its own column.
-  EXPECT_NE(run.output.find("\n           IF W = \"*\"\n                  DISPLAY \"STAR\".\n"), std::string::npos)
+  EXPECT_NE(run.output.find("\n      *    REPLACE ==TEST-W== BY ==IF W = \"*\"==.\n           IF W = \"*\"\n"
+                            "                  DISPLAY \"STAR\".\n       REPLACE OFF.\n"),
+            std::string::npos)
       << run.output;
   EXPECT_EQ(run.printMessages, std::vector<std::string>{});
 }

@@ -110,8 +110,9 @@ def check_estate(blocks, env, faulty, failures):
             if r.stderr:
                 fail("standard error of\n  %s\n%s" % ("\n  ".join(block), r.stderr))
         per_format = the_block(results, "src/free/*.cbl")
-        parallel = the_block(results, "xargs")
-        if per_format is None or parallel is None:
+        parallel = the_block(results, "job=out/job")
+        shared_block = the_block(results, "out/all")
+        if per_format is None or parallel is None or shared_block is None:
             fail("no block of a run per line format or of parallel jobs")
             return
         codes = (NO_OUTPUT, WITH_ERRORS) if faulty else (0, 0)
@@ -137,6 +138,20 @@ def check_estate(blocks, env, faulty, failures):
             outputs.append("out/free/src/free/ORD02.cbl")
         for job in jobs:
             outputs += [job + "/src/fixed/PAY01.cbl", job + "/copy/copy/common/PAYREC.cpy"]
+        # The jobs into one output and copybook directory: each ends as a job
+        # of its own directory does, and the copybook files serve every
+        # program; a clean estate gives clean logs.
+        shared = re.findall(r"^(out/all-\d+): exit %d$" % codes[0], shared_block.stdout, re.M)
+        if not shared:
+            fail("no job into one directory ended with exit %d" % codes[0])
+        expected = XARGS_JOB_FAILED if faulty else 0
+        if shared_block.returncode != expected:
+            fail("the script of the jobs into one directory ends with %d" % shared_block.returncode)
+        outputs += ["out/all/src/fixed/PAY01.cbl", "out/all/src/fixed/PAY02.cbl", "out/all/copy/copy/common/PAYREC.cpy"]
+        for job in shared if not faulty else []:
+            text = open(os.path.join(work, job + ".log")).read() if os.path.isfile(os.path.join(work, job + ".log")) else ""
+            if "Warning:" in text or "ERROR" in text:
+                fail("%s.log is not the log of a clean job:\n%s" % (job, text))
         for path in outputs:
             if not os.path.isfile(os.path.join(work, path)):
                 fail("no file " + path)

@@ -149,7 +149,7 @@ void QmkIdentificationMarker(QmkGrammarAction& yyact, QmkExpr* marker) {
   }
   QmkTokenList text;
   QmkGatherTokensWalker(marker, text);
-  QmkPreserveText(text);
+  QmkPreserveStatementText(text, op);
   delete marker;
   QmkTokenList*& own = yyact.ps->posnTop[0];
   if (!own) own = new QmkTokenList;
