@@ -13,8 +13,9 @@
 #include "kelvo/kelvo_open_state.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
-#include "qmk/refused_text.h"
 #include "qmk/expr_walk.h"
+#include "qmk/refused_text.h"
+#include "qmk/symtab.h"
 
 // ---------------------------------------------------------------------------
 // Walks over uses
@@ -121,6 +122,107 @@ private:
     }
     return false;
   }
+};
+
+// Whether a statement that holds text the parse refused names the file,
+// through a link or by its name among the refused words: what names it there
+// stays as written.
+bool NamedInRefusedText(QmkExpr* fileDef) {
+  return QmkRefusedConstructUsing(fileDef) ||
+         KelvoProcedureRefusesWord(FindAncestor(fileDef, QmkOperPred(COBOL_PROGRAM)), fileDef->Image());
+}
+
+// Why the references to a DISPLAY or PRINTER file and to the items of its
+// records could not stay valid once its records move to WORKING-STORAGE and
+// its FD goes; empty when they all can. A reference drops the file's name
+// where it qualifies an item (QmkDropStaleQualifiers), which is sound only
+// where the item's own groups tell it apart from the other items of its name,
+// and never in a construct left as written, which keeps its words (nor may
+// such a construct write a record, which no longer is one). An item of a
+// record that the conversion does not take (one without a name) goes with
+// the FD. A contained program would name the file's records, and the items
+// that the conversion makes for the file, in the storage of the program
+// around it, which it cannot reach.
+class RecordReferences {
+public:
+  RecordReferences(QmkExpr* fd, QmkExpr* fileDef)
+      : file_(fileDef->Link().node), program_(FindAncestor(fd, QmkOperPred(COBOL_PROGRAM))) {
+    if (!Judge(fileDef)) return;
+    QmkExpr* list = QmkSlot(fd, FDH_ARGS);
+    for (int i = 0; list && i < list->ArgCount() && reason_.IsEmpty(); i++) {
+      holder_ = list->Args(i);
+      if (!holder_ || holder_->Oper() != DECL_DD) continue;
+      kept_ = IsConvertedRecord(QmkDefForDecl(holder_));
+      WalkTheTree(holder_, this, [](QmkExpr* n, void* self) {
+        return static_cast<RecordReferences*>(self)->Judge(n) ? int(QMK_WALK_CONTINUE) : int(QMK_WALK_STOP);
+      });
+    }
+  }
+  const VString& Reason() const { return reason_; }
+
+private:
+  // False, with the reason, at a definition whose references cannot all be
+  // kept.
+  bool Judge(QmkExpr* def) {
+    if (def->Oper() != NAMED_OBJ_DEF) return true;
+    bool named = false;
+    bool written = false;  // by a WRITE left as written
+    for (const QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
+      QmkExpr* use = c->node;
+      // The object of a REDEFINES is the entry before it, unqualified; a
+      // reference from inside a record that goes goes with it.
+      if (!use || (use->Parent() && use->Parent()->Oper() == DX_REDEFINES) || (!kept_ && KelvoLiesIn(use, holder_)))
+        continue;
+      named = true;
+      if (FindAncestor(use, QmkOperPred(COBOL_PROGRAM)) != program_) {
+        reason_ = "is named in a contained program";
+        return false;
+      }
+      if (holder_ && kept_ && QmkRefusedConstructAt(use)) {
+        if (NamesFile(use)) {
+          reason_ = "is named in a statement that holds text that was not read";
+          return false;
+        }
+        written = written || Written(use);
+      }
+    }
+    // Refused text may write a record (its name is among the refused words,
+    // which no link binds): a statement left as written would write what no
+    // longer is one.
+    if (holder_ && kept_ && def == QmkDefForDecl(holder_) &&
+        (written || KelvoProcedureRefusesWord(program_, def->Image())))
+      reason_ = VFormat("has record '%s', which a statement that holds text that was not read names",
+                        def->Image().c_str());
+    else if (!named || !holder_)
+      return true;
+    else if (!kept_)
+      reason_ = VFormat("has item '%s', which the program names, in a record description without a name",
+                        def->Image().c_str());
+    else if (!QmkUniqueWithin(def, holder_))
+      reason_ = VFormat("has item '%s', which only the file's name tells apart from another item of that name",
+                        def->Image().c_str());
+    return reason_.IsEmpty();
+  }
+
+  // Whether the reference is qualified by the file's name.
+  bool NamesFile(QmkExpr* use) const {
+    QmkExpr* names = QmkSlot(use, NAMED_OBJ_USE__NAMES);
+    for (int q = 1; names && q < names->ArgCount(); q++)
+      if (names->Args(q) && names->Args(q)->HasLink() && names->Args(q)->Link().node == file_) return true;
+    return false;
+  }
+
+  // Whether the reference is the record that a WRITE writes.
+  static bool Written(QmkExpr* use) {
+    QmkExpr* write = use->Parent();
+    return write && write->Oper() == STMT_WRITE && QmkSlot(write, WRITE_RECORD_NAME) == use;
+  }
+
+  QmkExpr* file_;              // the element of the file's name
+  QmkExpr* program_;           // the program of the FD
+  QmkExpr* holder_ = nullptr;  // the record description judged; none for the file itself
+  bool kept_ = false;          // whether the conversion takes that record
+  VString reason_;
 };
 
 // ---------------------------------------------------------------------------
@@ -256,6 +358,9 @@ public:
     SortRecords();
     ConvertWriteStatements();
     AddExtendedRecords();
+    // The records now lie outside the file's FD: the references that named
+    // the file as the qualifier of an item of theirs no longer do.
+    for (int i = 0; i < count_; i++) QmkDropStaleQualifiers(FindAncestor(records_[i], QmkOperPred(DECL_DD)));
     KelvoTrace("~ProcessFileRecordForDisplayOrPrinterFiles -- end \n");
   }
 
@@ -510,19 +615,22 @@ int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply
     // Nor is a file with pages (LINAGE, or a WRITE AT END-OF-PAGE): the
     // per-length files have no page, and the extra lines the converted
     // WRITEs give would move its LINAGE-COUNTER.
+    // Nor is a file whose records' items could not all be named as they
+    // are once the records have moved to WORKING-STORAGE.
     RecordCounter records;
     QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
     if (fd) IterateSubordinateDataItemsWithUpdate(fileDef, records);
-    const char* reason = records.count == 0 ? "has no named record description"
-                         : records.count > kMaxRecords ? "has more than 100 record descriptions"
-                         : QmkSlotFilled(fd->Args(FDH_ENTRY), FD_LINAGE) ? "has a LINAGE clause"
-                         : records.endOfPage ? "is written with an END-OF-PAGE phrase"
-                         : QmkRefusedConstructIn(fd) ? "has an entry that holds text that was not read"
-                         : QmkRefusedConstructUsing(fileDef) ? "is named in a statement that holds text that was not read"
-                                             : nullptr;
-    if (reason) {
+    VString reason = records.count == 0 ? "has no named record description"
+                     : records.count > kMaxRecords ? "has more than 100 record descriptions"
+                     : QmkSlotFilled(fd->Args(FDH_ENTRY), FD_LINAGE) ? "has a LINAGE clause"
+                     : records.endOfPage ? "is written with an END-OF-PAGE phrase"
+                     : QmkRefusedConstructIn(fd) ? "has an entry that holds text that was not read"
+                     : NamedInRefusedText(fileDef) ? "is named in a statement that holds text that was not read"
+                                                   : "";
+    if (reason.IsEmpty()) reason = RecordReferences(fd, fileDef).Reason();
+    if (!reason.IsEmpty()) {
       KelvoWarning(node, VFormat("DISPLAY or PRINTER file '%s' %s; it is not converted", fileDef->Image().c_str(),
-                                 reason));
+                                 reason.c_str()));
       return QMK_TRANS_NOT_APPLICABLE;
     }
   }

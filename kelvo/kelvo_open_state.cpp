@@ -33,29 +33,6 @@ KelvoProgramRecord<VString, FlagChoice>& Choices() {
   return record;
 }
 
-// The words, in upper case, of the text that the parse refused in the
-// program's procedure, gathered at the first request: no link binds them to
-// what they name.
-bool ProcedureRefusesWord(QmkExpr* program, const VString& word) {
-  static KelvoProgramRecord<int, int> gathered;
-  static KelvoProgramRecord<VString, int> words;
-  if (!gathered.Has(program)) {
-    gathered.Set(program, 1);
-    struct Gatherer {
-      QmkExpr* program;
-      void Gather(QmkExpr* node) {
-        if (!node) return;
-        if (!node->HoldsRefusedText()) {
-          for (int i = 0; i < node->ArgCount(); i++) Gather(node->ArgInRange(i));
-          return;
-        }
-        for (const QmkToken* t : QmkRefusedWords(node)) words.Set(program, VToUpper(t->text), 1);
-      }
-    } gatherer{program};
-    gatherer.Gather(QmkSlot(program, PROG_PROC_DIV));
-  }
-  return words.Has(program, VToUpper(word));
-}
 
 // The OPEN or CLOSE statement that holds the use; none for any other use.
 QmkExpr* OpenOrClose(QmkExpr* use) {
@@ -150,6 +127,29 @@ QmkExpr* KelvoOpenFlagUpdate(QmkExpr* flag, QmkExpr* status, int open) {
   return CreateIfStmt(succeeded, CreateStmtList(CreateMoveIntStmt(open ? 1 : 0, flag)), nullptr);
 }
 
+// The words of the refused text are gathered, in upper case, at the first
+// request for the program.
+bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word) {
+  static KelvoProgramRecord<int, int> gathered;
+  static KelvoProgramRecord<VString, int> words;
+  if (!gathered.Has(program)) {
+    gathered.Set(program, 1);
+    struct Gatherer {
+      QmkExpr* program;
+      void Gather(QmkExpr* node) {
+        if (!node) return;
+        if (!node->HoldsRefusedText()) {
+          for (int i = 0; i < node->ArgCount(); i++) Gather(node->ArgInRange(i));
+          return;
+        }
+        for (const QmkToken* t : QmkRefusedWords(node)) words.Set(program, VToUpper(t->text), 1);
+      }
+    } gatherer{program};
+    gatherer.Gather(QmkSlot(program, PROG_PROC_DIV));
+  }
+  return words.Has(program, VToUpper(word));
+}
+
 QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
   QmkExpr* program = KelvoCurrentProgram("KelvoOpenFlagFor");
   const VString name = fileDef->Image();
@@ -163,7 +163,7 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
         choice.why = "another program opens or closes it";
       opened = opened || stmt->Oper() == STMT_OPEN;
     }
-    if (!choice.why && (QmkRefusedConstructUsing(fileDef) || ProcedureRefusesWord(program, name)))
+    if (!choice.why && (QmkRefusedConstructUsing(fileDef) || KelvoProcedureRefusesWord(program, name)))
       choice.why = "a statement that names it holds text that was not read";
     if (opened && !choice.why) {
       QmkExpr* holder = CreateDataItemDecl(1, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()),

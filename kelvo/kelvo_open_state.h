@@ -17,6 +17,11 @@
 void KelvoRecordMadeOptional(QmkExpr* fileDef);
 int KelvoMadeOptional(QmkExpr* fileDef);
 
+// Whether the word (compared in upper case) is one of the words of the text
+// that the parse refused in the program's procedure: no link binds them to
+// what they name, so a name among them may be named there.
+bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word);
+
 // The open flag of a file that the program opens: 01 FSC-OPEN-<first 20
 // characters of the file name> PIC 9 VALUE 0, 1 while the file is open. At
 // its first request for the file the flag is made and every OPEN and CLOSE of

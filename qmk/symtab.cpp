@@ -762,6 +762,82 @@ void QmkRequalifyAmbiguousUses(QmkExpr* tree) {
   if (tree && tree->Oper() == COBOL_FILE) RequalifyAmbiguousUsesOfPrograms(tree->Args(FILE_CONTAINED_PROGS));
 }
 
+bool QmkUniqueWithin(QmkExpr* def, QmkExpr* within) {
+  if (!CheckDef(def, "QmkUniqueWithin: bad def node")) return false;
+  QmkSymTabElt* element = ElementOf(def);
+  if (!element) return true;
+  QmkLinkList candidates;
+  for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
+  QmkExpr* decl = QmkNamedObjDeclForDef(def);
+  for (QmkExpr* q = decl == within ? nullptr : QmkNextQualifierDecl(decl); q && candidates.Count() > 1;
+       q = q == within ? nullptr : QmkNextQualifierDecl(q)) {
+    QmkExpr* qd = QmkDefForDecl(q);
+    if (QmkSymTabElt* qualifier = IsDef(qd) ? ElementOf(qd) : nullptr) QmkRestrictDefs(candidates, qualifier->Links());
+  }
+  return candidates.Count() <= 1;
+}
+
+namespace {
+
+// The uses of def whose qualifiers name no declaration it lies in lose
+// those qualifiers, and are qualified anew where what is left is ambiguous.
+void DropStaleQualifiersOf(QmkExpr* def) {
+  QmkSymTabElt* element = ElementOf(def);
+  if (!element) return;
+  std::unordered_set<const QmkExpr*> above;  // the elements of the declarations it lies in
+  for (QmkExpr* q = QmkNextQualifierDecl(QmkNamedObjDeclForDef(def)); q; q = QmkNextQualifierDecl(q)) {
+    QmkExpr* qd = QmkDefForDecl(q);
+    if (QmkSymTabElt* qualifier = IsDef(qd) ? ElementOf(qd) : nullptr) above.insert(qualifier);
+  }
+  auto stale = [&above](QmkExpr* word) {
+    return word && word->HasLink() && IsElement(word->Link().node) && !above.count(word->Link().node);
+  };
+  // Changing a name list changes the elements' lists of name uses, not the
+  // definition's list of uses; the uses are still taken first.
+  std::vector<QmkExpr*> uses;
+  for (QmkLinkList::Cell* c : def->Links()) {
+    QmkExpr* names = c->node && c->node->Oper() == NAMED_OBJ_USE ? c->node->Args(NAMED_OBJ_USE__NAMES) : nullptr;
+    if (!names || names->Oper() != OF_IN_LIST) continue;
+    for (int q = 1; q < names->ArgCount(); q++)
+      if (stale(names->Args(q))) {
+        uses.push_back(c->node);
+        break;
+      }
+  }
+  for (QmkExpr* use : uses) {
+    QmkExpr* names = use->Args(NAMED_OBJ_USE__NAMES);
+    for (int q = names->ArgCount() - 1; q >= 1; q--)
+      if (stale(names->Args(q))) {
+        QmkExpr* word = names->DelArg(q);
+        // A word that a COPY ... REPLACING put there stays as a token of
+        // the name list, which its template does not write: the print still
+        // sees that the conversion changed text of that copy's replacement
+        // (its copybook file could serve no other program).
+        for (const QmkToken* t = word->OwnTokens().First(); t; t = QmkTokenList::Next(t))
+          if (t->replaced == QmkToken::kByCopyReplacing) names->OwnTokens().Append(t->Copy());
+        delete word;
+      }
+    std::vector<QmkSymTabElt*> qualifiers;
+    if (!QualifierElements(use, qualifiers) || LeavesSeveral(element, qualifiers)) {
+      int notUnique = 0;
+      if (QmkExpr* shortest = QmkShortestUniqueQualNameList(def, notUnique)) {
+        delete use->DelArg(NAMED_OBJ_USE__NAMES, 0, 0);
+        use->SetArg(NAMED_OBJ_USE__NAMES, shortest, -1, 0);
+      }
+    }
+    ResetFromSrcWalker(use);
+  }
+}
+
+}  // namespace
+
+void QmkDropStaleQualifiers(QmkExpr* decl) {
+  WalkTheTree(decl, nullptr, [](QmkExpr* n, void*) {
+    if (IsDef(n)) DropStaleQualifiersOf(n);
+    return int(QMK_WALK_CONTINUE);
+  });
+}
+
 void QmkRenameDefUsesWalker(QmkExpr* node) {
   if (!IsDef(node)) return;
   WalkTheTree(QmkNamedObjDeclForDef(node), nullptr, [](QmkExpr* n, void*) {

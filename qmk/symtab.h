@@ -152,6 +152,17 @@ void QmkRestrictDefs(QmkLinkList& defs, QmkLinkList& qualifierLinks);
 QmkExpr* QmkShortestUniqueQualNameList(QmkExpr* def, int& notUnique);
 // New NAMED_OBJ_USE of that name, bound to def.
 QmkNamedObjUse* QmkShortestUniqueQualNameExpr(QmkExpr* def);
+// Whether the qualifiers of def up to the declaration within (one that holds
+// def's declaration, or that declaration itself) tell def apart from the other
+// definitions of its name: a reference to def needs no qualifier above within.
+bool QmkUniqueWithin(QmkExpr* def, QmkExpr* within);
+// For every definition in the declaration decl (its own included): takes out
+// of each of its uses every qualifier that names no declaration the
+// definition lies in (the name of a file whose records moved out of its FD);
+// a use whose remaining qualifiers no longer tell its definition apart from
+// the others of its name gets the shortest unique qualified name. A use
+// changed is printed from its template.
+void QmkDropStaleQualifiers(QmkExpr* decl);
 
 // --- Renaming -----------------------------------------------------------------
 

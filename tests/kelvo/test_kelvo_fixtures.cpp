@@ -822,10 +822,11 @@ class RunBothTest : public ConvertedRunTest {};
 // INITIAL program's starting values redefine, signed items that share bytes
 // keep one sign form, each program of a file has its own SPECIAL-NAMES, a
 // file the program declares OPTIONAL stays open when it is absent, a DELETE
-// FILE deletes no file that is open, and the sign conversion keeps the values
+// FILE deletes no file that is open, the sign conversion keeps the values
 // of signed items where statements use them in receiving items, hand them on
 // from statement to statement, pass them with storage they share, or get
-// phrases added.
+// phrases added, and the items of a DISPLAY file's records are named through
+// the file.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -854,6 +855,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"PAYTWO", "", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
       {"OPTREAD", "", ""},       // files declared OPTIONAL, there and absent, read to their end
       {"DELOPEN", "", ""},       // DELETE FILE of open files refused, of closed ones done
+      {"PRTQUAL", "", ""},       // items of DISPLAY files' records named through the file
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
