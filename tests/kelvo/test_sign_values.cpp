@@ -332,7 +332,9 @@ TEST_F(SignStatements, AStatementThatOnlyReadsGetsNoConversionBack) {
 // In the receiving side of a MOVE or COMPUTE the item is written only where
 // it is the whole receiving item: in a subscript of a receiving item (also
 // with + and -) or in a reference-modification position it is only read,
-// and a receiving item that is reference-modified is read and written.
+// and a receiving item that is reference-modified names the item itself,
+// as a sending one does. The sending operands of the arithmetic statements
+// and an operand passed BY CONTENT or BY VALUE are only read.
 TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
   struct Case {
     const char* statement;
@@ -347,8 +349,15 @@ TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
       {"COMPUTE NX (AMT + 1) = 5.", true, false},
       {"MOVE \"A\" TO X (AMT : 1).", true, false},
       {"MOVE \"A\" TO X (2 : AMT).", true, false},
-      {"MOVE \"1\" TO AMT (1 : 1).", true, true},
-      {"MOVE AMT TO AMT (2 : 1).", true, true},
+      {"MOVE \"1\" TO AMT (1 : 1).", false, false},
+      {"MOVE AMT TO AMT (2 : 1).", true, false},
+      {"MOVE AMT (3 : 1) TO X.", false, false},
+      {"ADD AMT TO NX (1).", true, false},
+      {"ADD AMT TO AMT.", true, true},
+      {"ADD 1 TO AMT GIVING NX (1).", true, false},
+      {"SUBTRACT NX (AMT) FROM NX (1).", true, false},
+      {"DIVIDE AMT INTO NX (1) GIVING NX (2) REMAINDER AMT.", true, true},
+      {"CALL \"FSC-X\" USING BY CONTENT AMT.", true, false},
   };
   for (const Case& c : cases) {
     Convert(c.statement);
