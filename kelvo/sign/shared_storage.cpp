@@ -1,14 +1,17 @@
 // The references and statements in which the signed item is used as
 // itself, not through a work item. A reference-modified use reads or writes
 // the item's bytes, which the item holds in the ICobol form as the program
-// does (a work item holds them in the Fujitsu form): such a reference names
-// the item itself. A work item is storage of its own, so a statement that
-// names the item together with an item sharing its storage (its table, a
-// group that holds it, a REDEFINES partner, a record of the same file), or
-// names two elements of it that may be one element, would see two storages
-// where the program has one (a MOVE of the item to its group copies the
-// work item's bytes): such a statement uses the item as itself where it may
-// write one of them; a statement that only reads them sees the same values
+// does (a work item holds them in the Fujitsu form), and a CALL passes the
+// item by reference or by content to a program that reads its bytes (a
+// converted program keeps its parameters in the ICobol form too): such a
+// reference names the item itself (a call of the conversion's own FSC-
+// routines keeps the work item). A work item is storage of its own, so a
+// statement that names the item together with an item sharing its storage
+// (its table, a group that holds it, a REDEFINES partner, a record of the
+// same file), or names two elements of it that may be one element, would
+// see two storages where the program has one (a MOVE of the item to its
+// group copies the work item's bytes): such a statement uses the item as
+// itself where it may write one of them; a statement that only reads them sees the same values
 // either way, but takes no value left in the work item by the statement
 // before it. The statements that compute the item's value (MOVE of two
 // elements, COMPUTE, ADD, SUBTRACT, MULTIPLY, DIVIDE) keep their work
@@ -212,6 +215,20 @@ bool VariesItem(QmkExpr* perform, QmkExpr* def) {
   return search.found;
 }
 
+// Whether the reference is the operand of a USING parameter that a CALL
+// passes by reference or by content to a program of the application (not to
+// one of the conversion's FSC- run-time routines).
+bool PassedToCalledProgram(QmkExpr* stmt, QmkExpr* reference) {
+  QmkExpr* param = reference->Parent();
+  if (!param || param->Oper() != EX_CALL_PARAM || QmkSlot(param, CALLARG_IDENT_LITER) != reference) return false;
+  QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
+  if (mode && mode->Oper() == EX_PT_BY_VALUE) return false;
+  QmkExpr* program = stmt->Oper() == STMT_CALL ? QmkSlot(stmt, CALL_PROGRAM) : nullptr;
+  if (!program || program->Oper() != STR_CONST) return true;
+  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
+  return !(name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-"));
+}
+
 // How a reference to the item is converted in its statement: through a work
 // item, as the item itself, or through a work item because it is
 // reference-modified in the test of a PERFORM that varies the item, which
@@ -224,7 +241,7 @@ ReferenceKind KindOf(QmkExpr* stmt, QmkExpr* reference, QmkExpr* def) {
     const bool perform = stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK;
     return perform && VariesItem(stmt, def) ? kVariedPart : kItemItself;
   }
-  return kThroughWorkItem;
+  return PassedToCalledProgram(stmt, reference) ? kItemItself : kThroughWorkItem;
 }
 
 }  // namespace

@@ -330,7 +330,9 @@ private:
   bool NamesStorageBesideWorkItems(QmkExpr* stmt);
   // Whether the reference names the item itself, not a work item: a
   // reference modification of it reads or writes its bytes, which are in
-  // the ICobol form as in the program.
+  // the ICobol form as in the program; a CALL passes it by reference or by
+  // content as the program does, to a called program that reads its bytes
+  // (but to the conversion's own FSC- routines).
   bool NamesItemItself(QmkExpr* stmt, QmkExpr* reference);
   int StorageUseOf(QmkExpr* stmt);
   // work_items.cpp

@@ -825,7 +825,8 @@ class RunBothTest : public ConvertedRunTest {};
 // FILE deletes no file that is open, and the sign conversion keeps the values
 // of signed items where statements use them in receiving items, hand them on
 // from statement to statement, pass them with storage they share, name one
-// element on both sides, read their bytes, or get phrases added.
+// element on both sides, read their bytes, pass them to called programs, or
+// get phrases added.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -861,6 +862,8 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       // Elements named on both sides of an arithmetic statement, signed
       // items read and written through reference modifications.
       {"SIGNREF", "", "", true},
+      // Signed items passed to called programs that read their bytes.
+      {"SIGNCALL", "", "", true},
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
