@@ -49,38 +49,85 @@ bool RunsStraightOn(QmkExpr* stmt) {
          !FindDescendant(stmt, QmkOperPred(STMT_LIST));
 }
 
-// How the receiving side of a MOVE or COMPUTE holds the reference: as the
-// whole receiving item, which the statement writes; as a receiving item that
-// is reference-modified, of which it writes only a part (it is read and
-// written); or in a position of a receiving item (a subscript, also inside
-// an expression, T (S + 1), or a reference-modification position), which the
-// statement only reads.
-enum ReceivingPart { kWholeItem, kPartOfItem, kPositionInItem };
-
-ReceivingPart ReceivingPartOf(QmkExpr* reference, QmkExpr* stmt) {
-  ReceivingPart part = kWholeItem;
+// Whether the reference in the receiving side of a statement stands in a
+// position of a receiving item (a subscript, also inside an expression,
+// T (S + 1), or a reference-modification position), which the statement
+// only reads, not as the receiving item itself, which it writes. (A
+// reference-modified use of the item names the item itself and gets no
+// conversion, NamesItemItself.)
+bool InPositionOfReceivingItem(QmkExpr* reference, QmkExpr* stmt) {
   for (QmkExpr* n = reference; n && n != stmt; n = n->Parent()) {
     QmkExpr* parent = n->Parent();
     const int op = parent ? parent->Oper() : NULL_NODE;
-    if (op == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) != n) return kPositionInItem;
-    if (op == REFERENCE_MOD) {
-      if (QmkSlot(parent, REFMOD_WHAT) != n) return kPositionInItem;
-      part = kPartOfItem;
-    }
+    if ((op == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) != n) ||
+        (op == REFERENCE_MOD && QmkSlot(parent, REFMOD_WHAT) != n))
+      return true;
   }
-  return part;
+  return false;
+}
+
+// The receiving operands of the formats of ADD, SUBTRACT, MULTIPLY and
+// DIVIDE: the statement reads the others (ADD A TO B reads A, reads and
+// writes B; ADD A TO B GIVING C reads A and B).
+struct ReceivingSlots {
+  int format;
+  int slots[2];
+};
+const ReceivingSlots kArithmeticReceiving[] = {
+    {EX_ARITH_ADD_TO, {ADD_ATO_TO, -1}},
+    {EX_ARITH_ADD_GIVING, {ADD_AGIVE_GIVE, -1}},
+    {EX_ARITH_ADD_CORR_TO, {ADD_CORR_TOWHAT, -1}},
+    {EX_ARITH_SUB_FROM, {SUBFROM_FROM_WHAT, -1}},
+    {EX_ARITH_SUB_FROM_GIVING, {SUBFROMGIVE_DESTS, -1}},
+    {EX_ARITH_SUB_CORR_FROM, {SUBCORR_FROMWHAT, -1}},
+    {EX_ARITH_MUL_BY, {MULTIPLY_BY_DEST, -1}},
+    {EX_ARITH_MUL_BY_GIVING, {MULTIPLY_BYGIVE_DEST, -1}},
+    {EX_ARITH_DIV_INTO, {DIV_INTO_INTO, -1}},
+    {EX_ARITH_DIV_INTO_GIVING, {DIV_INTOGV_GIVING, DIV_INTOGV_REM}},
+    {EX_ARITH_DIV_BY_GIVING, {DIV_BYGV_GIVING, DIV_BYGV_REM}},
+};
+
+// The format of an ADD, SUBTRACT, MULTIPLY or DIVIDE statement, or null for
+// any other statement.
+QmkExpr* ArithmeticFormatOf(QmkExpr* stmt) {
+  switch (stmt->Oper()) {
+    case STMT_ADD: return QmkSlot(stmt, ADD_FORMAT);
+    case STMT_SUBTRACT: return QmkSlot(stmt, SUBTRACT_FORMAT);
+    case STMT_MULTIPLY: return QmkSlot(stmt, MULTIPLY_FORMAT);
+    case STMT_DIVIDE: return QmkSlot(stmt, DIVIDE_FORMAT);
+    default: return nullptr;
+  }
+}
+
+// Whether the reference lies in a receiving operand of the format; in a
+// format of no known shape every operand counts as receiving.
+bool InReceivingOperand(QmkExpr* reference, QmkExpr* format) {
+  for (const ReceivingSlots& row : kArithmeticReceiving) {
+    if (row.format != format->Oper()) continue;
+    for (const int slot : row.slots)
+      if (slot >= 0 && InSlot(reference, format, slot)) return true;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+bool ComputesFromOwnValues(QmkExpr* stmt) {
+  QmkExpr* format = ArithmeticFormatOf(stmt);
+  const int op = format ? format->Oper() : NULL_NODE;
+  return op == EX_ARITH_ADD_TO || op == EX_ARITH_SUB_FROM || op == EX_ARITH_MUL_BY || op == EX_ARITH_DIV_INTO;
+}
 
 // Which statements read the item (convert before) and which write it
 // (convert back after). A statement converts back only where it can write
 // the item: a subscript, the condition of IF and SEARCH, the subjects and
 // objects of EVALUATE and what PERFORM does not vary (UNTIL, TIMES, FROM,
-// BY) are only read, and so is a position in a receiving item of MOVE and
-// COMPUTE; an item that a statement with conditional phrases may leave as
-// it was (the target of COMPUTE on a size error), and a receiving item of
-// which the statement writes only a part, are read too.
+// BY) are only read, and so are the sending operands of ADD, SUBTRACT,
+// MULTIPLY and DIVIDE, a position in a receiving item and an operand that
+// a CALL passes BY CONTENT or BY VALUE; an item that a
+// statement with conditional phrases may leave as it was (the target of
+// COMPUTE on a size error) is read too.
 int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
   QmkExpr* parent = r->Parent();
   const int op = s->Oper();
@@ -93,12 +140,25 @@ int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
       (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM)))
     return kConvertBefore;
   if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
-    const ReceivingPart part = ReceivingPartOf(r, s);
-    const bool reads = part != kWholeItem || (op == STMT_COMPUTE && ConditionalPhrasesOf(s));
-    return (reads ? kConvertBefore : 0) | (part != kPositionInItem ? kConvertAfter : 0);
+    if (InPositionOfReceivingItem(r, s)) return kConvertBefore;
+    return (op == STMT_COMPUTE && ConditionalPhrasesOf(s) ? kConvertBefore : 0) | kConvertAfter;
   }
   if (op == STMT_ACCEPT) return kConvertBefore | kConvertAfter;
   *mayMerge = false;
+  // A sending operand of ADD, SUBTRACT, MULTIPLY or DIVIDE is only read: a
+  // conversion back would write its value of before the statement over
+  // what the statement wrote where it names the same element as a
+  // receiving one (ADD T (I) TO T (J) with I = J).
+  if (QmkExpr* format = ArithmeticFormatOf(s)) {
+    if (!InReceivingOperand(r, format)) return kConvertBefore;
+    return InPositionOfReceivingItem(r, s) ? kConvertBefore : kConvertBefore | kConvertAfter;
+  }
+  // A CALL passes a copy of an operand BY CONTENT or its value BY VALUE:
+  // the called program cannot change it.
+  if (parent && parent->Oper() == EX_CALL_PARAM && QmkSlot(parent, CALLARG_IDENT_LITER) == r) {
+    QmkExpr* mode = QmkSlot(parent, CALLARG_TYPE);
+    if (mode && (mode->Oper() == EX_PT_BY_CONTENT || mode->Oper() == EX_PT_BY_VALUE)) return kConvertBefore;
+  }
   return OnlyReads(s, r) ? kConvertBefore : kConvertBefore | kConvertAfter;
 }
 
@@ -121,6 +181,11 @@ void SignConversionUpdater::Classify() {
     QmkExpr* x = Subject(r);
     bool mayMerge = false;
     const int conversions = ConversionsOf(s, r, &mayMerge);
+    // A statement that reads or writes the item's storage beside its work
+    // item (through a reference modification of the item, or an item that
+    // shares its bytes) takes no value that the statement before left in
+    // the work item, and hands on none.
+    if (mayMerge && NamesStorageBesideWorkItems(s)) mayMerge = false;
     Bag<Mark, kBagProgramSized>& bag = mayMerge ? classified_ : other_;
     if (conversions & kConvertBefore) bag.Register({s, x, kConvertBefore});
     if (conversions & kConvertAfter) bag.Register({s, x, kConvertAfter});

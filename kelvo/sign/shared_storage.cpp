@@ -1,16 +1,24 @@
-// The statements in which the signed item is used as itself, not through a
-// work item: a work item is storage of its own, so a statement that names
-// the item together with an item sharing its storage (its table, a group
-// that holds it, a REDEFINES partner, a record of the same file), or names
-// two elements of it that may be one element, would see two storages where
-// the program has one (a CALL passes both, the called program changes one
-// and reads the other; a MOVE of the item to its group copies the work
-// item's bytes). Only where the statement may write one of them: a
-// statement that only reads them sees the same values either way. The
-// statements that compute the item's value (MOVE of two elements, COMPUTE,
-// ADD, SUBTRACT, MULTIPLY, DIVIDE) keep their work items, which alone
-// give them its value: their operands are numbers, and two elements that
-// they write are given one value.
+// The references and statements in which the signed item is used as
+// itself, not through a work item. A reference-modified use reads or writes
+// the item's bytes, which the item holds in the ICobol form as the program
+// does (a work item holds them in the Fujitsu form), and a CALL passes the
+// item by reference or by content to a program that reads its bytes (a
+// converted program keeps its parameters in the ICobol form too): such a
+// reference names the item itself (a call of the conversion's own FSC-
+// routines keeps the work item). A work item is storage of its own, so a
+// statement that names the item together with an item sharing its storage
+// (its table, a group that holds it, a REDEFINES partner, a record of the
+// same file), or names two elements of it that may be one element, would
+// see two storages where the program has one (a MOVE of the item to its
+// group copies the work item's bytes): such a statement uses the item as
+// itself where it may write one of them; a statement that only reads them sees the same values
+// either way, but takes no value left in the work item by the statement
+// before it. The statements that compute the item's value (MOVE of two
+// elements, COMPUTE, ADD, SUBTRACT, MULTIPLY, DIVIDE) keep their work
+// items, which alone give them its value: their operands are numbers, and
+// two elements that they write are given one value, but by ADD ... TO,
+// SUBTRACT ... FROM, MULTIPLY ... BY and DIVIDE ... INTO, which compute each
+// from its own value: these warn where two of them may be one element.
 //
 // Changes no tree; warns once for each such statement and keeps the
 // answers in SignWorkSets.
@@ -142,6 +150,14 @@ bool MayBeOneElement(QmkExpr* a, QmkExpr* b) {
   return true;
 }
 
+// The second of the first two elements that may be one element, or null.
+QmkExpr* SecondOfOneElement(const std::vector<QmkExpr*>& elements) {
+  for (size_t i = 0; i < elements.size(); i++)
+    for (size_t j = i + 1; j < elements.size(); j++)
+      if (MayBeOneElement(elements[i], elements[j])) return elements[j];
+  return nullptr;
+}
+
 // The references of the statement's own text (not of the statements in its
 // phrases and branches) to data items: a use, or the table element it is
 // the table of.
@@ -180,47 +196,124 @@ QmkExpr* DefOfReference(QmkExpr* reference) {
   return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
 }
 
+// Whether the PERFORM varies the item (a VARYING or AFTER operand names it).
+bool VariesItem(QmkExpr* perform, QmkExpr* def) {
+  QmkExpr* repeaters =
+      QmkSlot(perform, perform->Oper() == STMT_PERFORM_PROC ? PRFP_REPEATERS : PRFB_REPEATERS);
+  struct Search {
+    QmkExpr* def;
+    bool found = false;
+    static int Visit(QmkExpr* node, void* context) {
+      Search* search = static_cast<Search*>(context);
+      if (node->Oper() != EX_PERF_VARIATION) return QMK_WALK_CONTINUE;
+      QmkExpr* var = QmkSlot(node, PERF_VARN_VAR);
+      if (var && DefOfReference(var) == search->def) search->found = true;
+      return search->found ? QMK_WALK_STOP : QMK_WALK_CONTINUE;
+    }
+  } search{def};
+  if (repeaters) WalkTheTree(repeaters, &search, Search::Visit);
+  return search.found;
+}
+
+// Whether the reference is the operand of a USING parameter that a CALL
+// passes by reference or by content to a program of the application (not to
+// one of the conversion's FSC- run-time routines).
+bool PassedToCalledProgram(QmkExpr* stmt, QmkExpr* reference) {
+  QmkExpr* param = reference->Parent();
+  if (!param || param->Oper() != EX_CALL_PARAM || QmkSlot(param, CALLARG_IDENT_LITER) != reference) return false;
+  QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
+  if (mode && mode->Oper() == EX_PT_BY_VALUE) return false;
+  QmkExpr* program = stmt->Oper() == STMT_CALL ? QmkSlot(stmt, CALL_PROGRAM) : nullptr;
+  if (!program || program->Oper() != STR_CONST) return true;
+  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
+  return !(name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-"));
+}
+
+// How a reference to the item is converted in its statement: through a work
+// item, as the item itself, or through a work item because it is
+// reference-modified in the test of a PERFORM that varies the item, which
+// runs before the range gets the item's value (the work item holds it).
+enum ReferenceKind { kThroughWorkItem, kItemItself, kVariedPart };
+
+ReferenceKind KindOf(QmkExpr* stmt, QmkExpr* reference, QmkExpr* def) {
+  QmkExpr* parent = reference->Parent();
+  if (parent && parent->Oper() == REFERENCE_MOD && QmkSlot(parent, REFMOD_WHAT) == reference) {
+    const bool perform = stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK;
+    return perform && VariesItem(stmt, def) ? kVariedPart : kItemItself;
+  }
+  return PassedToCalledProgram(stmt, reference) ? kItemItself : kThroughWorkItem;
+}
+
 }  // namespace
 
-bool SignConversionUpdater::UsedAsItselfIn(QmkExpr* stmt) {
+bool SignConversionUpdater::NamesItemItself(QmkExpr* stmt, QmkExpr* reference) {
+  const ReferenceKind kind = KindOf(stmt, reference, def_);
+  if (kind == kVariedPart)
+    KelvoWarning(reference, VFormat("%s is reference-modified in the PERFORM that varies it: the reference reads "
+                                    "the work item, its digits, but its sign byte in the Fujitsu form",
+                                    name_.c_str()));
+  return kind == kItemItself;
+}
+
+int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   const int known = asItself_.keys.Find(stmt);
-  if (known >= 0) return asItself_.values[static_cast<size_t>(known)] != 0;
-  if (ComputesValues(stmt, false)) return false;
+  if (known >= 0) return asItself_.values[static_cast<size_t>(known)];
   OwnReferences own;
   WalkTheTree(stmt, &own, OwnReferences::Visit);
-  std::vector<QmkExpr*> items;           // the references to the item
+  std::vector<QmkExpr*> items;           // the references to the item through work items
   std::vector<QmkExpr*> writtenElements; // its elements the statement may write
   bool written = false;
+  bool storageNamed = false;             // the item's storage is named beside its work items
   for (QmkExpr* r : own.references) {
     if (DefOfReference(r) != def_) continue;
+    if (KindOf(stmt, r, def_) == kItemItself) {
+      storageNamed = true;
+      continue;
+    }
     items.push_back(r);
     bool mayMerge = false;
     if (!(ConversionsOf(stmt, r, &mayMerge) & kConvertAfter)) continue;
     written = true;
     if (r->Oper() == TABLE_ELT) writtenElements.push_back(r);
   }
+  // The statements that compute the item's value keep their work items.
+  const bool computes = ComputesValues(stmt, false);
   VString why;
   for (QmkExpr* r : own.references) {
     QmkExpr* other = DefOfReference(r);
     if (other == def_ || !SharesStorage(def_, other)) continue;
+    storageNamed = true;
     bool mayMerge = false;
-    if (written || (ConversionsOf(stmt, r, &mayMerge) & kConvertAfter)) {
+    if (!computes && (written || (ConversionsOf(stmt, r, &mayMerge) & kConvertAfter))) {
       why = VFormat("%s is named with %s, which shares its storage", name_.c_str(), other->Image().c_str());
       break;
     }
   }
+  // Two receiving elements that may be one get one work item each, loaded
+  // with the same value: where they are one, the element keeps the result
+  // of one of them only. No work item can take both results in turn, and
+  // the item itself cannot be computed with: the statement says so.
+  if (ComputesFromOwnValues(stmt))
+    if (QmkExpr* second = SecondOfOneElement(writtenElements))
+      KelvoWarning(second, VFormat("%s is written twice by subscripts that may name one element: where they do, "
+                                   "the element keeps the result of one of the two",
+                                   name_.c_str()));
   if (ComputesValues(stmt, true)) writtenElements.clear();
-  for (size_t i = 0; why.IsEmpty() && i < writtenElements.size(); i++)
-    for (size_t j = i + 1; j < writtenElements.size(); j++)
-      if (MayBeOneElement(writtenElements[i], writtenElements[j])) {
-        why = VFormat("%s is named twice by subscripts that may name one element", name_.c_str());
-        break;
-      }
-  asItself_.Set(stmt, why.IsEmpty() ? 0 : 1);
-  if (!why.IsEmpty() && !items.empty())
+  if (why.IsEmpty() && SecondOfOneElement(writtenElements))
+    why = VFormat("%s is named twice by subscripts that may name one element", name_.c_str());
+  // A statement that names the item only as itself has no work item to
+  // keep from it.
+  if (items.empty()) why = VString();
+  const int use = !why.IsEmpty() ? 1 : storageNamed ? 2 : 0;
+  asItself_.Set(stmt, use);
+  if (use == 1)
     KelvoWarning(items[0], why + VString(": the statement uses it as itself, not through a work item, so its value "
                                          "travels in the ICobol sign form"));
-  return !why.IsEmpty();
+  return use;
 }
+
+bool SignConversionUpdater::UsedAsItselfIn(QmkExpr* stmt) { return StorageUseOf(stmt) == 1; }
+
+bool SignConversionUpdater::NamesStorageBesideWorkItems(QmkExpr* stmt) { return StorageUseOf(stmt) == 2; }
 
 }  // namespace kelvo_sign

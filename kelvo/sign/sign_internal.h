@@ -173,6 +173,12 @@ bool IsVariedBy(QmkExpr* reference, QmkExpr* perform);
 // neighbouring statements (classify_statements.cpp).
 int ConversionsOf(QmkExpr* stmt, QmkExpr* reference, bool* mayMerge);
 
+// Whether the statement gives each receiving operand a value computed from
+// that operand's own (ADD ... TO, SUBTRACT ... FROM, MULTIPLY ... BY, DIVIDE
+// ... INTO), so that two of them that are one element take both results
+// in turn (classify_statements.cpp).
+bool ComputesFromOwnValues(QmkExpr* stmt);
+
 // ---------------------------------------------------------------------------
 // Conditional phrases (conditional_phrases.cpp)
 
@@ -268,7 +274,8 @@ struct SignWorkSets {
   Bag<QmkExpr*, kBagProgramSized> unperformable;
   // The SEARCH statements left as written, which keep naming the item.
   Bag<QmkExpr*, kBagProgramSized> unsearchable;
-  // The statements asked whether they use the item as itself: 1 they do.
+  // The statements asked whether they use the item as itself: 1 they do,
+  // 2 they use its work items and name its storage too.
   BagMap<QmkExpr*, int, kBagProgramSized> asItself;
   std::vector<std::vector<int>> inside;
   // The references that the MOVE of their conversion takes when they are
@@ -317,6 +324,17 @@ private:
   // names an item that shares its storage, or two elements of it that may
   // be one, and may write one of them), with a warning the first time.
   bool UsedAsItselfIn(QmkExpr* stmt);
+  // Whether the statement, which uses the item through work items, also
+  // names its storage: a reference that names the item itself, or an item
+  // that shares its bytes.
+  bool NamesStorageBesideWorkItems(QmkExpr* stmt);
+  // Whether the reference names the item itself, not a work item: a
+  // reference modification of it reads or writes its bytes, which are in
+  // the ICobol form as in the program; a CALL passes it by reference or by
+  // content as the program does, to a called program that reads its bytes
+  // (but to the conversion's own FSC- routines).
+  bool NamesItemItself(QmkExpr* stmt, QmkExpr* reference);
+  int StorageUseOf(QmkExpr* stmt);
   // work_items.cpp
   NodePair GetFscSignWorkItemsFor(const VString& w);
   void RedirectVaryingConditions();

@@ -3,8 +3,9 @@
 // screen clause enters every statement that displays or accepts its
 // screen); the uses that must keep naming the item are passed over: in
 // FSC-INIT, the table of a SEARCH, a PERFORM of an undefined procedure, a
-// KEY phrase, a statement that uses the item as itself. Finishing runs the
-// steps of the other files in order.
+// KEY phrase, a statement that uses the item as itself, a reference
+// modification of the item and an operand that a CALL passes to a called
+// program. Finishing runs the steps of the other files in order.
 //
 // Visiting changes the tree only by the work items it appends to
 // WORKING-STORAGE (work_items.cpp). Its record is SignWorkSets, the
@@ -118,6 +119,9 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
   // names two elements of it that may be one, and may write them, names
   // the item itself (shared_storage.cpp).
   if (UsedAsItselfIn(stmt)) return 0;
+  // A reference-modified use, and an operand that a CALL passes to a
+  // called program, name the item itself (shared_storage.cpp).
+  if (NamesItemItself(stmt, reference)) return 0;
   ConvertingAt at(stmt);
   // The work items of a table element are numbered by the element's place
   // among the uses of the item in the statement, and in the statements of

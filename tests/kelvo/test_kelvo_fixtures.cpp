@@ -824,15 +824,20 @@ class RunBothTest : public ConvertedRunTest {};
 // file the program declares OPTIONAL stays open when it is absent, a DELETE
 // FILE deletes no file that is open, the sign conversion keeps the values
 // of signed items where statements use them in receiving items, hand them on
-// from statement to statement, pass them with storage they share, or get
-// phrases added, and the items of a DISPLAY file's records are named through
-// the file.
+// from statement to statement, pass them with storage they share, name one
+// element on both sides, read their bytes, pass them to called programs, or
+// get phrases added, and the items of a DISPLAY file's records are named
+// through the file.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
     const char* program;
     const char* option;  // beyond the usual ones; may be empty
     const char* run;     // the name of the run, where one program runs twice
+    // The original keeps its signed items in ICobol's sign form (cobc
+    // -fsign=EBCDIC), as the converted program keeps them in storage: the
+    // program reads their bytes.
+    bool icobolSigns = false;
   } cases[] = {
       {"TANKLVL", "", ""},       // ends after a PERFORM of a signed item
       {"LASTIO", moveIo, ""},    // ends after I/O statements that are moved
@@ -856,6 +861,11 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"OPTREAD", "", ""},       // files declared OPTIONAL, there and absent, read to their end
       {"DELOPEN", "", ""},       // DELETE FILE of open files refused, of closed ones done
       {"PRTQUAL", "", ""},       // items of DISPLAY files' records named through the file
+      // Elements named on both sides of an arithmetic statement, signed
+      // items read and written through reference modifications.
+      {"SIGNREF", "", "", true},
+      // Signed items passed to called programs that read their bytes.
+      {"SIGNCALL", "", "", true},
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};
@@ -878,6 +888,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       compile.erase(compile.begin());  // not -fsyntax-only: a program to run
       const std::string exe = "bin/" + name + (converted ? "-conv" : "-orig");
       compile.insert(compile.end(), {"-x", "-o", exe});
+      if (c.icobolSigns && !converted) compile.push_back("-fsign=EBCDIC");
       if (converted) compile.insert(compile.end(), {"-I", "out/" + name, out, kStubs.string()});
       else compile.push_back(program + ".cbl");
       compiles.push_back(compile);

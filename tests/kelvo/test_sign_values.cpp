@@ -274,9 +274,9 @@ TEST_F(SignStatements, EachPhraseStartsWithTheConversionBack) {
        "EX_ON_STRING_OVERFLOW EX_NOT_ON_STRING_OVERFLOW"},
       {"UNSTRING X INTO S-REC| WITH POINTER AMT| NOT ON OVERFLOW GO TO P-END.", "STMT_UNSTRING",
        "EX_ON_STRING_OVERFLOW EX_NOT_ON_STRING_OVERFLOW"},
-      {"CALL \"SUB\" USING AMT| ON EXCEPTION GO TO P-END.", "STMT_CALL",
+      {"CALL \"SUB\" USING X GIVING AMT| ON EXCEPTION GO TO P-END.", "STMT_CALL",
        "EX_ON_CALL_EXCEPTION EX_NOT_ON_CALL_EXCEPTION"},
-      {"CALL \"SUB\" USING AMT| ON OVERFLOW GO TO P-END.", "STMT_CALL",
+      {"CALL \"SUB\" USING X GIVING AMT| ON OVERFLOW GO TO P-END.", "STMT_CALL",
        "EX_ON_CALL_EXCEPTION EX_NOT_ON_CALL_EXCEPTION"},
       {"READ SEQ-FILE INTO AMT| AT END GO TO P-END.", "STMT_READ", "EX_ON_AT_END EX_NOT_ON_AT_END"},
       {"READ KEY-FILE INTO AMT| INVALID KEY GO TO P-END.", "STMT_READ", "EX_ON_INVALID_KEY EX_NOT_ON_INVALID_KEY"},
@@ -332,7 +332,10 @@ TEST_F(SignStatements, AStatementThatOnlyReadsGetsNoConversionBack) {
 // In the receiving side of a MOVE or COMPUTE the item is written only where
 // it is the whole receiving item: in a subscript of a receiving item (also
 // with + and -) or in a reference-modification position it is only read,
-// and a receiving item that is reference-modified is read and written.
+// and a receiving item that is reference-modified names the item itself,
+// as a sending one does, and so does an operand that a CALL passes to a
+// called program. The sending operands of the arithmetic statements and an
+// operand passed BY VALUE, or BY CONTENT to an FSC- routine, are only read.
 TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
   struct Case {
     const char* statement;
@@ -347,8 +350,17 @@ TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
       {"COMPUTE NX (AMT + 1) = 5.", true, false},
       {"MOVE \"A\" TO X (AMT : 1).", true, false},
       {"MOVE \"A\" TO X (2 : AMT).", true, false},
-      {"MOVE \"1\" TO AMT (1 : 1).", true, true},
-      {"MOVE AMT TO AMT (2 : 1).", true, true},
+      {"MOVE \"1\" TO AMT (1 : 1).", false, false},
+      {"MOVE AMT TO AMT (2 : 1).", true, false},
+      {"MOVE AMT (3 : 1) TO X.", false, false},
+      {"ADD AMT TO NX (1).", true, false},
+      {"ADD AMT TO AMT.", true, true},
+      {"ADD 1 TO AMT GIVING NX (1).", true, false},
+      {"SUBTRACT NX (AMT) FROM NX (1).", true, false},
+      {"DIVIDE AMT INTO NX (1) GIVING NX (2) REMAINDER AMT.", true, true},
+      {"CALL \"FSC-X\" USING BY CONTENT AMT.", true, false},
+      {"CALL \"SUB\" USING BY VALUE AMT.", true, false},
+      {"CALL \"SUB\" USING AMT BY CONTENT AMT.", false, false},
   };
   for (const Case& c : cases) {
     Convert(c.statement);
