@@ -1,6 +1,7 @@
 # What the bench scripts share, sourced by them: the generated program of the
-# size runs (scale_bench.sh, instr_bench.sh) and the switches of the runs with
-# every conversion off.
+# size runs (scale_bench.sh, instr_bench.sh), the switches of the runs with
+# every conversion off, and the medians of timed runs and of their paired
+# ratios.
 
 # The generated program of LINES lines (to within a pair's twelve):
 #
@@ -46,4 +47,23 @@ scale_program() {
 conversions_off() {
   ("$1" -pf 2>/dev/null || true) | awk '/^-cvt/ { print "-no-" substr($0, 2) } /^-no-cvt/ { print }'
   echo -no-initialize-tally-item
+}
+
+# The median of the numbers given (of an even count, the mean of the middle
+# two), to the thousandth.
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The median of the rounds' ratios of two runs' times (lists of one time per
+# round), to the hundredth: each ratio is taken between runs of one round,
+# which ran next to each other and so in the same state of the machine.
+paired() {
+  local -a a b r=()
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  for i in "${!a[@]}"; do
+    r+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { if (y > 0) printf "%.4f", x / y }')")
+  done
+  median "${r[@]}" | awk '{ printf "%.2f", $1 }'
 }

@@ -17,7 +17,8 @@
 # level), and the peak memory per source line: (peak RSS - the peak RSS of
 # "kelvo -v") x 1024 / source lines, RSS in KiB. The callgrind runs of one
 # program run side by side (three at a time); the counts do not depend on
-# the load.
+# the load. cobc runs with an empty TMPDIR of its own (its count moves with
+# what TMPDIR names).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -35,6 +36,8 @@ scratch="$(mktemp -d /tmp/kelvo_instr_XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 
 mapfile -t off < <(conversions_off "$kelvo")
+cobc_tmp="$scratch/cobc-tmp"
+mkdir "$cobc_tmp"
 
 # The peak resident memory in KiB of one run.
 peak_kib() {
@@ -67,7 +70,8 @@ program() {
   local kelvo_off=("$kelvo" -silent -line-format=fixed "${off[@]}" "${args[@]//@OUT@/$scratch/off}")
   local cobc_run=(cobc -fsyntax-only "${cobc_args[@]}")
 
-  valgrind --tool=callgrind --callgrind-out-file="$scratch/cobc.cg" "${cobc_run[@]}" \
+  # (without vgdb, whose pipes valgrind would make in cobc's TMPDIR)
+  TMPDIR="$cobc_tmp" valgrind --vgdb=no --tool=callgrind --callgrind-out-file="$scratch/cobc.cg" "${cobc_run[@]}" \
     >/dev/null 2>&1 &
   valgrind --tool=callgrind --cache-sim=yes --callgrind-out-file="$scratch/off.cg" \
     "${kelvo_off[@]}" >/dev/null 2>&1 &
@@ -83,7 +87,7 @@ program() {
   for row in cobc off default; do
     read -r ir ll <<<"$(totals "$scratch/$row.cg")"
     case $row in
-      cobc) label="cobc -fsyntax-only"; kib=$(peak_kib "${cobc_run[@]}") ;;
+      cobc) label="cobc -fsyntax-only"; kib=$(TMPDIR="$cobc_tmp" peak_kib "${cobc_run[@]}") ;;
       off) label="kelvo, conversions off"; kib=$(peak_kib "${kelvo_off[@]}") ;;
       default) label="kelvo, default options"; kib=$(peak_kib "${kelvo_default[@]}") ;;
     esac

@@ -85,10 +85,6 @@ for round in $(seq "$rounds"); do
   echo "round $round: kelvo ${wall[full]##* } s, all conversions off ${wall[off]##* } s, cobc -fsyntax-only ${wall[cobc]##* } s"
 done
 
-# The median (of an even count, the mean of the middle two).
-median() {
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 written=0
 [ -d "$scratch/full" ] && written=$(find "$scratch/full" -type f | wc -l)
 echo "files: ${#programs[@]} programs, $lines lines ($written written by kelvo)"
@@ -100,18 +96,6 @@ for n in "${names[@]}"; do
   printf '%-28s %9s %9s %12s %10s\n' "${label[$n]}" "$w" "$u" \
     "$(awk -v l="$lines" -v t="$w" 'BEGIN { if (t > 0) printf "%.0f", l / t; else print "-" }')" "${peak[$n]}"
 done
-# The median of the rounds' ratios of two runs' times (lists of one time per
-# round): each ratio is taken between runs of one round, which ran next to
-# each other and so in the same state of the machine.
-paired() {
-  local -a a b r=()
-  read -r -a a <<<"$1"
-  read -r -a b <<<"$2"
-  for i in "${!a[@]}"; do
-    r+=("$(awk -v x="${a[$i]}" -v y="${b[$i]}" 'BEGIN { if (y > 0) printf "%.4f", x / y }')")
-  done
-  median "${r[@]}" | awk '{ printf "%.2f", $1 }'
-}
 # The cost of the conversion: the user time of the default run over that of
 # the run with the conversions off.
 echo "conversion cost (user time, default over off, median of the rounds): $(paired "${user[full]}" "${user[off]}")"

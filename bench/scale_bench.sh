@@ -24,8 +24,6 @@ trap 'rm -rf "$scratch"' EXIT
 
 mapfile -t off < <(conversions_off "$kelvo")
 
-median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
-
 # "user-seconds peak-kilobytes" of the median run of three.
 measure() {
   local file=$1

@@ -107,6 +107,7 @@ void QmkLexer::Reset() {
   linesRead = 0;
   codeLinesRead = 0;
   copybooksNotFound = 0;
+  copyReplacements = 0;
   sourceFilesRefused = 0;
   execState = 0;
   noteState = 0;

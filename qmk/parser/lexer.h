@@ -287,6 +287,8 @@ public:
   int codeLinesRead;
   // Copybooks of this parse that could not be found.
   int copybooksNotFound = 0;
+  // Phrases of a COPY ... REPLACING that replaced text in this parse.
+  int copyReplacements = 0;
   // Set when a copybook would pass the source files that one input file can
   // have (kQmkMaxSourceFiles): the copybook is not read, the input ends and
   // the parse gives no tree.

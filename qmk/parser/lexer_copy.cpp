@@ -246,6 +246,7 @@ QmkTokenHolder* QmkLexer::MatchReplacing() {
     count = length;
     // The tokens of every replacement are marked with what made it.
     const uint8_t phrasesFrom = table == &replace_ ? QmkToken::kByReplace : QmkToken::kByCopyReplacing;
+    if (phrasesFrom == QmkToken::kByCopyReplacing) copyReplacements++;
 
     QmkTokenHolder* const* to = table->to[matched];
     if (traceFlags & TRACE_REPLACE) {

@@ -250,6 +250,7 @@ int QmkParserImpl::Parse(const char* fileName, QmkExpr** tree, QmkTokenList* mes
   statLines = lexer.linesRead;
   statCodeLines = lexer.codeLinesRead;
   statCopybooksNotFound = lexer.copybooksNotFound;
+  statCopyReplacements = lexer.copyReplacements;
   watchTextFound = lexer.watchTextFound;
   QmkActiveParser = nullptr;
   return result;

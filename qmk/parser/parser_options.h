@@ -108,6 +108,9 @@ public:
   int statCodeLines;
   // Copybooks of the last parse that could not be found (each reported).
   int statCopybooksNotFound = 0;
+  // Phrases of a COPY ... REPLACING that replaced text in the last parse:
+  // without any, no token of its tree is marked QmkToken::kByCopyReplacing.
+  int statCopyReplacements = 0;
   // A text looked for in the stored text of every file a parse reads (the
   // main file and its copybooks); empty: none. Whether the last parse met it.
   VString watchText;

@@ -162,6 +162,8 @@ VString ProgramLabel(const VString& program) { return program.IsEmpty() ? VStrin
 // blanks in some surroundings of the COPY statement and not in others, so one
 // copybook copied in two places may come out with and without them.
 bool SameCopybookText(const std::string& a, const std::string& b) {
+  // (Mostly the two are equal.)
+  if (a == b) return true;
   size_t i = 0, j = 0;
   auto blanksToLineEnd = [](const std::string& s, size_t k) {
     while (k < s.size() && (s[k] == ' ' || s[k] == '\t')) k++;
@@ -977,7 +979,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
       QmkLayoutBegin(tree);
       SrcReplacementBegin(tree);
     }
-    if (copybookFiles) SrcReplacedCopiesBegin(tree);
+    if (copybookFiles && MayHoldCopyReplacedWords()) SrcReplacedCopiesBegin(tree);
     if (fromSource) SrcReplaceScopesBegin();
     QmkToken* const lastMessage = messages ? messages->LastToken() : nullptr;
     for (;;) {

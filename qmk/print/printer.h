@@ -138,8 +138,18 @@ public:
   // which the source printer keeps where the output format has one.
   bool KeepsLineIds() const { return lineIdComments && sourceLineFormat_ != QMK_LINE_FREE; }
 
+  // Whether the printed tree may hold words that a COPY ... REPLACING put in
+  // the place of a copybook's text (QmkToken::kByCopyReplacing; not an
+  // option: the caller hands over what the parse knows, and a caller that
+  // does not may hold them). A tree without them has no copy that goes
+  // inline for its replacement, and the print with copybook files does not
+  // look for one.
+  void SetCopyReplacedWords(bool may) { copyReplacedWords_ = may; }
+  bool MayHoldCopyReplacedWords() const { return copyReplacedWords_; }
+
 private:
   int sourceLineFormat_ = QMK_LINE_FIXED;
+  bool copyReplacedWords_ = true;
 };
 
 class QmkPrettyPrinter : public QmkPrinter {

@@ -547,6 +547,26 @@ bool InStatement(const QmkToken* t, const QmkToken* begin) {
   return e.IsSet() && e.file == end.file && CompareInFile(e, end) <= 0;
 }
 
+// A word or a blank of the text: no copybook boundary kept as a token, no
+// preserved text and no comment, neither replacement text nor a refused word
+// nor a word that starts or ends a REPLACE statement kept as text. Outside a
+// COPY or REPLACE statement being written or left out, no step but the copy
+// takes it.
+bool IsPlainToken(const QmkToken* t) {
+  if (t->replaced || t->refused || t->keptReplace) return false;
+  switch (t->kind) {
+    case SEP_INLINED_COPY:
+    case SEP_COPY_EOF:
+    case PRESERVED_SPACE:
+    case PRESERVED_STRING:
+    case CM_COMMENT:
+    case CM_PERSISTENT:
+      return false;
+    default:
+      return true;
+  }
+}
+
 // What a step of the print of one token came to: the token is written or
 // left out, the list ends there, or the token goes on to the next step.
 enum class TokenStep { kDone, kStop, kNext };
@@ -555,7 +575,7 @@ enum class TokenStep { kDone, kStop, kNext };
 // token has a step of its own, tried in this order: a copybook boundary kept
 // as a token (with the COPY statement behind it), kept text, replacement
 // text, a comment; what no step takes is copied from the source, or, printed
-// from the templates, only moves the output.
+// from the templates, only moves the output or is left to the template.
 class TokenListPrinter {
 public:
   TokenListPrinter(bool fromSource, bool ofTemplate, bool keptText)
@@ -566,13 +586,28 @@ public:
 
   TokenStep Token(const QmkToken* t) {
     if (t == keptUntil_) keptUntil_ = nullptr;
-    TokenStep step = KeptReplace(t);
-    if (step == TokenStep::kNext) step = CopyBoundary(t);
-    if (step == TokenStep::kNext) step = KeptText(t);
-    if (step == TokenStep::kNext) step = Replacement(t);
-    if (step == TokenStep::kNext) step = Comment(t);
-    if (step == TokenStep::kNext) step = Copy(t);
-    return step;
+    // Most tokens are plain (IsPlainToken) with no COPY statement being
+    // written or left out around them (startAfter_, omitUntil_) and no
+    // REPLACE statement being left out (omitReplace_). The steps before the
+    // copy then all answer kNext: KeptReplace takes only the words of a
+    // REPLACE statement kept as text; CopyBoundary has no statement to
+    // finish or to leave out and the token is no boundary; KeptText takes
+    // only preserved text and, printed from the templates, refused words;
+    // Replacement only replaced tokens; Comment only comments. Printed from
+    // the templates, the template writes such a token; from the source, it
+    // is copied.
+    const bool plain = !startAfter_ && !omitUntil_ && !omitReplace_ && IsPlainToken(t);
+    if (plain && !fromSource_) return TokenStep::kDone;
+    if (!plain) {
+      TokenStep step = KeptReplace(t);
+      if (step == TokenStep::kNext) step = CopyBoundary(t);
+      if (step == TokenStep::kNext) step = KeptText(t);
+      if (step == TokenStep::kNext) step = Replacement(t);
+      if (step == TokenStep::kNext) step = Comment(t);
+      if (step == TokenStep::kNext) step = TemplateWrites(t);
+      if (step != TokenStep::kNext) return step;
+    }
+    return Copy(t);
   }
   // After the last token printed: 0 or an error code.
   int End(int* endsLine) {
@@ -587,6 +622,7 @@ private:
   TokenStep KeptText(const QmkToken* t);
   TokenStep Replacement(const QmkToken* t);
   TokenStep Comment(const QmkToken* t);
+  TokenStep TemplateWrites(const QmkToken* t);
   TokenStep Copy(const QmkToken* t);
   TokenStep CopyRange(const QmkToken* t, bool layout, QmkTxtPosn& b, QmkTxtPosn& e);
   TokenStep Fail(int rc) {
@@ -749,12 +785,18 @@ TokenStep TokenListPrinter::Comment(const QmkToken* t) {
   return TokenStep::kNext;
 }
 
+// 2. What is copied (the comment lines are taken above): every token
+// printed from the source; printed from the templates, a comment and
+// preserved text. The template writes the other tokens.
+TokenStep TokenListPrinter::TemplateWrites(const QmkToken* t) {
+  return t->kind != CM_COMMENT && !fromSource_ && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING
+             ? TokenStep::kDone
+             : TokenStep::kNext;
+}
+
 // The text of the token copied from the source; printed from the templates,
 // the place its preserved text moves the output to.
 TokenStep TokenListPrinter::Copy(const QmkToken* t) {
-  // 2. What is copied (comments are taken above).
-  if (t->kind != CM_COMMENT && !fromSource_ && t->kind != PRESERVED_SPACE && t->kind != PRESERVED_STRING)
-    return TokenStep::kDone;
   // A blank that stands for replaced text (a phrase with an empty to-text)
   // is copied as text.
   const bool layout = IsSpaceKind(t->kind) && !t->replaced;
@@ -856,10 +898,29 @@ TokenStep TokenListPrinter::CopyRange(const QmkToken* t, bool layout, QmkTxtPosn
 
 }  // namespace
 
-// A list that is not empty (SrcPrintText).
-int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
-  TokenListPrinter printer(fromSource != 0, ofTemplate, keptText);
+namespace {
+
+int PrintTokenList(const QmkTokenList& list, bool fromSource, int* endsLine, bool ofTemplate, bool keptText) {
+  TokenListPrinter printer(fromSource, ofTemplate, keptText);
   for (const QmkToken* t : list)
     if (printer.Token(t) == TokenStep::kStop) break;
   return printer.End(endsLine);
+}
+
+}  // namespace
+
+// A list that is not empty (SrcPrintText).
+int SrcPrintTokens(const QmkTokenList& list, int fromSource, int* endsLine, bool ofTemplate, bool keptText) {
+  // Printed from the templates, a list of plain tokens only (most lists
+  // there) writes nothing: no token of it starts a COPY statement, and the
+  // template writes each one (TokenListPrinter::Token).
+  if (!fromSource) {
+    const QmkToken* t = list.First();
+    while (t && IsPlainToken(t)) t = QmkTokenList::Next(t);
+    if (!t) {
+      if (endsLine) *endsLine = 0;
+      return 0;
+    }
+  }
+  return PrintTokenList(list, fromSource != 0, endsLine, ofTemplate, keptText);
 }

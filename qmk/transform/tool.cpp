@@ -244,19 +244,42 @@ struct CopybookScan {
   const VString* input = nullptr;
 };
 
+// Whether the node is a copybook begin whose output file would be an input
+// file (then noted in the scan).
+bool CopybookOverInput(QmkExpr* node, CopybookScan* scan) {
+  if (!IsCopyBegin(node) || node->ArgCount() < 3) return false;
+  QmkExpr* name = node->Args(2);
+  if (!name || !name->HasImage() || name->Image().IsEmpty()) return false;
+  VString path = QmkCopybookOutputPath(scan->tool->printer.copyDir, name->Image());
+  const VString* input = scan->index->Find(path);
+  if (!input) return false;
+  scan->output = path;
+  scan->input = input;
+  return true;
+}
+
 // Stops at the first copybook whose output file would be an input file.
 int CheckCopybookOutput(QmkExpr* node, void* context) {
-  auto* scan = static_cast<CopybookScan*>(context);
-  if (!IsCopyBegin(node) || node->ArgCount() < 3) return QMK_WALK_CONTINUE;
-  QmkExpr* name = node->Args(2);
-  if (!name || !name->HasImage() || name->Image().IsEmpty()) return QMK_WALK_CONTINUE;
-  VString path = QmkCopybookOutputPath(scan->tool->printer.copyDir, name->Image());
-  if (const VString* input = scan->index->Find(path)) {
-    scan->output = path;
-    scan->input = input;
-    return QMK_WALK_STOP;
+  return CopybookOverInput(node, static_cast<CopybookScan*>(context)) ? QMK_WALK_STOP : QMK_WALK_CONTINUE;
+}
+
+constexpr uint64_t kCopyBeginBits = QmkOperBit(STMT_INLINED_COPY_BEG) | QmkOperBit(STMT_INLINED_INCLUDE_BEG);
+
+// The same search as a walk with CheckCopybookOutput (the nodes in pre-order,
+// up to the first one found), led by the operation summaries
+// (QmkExpr::OpsBelow) to the subtrees that may hold a copybook begin: a
+// program's copybooks lie in few of its subtrees, so most of the tree is
+// passed over without being read.
+bool FindCopybookOverInput(QmkExpr* node, CopybookScan* scan) {
+  if ((node->OpsBelow() & kCopyBeginBits) == 0) return false;
+  if (CopybookOverInput(node, scan)) return true;
+  if ((node->OpsUnder() & kCopyBeginBits) == 0) return false;
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    QmkExpr* arg = slot ? slot->Arg() : nullptr;
+    if (arg && FindCopybookOverInput(arg, scan)) return true;
   }
-  return QMK_WALK_CONTINUE;
+  return false;
 }
 
 }  // namespace
@@ -337,7 +360,11 @@ int QmkTool::CheckOverwrite(const VString& outputName, VString& output, VString&
   }
   if (printer.copyDir.IsEmpty() || !tree_) return 0;
   CopybookScan scan{this, inputIndex_.get(), VString(), nullptr};
-  WalkTheTree(tree_, &scan, CheckCopybookOutput);
+  // (A traced run shows the walk.)
+  if (QmkWalkerTrace)
+    WalkTheTree(tree_, &scan, CheckCopybookOutput);
+  else
+    FindCopybookOverInput(tree_, &scan);
   if (!scan.input) return 0;
   output = scan.output;
   input = *scan.input;
@@ -589,8 +616,12 @@ int QmkTool::ProcessFile(const VString& fileName, const FileSwitches& s, VString
     // own: no number of files in a run can make two of them alike.
     QmkSrcFileTable.Reset();
     result = parser.Parse(fileName.c_str(), &tree_, &messages);
-    // No later output may replace a file this parse read.
-    if (s.printSwitch) inputIndex_->AddSourceFiles();
+    // No later output may replace a file this parse read. Only the lexer
+    // marks words as put there by a COPY ... REPLACING.
+    if (s.printSwitch) {
+      inputIndex_->AddSourceFiles();
+      printer.SetCopyReplacedWords(parser.statCopyReplacements > 0);
+    }
     if (progress) {
       const QmkTxtPosn none;
       const VString empty;

@@ -134,6 +134,38 @@ TEST_F(OutputParserTest, OutputNeverReplacesACopybookOfALaterProgram) {
   EXPECT_NE(Read("B.cpy").find("A-ITEM"), std::string::npos);
 }
 
+// A copybook file under -gen-copy-dir that would be an input of the run is
+// found wherever its COPY statement stands: behind copybooks whose files are
+// no input, and as statements inside an IF of the procedure division.
+TEST_F(OutputParserTest, CopybookOutputOverAnInputIsFoundAtAnyDepth) {
+  const std::string data = "       01  D-ITEM PIC X.\n";
+  const std::string stmts = "               DISPLAY D-ITEM\n";
+  for (const std::string book : {"DATA1", "STMTS"}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "lib");
+    Write("P.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. P.", "       DATA DIVISION.",
+                         "       WORKING-STORAGE SECTION.", "       COPY DATA0.", "       COPY DATA1.",
+                         "       PROCEDURE DIVISION.", "       MAIN-PARA.", "           IF D-ITEM = \"A\"",
+                         "               COPY STMTS.", "           END-IF.", "           STOP RUN."}));
+    Write("lib/DATA0.cpy", "       01  D-ZERO PIC X.\n");
+    Write("lib/DATA1.cpy", data);
+    Write("lib/STMTS.cpy", stmts);
+    const std::string input = "out/cpy/lib/" + book + ".cpy";
+    fs::create_directories(dir_ / "out/cpy/lib");
+    Write(input, book == "DATA1" ? data : stmts);
+    RunResult r = Run({"-line-format=fixed", "-copylib-dir=lib", kNoProgramConversions[0], kNoProgramConversions[1],
+                       "-gen-main-dir=out", "-gen-copy-dir=out/cpy", "P.cbl", input});
+    EXPECT_EQ(r.code, 10) << book << "\n" << r.out;
+    EXPECT_NE(r.out.find("*Reading* P.cbl\nERROR: Output file " + input + " would overwrite input file " + input +
+                         "\nErrors: 1, Warnings: 0\n"),
+              std::string::npos)
+        << book << "\n"
+        << r.out;
+    EXPECT_FALSE(Exists("out/P.cbl")) << book;
+    EXPECT_EQ(Read(input), book == "DATA1" ? data : stmts) << book;
+  }
+}
+
 TEST_F(OutputTest, LookedUpFilesAreNeverReplaced) {
   struct Case {
     std::vector<std::string> args;

@@ -4,7 +4,8 @@
 // between them as read (a line further down at its column moved as far as
 // the block's first word), in the order written; a CICS statement with
 // refused options (an option its command does not take, one given twice),
-// and one with a syntax error in it, with its words and lines as read.
+// and one with a syntax error in it, with its words and lines as read; the
+// refused clause of an entry that its template prints.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeptText, testing::ValuesIn(kCases),
                            return name.substr(0, name.find('.'));
                          });
 
+// The text of a program (in the scratch directory under name) printed from
+// the templates.
+std::string PrintedProgram(const std::string& name, const std::string& source) {
+  QmkParseRun run;
+  QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/" + name, source);
+  if (!tree) return "(no tree)";
+  QmkPrettyPrinter printer;
+  QmkTokenList messages;
+  VString out;
+  EXPECT_EQ(printer.PrintToString(out, tree, &messages), 0);
+  return out.c_str();
+}
+
 // A statement or an entry that holds refused text is printed with its words
 // as read: the template would make clauses of words the parse did not read
 // as clauses (VALUE YELLOW for FOREGROUND-COLOR YELLOW) and give a DISPLAY
@@ -119,26 +133,35 @@ TEST(RefusedConstructs, PrintedFromTheTemplatesWithTheirWordsAsRead) {
       "           05 LINE 3 COL 1 PIC X(5) FROM W\n"
       "              FOREGROUND-COLOR YELLOW.\n";
   const std::string display = "           DISPLAY \"HELLO\" LINE 2 COL 26 WITH FOREGROUND-COLOR IS CYAN.\n";
-  QmkParseRun run;
-  QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_entries.cbl",
-                                        "       IDENTIFICATION DIVISION.\n"
-                                        "       PROGRAM-ID. TREF.\n"
-                                        "       DATA DIVISION.\n"
-                                        "       WORKING-STORAGE SECTION.\n" +
-                                            constant + "       01  W            PIC X(5).\n       SCREEN SECTION.\n"
-                                            "       01  SCR.\n" + screen + "       PROCEDURE DIVISION.\n" +
-                                            display + "           DISPLAY SCR.\n");
-  ASSERT_NE(tree, nullptr);
-  QmkPrettyPrinter printer;
-  QmkTokenList messages;
-  VString out;
-  EXPECT_EQ(printer.PrintToString(out, tree, &messages), 0);
-  const std::string text = out.c_str();
+  const std::string text = PrintedProgram("refused_entries.cbl",
+                                          "       IDENTIFICATION DIVISION.\n"
+                                          "       PROGRAM-ID. TREF.\n"
+                                          "       DATA DIVISION.\n"
+                                          "       WORKING-STORAGE SECTION.\n" +
+                                              constant + "       01  W            PIC X(5).\n       SCREEN SECTION.\n"
+                                              "       01  SCR.\n" + screen + "       PROCEDURE DIVISION.\n" +
+                                              display + "           DISPLAY SCR.\n");
   EXPECT_EQ(text.substr(text.find(constant)), constant + "       01  W                              PIC X(5).\n"
                                                          "       SCREEN SECTION.\n"
                                                          "       01 SCR.\n" +
                                                   screen + "       PROCEDURE DIVISION.\n" + display +
                                                   "           DISPLAY SCR.\n");
+}
+
+// An entry that holds replaced text cannot be written as read: it is printed
+// from its template, and the words of its refused clause stand behind the
+// template's words where they were read.
+TEST(RefusedConstructs, RefusedWordsOfAnEntryPrintedFromItsTemplateAreWritten) {
+  const std::string text = PrintedProgram("refused_replaced.cbl",
+                                          "       IDENTIFICATION DIVISION.\n"
+                                          "       PROGRAM-ID. TREP.\n"
+                                          "       DATA DIVISION.\n"
+                                          "       WORKING-STORAGE SECTION.\n"
+                                          "       REPLACE ==WLEN== BY ==5==.\n"
+                                          "       01  W PIC X(WLEN) PIC X(3).\n"
+                                          "       PROCEDURE DIVISION.\n"
+                                          "           DISPLAY W.\n");
+  EXPECT_NE(text.find("       01  W                              PIC X(5) PIC X(3).\n"), std::string::npos) << text;
 }
 
 }  // namespace
