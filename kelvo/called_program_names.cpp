@@ -53,7 +53,7 @@ VString RenamedLiteral(const VString& image) {
 // is no COBOL program keeps its name.
 void WarnOfRenamedLiteral(QmkExpr* literal, const char* verb, const VString& renamed) {
   const VString name = StripQuotes(renamed);
-  const VString keyword = name.SubStr(0, name.length - VString(KelvoKeywordSuffix).length);
+  const VString keyword = KelvoNameBeforeKeywordRenaming(name);
   KelvoWarning(literal, VFormat("%s %s is changed to %s: a program named %s, a Fujitsu reserved word, is renamed %s",
                                 verb, literal->Image().c_str(), renamed.c_str(), keyword.c_str(), name.c_str()));
 }

@@ -135,6 +135,7 @@ QmkExpr* SignCharacterAt(QmkNamedObjDef* text, QmkExpr* position) {
 // other text goes into the link item as the digits of any numeric parameter.
 // The whole argument is read, as the value may be longer than the item.
 void AppendSignedLoading(QmkExpr* body, QmkExpr* def, QmkNamedObjDef* link, bool decimals) {
+  QmkExpr* program = KelvoCurrentProgram("AppendSignedLoading");
   QmkNamedObjDef* offset = GetFscOffset();
   QmkNamedObjDef* length = GetFscItemLength();
   QmkNamedObjDef* store = GetFscItemStore();
@@ -146,7 +147,6 @@ void AppendSignedLoading(QmkExpr* body, QmkExpr* def, QmkNamedObjDef* link, bool
   if (decimals) {
     // FSC-ITEM-LENGTH goes back from the end of the text to its last decimal
     // point (the justification below sets it anew).
-    QmkExpr* program = KelvoCurrentProgram("AppendSignedLoading");
     const char* point = QmkSlotFilled(KelvoFoundSpecialNames(program), SN_DECIMAL_POINT) ? "," : ".";
     body->AddArg(CreateMoveStmt(Name(offset), Name(length)));
     body->AddArg(ScanBack(length, store, CMP_EQ, QmkStrConst::Quoted(point)));
@@ -155,7 +155,7 @@ void AppendSignedLoading(QmkExpr* body, QmkExpr* def, QmkNamedObjDef* link, bool
                                             QmkStrConst::Quoted(point)));
   }
   QmkExpr* load = CreateComputeStmt(Name(def), CreateFunctionNumval(CreateRefModIntFrom(store, 1, Name(offset))));
-  ParameterValueLoads().Set(KelvoCurrentProgram("AppendSignedLoading"), load, 1);
+  ParameterValueLoads().Set(program, load, 1);
   QmkExpr* digits = CreateStmtList(CreateMoveStmt(Name(store), Name(link)));
   AppendJustification(digits, link);
   body->AddArg(CreateIfStmt(value, CreateStmtList(load), digits));

@@ -124,14 +124,6 @@ private:
   }
 };
 
-// Whether a statement that holds text the parse refused names the file,
-// through a link or by its name among the refused words: what names it there
-// stays as written.
-bool NamedInRefusedText(QmkExpr* fileDef) {
-  return QmkRefusedConstructUsing(fileDef) ||
-         KelvoProcedureRefusesWord(FindAncestor(fileDef, QmkOperPred(COBOL_PROGRAM)), fileDef->Image());
-}
-
 // Why the references to a DISPLAY or PRINTER file and to the items of its
 // records could not stay valid once its records move to WORKING-STORAGE and
 // its FD goes; empty when they all can. A reference drops the file's name
@@ -464,11 +456,10 @@ private:
           // The flag code that keeps whether the file is open follows each
           // per-length file's OPEN or CLOSE, where it reads that file's
           // status.
-          if (QmkExpr* flagCode = KelvoFollowingOpenFlagCode(stmt)) {
+          {
+            QmkExpr* flagCode = KelvoFollowingOpenFlagCode(stmt);
             InsertBefore(stmt, Split(stmt, file_, false, flagCode));
-            DelAndDestroy(flagCode);
-          } else {
-            InsertBefore(stmt, Split(stmt, file_, false));
+            if (flagCode) DelAndDestroy(flagCode);
           }
           DeleteStatement(stmt);
           break;
@@ -620,13 +611,14 @@ int RemoveAssignToDisplayOrPrinterOrKeyboard::Transform(QmkExpr* node, int apply
     RecordCounter records;
     QmkExpr* fd = FindAncestor(fileDef, QmkOperPred(DECL_FD));
     if (fd) IterateSubordinateDataItemsWithUpdate(fileDef, records);
+    QmkExpr* program = FindAncestor(fileDef, QmkOperPred(COBOL_PROGRAM));
     VString reason = records.count == 0 ? "has no named record description"
                      : records.count > kMaxRecords ? "has more than 100 record descriptions"
                      : QmkSlotFilled(fd->Args(FDH_ENTRY), FD_LINAGE) ? "has a LINAGE clause"
                      : records.endOfPage ? "is written with an END-OF-PAGE phrase"
                      : QmkRefusedConstructIn(fd) ? "has an entry that holds text that was not read"
-                     : NamedInRefusedText(fileDef) ? "is named in a statement that holds text that was not read"
-                                                   : "";
+                     : KelvoNamedInRefusedText(program, fileDef) ? "is named in a statement that holds text that was not read"
+                                                                  : "";
     if (reason.IsEmpty()) reason = RecordReferences(fd, fileDef).Reason();
     if (!reason.IsEmpty()) {
       KelvoWarning(node, VFormat("DISPLAY or PRINTER file '%s' %s; it is not converted", fileDef->Image().c_str(),

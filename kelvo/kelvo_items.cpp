@@ -216,6 +216,10 @@ QmkNamedObjDef* GetFscInitSubscript(int n) {
   return static_cast<QmkNamedObjDef*>(record.Get(program, n));
 }
 
+QmkNamedObjDef* MakeFscOpenFlag(QmkExpr* program, const VString& name) {
+  return AppendItem({"MakeFscOpenFlag", name.c_str(), "9", 0, 0, 0}, program);
+}
+
 QmkNamedObjDef* GetFileRecoverySW() {
   static KelvoProgramRecord<> record;
   return FindOrMakeItem({"GetFileRecoverySW", "FSC-FILE-RECOVERY-SW", "9(01)", 0, 0, 0}, record);

@@ -84,6 +84,9 @@ QmkNamedObjDef* GetFscSearchWhen();         // 01 FSC-SEARCH-WHEN PIC 9(4).
 // 01 FSC-INIT-SUB-<n> PIC 9(9) COMP-5: the subscript of the n-th table level
 // (from 1) of the loops an INITIALIZE is written out with.
 QmkNamedObjDef* GetFscInitSubscript(int n);
+// 01 <name> PIC 9 VALUE 0, appended to the program's WORKING-STORAGE at each
+// call: the open flag of a file (the caller keeps it per file).
+QmkNamedObjDef* MakeFscOpenFlag(QmkExpr* program, const VString& name);
 // 01 FSC-FILE-TO-DELETE PIC X(100), whose computed length is set to 100 (items
 // made after parsing have none), so that GetDataItemLength gives 100.
 QmkNamedObjDef* GetFscFileToDelete();

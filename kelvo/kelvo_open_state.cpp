@@ -150,6 +150,10 @@ bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word) {
   return words.Has(program, VToUpper(word));
 }
 
+bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def) {
+  return QmkRefusedConstructUsing(def) || KelvoProcedureRefusesWord(program, def->Image());
+}
+
 QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
   QmkExpr* program = KelvoCurrentProgram("KelvoOpenFlagFor");
   const VString name = fileDef->Image();
@@ -163,13 +167,10 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
         choice.why = "another program opens or closes it";
       opened = opened || stmt->Oper() == STMT_OPEN;
     }
-    if (!choice.why && (QmkRefusedConstructUsing(fileDef) || KelvoProcedureRefusesWord(program, name)))
+    if (!choice.why && KelvoNamedInRefusedText(program, fileDef))
       choice.why = "a statement that names it holds text that was not read";
     if (opened && !choice.why) {
-      QmkExpr* holder = CreateDataItemDecl(1, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()),
-                                           CreatePictureClause("9"), nullptr, nullptr);
-      holder->Args(DDH_ENTRY)->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkIntNumConst(0)));
-      choice.flag = KelvoAppendToWorkingStorage(program, holder);
+      choice.flag = MakeFscOpenFlag(program, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()));
       QmkExpr* status = GetFileStatusDefForFile(fileDef);
       ErrorDeclaratives declaratives(fileDef);
       if (!status) IterateDescendantsWithUpdate(QmkSlot(QmkSlot(program, PROG_PROC_DIV), PD_DECLARATIVES),
@@ -182,8 +183,10 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
       QmkLinkList::Cell* next = nullptr;
       for (QmkLinkList::Cell* c = fileDef->Links().First(); c; c = next) {
         next = c->next;
-        if (!OpenOrClose(c->node)) continue;
-        SplitToOneFile(OpenOrClose(c->node));
+        QmkExpr* stmt = OpenOrClose(c->node);
+        if (!stmt) continue;
+        // The split moves the file's name into a statement of its own.
+        SplitToOneFile(stmt);
         AddFlagCode(OpenOrClose(c->node), choice.flag, status, pending);
       }
     }

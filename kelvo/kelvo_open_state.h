@@ -21,6 +21,10 @@ int KelvoMadeOptional(QmkExpr* fileDef);
 // that the parse refused in the program's procedure: no link binds them to
 // what they name, so a name among them may be named there.
 bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word);
+// Whether a statement that holds text the parse refused names the definition,
+// through a link or by its name among the program's refused words: what
+// names it there stays as written.
+bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def);
 
 // The open flag of a file that the program opens: 01 FSC-OPEN-<first 20
 // characters of the file name> PIC 9 VALUE 0, 1 while the file is open. At

@@ -1,6 +1,7 @@
 #include "qmk/picture.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -243,32 +244,34 @@ QmkExpr* DataEntryOfHolder(const QmkExpr* node) {
   return entry;
 }
 
+// The filled slots of node, one after the other: the node at the end of
+// the path, or null where a slot is empty or null.
+QmkExpr* FilledPath(QmkExpr* node, std::initializer_list<int> slots) {
+  for (int slot : slots) {
+    node = node && node->ArgCount() > slot ? node->Args(slot) : nullptr;
+    if (!node || node->IsNull()) return nullptr;
+  }
+  return node;
+}
+
 }  // namespace
 
 int QmkProgramCurrencySign(QmkExpr* context) {
   QmkExpr* program = context;
   while (program && program->Oper() != COBOL_PROGRAM) program = program->Parent();
-  QmkExpr* node = program;
-  for (int slot : {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_CURRENCY_SIGN, SNX_CURRENCY_SIGN__CHAR}) {
-    node = node && node->ArgCount() > slot ? node->Args(slot) : nullptr;
-    if (!node || node->IsNull()) return '$';
-  }
+  QmkExpr* node =
+      FilledPath(program, {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_CURRENCY_SIGN, SNX_CURRENCY_SIGN__CHAR});
+  if (!node) return '$';
   if (node->Oper() != STR_CONST) return '$';
   const VString value = node->Value();
   return value.length == 3 ? static_cast<unsigned char>(value.text[1]) : '$';
 }
 
 QmkSignForm QmkProgramSignForm(QmkExpr* context, bool (*unknownAt)(QmkExpr* program)) {
-  QmkExpr* program = context;
-  while (program && program->Oper() != COBOL_PROGRAM) program = program->Parent();
-  for (; program; program = program->Parent()) {
+  for (QmkExpr* program = context; program; program = program->Parent()) {
     if (program->Oper() != COBOL_PROGRAM) continue;
-    QmkExpr* node = program;
-    for (int slot : {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_NUMERIC_SIGN}) {
-      node = node && node->ArgCount() > slot ? node->Args(slot) : nullptr;
-      if (node && node->IsNull()) node = nullptr;
-    }
-    if (node) return QMK_SIGN_SEPARATE;
+    if (FilledPath(program, {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_NUMERIC_SIGN}))
+      return QMK_SIGN_SEPARATE;
     if (unknownAt && unknownAt(program)) return QMK_SIGN_UNKNOWN;
   }
   return QMK_SIGN_OVERPUNCHED;

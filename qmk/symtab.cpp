@@ -762,19 +762,27 @@ void QmkRequalifyAmbiguousUses(QmkExpr* tree) {
   if (tree && tree->Oper() == COBOL_FILE) RequalifyAmbiguousUsesOfPrograms(tree->Args(FILE_CONTAINED_PROGS));
 }
 
+namespace {
+
+// The elements of the names of the declarations that def's declaration lies
+// in, nearest first, up to and with within (to the top when within is null).
+std::vector<QmkSymTabElt*> EnclosingQualifiers(QmkExpr* def, QmkExpr* within) {
+  std::vector<QmkSymTabElt*> qualifiers;
+  QmkExpr* decl = QmkNamedObjDeclForDef(def);
+  for (QmkExpr* q = decl == within ? nullptr : QmkNextQualifierDecl(decl); q;
+       q = q == within ? nullptr : QmkNextQualifierDecl(q)) {
+    QmkExpr* qd = QmkDefForDecl(q);
+    if (QmkSymTabElt* qualifier = IsDef(qd) ? ElementOf(qd) : nullptr) qualifiers.push_back(qualifier);
+  }
+  return qualifiers;
+}
+
+}  // namespace
+
 bool QmkUniqueWithin(QmkExpr* def, QmkExpr* within) {
   if (!CheckDef(def, "QmkUniqueWithin: bad def node")) return false;
   QmkSymTabElt* element = ElementOf(def);
-  if (!element) return true;
-  QmkLinkList candidates;
-  for (QmkLinkList::Cell* c : element->Links().Defs()) candidates.Append(QmkLink(c->node, c->index));
-  QmkExpr* decl = QmkNamedObjDeclForDef(def);
-  for (QmkExpr* q = decl == within ? nullptr : QmkNextQualifierDecl(decl); q && candidates.Count() > 1;
-       q = q == within ? nullptr : QmkNextQualifierDecl(q)) {
-    QmkExpr* qd = QmkDefForDecl(q);
-    if (QmkSymTabElt* qualifier = IsDef(qd) ? ElementOf(qd) : nullptr) QmkRestrictDefs(candidates, qualifier->Links());
-  }
-  return candidates.Count() <= 1;
+  return !element || !LeavesSeveral(element, EnclosingQualifiers(def, within));
 }
 
 namespace {
@@ -784,11 +792,8 @@ namespace {
 void DropStaleQualifiersOf(QmkExpr* def) {
   QmkSymTabElt* element = ElementOf(def);
   if (!element) return;
-  std::unordered_set<const QmkExpr*> above;  // the elements of the declarations it lies in
-  for (QmkExpr* q = QmkNextQualifierDecl(QmkNamedObjDeclForDef(def)); q; q = QmkNextQualifierDecl(q)) {
-    QmkExpr* qd = QmkDefForDecl(q);
-    if (QmkSymTabElt* qualifier = IsDef(qd) ? ElementOf(qd) : nullptr) above.insert(qualifier);
-  }
+  const std::vector<QmkSymTabElt*> enclosing = EnclosingQualifiers(def, nullptr);
+  const std::unordered_set<const QmkExpr*> above(enclosing.begin(), enclosing.end());
   auto stale = [&above](QmkExpr* word) {
     return word && word->HasLink() && IsElement(word->Link().node) && !above.count(word->Link().node);
   };

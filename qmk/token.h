@@ -23,7 +23,7 @@ public:
   // phrase where the COPY statement is not part of the output.
   enum QmkReplacedBy : uint8_t { kNotReplaced = 0, kByReplace = 1, kByCopyReplacing = 2 };
 
-  // First, so that the next three fields lie in the 6 bytes of padding
+  // First, so that the next four fields lie in the 6 bytes of padding
   // behind its length.
   [[no_unique_address]] VString text;
   int16_t kind = 0;  // grammar token number, character code, 0 end of input, or message kind
@@ -39,6 +39,8 @@ public:
   // kKeptReplaceEnd. The source printer finds the statement's scope by them.
   enum QmkKeptReplace : uint8_t { kNoKeptReplace = 0, kKeptReplace = 1, kKeptReplaceOff = 2, kKeptReplaceEnd = 3 };
   uint8_t keptReplace = kNoKeptReplace;
+  // Whether the token is the first word of a REPLACE statement kept as text.
+  bool StartsKeptReplace() const { return keptReplace == kKeptReplace || keptReplace == kKeptReplaceOff; }
   QmkTxtPosnRange range;
 
   QmkToken() = default;

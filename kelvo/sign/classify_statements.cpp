@@ -49,23 +49,6 @@ bool RunsStraightOn(QmkExpr* stmt) {
          !FindDescendant(stmt, QmkOperPred(STMT_LIST));
 }
 
-// Whether the reference in the receiving side of a statement stands in a
-// position of a receiving item (a subscript, also inside an expression,
-// T (S + 1), or a reference-modification position), which the statement
-// only reads, not as the receiving item itself, which it writes. (A
-// reference-modified use of the item names the item itself and gets no
-// conversion, NamesItemItself.)
-bool InPositionOfReceivingItem(QmkExpr* reference, QmkExpr* stmt) {
-  for (QmkExpr* n = reference; n && n != stmt; n = n->Parent()) {
-    QmkExpr* parent = n->Parent();
-    const int op = parent ? parent->Oper() : NULL_NODE;
-    if ((op == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) != n) ||
-        (op == REFERENCE_MOD && QmkSlot(parent, REFMOD_WHAT) != n))
-      return true;
-  }
-  return false;
-}
-
 // The receiving operands of the formats of ADD, SUBTRACT, MULTIPLY and
 // DIVIDE: the statement reads the others (ADD A TO B reads A, reads and
 // writes B; ADD A TO B GIVING C reads A and B).
@@ -140,7 +123,11 @@ int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
       (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_FROM)))
     return kConvertBefore;
   if ((op == STMT_MOVE && InSlot(r, s, MOVE_DESTS)) || (op == STMT_COMPUTE && InSlot(r, s, COMPUTE_TO))) {
-    if (InPositionOfReceivingItem(r, s)) return kConvertBefore;
+    // A reference in a position of a receiving item (a subscript, also
+    // inside an expression, T (S + 1), or a reference-modification position)
+    // is only read. (A reference-modified use of the item names the item
+    // itself and gets no conversion, NamesItemItself.)
+    if (!NamesTheOperand(r, s)) return kConvertBefore;
     return (op == STMT_COMPUTE && ConditionalPhrasesOf(s) ? kConvertBefore : 0) | kConvertAfter;
   }
   if (op == STMT_ACCEPT) return kConvertBefore | kConvertAfter;
@@ -151,12 +138,12 @@ int ConversionsOf(QmkExpr* s, QmkExpr* r, bool* mayMerge) {
   // receiving one (ADD T (I) TO T (J) with I = J).
   if (QmkExpr* format = ArithmeticFormatOf(s)) {
     if (!InReceivingOperand(r, format)) return kConvertBefore;
-    return InPositionOfReceivingItem(r, s) ? kConvertBefore : kConvertBefore | kConvertAfter;
+    return NamesTheOperand(r, s) ? kConvertBefore | kConvertAfter : kConvertBefore;
   }
   // A CALL passes a copy of an operand BY CONTENT or its value BY VALUE:
   // the called program cannot change it.
-  if (parent && parent->Oper() == EX_CALL_PARAM && QmkSlot(parent, CALLARG_IDENT_LITER) == r) {
-    QmkExpr* mode = QmkSlot(parent, CALLARG_TYPE);
+  if (QmkExpr* param = CallParameterOf(r)) {
+    QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
     if (mode && (mode->Oper() == EX_PT_BY_CONTENT || mode->Oper() == EX_PT_BY_VALUE)) return kConvertBefore;
   }
   return OnlyReads(s, r) ? kConvertBefore : kConvertBefore | kConvertAfter;

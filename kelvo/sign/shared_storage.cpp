@@ -219,8 +219,8 @@ bool VariesItem(QmkExpr* perform, QmkExpr* def) {
 // passes by reference or by content to a program of the application (not to
 // one of the conversion's FSC- run-time routines).
 bool PassedToCalledProgram(QmkExpr* stmt, QmkExpr* reference) {
-  QmkExpr* param = reference->Parent();
-  if (!param || param->Oper() != EX_CALL_PARAM || QmkSlot(param, CALLARG_IDENT_LITER) != reference) return false;
+  QmkExpr* param = CallParameterOf(reference);
+  if (!param) return false;
   QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
   if (mode && mode->Oper() == EX_PT_BY_VALUE) return false;
   QmkExpr* program = stmt->Oper() == STMT_CALL ? QmkSlot(stmt, CALL_PROGRAM) : nullptr;

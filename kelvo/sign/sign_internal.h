@@ -56,6 +56,14 @@ struct SignedItem {
 // elementary item has that item's description (its PICTURE and sign).
 bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
 
+// Whether the use names the statement's operand (or the table or the item
+// an element or a part of it is taken from), not a subscript, a position or
+// a function's argument in it.
+bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt);
+// The USING parameter (EX_CALL_PARAM) of a CALL whose operand the reference
+// is, or null.
+QmkExpr* CallParameterOf(QmkExpr* reference);
+
 // How the item's sign is held: overpunched on a digit (the form the
 // conversion keeps), separate, or not known (refused text of the program's
 // ENVIRONMENT DIVISION speaks of signs). The layout follows the same rule.

@@ -53,6 +53,21 @@ QmkExpr* RenamedElementaryHolder(QmkExpr* entry) {
 
 }  // namespace
 
+QmkExpr* CallParameterOf(QmkExpr* reference) {
+  QmkExpr* param = reference ? reference->Parent() : nullptr;
+  return param && param->Oper() == EX_CALL_PARAM && QmkSlot(param, CALLARG_IDENT_LITER) == reference ? param
+                                                                                                     : nullptr;
+}
+
+bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt) {
+  for (QmkExpr* n = use; n != stmt; n = n->Parent()) {
+    QmkExpr* parent = n->Parent();
+    if (!parent || parent->Oper() == INTR_FUNCTION) return false;
+    if ((parent->Oper() == TABLE_ELT || parent->Oper() == REFERENCE_MOD) && QmkSlot(parent, 0) != n) return false;
+  }
+  return true;
+}
+
 bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item) {
   QmkExpr* entry = QmkSlot(holder, DDH_ENTRY);
   if (!entry || entry->Oper() != DECL_DD_ENTRY) return false;
@@ -231,18 +246,6 @@ QmkExpr* ReferencedDef(QmkExpr* reference) {
 }
 
 bool InFileSection(QmkExpr* def) { return def && FindAncestor(def, QmkOperPred(SECTION_FILE)); }
-
-// Whether the use names the statement's operand (or the table or the item
-// an element or a part of it is taken from), not a subscript, a position or
-// a function's argument in it.
-bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt) {
-  for (QmkExpr* n = use; n != stmt; n = n->Parent()) {
-    QmkExpr* parent = n->Parent();
-    if (!parent || parent->Oper() == INTR_FUNCTION) return false;
-    if ((parent->Oper() == TABLE_ELT || parent->Oper() == REFERENCE_MOD) && QmkSlot(parent, 0) != n) return false;
-  }
-  return true;
-}
 
 // Whether the item's bytes go to or come from the records of files as they
 // are: it lies in a record of the FILE SECTION, or the operand of a READ

@@ -998,7 +998,7 @@ int QmkPrettyPrinter::PrintToStream(std::ostream& os, const VString* mainOutput,
     }
     g_run.g_copy_stack[0].stream = nullptr;
     if (copybookFiles) {
-      const std::string text = g_run.g_main_text->str();
+      const std::string_view text = g_run.g_main_text->view();
       os.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
   }

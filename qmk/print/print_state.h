@@ -123,11 +123,8 @@ struct QmkPrintRun {
   VString g_copy_dir;    // directory of copybook files; empty = copybooks inline
   int g_copy_level = 0;  // 0 while measuring, 1 the main output, 2.. copybook files
   QmkCopyOutput g_copy_stack[kCopyStackSize];
-  // The output files of the running print: the main output (when it is a
-  // file) and every copybook file written (by its path as opened,
-  // normalised, with the copybook written there), so that no file is
-  // written over by another copybook and no input file is written over at
-  // all.
+  // The main output of the running print (when it is a file), normalised:
+  // no copybook file may be it.
   std::string g_main_output;
   // With copybook files, the main output's text, handed to the caller's
   // stream when the print ends: a copy whose text differs from its copybook

@@ -93,7 +93,7 @@ struct PhraseWalk {
 
   void Tokens(const QmkTokenList& list, const QmkExpr* node, bool regenerated) {
     for (const QmkToken* t = list.First(); t; t = QmkTokenList::Next(t)) {
-      if (t->keptReplace == QmkToken::kKeptReplace || t->keptReplace == QmkToken::kKeptReplaceOff) {
+      if (t->StartsKeptReplace()) {
         Open(t->keptReplace == QmkToken::kKeptReplace ? t : nullptr, t->range.begin);
         // A statement kept as text among the tokens of a node printed from
         // its template is no text of the output.
@@ -338,7 +338,7 @@ bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
   auto take = [&](const QmkTokenList& list, bool own) {
     for (const QmkToken* t : list) {
       const int k = t->kind;
-      if (t->keptReplace == QmkToken::kKeptReplace || t->keptReplace == QmkToken::kKeptReplaceOff) keptReplace = true;
+      if (t->StartsKeptReplace()) keptReplace = true;
       if (keptReplace) {
         keptReplace = t->keptReplace != QmkToken::kKeptReplaceEnd;
         continue;
@@ -572,10 +572,12 @@ bool IsPlainToken(const QmkToken* t) {
 enum class TokenStep { kDone, kStop, kNext };
 
 // The print of one token list (SrcPrintTokens), token by token. Each kind of
-// token has a step of its own, tried in this order: a copybook boundary kept
-// as a token (with the COPY statement behind it), kept text, replacement
-// text, a comment; what no step takes is copied from the source, or, printed
-// from the templates, only moves the output or is left to the template.
+// token has a step of its own, tried in this order: a REPLACE statement kept
+// as text (written as comment lines), a copybook boundary kept as a token
+// (with the COPY statement behind it), kept text, replacement text, a
+// comment; what no step takes is copied from the source, or, printed from the
+// templates, only moves the output or is left to the template. A plain token
+// with nothing around it goes to that last step at once.
 class TokenListPrinter {
 public:
   TokenListPrinter(bool fromSource, bool ofTemplate, bool keptText)
@@ -661,7 +663,7 @@ TokenStep TokenListPrinter::KeptReplace(const QmkToken* t) {
     omitReplace_ = t->keptReplace != QmkToken::kKeptReplaceEnd;
     return TokenStep::kDone;
   }
-  if ((t->keptReplace != QmkToken::kKeptReplace && t->keptReplace != QmkToken::kKeptReplaceOff) ||
+  if (!t->StartsKeptReplace() ||
       !g_run.CopiesFromSource() || !SrcReplaceApplied(t))
     return TokenStep::kNext;
   std::vector<const QmkToken*> words{t};

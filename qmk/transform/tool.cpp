@@ -19,6 +19,7 @@
 
 #include "qmk/block_pool.h"
 #include "qmk/exit_codes.h"
+#include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
 #include "qmk/message.h"
 #include "qmk/parser/line_shape.h"
@@ -266,21 +267,19 @@ int CheckCopybookOutput(QmkExpr* node, void* context) {
 constexpr uint64_t kCopyBeginBits = QmkOperBit(STMT_INLINED_COPY_BEG) | QmkOperBit(STMT_INLINED_INCLUDE_BEG);
 
 // The same search as a walk with CheckCopybookOutput (the nodes in pre-order,
-// up to the first one found), led by the operation summaries
-// (QmkExpr::OpsBelow) to the subtrees that may hold a copybook begin: a
-// program's copybooks lie in few of its subtrees, so most of the tree is
-// passed over without being read.
-bool FindCopybookOverInput(QmkExpr* node, CopybookScan* scan) {
-  if ((node->OpsBelow() & kCopyBeginBits) == 0) return false;
-  if (CopybookOverInput(node, scan)) return true;
-  if ((node->OpsUnder() & kCopyBeginBits) == 0) return false;
-  for (int i = 0; i < node->ArgCount(); i++) {
-    const QmkArgSlot* slot = node->SlotInRange(i);
-    QmkExpr* arg = slot ? slot->Arg() : nullptr;
-    if (arg && FindCopybookOverInput(arg, scan)) return true;
-  }
-  return false;
-}
+// up to the first one found), as a predicate whose operation bits lead
+// FindDescendant to the subtrees that may hold a copybook begin: a program's
+// copybooks lie in few of its subtrees, so most of the tree is passed over
+// without being read.
+class CopybookOverInputPred : public QmkExprPred {
+public:
+  explicit CopybookOverInputPred(CopybookScan* scan) : scan_(scan) {}
+  int operator()(QmkExpr* node) const override { return CopybookOverInput(node, scan_); }
+  uint64_t OperBits() const override { return kCopyBeginBits; }
+
+private:
+  CopybookScan* scan_;
+};
 
 }  // namespace
 
@@ -364,7 +363,7 @@ int QmkTool::CheckOverwrite(const VString& outputName, VString& output, VString&
   if (QmkWalkerTrace)
     WalkTheTree(tree_, &scan, CheckCopybookOutput);
   else
-    FindCopybookOverInput(tree_, &scan);
+    FindDescendant(tree_, CopybookOverInputPred(&scan));
   if (!scan.input) return 0;
   output = scan.output;
   input = *scan.input;
