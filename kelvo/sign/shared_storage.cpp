@@ -38,19 +38,7 @@ QmkExpr* EntryOf(QmkExpr* def) {
   return entry && entry->Oper() == DECL_DD_ENTRY ? entry : nullptr;
 }
 
-// The holder (DECL_DD) of the group that holds the holder, or null at a record.
-QmkExpr* GroupHolderOf(QmkExpr* holder) {
-  return holder && holder->Parent() ? FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)) : nullptr;
-}
-
 QmkExpr* DefOfHolder(QmkExpr* holder) { return QmkSlot(QmkSlot(holder, DDH_ENTRY), DD_DATA_NAME); }
-
-// A computed value of the entry (length, offset in its record), or -1 where
-// it is not known.
-int64_t LayoutValue(QmkExpr* entry, int slot) {
-  QmkExpr* value = QmkFilledSlot(entry, slot);
-  return value && value->Oper() == INT_NUM_CONST && value->IntValue() >= 0 ? value->IntValue() : -1;
-}
 
 // The storage that a record shares: the end of its REDEFINES chain, or the
 // file whose records it is one of.
@@ -90,8 +78,7 @@ bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
     if (h == other) return true;
     itemRecord = h;
   }
-  QmkExpr* otherRecord = other;
-  for (QmkExpr* h = other; h; h = GroupHolderOf(h)) otherRecord = h;
+  QmkExpr* otherRecord = RecordHolder(other);
   // The nearest group that holds both, when both lie in one record.
   QmkExpr* common = nullptr;
   if (itemRecord == otherRecord) {

@@ -60,6 +60,14 @@ bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
 // an element or a part of it is taken from), not a subscript, a position or
 // a function's argument in it.
 bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt);
+// The holder (DECL_DD) of the group that holds the holder, or null at a
+// record; the holder at the top of the holder's section or file description
+// (the record), the holder itself at a record.
+QmkExpr* GroupHolderOf(QmkExpr* holder);
+QmkExpr* RecordHolder(QmkExpr* holder);
+// A computed value of the entry (length, offset in its record), or -1 where
+// it is not known.
+int64_t LayoutValue(QmkExpr* entry, int slot);
 // The USING parameter (EX_CALL_PARAM) of a CALL whose operand the reference
 // is, or null.
 QmkExpr* CallParameterOf(QmkExpr* reference);

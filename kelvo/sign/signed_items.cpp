@@ -53,6 +53,21 @@ QmkExpr* RenamedElementaryHolder(QmkExpr* entry) {
 
 }  // namespace
 
+QmkExpr* GroupHolderOf(QmkExpr* holder) {
+  return holder && holder->Parent() ? FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)) : nullptr;
+}
+
+QmkExpr* RecordHolder(QmkExpr* holder) {
+  QmkExpr* top = holder;
+  for (QmkExpr* h = holder; h; h = GroupHolderOf(h)) top = h;
+  return top;
+}
+
+int64_t LayoutValue(QmkExpr* entry, int slot) {
+  QmkExpr* value = QmkFilledSlot(entry, slot);
+  return value && value->Oper() == INT_NUM_CONST && value->IntValue() >= 0 ? value->IntValue() : -1;
+}
+
 QmkExpr* CallParameterOf(QmkExpr* reference) {
   QmkExpr* param = reference ? reference->Parent() : nullptr;
   return param && param->Oper() == EX_CALL_PARAM && QmkSlot(param, CALLARG_IDENT_LITER) == reference ? param
@@ -412,18 +427,13 @@ SharedBytesRecord& SharedBytesRecords() {
   return record;
 }
 
-int64_t ComputedSlot(QmkExpr* entry, int slot) {
-  QmkIntNumConst* value = PPQmkIntNumConst(QmkFilledSlot(entry, slot));
-  return value ? value->IntValue() : -1;
-}
-
 // The bytes of the entry in its record, of its first occurrence and that of
 // the tables around it: from its offset for its length (all occurrences of
 // its own OCCURS), or all of them when either is not known (the layout's -2,
 // or no value).
 void EntryBytes(QmkExpr* entry, int64_t* begin, int64_t* end) {
-  const int64_t offset = ComputedSlot(entry, DD_OFFSET_01);
-  const int64_t length = ComputedSlot(entry, DD_LENGTH);
+  const int64_t offset = LayoutValue(entry, DD_OFFSET_01);
+  const int64_t length = LayoutValue(entry, DD_LENGTH);
   if (offset < 0 || length < 0) {
     *begin = 0;
     *end = INT64_MAX;
@@ -601,14 +611,6 @@ private:
   std::vector<size_t> parent_;
   std::vector<size_t> sizes_;
 };
-
-// The holder at the top of the holder's section or file description.
-QmkExpr* RecordHolder(QmkExpr* holder) {
-  for (QmkExpr* above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)); above;
-       above = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD)))
-    holder = above;
-  return holder;
-}
 
 }  // namespace
 
