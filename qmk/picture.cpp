@@ -254,13 +254,29 @@ QmkExpr* FilledPath(QmkExpr* node, std::initializer_list<int> slots) {
   return node;
 }
 
+// The clause in slot of the SPECIAL-NAMES that applies to the program around
+// context: its own, else that of the innermost program containing it that
+// has one (a container's CONFIGURATION SECTION applies to the programs it
+// contains); null when none has. With unknownAt, the walk stops, null and
+// *unknown set, at the first program for which it answers true whose own
+// clause does not decide.
+QmkExpr* ProgramClause(QmkExpr* context, int slot, bool (*unknownAt)(QmkExpr* program) = nullptr,
+                       bool* unknown = nullptr) {
+  for (QmkExpr* program = context; program; program = program->Parent()) {
+    if (program->Oper() != COBOL_PROGRAM) continue;
+    if (QmkExpr* clause = FilledPath(program, {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, slot})) return clause;
+    if (unknownAt && unknownAt(program)) {
+      *unknown = true;
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int QmkProgramCurrencySign(QmkExpr* context) {
-  QmkExpr* program = context;
-  while (program && program->Oper() != COBOL_PROGRAM) program = program->Parent();
-  QmkExpr* node =
-      FilledPath(program, {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_CURRENCY_SIGN, SNX_CURRENCY_SIGN__CHAR});
+  QmkExpr* node = FilledPath(ProgramClause(context, SN_CURRENCY_SIGN), {SNX_CURRENCY_SIGN__CHAR});
   if (!node) return '$';
   if (node->Oper() != STR_CONST) return '$';
   const VString value = node->Value();
@@ -268,13 +284,9 @@ int QmkProgramCurrencySign(QmkExpr* context) {
 }
 
 QmkSignForm QmkProgramSignForm(QmkExpr* context, bool (*unknownAt)(QmkExpr* program)) {
-  for (QmkExpr* program = context; program; program = program->Parent()) {
-    if (program->Oper() != COBOL_PROGRAM) continue;
-    if (FilledPath(program, {PROG_ENVIR_DIV, DE_SEC_CONFIG, CS_SPEC_NAMES, SN_NUMERIC_SIGN}))
-      return QMK_SIGN_SEPARATE;
-    if (unknownAt && unknownAt(program)) return QMK_SIGN_UNKNOWN;
-  }
-  return QMK_SIGN_OVERPUNCHED;
+  bool unknown = false;
+  if (ProgramClause(context, SN_NUMERIC_SIGN, unknownAt, &unknown)) return QMK_SIGN_SEPARATE;
+  return unknown ? QMK_SIGN_UNKNOWN : QMK_SIGN_OVERPUNCHED;
 }
 
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err) {

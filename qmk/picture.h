@@ -41,7 +41,10 @@ extern QmkValueExprFn QmkPicValueExprHook;
 int QmkUnrollPicStr(const VString& pic, VString* out, QmkExpr* context, VString* err);
 
 // The currency symbol of the program around context: the character of its
-// CURRENCY SIGN clause (a literal of one character), else '$'.
+// CURRENCY SIGN clause (a literal of one character), else that of the
+// program that contains it (as for the sign form below), else '$'. A
+// program's clause decides for it, also one whose literal is not of one
+// character ('$').
 int QmkProgramCurrencySign(QmkExpr* context);
 
 // The sign form of the program around context for the signed DISPLAY items

@@ -225,11 +225,16 @@ public:
   QmkTokenHolder* pendingHolder = nullptr;  // handed to the grammar by the next yylex
   QmkTokenList* eofTokens = nullptr;        // the tokens in front of the end of input
   QmkExpr* programStack[kProgramStackSize] = {};
-  // The lexer's decimal point where each open program started: a program
-  // one after another in a file starts with '.', a contained program with
-  // its container's (DECIMAL-POINT IS COMMA of the program that holds it);
-  // when it ends, the decimal point of the program around it applies again.
-  int programDecimalPoint[kProgramStackSize] = {};
+  // The lexer's decimal point and the currency sign where each open program
+  // started: a program one after another in a file starts with '.' and '$',
+  // a contained program with its container's (the DECIMAL-POINT IS COMMA and
+  // CURRENCY SIGN of the program that holds it); when it ends, those of the
+  // program around it apply again.
+  struct ProgramSwitches {
+    int decimalPoint;
+    int currencySign;
+  };
+  ProgramSwitches programSwitches[kProgramStackSize] = {};
   int programDepth = 0;
   // Where FindNameInProg last found or entered a name of a given hash in the
   // innermost table: where its next search starts. Any start gives the same

@@ -108,16 +108,18 @@ void QmkParserImpl::StartSource() {
 
 QmkExpr* QmkParserImpl::StartProgram() {
   if (debugSymTabTrace) *QmkTraceStream << "\n*=== QmkParserImpl::StartProgram() ===\n";
-  currencySign = '$';
   QmkExpr* p = new QmkExprOper(COBOL_PROGRAM);
   if (programDepth >= kProgramStackSize) {
     messageCallback(MSG_TERMINAL, lastTokenPosn, "Too many levels of Nested Programs");
     return p;
   }
   // The root alone on the stack: the program is no contained one, and no
-  // DECIMAL-POINT clause of an earlier program applies to it.
-  if (programDepth == 1) lexer.decimalPoint = '.';
-  programDecimalPoint[programDepth] = lexer.decimalPoint;
+  // DECIMAL-POINT or CURRENCY SIGN clause of an earlier program applies to it.
+  if (programDepth == 1) {
+    lexer.decimalPoint = '.';
+    currencySign = '$';
+  }
+  programSwitches[programDepth] = {lexer.decimalPoint, currencySign};
   programStack[programDepth++] = p;
   currentSymTab = new QmkExprOper(SYMBOL_TABLE_ELT_LIST);
   p->SetArg(PROG_SYMBOL_TABLE, currentSymTab, -1, 0);
@@ -324,7 +326,10 @@ void QmkParserImpl::FinishProgram(int n) {
     container->SetArgToList(listSlot, COBOL_PROGRAM_LIST, p);
   }
   currentSymTab = container->Args(tableSlot);
-  lexer.decimalPoint = programDecimalPoint[k];
+  lexer.decimalPoint = programSwitches[k].decimalPoint;
+  // Back at the file's level the currency sign stays that of its last
+  // program (the next program starts with '$' anyway).
+  if (!inFile) currencySign = programSwitches[k].currencySign;
   programDepth -= n;
 }
 

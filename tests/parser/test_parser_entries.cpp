@@ -351,6 +351,49 @@ TEST(PictureCategories, CurrencySignOfTheProgram) {
   EXPECT_NE(first.dump.find("PIC_NUM_EDITED, 3"), std::string::npos) << first.dump;
 }
 
+// A contained program edits with the symbol of its own CURRENCY SIGN, else
+// with that of the innermost program around it that has one (two levels
+// down too); a program after the one that contains it, or after a contained
+// program with a clause of its own, does not take theirs.
+TEST(PictureCategories, CurrencySignOfTheContainer) {
+  const auto program = [](const char* name, const char* sign, const char* item, const char* picture) {
+    return "IDENTIFICATION DIVISION. PROGRAM-ID. " + std::string(name) + ".\n" +
+           (*sign ? "ENVIRONMENT DIVISION. SPECIAL-NAMES. CURRENCY SIGN IS '" + std::string(sign) + "'.\n" : "") +
+           "DATA DIVISION. WORKING-STORAGE SECTION. 01 " + item + " PIC " + picture + ".\nPROCEDURE DIVISION.\n";
+  };
+  const std::string text = program("P1", "K", "X1", "KKK9.99") + program("C1", "", "Y1", "KKK9.99") +
+                           program("C2", "", "Z2", "KK9") + "END PROGRAM C2.\nEND PROGRAM C1.\n" +
+                           program("C3", "Q", "Y3", "QQ9.99") + program("C4", "", "Z4", "QQ9") +
+                           "END PROGRAM C4.\nEND PROGRAM C3.\n" + program("C5", "", "Y5", "KKK9") +
+                           "END PROGRAM C5.\nEND PROGRAM P1.\n" + program("P2", "", "X2", "$$9.99") +
+                           "END PROGRAM P2.\n" + program("P3", "", "X3", "KK9") + "END PROGRAM P3.\n";
+  const ParsedText parsed = ParseText(text, "", "COBOL_FILE");
+  EXPECT_EQ(parsed.messages, "32:41: ERROR: Cannot determine category for PIC string: KK9");
+  const struct {
+    const char* item;
+    const char* categoryAndLength;
+  } items[] = {{"X1", "PIC_NUM_EDITED, 7"}, {"Y1", "PIC_NUM_EDITED, 7"}, {"Z2", "PIC_NUM_EDITED, 3"},
+               {"Y3", "PIC_NUM_EDITED, 6"}, {"Z4", "PIC_NUM_EDITED, 3"}, {"Y5", "PIC_NUM_EDITED, 4"},
+               {"X2", "PIC_NUM_EDITED, 6"}};
+  for (const auto& i : items) {
+    const size_t at = parsed.dump.find("NAMED_OBJ_DEF[data-name] " + std::string(i.item) + ",");
+    ASSERT_NE(at, std::string::npos) << i.item << "\n" << parsed.dump;
+    const std::string entry = parsed.dump.substr(at, parsed.dump.find("DECL_DD_ENTRY", at) - at);
+    EXPECT_NE(entry.find(i.categoryAndLength), std::string::npos) << i.item << ": " << entry;
+  }
+  // The parser's currency sign is the container's again once a contained
+  // program with a clause of its own has ended.
+  QmkParseRun run;
+  std::string errors;
+  ASSERT_EQ(run.SetOptions({"-no-null-args"}, &errors), 0) << errors;
+  const std::string file = testing::TempDir() + std::to_string(getpid()) + "_container_sign.cbl";
+  std::ofstream(file, std::ios::binary) << program("P1", "K", "X1", "KK9") + program("C1", "Q", "Y1", "QQ9") +
+                                               "END PROGRAM C1.\nEND PROGRAM P1.\n";
+  EXPECT_EQ(run.Parse(file.c_str(), true), 0);
+  EXPECT_EQ(run.parser.currencySign, 'K');
+  std::remove(file.c_str());
+}
+
 // What the environment division switches holds for its source file only.
 TEST(SourceSwitches, DecimalPointAndSignModelEndWithTheFile) {
   QmkParseRun run;
