@@ -5,15 +5,20 @@
 // that hold the three words its word table lacks (RETURNING, ADDRESS,
 // SWITCH-n). A conversion's warning says what it left as written, and Fujitsu
 // code that the program holds in comments is uncommented as written: neither
-// is Fujitsu COBOL that the conversion made, so neither is read again.
+// is Fujitsu COBOL that the conversion made, so neither is read again. Nor is
+// the use of a name as a kind of name that it is not (a data reference to a
+// name that is only a paragraph): the ICobol parse does not check it, kelvo
+// converts it as written, and no compiler takes it in the input either.
 // Its mutator works on lines most of the time (a line dropped, doubled,
 // swapped or cut, a COPY of a missing copybook: the edits that once stopped
 // the conversion with internal checks), else on bytes as libFuzzer does.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "fuzz/fuzz_support.h"
 #include "kelvo/kelvo_block.h"
@@ -66,6 +71,47 @@ std::vector<std::string> Lines(const std::string& path) {
 int LineOf(const std::string& message) {
   const size_t colon = message.find(':');
   return colon == std::string::npos ? 0 : std::atoi(message.c_str() + colon + 1);
+}
+
+// What the name rules say of a use of a name as a kind of name that it is
+// not, and of a second definition of a name as another kind.
+const char kUseOfAnotherKind[] = "is expected here, but you use";
+const char kDefinedTwice[] = "is already defined. You cannot redefine it as";
+
+// The name that a message of the name rules is about, upper case: the first
+// word of the first text in quotes from the position (a qualified name's
+// own); empty when there is none.
+std::string QuotedName(const std::string& message, size_t from) {
+  const size_t open = from == std::string::npos ? from : message.find('\'', from);
+  const size_t close = open == std::string::npos ? open : message.find_first_of("' ", open + 1);
+  if (close == std::string::npos) return "";
+  std::string name = message.substr(open + 1, close - open - 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The names that the program uses as a kind of name that they are not, by
+// the name rules under which a name is of one kind only: a name defined as a
+// paragraph alone and referenced as a data item, say. The ICobol rules let
+// one name be of two kinds and do not check the use of a name of one kind,
+// so the program parses without a message; it is wrong under every reading,
+// and so is its output, which keeps the use as written. A name that the
+// program defines as two kinds is none of them: kelvo renames its paragraph
+// or section, and the output is held to the Fujitsu parse.
+std::set<std::string> NamesUsedAsAnotherKind(const std::string& file) {
+  QmkParseRun strict;
+  std::vector<std::string> options = FuzzParseOptions("fixed");
+  options.push_back("-same-para-data-name=no");
+  std::string errors;
+  if (strict.SetOptions(options, &errors)) FuzzFail("options: " + errors);
+  strict.Parse(file.c_str(), false);
+  std::set<std::string> used, twoKinds;
+  for (const std::string& m : strict.printed) {
+    if (const size_t use = m.find(kUseOfAnotherKind); use != std::string::npos) used.insert(QuotedName(m, use));
+    if (m.find(kDefinedTwice) != std::string::npos) twoKinds.insert(QuotedName(m, m.find("ERROR: ")));
+  }
+  for (const std::string& name : twoKinds) used.erase(name);
+  return used;
 }
 
 // How often the run has applied the transformation so far.
@@ -130,12 +176,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QmkParseRun again;
   if (again.SetOptions({"-lang=fsc", "-line-format=fixed", copyDir}, &errors)) FuzzFail("options: " + errors);
   again.Parse(converted.c_str(), false);
+  std::set<std::string> usedAsAnotherKind;
+  bool strictParsed = false;
   for (const std::string& m : again.printed) {
     const int n = LineOf(m);
     const std::string line = n > 0 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : "";
     if (line.find("RETURNING") != std::string::npos || line.find("ADDRESS") != std::string::npos ||
         line.find("SWITCH-") != std::string::npos)
       continue;
+    if (const size_t use = m.find(kUseOfAnotherKind); use != std::string::npos) {
+      if (!strictParsed) usedAsAnotherKind = NamesUsedAsAnotherKind(file);
+      strictParsed = true;
+      if (usedAsAnotherKind.count(QuotedName(m, use))) continue;
+    }
     FuzzFail("the converted program does not read as Fujitsu COBOL: " + m);
   }
   return 0;

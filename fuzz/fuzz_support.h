@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// The directory of this process, made at the first call and removed at exit.
+// The directory of this process, made at the first call and removed when the
+// process ends, however it ends (an abort, a crash or a kill too).
 const std::string& FuzzScratchDir();
 
 // Writes the bytes to name in the scratch directory; returns the path.

@@ -395,9 +395,10 @@ public:
   void Error(int kind, const char* function, const VString& text) const;
   void NotAllowed(const char* operation) const;
   // Messages of the printer, into the message list of the running print:
-  // AddPError puts the node's source position and operation name in front of
-  // the text and gives the message that position; AddError adds the text
-  // alone. Defined by the printer library (qmk/print/line_writer.cpp).
+  // AddPError puts the node's operation name in front of the text and gives
+  // the message the node's source position (written in front of it in the
+  // log); AddError adds the text alone. Defined by the printer library
+  // (qmk/print/line_writer.cpp).
   void AddPError(int kind, const VString& text) const;
   static void AddError(int kind, const VString& text);
 

@@ -233,9 +233,10 @@ int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int appe
   return ret;
 }
 
-int QmkMkDir(const char* path, int* error) {
+int QmkMkDir(const char* path, int* error, std::string* failed) {
   if (!path || !*path) return 0;
   std::string prefix;
+  size_t there = 0;  // the length of the last prefix that was there already
   for (const char* p = path; *p; p++) {
     if (*p == '/' || *p == '\\') {
       if (!prefix.empty() && prefix != "." && prefix != "/") {
@@ -245,7 +246,9 @@ int QmkMkDir(const char* path, int* error) {
             QmkWriteVisible(*QmkTraceStream, prefix.data(), prefix.size());
             *QmkTraceStream << "', ret=0\n";
           }
-        } else if (errno != EEXIST) {
+        } else if (errno == EEXIST) {
+          there = prefix.size();
+        } else {
           // A refusal (no permission, a read-only file system) is no failure
           // where the directory is there already; otherwise its reason is
           // the one to give.
@@ -253,8 +256,12 @@ int QmkMkDir(const char* path, int* error) {
           struct stat st;
           if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             if (error) *error = refused;
+            // "Not a directory": the prefix that is there is a file, and it
+            // is the directory that cannot be made.
+            if (failed) *failed = refused == ENOTDIR && there ? prefix.substr(0, there) : prefix;
             return 1;
           }
+          there = prefix.size();
         }
       }
       prefix += '/';
@@ -961,6 +968,10 @@ void QmkSetSignalHandlers() {
   // output files, not its log. The write fails instead, and the log (or the
   // output written into a pipe) reports the failure.
   signal(SIGPIPE, SIG_IGN);
+  // Nor does a file-size limit (ulimit -f): the write past it fails with
+  // "File too large", which is reported with the file's name, and the
+  // temporary file is removed, as for a full disk.
+  signal(SIGXFSZ, SIG_IGN);
   // A signal that the process was started ignoring (nohup) stays ignored.
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction old;

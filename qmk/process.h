@@ -68,8 +68,9 @@ size_t QmkByteOrderMarkLength(std::string_view data);
 int QmkOpenOutFile(std::ofstream& out, const VString& name, int binary, int append);
 // Creates every directory leading to the last separator of path; 0, or 1 with
 // errno in *error (that of the directory that could not be made, "Permission
-// denied" where it is refused for want of permission).
-int QmkMkDir(const char* path, int* error = nullptr);
+// denied" where it is refused for want of permission) and that directory's
+// path in *failed.
+int QmkMkDir(const char* path, int* error = nullptr, std::string* failed = nullptr);
 bool QmkIsAbsolutePath(const char* path);
 // Whether one of the path's components ("/" or "\\" separated) is "..".
 bool QmkHasParentComponent(const VString& path);
@@ -105,7 +106,8 @@ int QmkRunOnStack(size_t stackBytes, const std::function<int()>& fn);
 // termination requests (SIGTERM, SIGHUP, SIGQUIT: the process then ends by
 // the signal itself).
 // Each removes the files set below first. SIGPIPE is ignored: a write into a
-// pipe whose reader has gone fails instead of ending the process. The fault
+// pipe whose reader has gone fails instead of ending the process; so is
+// SIGXFSZ: a write past the file-size limit fails. The fault
 // handler runs on a signal stack of its own, set for the calling thread, so
 // that a stack overflow there is reported too.
 void QmkSetSignalHandlers();

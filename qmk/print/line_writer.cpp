@@ -46,10 +46,12 @@ VString NodePositionPrefix(const QmkExpr* node) {
   return PositionPrefix(posn);
 }
 
+// The position rides on the message, which the log writes in front of it:
+// the text holds the operation name alone, so that the place is given once.
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text) {
   QmkTxtPosn posn;
   if (node) QmkSrcPosnBegWalker(const_cast<QmkExpr*>(node), posn);
-  VString full = PositionPrefix(posn) + (node ? QmkOperName(node->Oper()) : "bad-op") + ": " + text;
+  VString full = VString(node ? QmkOperName(node->Oper()) : "bad-op") + ": " + text;
   QmkAddMessage(list, kind, posn, full);
 }
 

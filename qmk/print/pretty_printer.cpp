@@ -290,9 +290,9 @@ int WriteCopybookFiles() {
     const std::string dir(path.c_str(), path.length - FileBaseName(path, 1).length);
     int err = 0;
     if (!g_run.g_made_dirs.count(dir)) {
-      if (QmkMkDir(path.c_str(), &err)) {
+      if (std::string failed; QmkMkDir(path.c_str(), &err, &failed)) {
         ReportOn(p.copyNode, MSG_SEVERE,
-                 VFormat("SourcePrint: cannot create directory '%s': %s", path.c_str(), std::strerror(err)));
+                 VFormat("SourcePrint: cannot create directory '%s': %s", failed.c_str(), std::strerror(err)));
         return 54;
       }
       g_run.g_made_dirs.insert(dir);

@@ -363,7 +363,7 @@ inline void MarkOutputEnd(QmkExpr* node) {
 // A failure of the print of g_print_node, reported with that node's position
 // (QmkExpr::AddPError); without a node, as QmkExpr::AddError.
 void AddPrintError(int kind, const VString& text);
-// Appends a message to the list: the node's position and operation name in
+// Appends a message to the list at the node's position, its operation name in
 // front of the text (as QmkExpr::AddPError forms it).
 void QmkAddNodeMessage(QmkTokenList& list, const QmkExpr* node, int kind, const VString& text);
 // "file:line:column: " of the node's first source position; empty for a node

@@ -14,3 +14,8 @@ foreach(target IN LISTS KELVO_FUZZ_TARGETS)
                    ${KELVO_FUZZ_CASES_DIR})
   set_tests_properties(fuzz_reproducers_${target} PROPERTIES TIMEOUT 600)
 endforeach()
+# A target ended by a signal in the middle of an input leaves no scratch
+# directory.
+kelvo_require_file(${CMAKE_CURRENT_LIST_DIR}/scratch_removed.sh)
+add_test(NAME fuzz_scratch_removed_when_killed
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/scratch_removed.sh $<TARGET_FILE:fuzz_replay_convert>)

@@ -106,6 +106,47 @@ TEST_F(CommandFaultTest, IgnoredHangupStaysIgnored) {
   EXPECT_NE(Read("big.fsc").find("\n           STOP RUN.\n"), std::string::npos);
 }
 
+// A file-size limit (ulimit -f) ends no run by SIGXFSZ, also at its default
+// disposition: the write past the limit fails and is reported once, with the
+// file's name (a copybook file's at its COPY), the run ends with 10 and no
+// temporary file is left.
+TEST_F(CommandFaultTest, FileSizeLimitFailsTheWriteAndLeavesNoFile) {
+  Write("NotInitial.txt", "");
+  Write("MainPrograms.txt", "");
+  Write("big.cbl", BigProgram(40));
+  std::string copybook;
+  for (int i = 1; i <= 200; i++) copybook += "       01  C-" + std::to_string(i) + " PIC X(60) VALUE ALL \"B\".\n";
+  Write("lib/CB", copybook);
+  Write("copy.cbl", "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. P.\n       DATA DIVISION.\n"
+                    "       WORKING-STORAGE SECTION.\n           COPY CB.\n       PROCEDURE DIVISION.\n"
+                    "           STOP RUN.\n");
+  const Lines inputs = Files();
+  inChild_ = [] {
+    struct rlimit limit = {8192, 8192};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);
+  };
+  struct Case {
+    std::vector<std::string> args;
+    Lines out;
+  } cases[] = {
+      {{"big.cbl"}, {"*Reading* big.cbl", " Writing  big.fsc", "ERROR: Cannot write file 'big.fsc': File too large"}},
+      {{"-copylib-dir=lib", "-gen-src", "-gen-main-dir=o/m", "-gen-copy-dir=o/c", "copy.cbl"},
+       {"*Reading* copy.cbl", " Writing  o/m/copy.cbl",
+        "copy.cbl:5:12: SEVERE ERROR: STMT_INLINED_COPY_BEG: Finishing Copybook: cannot write file 'o/c/lib/CB': "
+        "File too large"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-line-format=fixed"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.signal, 0) << c.args.back();
+    EXPECT_EQ(r.code, 10) << c.args.back();
+    EXPECT_EQ(r.out, Join(c.out)) << c.args.back();
+    EXPECT_EQ(Files(), inputs) << c.args.back();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Out of memory
 

@@ -345,8 +345,10 @@ TEST_F(OutputTest, ReplacedOutputKeepsItsModeAndPermissions) {
 // A directory that cannot be made
 
 // The directory of an output (which ends the run) or of a copybook file that
-// cannot be made for want of permission is reported with that reason. Run as
-// root, which permissions do not bind, the command runs as the user nobody.
+// cannot be made for want of permission is reported with that reason; for a
+// copybook file the message names the directory that cannot be made (also a
+// file in its place) and gives the place of the COPY once. Run as root, which
+// permissions do not bind, the command runs as the user nobody.
 TEST_F(OutputParserTest, DirectoryRefusedForWantOfPermissionGivesThatReason) {
   Write("prog.cbl", FixedProgram("PROG", "ITEM"));
   Write("C.cpy", "       01  C-ITEM PIC X.\n");
@@ -369,8 +371,11 @@ TEST_F(OutputParserTest, DirectoryRefusedForWantOfPermissionGivesThatReason) {
   } cases[] = {
       {{"-gen-main-dir=ro/sub", "prog.cbl"}, 10, "ERROR: Cannot create directory for 'ro/sub/prog.cbl': Permission denied"},
       {{"-gen-src", "-gen-copy-dir=ro/sub", "copy.cbl"}, 54,
-       "copy.cbl:5:12: SEVERE ERROR: copy.cbl:5:12: STMT_INLINED_COPY_BEG: SourcePrint: cannot create directory "
-       "'ro/sub/./C.cpy': Permission denied"},
+       "copy.cbl:5:12: SEVERE ERROR: STMT_INLINED_COPY_BEG: SourcePrint: cannot create directory 'ro/sub': "
+       "Permission denied"},
+      {{"-gen-src", "-gen-copy-dir=prog.cbl", "copy.cbl"}, 54,
+       "copy.cbl:5:12: SEVERE ERROR: STMT_INLINED_COPY_BEG: SourcePrint: cannot create directory 'prog.cbl': "
+       "Not a directory"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"-line-format=fixed"};

@@ -63,9 +63,14 @@ public:
     return Print(node, rc);
   }
 
+  // The messages as the log writes them: the position, when there is one,
+  // in front of the text.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const QmkToken* t : messages_) texts.push_back(t->text.c_str());
+    for (const QmkToken* t : messages_) {
+      const std::string at = t->range.begin.IsSet() ? std::string(t->range.begin.ToString().c_str()) + ": " : "";
+      texts.push_back(at + t->text.c_str());
+    }
     return texts;
   }
   std::vector<int> Kinds() const {

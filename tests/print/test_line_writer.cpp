@@ -93,7 +93,8 @@ TEST_F(LineWriterTest, WordPastTheRightMarginContinuesWithAHyphenLine) {
     if (origin == 0) {
       EXPECT_TRUE(messages_.IsEmpty());
     } else {
-      EXPECT_EQ(Texts(), Lines{"Out line 2: Attempting to print char 'W' beyond right margin"});
+      EXPECT_EQ(Texts(), Lines{std::string(at.ToString().c_str()) +
+                               ": Out line 2: Attempting to print char 'W' beyond right margin"});
       EXPECT_EQ(Kinds(), std::vector<int>{MSG_WARN});
       ASSERT_FALSE(messages_.IsEmpty());
       EXPECT_EQ(messages_.First()->range.begin, at);

@@ -230,8 +230,10 @@ TEST_F(PrinterTest, PositionAndOperationInNodeMessages) {
   PrintWith("$1{$2=x}", node);
   ASSERT_EQ(messages_.Count(), 2);
   const QmkToken* m = messages_.First();
+  // The position rides on the message (the log writes it in front of the
+  // text), so the text does not give it a second time.
   EXPECT_EQ(m->range.begin, at);
-  EXPECT_EQ(std::string(m->text.c_str()), std::string(at.ToString().c_str()) + ": STMT_IF: PrettyPrint: arg #1 must not be NULL");
+  EXPECT_EQ(std::string(m->text.c_str()), "STMT_IF: PrettyPrint: arg #1 must not be NULL");
 }
 
 }  // namespace

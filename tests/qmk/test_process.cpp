@@ -57,9 +57,20 @@ TEST_F(ScratchDir, MkDirMakesParentsOnly) {
   EXPECT_TRUE(IsDir("w/v"));
   EXPECT_EQ(QmkMkDir(""), 0);
   Touch("file");
-  int err = 0;
-  EXPECT_EQ(QmkMkDir("file/sub/x", &err), 1);
-  EXPECT_NE(err, 0);
+  Touch("gen/file");
+  // A file where a directory is to be: that file is the directory that
+  // cannot be made, also behind a "." component.
+  const struct {
+    const char* path;
+    const char* failed;
+  } files[] = {{"file/sub/x", "file"}, {"file/./x", "file"}, {"./gen/file/sub/x", "./gen/file"}};
+  for (const auto& c : files) {
+    int err = 0;
+    std::string failed;
+    EXPECT_EQ(QmkMkDir(c.path, &err, &failed), 1) << c.path;
+    EXPECT_EQ(err, ENOTDIR) << c.path;
+    EXPECT_EQ(failed, c.failed) << c.path;
+  }
 }
 
 // A directory refused for want of permission is reported with that reason;
@@ -73,13 +84,14 @@ TEST_F(ScratchDir, MkDirGivesTheReasonOfARefusal) {
   const ChildResult r = RunInChild([] {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     int err = 0;
+    std::string failed;
     if (QmkMkDir("ro/there/x.fsc", &err) != 0) _exit(3);
-    if (QmkMkDir("ro/sub/x.fsc", &err) != 1) _exit(4);
-    std::cout << std::strerror(err);
+    if (QmkMkDir("ro/sub/deeper/x.fsc", &err, &failed) != 1) _exit(4);
+    std::cout << failed << ": " << std::strerror(err);
   });
   chmod("ro", 0755);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "Permission denied");
+  EXPECT_EQ(r.out, "ro/sub: Permission denied");
 }
 
 TEST_F(ScratchDir, OpenFiles) {
