@@ -255,6 +255,9 @@ public:
     int longest = 0;
     QmkExpr* bytes = MakeFileRecordVarying(file_, longest);
     if (!bytes) return 0;  // no FD: no record length to check
+    // The error declarative of the READ's program (a contained program may
+    // read a GLOBAL file), which its statements can perform.
+    KelvoConvertingAt at(read);
     QmkExpr* stmts = CreateStmtList(CreateMoveStmt(QmkStrConst::Quoted("34"), ShortestNameExpr(status_)),
                                     CreatePerformProc(FindInProgram(file_)));
     InsertAfter(read, CreateIfStmt(new QmkExprOper(CMP_GT, ShortestNameExpr(bytes), new QmkIntNumConst(longest)),

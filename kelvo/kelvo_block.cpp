@@ -249,7 +249,11 @@ int QmkvKelvo::ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExp
     WalkTheTree(tree, &messages, WarnOfRefusedConstruct);
   parsedWithoutRefusedText = 0;
   const int rc = QmkvBlock::ApplyAll(tree, apply, messages, result);
-  if (rc == 0 && apply) QmkRequalifyAmbiguousUses(tree);
+  if (rc == 0 && apply) {
+    QmkCurrentMessages = &messages;
+    KelvoMakeItemsGlobal(tree);
+    QmkRequalifyAmbiguousUses(tree);
+  }
   return rc;
 }
 

@@ -65,9 +65,11 @@ public:
   // Before each input file: asks the parser to look for the marker of
   // ZrpUncommentFSCSpecificCode in the files it reads. Answers 0.
   int PreProcess(const VString& fileName, QmkParser* parser, QmkPrinter* printer, QmkTokenList& messages) override;
-  // Runs the children; then every name that a later conversion made
-  // ambiguous (a second record with the same subordinate names, say) gets
-  // the shortest qualified name that is unique in the finished program.
+  // Runs the children; then the items that contained programs name in a
+  // program around them are made GLOBAL (KelvoMakeItemsGlobal), and every
+  // name that a later conversion made ambiguous (a second record with the
+  // same subordinate names, say) gets the shortest qualified name that is
+  // unique in the finished program.
   int ApplyAll(QmkExpr* tree, int apply, QmkTokenList& messages, QmkExpr** result) override;
 
 protected:
@@ -84,6 +86,22 @@ void AddPerConversionOptions(QmkTransform* block, QmkCommandLineFlags& table);
 // Registers the class "Kelvo" and the conversion classes (once; also run
 // during static initialisation).
 void KelvoRegisterTransforms();
+
+// Makes every data item that the statements of a contained program name in
+// a program around it visible there, once the conversions have run (they
+// add statements to a contained program that uses a GLOBAL file, which name
+// the file's items where the file is declared): the item's record (its
+// level-01 or level-77 entry) gets the GLOBAL clause. An item that the
+// program declares GLOBAL itself is left as it is. An item the conversion
+// made whose name the contained program would read as another item's (one
+// of its own, or a GLOBAL one of a program around it but the item's) is
+// first renamed to the first of name-1, name-2, ... that no program of the
+// family defines. An item of the program's own that cannot be made visible
+// so gets the warning "Item '...' of a containing program cannot be made
+// GLOBAL for this statement: ..." at its first use in each such program:
+// "it is declared outside WORKING-STORAGE and LINKAGE", "another item of its
+// name is seen here". Does nothing for a tree that is no COBOL_FILE.
+void KelvoMakeItemsGlobal(QmkExpr* tree);
 
 // The conversion reads the computed lengths and offsets of data items: 0, or
 // 21 with the reason when the parser's "leng-offs" is off.

@@ -16,15 +16,13 @@ QmkNamedObjDef* GetFscCrtStatus() {
   QmkExpr* program = KelvoOutermostProgram(current);
   if (!record.Has(program)) {
     // The names go into the symbol table of the program that holds them.
-    QmkExpr* const offered = QmkCurrentExpr;
-    QmkCurrentExpr = program;
+    KelvoConvertingAt at(program);
     QmkExpr* parts = CreateDataDeclList(
         CreateDataItemDecl(3, "FSC-CRT-STATUS-1", CreatePictureClause("X"), nullptr, nullptr),
         CreateDataItemDecl(3, "FSC-CRT-STATUS-2", CreatePictureClause("99"), CreateUsageComp(), nullptr),
         CreateDataItemDecl(3, "", CreatePictureClause("X"), nullptr, nullptr));
     QmkNamedObjDef* group =
         KelvoAppendToWorkingStorage(program, CreateDataItemDecl(1, "FSC-CRT-STATUS", nullptr, nullptr, parts));
-    QmkCurrentExpr = offered;
     record.Set(program, group);
     KelvoSpecialNames(program)->SetArg(SN_CRT_STATUS, new QmkExprOper(SNX_CRT_STATUS, ShortestNameExpr(group)));
   }

@@ -3,6 +3,8 @@
 // look-up of that code.
 #include "kelvo/kelvo_open_state.h"
 
+#include <vector>
+
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
@@ -93,6 +95,35 @@ private:
   QmkExpr* fileDef_;
 };
 
+// The program that declares the file (the one converted, for a definition
+// outside programs).
+QmkExpr* FileProgram(QmkExpr* fileDef) {
+  QmkExpr* program = KelvoDeclaringProgram(fileDef);
+  return program ? program : KelvoCurrentProgram("KelvoOpenFlagFor");
+}
+
+bool IsGlobalFile(QmkExpr* fileDef) {
+  QmkExpr* entry = QmkFindAncestorWithOper(fileDef, DECL_FD_ENTRY);
+  return entry && QmkSlotFilled(entry, FD_GLOBAL);
+}
+
+void AddContained(QmkExpr* program, std::vector<QmkExpr*>& programs) {
+  QmkExpr* list = QmkSlot(program, PROG_CONTAINED_PROGS);
+  for (int i = 0; list && i < list->ArgCount(); i++)
+    if (list->Args(i) && list->Args(i)->Oper() == COBOL_PROGRAM) {
+      programs.push_back(list->Args(i));
+      AddContained(list->Args(i), programs);
+    }
+}
+
+// The program that declares the file and, for a GLOBAL file, every program
+// it contains.
+std::vector<QmkExpr*> ProgramsNaming(QmkExpr* fileDef, QmkExpr* program) {
+  std::vector<QmkExpr*> programs = {program};
+  if (IsGlobalFile(fileDef)) AddContained(program, programs);
+  return programs;
+}
+
 QmkExpr* FlagAbove(QmkExpr* flag, int value) {
   return new QmkExprOper(CMP_GT, Use(flag), new QmkIntNumConst(value));
 }
@@ -155,26 +186,34 @@ bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def) {
 }
 
 QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
-  QmkExpr* program = KelvoCurrentProgram("KelvoOpenFlagFor");
+  // The flag is the file's: one in the program that declares it, also for
+  // a GLOBAL file that the programs it contains open, close or delete.
+  QmkExpr* program = FileProgram(fileDef);
   const VString name = fileDef->Image();
   if (!Choices().Has(program, name)) {
     FlagChoice choice;
+    // The programs that can name the file, and so hold its OPEN and CLOSE
+    // statements and the declaratives that take their failures.
+    std::vector<QmkExpr*> programs = ProgramsNaming(fileDef, program);
     bool opened = false;
-    for (const QmkLinkList::Cell* c = fileDef->Links().First(); c && !choice.why; c = c->next) {
+    for (const QmkLinkList::Cell* c = fileDef->Links().First(); c; c = c->next) {
       QmkExpr* stmt = OpenOrClose(c->node);
-      if (!stmt) continue;
-      if (QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program)
-        choice.why = "another program opens or closes it";
-      opened = opened || stmt->Oper() == STMT_OPEN;
+      opened = opened || (stmt && stmt->Oper() == STMT_OPEN);
     }
-    if (!choice.why && KelvoNamedInRefusedText(program, fileDef))
-      choice.why = "a statement that names it holds text that was not read";
+    for (QmkExpr* p : programs)
+      if (!choice.why && KelvoNamedInRefusedText(p, fileDef))
+        choice.why = "a statement that names it holds text that was not read";
     if (opened && !choice.why) {
-      choice.flag = MakeFscOpenFlag(program, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()));
+      {
+        // The flag's name goes into the symbol table of that program.
+        KelvoConvertingAt at(program);
+        choice.flag = MakeFscOpenFlag(program, VFormat("FSC-OPEN-%s", name.SubStr(0, 20).c_str()));
+      }
       QmkExpr* status = GetFileStatusDefForFile(fileDef);
       ErrorDeclaratives declaratives(fileDef);
-      if (!status) IterateDescendantsWithUpdate(QmkSlot(QmkSlot(program, PROG_PROC_DIV), PD_DECLARATIVES),
-                                                declaratives);
+      if (!status)
+        for (QmkExpr* p : programs)
+          IterateDescendantsWithUpdate(QmkSlot(QmkSlot(p, PROG_PROC_DIV), PD_DECLARATIVES), declaratives);
       const bool pending = declaratives.uses.count > 0;
       for (int i = 0; i < declaratives.uses.count; i++)
         KelvoInsertAfterUseStatement(declaratives.uses[i],
@@ -198,7 +237,7 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
 }
 
 void KelvoShareOpenFlag(QmkExpr* fileDef, QmkExpr* partDef) {
-  QmkExpr* program = KelvoCurrentProgram("KelvoShareOpenFlag");
+  QmkExpr* program = FileProgram(fileDef);
   if (Choices().Has(program, fileDef->Image()))
     Choices().Set(program, partDef->Image(), Choices().Get(program, fileDef->Image()));
 }
@@ -207,7 +246,7 @@ QmkExpr* KelvoFollowingOpenFlagCode(QmkExpr* stmt, QmkExpr** flag) {
   if (!stmt || (stmt->Oper() != STMT_OPEN && stmt->Oper() != STMT_CLOSE)) return nullptr;
   QmkExpr* fileUse = FindDescendant(stmt, QmkFnPred(IsFileNameUse));
   QmkExpr* file = fileUse ? GetDefForUse(fileUse) : nullptr;
-  QmkExpr* own = file ? Choices().Get(KelvoCurrentProgram("KelvoFollowingOpenFlagCode"), file->Image()).flag : nullptr;
+  QmkExpr* own = file ? Choices().Get(FileProgram(file), file->Image()).flag : nullptr;
   if (!own) return nullptr;
   // The code stands before the next statement that names a file.
   for (QmkExpr* next = NextSibling(stmt); next; next = NextSibling(next)) {

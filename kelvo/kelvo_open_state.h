@@ -5,8 +5,9 @@
 // item that keeps whether a file is open, so that a DELETE FILE of an open
 // file is refused as the original refuses it.
 //
-// The records are kept per program (kelvo/kelvo_records.h); the functions
-// read QmkCurrentExpr for the program and add no messages.
+// The records are kept per program (kelvo/kelvo_records.h): the open flags
+// under the program that declares the file, the others under the program of
+// QmkCurrentExpr. The functions add no messages.
 #pragma once
 
 #include "qmk/expr.h"
@@ -26,10 +27,13 @@ bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word);
 // names it there stays as written.
 bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def);
 
-// The open flag of a file that the program opens: 01 FSC-OPEN-<first 20
-// characters of the file name> PIC 9 VALUE 0, 1 while the file is open. At
-// its first request for the file the flag is made and every OPEN and CLOSE of
-// the file in the program is given the flag code, which sets the flag after
+// The open flag of a file that is opened: 01 FSC-OPEN-<first 20 characters
+// of the file name> PIC 9 VALUE 0 in the program that declares the file, 1
+// while the file is open. At its first request for the file the flag is
+// made and every OPEN and CLOSE of the file is given the flag code (in the
+// programs that a GLOBAL file's program contains too, which name the flag
+// and the file's items once they are made GLOBAL at the end of the
+// conversion, kelvo/global_items.cpp), which sets the flag after
 // an OPEN that succeeds and clears it after a CLOSE that succeeds (a CLOSE
 // REEL or UNIT, which leaves the file open, gets none); an OPEN or CLOSE that
 // names other files too is first split into one statement per file (the
@@ -42,11 +46,12 @@ bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def);
 //   is one, ADD 2 TO the flag before the statement and IF flag > 1 MOVE 1
 //   (0) TO the flag END-IF after it, and first in each such declarative IF
 //   flag > 1 SUBTRACT 2 FROM the flag END-IF, so that an OPEN or CLOSE that
-//   failed leaves the flag as it was.
-// None (and nothing made) when the program does not open the file, and when
-// the flag could not be kept right; then why (when given) is set to the
-// reason: a statement that names the file holds text the parse refused, or
-// another program opens or closes it. It stays null otherwise.
+//   failed leaves the flag as it was (the declaratives of every program that
+//   can name the file).
+// None (and nothing made) when no program opens the file, and when the flag
+// could not be kept right; then why (when given) is set to the reason: a
+// statement that names the file holds text the parse refused. It stays null
+// otherwise.
 QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why);
 
 // A file made of a part of the file (a per-length file of a split print

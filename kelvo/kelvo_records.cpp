@@ -23,6 +23,12 @@ QmkExpr* KelvoOutermostProgram(QmkExpr* program) {
   return program;
 }
 
+QmkExpr* KelvoDeclaringProgram(QmkExpr* def) { return QmkFindAncestorWithOper(def, COBOL_PROGRAM); }
+
+KelvoConvertingAt::KelvoConvertingAt(QmkExpr* node) : saved_(QmkCurrentExpr) { QmkCurrentExpr = node; }
+
+KelvoConvertingAt::~KelvoConvertingAt() { QmkCurrentExpr = saved_; }
+
 void KelvoTrace(const char* text) {
   if (QmkDebugLevel >= 1) *QmkTraceStream << text;
 }

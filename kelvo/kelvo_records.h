@@ -24,6 +24,25 @@ QmkExpr* KelvoCurrentProgram(const char* who);
 // the SPECIAL-NAMES of its outermost containing program apply to it.
 QmkExpr* KelvoOutermostProgram(QmkExpr* program);
 
+// The program that declares the definition (a GLOBAL file or item is named
+// in the programs it contains too); none outside a program.
+QmkExpr* KelvoDeclaringProgram(QmkExpr* def);
+
+// While it lives the node is the one being converted: the makers of items
+// and sections, which read QmkCurrentExpr, work in the program that holds
+// it (a statement of a contained program that uses a GLOBAL item gets work
+// items of its own program, which its code can name).
+class KelvoConvertingAt {
+public:
+  explicit KelvoConvertingAt(QmkExpr* node);
+  ~KelvoConvertingAt();
+  KelvoConvertingAt(const KelvoConvertingAt&) = delete;
+  KelvoConvertingAt& operator=(const KelvoConvertingAt&) = delete;
+
+private:
+  QmkExpr* saved_;
+};
+
 // Writes the text to QmkTraceStream while QmkDebugLevel is 1 or more.
 void KelvoTrace(const char* text);
 

@@ -14,6 +14,7 @@
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_open_state.h"
+#include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 
 namespace {
@@ -23,13 +24,16 @@ QmkExpr* Text(const char* text) { return QmkStrConst::Quoted(text); }
 
 class FileStatusCheckUpdater : public QmkExprUpdater {
 public:
-  FileStatusCheckUpdater(QmkExpr* file, QmkExpr* status, QmkExpr* declarative, QmkExpr* nameRef,
-                         bool closesAbsent)
-      : file_(file), status_(status), declarative_(declarative), nameRef_(nameRef), closesAbsent_(closesAbsent) {}
+  FileStatusCheckUpdater(QmkExpr* file, QmkExpr* status, QmkExpr* nameRef, bool closesAbsent)
+      : file_(file), status_(status), nameRef_(nameRef), closesAbsent_(closesAbsent) {}
 
   int ApplyTo(QmkExpr* use) override {
     QmkExpr* open = FindAncestor(use, QmkOperPred(STMT_OPEN));
     if (!open || retries_.Contains(open)) return 0;
+    // The code is the OPEN's program's (a contained program opens a GLOBAL
+    // file): its items and its own error declarative for the file.
+    KelvoConvertingAt at(open);
+    declarative_ = FindInProgram(file_);
     const bool input = FindDescendant(open, QmkOperPred(IOCX_INPUT)) != nullptr;
     QmkExpr* phrase = FindAncestor(use, QmkOperPred(EX_OPEN_FILE_NAME));
     bool locking = FindDescendant(QmkSlot(phrase, OPEN_FILE_OPTS), QmkOperPred(IOCX_WITH_LOCK)) != nullptr;
@@ -97,7 +101,7 @@ private:
 
   QmkExpr* file_;
   QmkExpr* status_;
-  QmkExpr* declarative_;
+  QmkExpr* declarative_ = nullptr;  // of the OPEN's program
   QmkExpr* nameRef_;
   // "05" closes the file again: the site convention made it OPTIONAL.
   bool closesAbsent_;
@@ -111,7 +115,6 @@ int FurnishOpenStatementsWithErrorHandlingCode::Transform(QmkExpr* node, int app
   QmkExpr* file = GetDefForUse(node->Args(FC_FILE_NAME));
   QmkExpr* status = GetFileStatusDefForFile(file);
   if (!status) return QMK_TRANS_NOT_APPLICABLE;
-  QmkExpr* declarative = FindInProgram(file);
   QmkExpr* nameRef = KelvoAssignNameReference(node, 1);
   // A file that the program itself declares OPTIONAL is open after an OPEN
   // that finds it absent ("05"), and reads at its end.
@@ -119,7 +122,7 @@ int FurnishOpenStatementsWithErrorHandlingCode::Transform(QmkExpr* node, int app
   const bool ownOptional = optional && optional->Oper() == FCX_OPTIONAL && !KelvoMadeOptional(file);
   WillTransform(0);
   if (!apply) return 0;
-  auto updater = std::make_unique<FileStatusCheckUpdater>(file, status, declarative, nameRef, !ownOptional);
+  auto updater = std::make_unique<FileStatusCheckUpdater>(file, status, nameRef, !ownOptional);
   IterateUsesWithUpdate(file, *updater);
   return 0;
 }

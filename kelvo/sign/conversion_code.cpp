@@ -9,6 +9,7 @@
 // Inserts statements around and inside the statements of the use table and
 // moves link-list places of the references taken; reads the conversion
 // marks and writes the done and taken sets of SignWorkSets.
+#include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
 #include "qmk/expr_walk.h"
 
@@ -164,7 +165,7 @@ void SignConversionUpdater::InsertCode() {
     if (!before && !after) continue;
     // A statement of a contained program gets its intermediate sections
     // in its own program.
-    ConvertingAt at(s);
+    KelvoConvertingAt at(s);
     // A statement with phrases gets its conversion back in each of them:
     // copies of the reference.
     if (CanTakeReference(s, r) && !(after && ConditionalPhrasesOf(s))) {

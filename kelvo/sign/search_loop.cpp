@@ -11,6 +11,7 @@
 
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
 #include "qmk/expr_walk.h"
 
@@ -145,7 +146,7 @@ void SignConversionUpdater::WriteOutSearches() {
       searches.push_back(stmt);
   }
   for (QmkExpr* search : searches) {
-    ConvertingAt at(search);
+    KelvoConvertingAt at(search);
     QmkExpr* table = QmkSlot(search, SearchTableSlot(search));
     QmkExpr* tableDef = table && table->Oper() == NAMED_OBJ_USE ? GetDefForUse(table) : nullptr;
     const VString tableName = tableDef ? tableDef->Image() : VString("?");

@@ -164,21 +164,6 @@ QmkExpr* StatementOf(QmkExpr* node);
 // Whether the node lies inside the slot of the statement.
 bool InSlot(QmkExpr* node, QmkExpr* stmt, int slot);
 
-// While it lives the node is the one being converted: the makers of items
-// and sections, which read QmkCurrentExpr, work in the program that holds
-// it (a statement of a contained program that uses a GLOBAL item gets work
-// items of its own program, which its code can name).
-class ConvertingAt {
-public:
-  explicit ConvertingAt(QmkExpr* node) : saved_(QmkCurrentExpr) { QmkCurrentExpr = node; }
-  ~ConvertingAt() { QmkCurrentExpr = saved_; }
-  ConvertingAt(const ConvertingAt&) = delete;
-  ConvertingAt& operator=(const ConvertingAt&) = delete;
-
-private:
-  QmkExpr* saved_;
-};
-
 // Whether the reference is the VARYING (or AFTER) operand of the PERFORM,
 // which the statement sets and steps (classify_statements.cpp).
 bool IsVariedBy(QmkExpr* reference, QmkExpr* perform);

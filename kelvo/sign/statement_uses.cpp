@@ -12,6 +12,7 @@
 // collections of one item's conversion, emptied before and after each item.
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
+#include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
 
 namespace kelvo_sign {
@@ -122,7 +123,7 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
   // A reference-modified use, and an operand that a CALL passes to a
   // called program, name the item itself (shared_storage.cpp).
   if (NamesItemItself(stmt, reference)) return 0;
-  ConvertingAt at(stmt);
+  KelvoConvertingAt at(stmt);
   // The work items of a table element are numbered by the element's place
   // among the uses of the item in the statement, and in the statements of
   // the phrases of the statement that holds it.
@@ -162,7 +163,7 @@ void SignConversionUpdater::EnterScreenStatements(QmkExpr* use, QmkExpr* referen
   for (QmkLinkList::Cell* c = screen->Links().First(); c; c = c->next) {
     QmkExpr* stmt = StatementOf(c->node);
     if (!stmt || IsInFscInitSection(stmt)) continue;
-    ConvertingAt at(stmt);
+    KelvoConvertingAt at(stmt);
     uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
   }
 }

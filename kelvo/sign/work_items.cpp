@@ -57,7 +57,7 @@ void SignConversionUpdater::RedirectVaryingConditions() {
     if ((op != STMT_PERFORM_PROC && op != STMT_PERFORM_BLOCK) || r->Oper() == TABLE_ELT || !IsVariedBy(r, s))
       continue;
     const int repeaters = op == STMT_PERFORM_PROC ? PRFP_REPEATERS : PRFB_REPEATERS;
-    ConvertingAt at(s);
+    KelvoConvertingAt at(s);
     for (const NodePair& condition : conditionValues_) {
       std::vector<QmkExpr*> tests;
       for (QmkLinkList::Cell* c = condition.first->Links().First(); c; c = c->next) {

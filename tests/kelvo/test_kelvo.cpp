@@ -629,6 +629,46 @@ TEST_F(KelvoTest, UndeleteStaysAndIsReported) {
 }
 
 // ---------------------------------------------------------------------------
+// Items of a GLOBAL file named in a contained program
+
+// The converted statements of a contained program that opens a GLOBAL file
+// name the file's FILE STATUS item, declared where the file is. An item that
+// cannot be made GLOBAL there is left as it is, with a warning where the
+// program's text near the use begins: one that the contained program hides
+// with an item of its own name (WS-H-STAT), one in a record of a file that
+// is not GLOBAL (S-STAT). (No fixture: the second output names an item that
+// the contained program cannot see.)
+TEST_F(KelvoTest, FileItemThatCannotBeMadeGlobalIsReported) {
+  Write("g.cbl", Join({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. OUTER.", "       ENVIRONMENT DIVISION.",
+                       "       INPUT-OUTPUT SECTION.", "       FILE-CONTROL.",
+                       "           SELECT H ASSIGN TO \"H.TXT\" FILE STATUS IS WS-H-STAT.",
+                       "           SELECT K ASSIGN TO \"K.TXT\" FILE STATUS IS S-STAT.",
+                       "           SELECT S ASSIGN TO \"S.TXT\".", "       DATA DIVISION.", "       FILE SECTION.",
+                       "       FD  H IS GLOBAL.", "       01  H-REC PIC X(4).", "       FD  K IS GLOBAL.",
+                       "       01  K-REC PIC X(4).", "       FD  S.", "       01  S-REC.", "           05 S-STAT PIC XX.",
+                       "       WORKING-STORAGE SECTION.", "       01  WS-H-STAT PIC XX.", "       PROCEDURE DIVISION.",
+                       "       MAIN-PARA.", "           CALL \"INNER\".", "           STOP RUN.",
+                       "       IDENTIFICATION DIVISION.", "       PROGRAM-ID. INNER.", "       DATA DIVISION.",
+                       "       WORKING-STORAGE SECTION.", "       01  WS-H-STAT PIC XX.", "       PROCEDURE DIVISION.",
+                       "       INNER-PARA.", "           DISPLAY WS-H-STAT.", "           OPEN INPUT H.",
+                       "           OPEN INPUT K.", "           EXIT PROGRAM.", "       END PROGRAM INNER.",
+                       "       END PROGRAM OUTER."}));
+  const RunResult r = Run({"-line-format=fixed", "-no-cvtKelvoPerformanceOptimizations", "-no-cvtImproveThings",
+                           "-no-cvtChangeNamesOfRelativeAndIndexedFiles", "g.cbl"});
+  const std::string cannot = " of a containing program cannot be made GLOBAL for this statement: ";
+  EXPECT_EQ(r.out, Join({"*Reading* g.cbl",
+                         "g.cbl:33:12: Warning: Item 'S-STAT'" + cannot +
+                             "it is declared outside WORKING-STORAGE and LINKAGE",
+                         "g.cbl:32:12: Warning: Item 'WS-H-STAT'" + cannot + "another item of its name is seen here",
+                         " Writing  g.fsc", "Errors: 0, Warnings: 2"}));
+  // GLOBAL stays the FDs' alone.
+  const std::string out = Read("g.fsc");
+  size_t globals = 0;
+  for (size_t at = out.find("GLOBAL"); at != std::string::npos; at = out.find("GLOBAL", at + 1)) globals++;
+  EXPECT_EQ(globals, 2u) << out;
+}
+
+// ---------------------------------------------------------------------------
 // I/O statements moved to copybooks
 
 // A moved statement's copybook takes no name of a source file of the run:

@@ -227,7 +227,7 @@ const CobcException kCobcExceptions[] = {
     {"cmdline-decided", "", "", "the input names A twice in USING, which cobc refuses in the input too"},
     {"conversion-messages", "", "", "SWITCH \"Q\" stays as written"},
     {"disk-comment-out-free", "", "", "cobc's free format takes no comment line starting with *"},
-    {"disk-delete-open-unknown", "refused.fsc", "", "a CLOSE that the parse refuses, which cobc refuses in the input too"},
+    {"disk-delete-open-unknown", "", "", "CLOSEs that the parse refuses, which cobc refuses in the inputs too"},
     {"disk-comment-out-gen-src-free", "", "", "cobc's free format takes no comment line starting with *"},
     {"exec-blocks-as-written", "dli.fsc", "", "EXEC DLI, which cobc takes only through a precompiler"},
     {"exec-blocks-as-written", "refmod.fsc", "", "EXEC CICS, which cobc takes only through a precompiler"},
@@ -822,7 +822,8 @@ class RunBothTest : public ConvertedRunTest {};
 // INITIAL program's starting values redefine, signed items that share bytes
 // keep one sign form, each program of a file has its own SPECIAL-NAMES, a
 // file the program declares OPTIONAL stays open when it is absent, a DELETE
-// FILE deletes no file that is open, the sign conversion keeps the values
+// FILE deletes no file that is open (also a GLOBAL file that a contained
+// program opens, closes or deletes), the sign conversion keeps the values
 // of signed items where statements use them in receiving items, hand them on
 // from statement to statement, pass them with storage they share, name one
 // element on both sides, read their bytes, pass them to called programs, or
@@ -860,6 +861,7 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"PAYTWO", "", ""},        // programs one after another, one with NUMERIC SIGN and DECIMAL-POINT
       {"OPTREAD", "", ""},       // files declared OPTIONAL, there and absent, read to their end
       {"DELOPEN", "", ""},       // DELETE FILE of open files refused, of closed ones done
+      {"GLOBFILE", "", ""},      // GLOBAL files opened, closed and deleted in contained programs
       {"PRTQUAL", "", ""},       // items of DISPLAY files' records named through the file
       // Elements named on both sides of an arithmetic statement, signed
       // items read and written through reference modifications.
