@@ -2,7 +2,8 @@
 // converted before them) and which write it (it is converted back after
 // them), and the conversion back moved past the statements that read what
 // the one before them wrote, where they run straight on to the next
-// statement.
+// statement; and which uses move the item's bytes as characters rather than
+// its value (MovesItsBytes), by the MOVE rules or the statement's own.
 //
 // Changes no tree: reads the use table and writes the conversion marks of
 // SignWorkSets.
@@ -70,8 +71,8 @@ const ReceivingSlots kArithmeticReceiving[] = {
     {EX_ARITH_DIV_BY_GIVING, {DIV_BYGV_GIVING, DIV_BYGV_REM}},
 };
 
-// The format of an ADD, SUBTRACT, MULTIPLY or DIVIDE statement, or null for
-// any other statement.
+}  // namespace
+
 QmkExpr* ArithmeticFormatOf(QmkExpr* stmt) {
   switch (stmt->Oper()) {
     case STMT_ADD: return QmkSlot(stmt, ADD_FORMAT);
@@ -81,6 +82,8 @@ QmkExpr* ArithmeticFormatOf(QmkExpr* stmt) {
     default: return nullptr;
   }
 }
+
+namespace {
 
 // Whether the reference lies in a receiving operand of the format; in a
 // format of no known shape every operand counts as receiving.
@@ -94,7 +97,60 @@ bool InReceivingOperand(QmkExpr* reference, QmkExpr* format) {
   return true;
 }
 
+// Whether a record of the file that the reference names is a group.
+bool HasGroupRecord(QmkExpr* fileReference) {
+  QmkExpr* def = fileReference && fileReference->Oper() == NAMED_OBJ_USE ? fileReference->Link().node : nullptr;
+  QmkExpr* records = QmkSlot(def ? FindAncestor(def, QmkOperPred(DECL_FD)) : nullptr, FDH_ARGS);
+  for (int i = 0; records && i < records->ArgCount(); i++)
+    if (records->Args(i) && records->Args(i)->Oper() == DECL_DD && HasSubordinateMatching(records->Args(i)))
+      return true;
+  return false;
+}
+
 }  // namespace
+
+bool NamesAGroup(QmkExpr* operand) {
+  QmkExpr* use = operand && operand->Oper() == TABLE_ELT ? QmkSlot(operand, TABELT_TABLE) : operand;
+  QmkExpr* entry = use && use->Oper() == NAMED_OBJ_USE ? GetDataEntryForUse(use) : nullptr;
+  return entry && HasSubordinateMatching(entry->Parent());
+}
+
+bool RecordStatementSlots(QmkExpr* stmt, int* record, int* from) {
+  struct Row {
+    int statement, record, from;
+  };
+  static const Row rows[] = {
+      {STMT_WRITE, WRITE_RECORD_NAME, WRITE_FROM},
+      {STMT_REWRITE, REWRITE_RECORD_NAME, REWRITE_FROM},
+      {STMT_RELEASE, RELEASE_RECORD, RELEASE_FROM},
+  };
+  for (const Row& row : rows)
+    if (row.statement == stmt->Oper()) {
+      *record = row.record;
+      *from = row.from;
+      return true;
+    }
+  return false;
+}
+
+bool MovesItsBytes(QmkExpr* stmt, QmkExpr* reference) {
+  if (!NamesTheOperand(reference, stmt)) return false;
+  const int op = stmt->Oper();
+  if (op == STMT_MOVE) {
+    if (InSlot(reference, stmt, MOVE_DESTS)) return NamesAGroup(QmkSlot(stmt, MOVE_SOURCE));
+    QmkExpr* dests = QmkSlot(stmt, MOVE_DESTS);
+    if (!InSlot(reference, stmt, MOVE_SOURCE) || !dests || dests->ArgCount() == 0) return false;
+    for (int i = 0; i < dests->ArgCount(); i++)
+      if (!NamesAGroup(dests->Args(i))) return false;
+    return true;
+  }
+  if (op == STMT_STRING) return InSlot(reference, stmt, STRING_PHRASES);
+  if (op == STMT_READ) return InSlot(reference, stmt, READ_INTO) && HasGroupRecord(QmkSlot(stmt, READ_FILE_NAME));
+  if (op == STMT_RETURN) return InSlot(reference, stmt, RETURN_INTO) && HasGroupRecord(QmkSlot(stmt, RETURN_FILE));
+  int record = 0, from = 0;
+  return RecordStatementSlots(stmt, &record, &from) &&
+         (InSlot(reference, stmt, record) || (InSlot(reference, stmt, from) && NamesAGroup(QmkSlot(stmt, record))));
+}
 
 bool ComputesFromOwnValues(QmkExpr* stmt) {
   QmkExpr* format = ArithmeticFormatOf(stmt);

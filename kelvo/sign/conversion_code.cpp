@@ -5,10 +5,12 @@
 // of a range, and first in both conditional phrases of a statement that has
 // them. Plain references of one statement share one conversion; one that
 // its MOVE can take is taken when it is replaced (replace_references.cpp).
+// The conversions back of one statement follow each other in the order of
+// its receiving operands.
 //
 // Inserts statements around and inside the statements of the use table and
 // moves link-list places of the references taken; reads the conversion
-// marks and writes the done and taken sets of SignWorkSets.
+// marks and writes the done, taken and placed sets of SignWorkSets.
 #include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
 #include "qmk/expr_walk.h"
@@ -27,15 +29,31 @@ const VString& FujitsuToIcob() {
   return name;
 }
 
+// The statements of the list go first into the statement list, or behind
+// the conversions back already put there (the last of them is recorded for
+// the list in placed): the conversions back of one statement come in the
+// order of its receiving operands, so that where two of them are one element
+// it keeps the value that the statement stores last (DIVIDE ... GIVING T (I)
+// REMAINDER T (J), COMPUTE T (I) ROUNDED T (J) = ...).
+void PlaceConversionBack(QmkExpr* stmts, QmkExpr* list, PlacedConversions& placed) {
+  QmkExpr* last = LastArg(list);
+  if (placed.Has(stmts))
+    InsertListAfter(placed.Get(stmts), list);
+  else
+    PrependStatements(stmts, list);
+  placed.Set(stmts, last);
+}
+
 // The conversions of InsertSignConversionCode put straight beside a
 // statement that is no PERFORM, in the order its lists give them there (no
 // list is needed): before it (when before is set) MOVE read TO F and the
-// call, after it (when after is set) the call and MOVE F TO write. An absent
-// read or write leaves its MOVE without that operand, for the reference that
-// goes there later (TakeReferenceInto). The reading MOVE is returned, else
-// the writing one.
+// call, after it (when after is set) the call and MOVE F TO write, behind the
+// conversions back already put after it (recorded for it in placed). An
+// absent read or write leaves its MOVE without that operand, for the
+// reference that goes there later (TakeReferenceInto). The reading MOVE is
+// returned, else the writing one.
 QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, bool before, QmkExpr* read,
-                                 bool after, QmkExpr* write) {
+                                 bool after, QmkExpr* write, PlacedConversions& placed) {
   QmkExpr* first = nullptr;
   if (before) {
     first = CreateMoveStmt(read, ShortestNameExpr(workItem));
@@ -45,8 +63,9 @@ QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* sign
   if (after) {
     QmkExpr* call = CreateCallStatement(FujitsuToIcob(), nullptr, ShortestNameExpr(signByte));
     QmkExpr* move = CreateMoveStmt(ShortestNameExpr(workItem), write);
-    InsertAfter(stmt, move);
-    InsertAfter(stmt, call);
+    InsertAfter(placed.Has(stmt) ? placed.Get(stmt) : stmt, call);
+    InsertAfter(call, move);
+    placed.Set(stmt, move);
     if (!before) first = move;
   }
   return first;
@@ -63,11 +82,11 @@ QmkExpr* InsertConversionsBeside(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* sign
 // that runs a USE procedure runs neither phrase: the statement then gave
 // the item nothing (an INTO is not done), and the item keeps its value.
 void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByte, QmkExpr* read, QmkExpr* write,
-                              QmkExpr* element) {
+                              QmkExpr* element, PlacedConversions& placed) {
   const bool perform = stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK;
   const PhraseSlots* phrases = write && !perform ? ConditionalPhrasesOf(stmt) : nullptr;
   if (!perform && !phrases) {
-    InsertConversionsBeside(stmt, workItem, signByte, read != nullptr, read, write != nullptr, write);
+    InsertConversionsBeside(stmt, workItem, signByte, read != nullptr, read, write != nullptr, write, placed);
     return;
   }
   QmkExpr* before = nullptr;
@@ -96,8 +115,8 @@ void InsertSignConversionCode(QmkExpr* stmt, QmkExpr* workItem, QmkExpr* signByt
   if (phrases) {
     QmkExpr* lists[2];
     PhraseStatementLists(stmt, *phrases, lists);
-    PrependStatements(lists[0], after->Clone());
-    PrependStatements(lists[1], after);
+    PlaceConversionBack(lists[0], after->Clone(), placed);
+    PlaceConversionBack(lists[1], after, placed);
     after = nullptr;
   }
   if (before) InsertListBefore(stmt, before);
@@ -149,6 +168,7 @@ void RebindLikeACopy(QmkExpr* reference) {
 
 void SignConversionUpdater::InsertCode() {
   done_.Clear();
+  placed_.Clear();
   for (int i = 0; i < uses_.keys.count; i++) {
     QmkExpr* s = uses_.keys[i].first;
     QmkExpr* r = uses_.keys[i].second;
@@ -176,7 +196,7 @@ void SignConversionUpdater::InsertCode() {
       QmkExpr* write = before && after ? ResetFromSrcWalker(r->Clone()) : nullptr;
       RebindLikeACopy(r);
       taken_.Set(r, KelvoPair<QmkExpr*, int>(
-                        InsertConversionsBeside(s, items.first, items.second, before, nullptr, after, write),
+                        InsertConversionsBeside(s, items.first, items.second, before, nullptr, after, write, placed_),
                         before ? kConvertBefore : kConvertAfter));
       continue;
     }
@@ -184,7 +204,8 @@ void SignConversionUpdater::InsertCode() {
     // link lists of their definitions in this order.
     QmkExpr* write = after ? ResetFromSrcWalker(r->Clone()) : nullptr;
     QmkExpr* read = before ? ResetFromSrcWalker(r->Clone()) : nullptr;
-    InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr);
+    InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr,
+                             placed_);
   }
 }
 

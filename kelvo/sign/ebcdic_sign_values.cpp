@@ -129,6 +129,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   auto statements = std::make_unique<SignConversionUpdater>(item.def, length, item.picture, item.signPosition, name);
   statements->KeepConditionValues(std::move(conditionValues));
   statements->WriteOutSearches();
+  statements->WriteOutStatements();
   IterateUsesWithUpdate(item.def, *statements);
   statements->Finish();
   return 0;

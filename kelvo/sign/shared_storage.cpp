@@ -1,24 +1,28 @@
 // The references and statements in which the signed item is used as
 // itself, not through a work item. A reference-modified use reads or writes
 // the item's bytes, which the item holds in the ICobol form as the program
-// does (a work item holds them in the Fujitsu form), and a CALL passes the
-// item by reference or by content to a program that reads its bytes (a
-// converted program keeps its parameters in the ICobol form too): such a
-// reference names the item itself (a call of the conversion's own FSC-
-// routines keeps the work item). A work item is storage of its own, so a
-// statement that names the item together with an item sharing its storage
-// (its table, a group that holds it, a REDEFINES partner, a record of the
-// same file), or names two elements of it that may be one element, would
-// see two storages where the program has one (a MOVE of the item to its
-// group copies the work item's bytes): such a statement uses the item as
-// itself where it may write one of them; a statement that only reads them sees the same values
-// either way, but takes no value left in the work item by the statement
-// before it. The statements that compute the item's value (MOVE of two
-// elements, COMPUTE, ADD, SUBTRACT, MULTIPLY, DIVIDE) keep their work
-// items, which alone give them its value: their operands are numbers, and
-// two elements that they write are given one value, but by ADD ... TO,
-// SUBTRACT ... FROM, MULTIPLY ... BY and DIVIDE ... INTO, which compute each
-// from its own value: these warn where two of them may be one element.
+// does (a work item holds them in the Fujitsu form), and so does a use that
+// moves its bytes as characters (a MOVE to or from a group, a STRING
+// operand, MovesItsBytes); a CALL passes the item by reference or by content
+// to a program that reads its bytes (a converted program keeps its
+// parameters in the ICobol form too): such a reference names the item
+// itself (a call of the conversion's own FSC- routines keeps the work
+// item). A work item is storage of its own, so a statement that names the
+// item together with an item sharing its storage (its table, a group that
+// holds it, a REDEFINES partner, a record of the same file), or names two
+// elements of it that may be one element, would see two storages where the
+// program has one (a MOVE of the REDEFINES partner to the item writes the
+// work item, and the partner's bytes stay): such a statement uses the item
+// as itself where it may write one of them; a statement that only reads
+// them sees the same values either way, but takes no value left in the work
+// item by the statement before it. The statements that compute the item's
+// value (MOVE of two elements, COMPUTE, ADD, SUBTRACT, MULTIPLY, DIVIDE)
+// keep their work items, which alone give them its value: their operands
+// are numbers, and two elements that they write are given one value, but by
+// ADD ... TO, SUBTRACT ... FROM, MULTIPLY ... BY and DIVIDE ... INTO, which
+// compute each from its own value: such a statement is written out as one
+// per receiving operand (split_statements.cpp), and one that stays whole (a
+// SIZE ERROR phrase) warns where two of them may be one element.
 //
 // Changes no tree; warns once for each such statement and keeps the
 // answers in SignWorkSets.
@@ -65,10 +69,8 @@ bool ExtentBelow(QmkExpr* holder, QmkExpr* top, int64_t* from, int64_t* to) {
   return true;
 }
 
-// Whether the other item's storage overlaps the signed item's: it holds the
-// item, or it lies where the item lies, in the same record or in one that
-// shares its storage. Two items below one group that hold no common byte in
-// one occurrence of the group hold none in any.
+}  // namespace
+
 bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
   QmkExpr* item = EntryOf(itemDef) ? itemDef->Parent()->Parent() : nullptr;
   QmkExpr* other = EntryOf(otherDef) ? otherDef->Parent()->Parent() : nullptr;
@@ -97,6 +99,8 @@ bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
   return itemFrom < otherTo && otherFrom < itemTo;
 }
 
+namespace {
+
 // A subscript as a base and a constant offset: a literal (no base), a name,
 // or a name plus or minus a literal; false for anything else.
 bool BaseAndOffset(QmkExpr* subscript, QmkExpr** base, int64_t* offset) {
@@ -120,9 +124,8 @@ bool BaseAndOffset(QmkExpr* subscript, QmkExpr** base, int64_t* offset) {
   return true;
 }
 
-// Whether two elements of one table may be one element: no position of
-// their subscripts tells them apart (two literals, or one name with two
-// offsets, that differ).
+}  // namespace
+
 bool MayBeOneElement(QmkExpr* a, QmkExpr* b) {
   QmkExpr* as = QmkSlot(a, TABELT_SUBS);
   QmkExpr* bs = QmkSlot(b, TABELT_SUBS);
@@ -137,13 +140,14 @@ bool MayBeOneElement(QmkExpr* a, QmkExpr* b) {
   return true;
 }
 
-// The second of the first two elements that may be one element, or null.
 QmkExpr* SecondOfOneElement(const std::vector<QmkExpr*>& elements) {
   for (size_t i = 0; i < elements.size(); i++)
     for (size_t j = i + 1; j < elements.size(); j++)
       if (MayBeOneElement(elements[i], elements[j])) return elements[j];
   return nullptr;
 }
+
+namespace {
 
 // The references of the statement's own text (not of the statements in its
 // phrases and branches) to data items: a use, or the table element it is
@@ -228,7 +232,7 @@ ReferenceKind KindOf(QmkExpr* stmt, QmkExpr* reference, QmkExpr* def) {
     const bool perform = stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK;
     return perform && VariesItem(stmt, def) ? kVariedPart : kItemItself;
   }
-  return PassedToCalledProgram(stmt, reference) ? kItemItself : kThroughWorkItem;
+  return MovesItsBytes(stmt, reference) || PassedToCalledProgram(stmt, reference) ? kItemItself : kThroughWorkItem;
 }
 
 }  // namespace
@@ -279,7 +283,8 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   // Two receiving elements that may be one get one work item each, loaded
   // with the same value: where they are one, the element keeps the result
   // of one of them only. No work item can take both results in turn, and
-  // the item itself cannot be computed with: the statement says so.
+  // the item itself cannot be computed with: a statement that was not
+  // written out as one per receiving operand says so.
   if (ComputesFromOwnValues(stmt))
     if (QmkExpr* second = SecondOfOneElement(writtenElements))
       KelvoWarning(second, VFormat("%s is written twice by subscripts that may name one element: where they do, "

@@ -23,6 +23,7 @@
 //   intermediate_sections.cpp the section a PERFORM of a range goes through
 //   replace_references.cpp    the references made to name the work items
 //   shared_storage.cpp        the statements that use the item as itself
+//   split_statements.cpp      the statements written out as several
 #pragma once
 
 #include <cstdint>
@@ -174,11 +175,41 @@ bool IsVariedBy(QmkExpr* reference, QmkExpr* perform);
 // neighbouring statements (classify_statements.cpp).
 int ConversionsOf(QmkExpr* stmt, QmkExpr* reference, bool* mayMerge);
 
+// Whether the reference moves the item's bytes as characters, not its
+// value, as the MOVE rules or the statement's own make it: a MOVE of the item
+// to groups only, or of a group to it; a sending operand of STRING; the
+// record of a WRITE, REWRITE or RELEASE, and the operand of its FROM phrase
+// where the record is a group; the INTO operand of a READ or RETURN of a
+// file whose record is a group (classify_statements.cpp).
+bool MovesItsBytes(QmkExpr* stmt, QmkExpr* reference);
+// Whether the operand names a group as a whole: a group item, or an element
+// of a table of groups (a reference-modified one is an elementary
+// alphanumeric item).
+bool NamesAGroup(QmkExpr* operand);
+// The slots of the record and of the FROM phrase of a WRITE, REWRITE or
+// RELEASE; false for any other statement.
+bool RecordStatementSlots(QmkExpr* stmt, int* record, int* from);
+// The format of an ADD, SUBTRACT, MULTIPLY or DIVIDE statement, or null for
+// any other statement.
+QmkExpr* ArithmeticFormatOf(QmkExpr* stmt);
+
 // Whether the statement gives each receiving operand a value computed from
 // that operand's own (ADD ... TO, SUBTRACT ... FROM, MULTIPLY ... BY, DIVIDE
 // ... INTO), so that two of them that are one element take both results
 // in turn (classify_statements.cpp).
 bool ComputesFromOwnValues(QmkExpr* stmt);
+
+// Whether the other item's storage overlaps the signed item's: it holds the
+// item, or it lies where the item lies, in the same record or in one that
+// shares its storage. Two items below one group that hold no common byte in
+// one occurrence of the group hold none in any (shared_storage.cpp).
+bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef);
+// Whether two elements of one table may be one element: no position of
+// their subscripts tells them apart (two literals, or one name with two
+// offsets, that differ).
+bool MayBeOneElement(QmkExpr* a, QmkExpr* b);
+// The second of the first two elements that may be one element, or null.
+QmkExpr* SecondOfOneElement(const std::vector<QmkExpr*>& elements);
 
 // ---------------------------------------------------------------------------
 // Conditional phrases (conditional_phrases.cpp)
@@ -254,6 +285,7 @@ void GetIntermediateSection(QmkExpr* perform, QmkExpr* before, QmkExpr* after, c
 // one item at a time and are emptied when an item's conversion starts and
 // when it ends (so that between items they hold no node), and their storage
 // is kept for the next item.
+typedef BagMap<QmkExpr*, QmkExpr*, kBagProgramSized> PlacedConversions;
 struct SignWorkSets {
   // The uses of one item and their marks grow with the program: a capacity
   // of the program's size, not the toolkit's default of 1000.
@@ -282,6 +314,9 @@ struct SignWorkSets {
   // The references that the MOVE of their conversion takes when they are
   // replaced: the MOVE and which way it converts.
   BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized> taken;
+  // The last conversion back put after each statement and into each phrase
+  // list, which the next one follows.
+  PlacedConversions placed;
 
   void Clear();
 };
@@ -309,6 +344,11 @@ public:
   // Writes out the SEARCH statements that step through the item
   // (search_loop.cpp).
   void WriteOutSearches();
+  // Writes out as several statements a MOVE of the item to a group and to
+  // other items, a WRITE, REWRITE or RELEASE of it FROM another item, and an
+  // arithmetic statement with two receiving elements of it that may be one
+  // (split_statements.cpp).
+  void WriteOutStatements();
 
   // Classifies the statements, puts the conversion code around them and
   // replaces the references (statement_uses.cpp).
@@ -330,8 +370,9 @@ private:
   // that shares its bytes.
   bool NamesStorageBesideWorkItems(QmkExpr* stmt);
   // Whether the reference names the item itself, not a work item: a
-  // reference modification of it reads or writes its bytes, which are in
-  // the ICobol form as in the program; a CALL passes it by reference or by
+  // reference modification of it, and a use that moves its bytes as
+  // characters (MovesItsBytes), read or write its bytes, which are in the
+  // ICobol form as in the program; a CALL passes it by reference or by
   // content as the program does, to a called program that reads its bytes
   // (but to the conversion's own FSC- routines).
   bool NamesItemItself(QmkExpr* stmt, QmkExpr* reference);
@@ -373,6 +414,7 @@ private:
   std::vector<NodePair> conditionValues_;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
   BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
+  PlacedConversions& placed_ = sets_.placed;
 };
 
 }  // namespace kelvo_sign

@@ -4,8 +4,9 @@
 // screen); the uses that must keep naming the item are passed over: in
 // FSC-INIT, the table of a SEARCH, a PERFORM of an undefined procedure, a
 // KEY phrase, a statement that uses the item as itself, a reference
-// modification of the item and an operand that a CALL passes to a called
-// program. Finishing runs the steps of the other files in order.
+// modification of the item, a use that moves its bytes as characters and an
+// operand that a CALL passes to a called program. Finishing runs the steps
+// of the other files in order.
 //
 // Visiting changes the tree only by the work items it appends to
 // WORKING-STORAGE (work_items.cpp). Its record is SignWorkSets, the
@@ -59,6 +60,7 @@ void SignWorkSets::Clear() {
   asItself.Clear();
   for (std::vector<int>& v : inside) v.clear();
   taken.Clear();
+  placed.Clear();
 }
 
 SignWorkSets& EmptySignWorkSets() {
@@ -120,8 +122,9 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
   // names two elements of it that may be one, and may write them, names
   // the item itself (shared_storage.cpp).
   if (UsedAsItselfIn(stmt)) return 0;
-  // A reference-modified use, and an operand that a CALL passes to a
-  // called program, name the item itself (shared_storage.cpp).
+  // A reference-modified use, a use that moves the item's bytes as
+  // characters and an operand that a CALL passes to a called program name
+  // the item itself (shared_storage.cpp).
   if (NamesItemItself(stmt, reference)) return 0;
   KelvoConvertingAt at(stmt);
   // The work items of a table element are numbered by the element's place

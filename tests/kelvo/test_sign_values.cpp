@@ -201,14 +201,15 @@ public:
     Lines lines = Src({"IDENTIFICATION DIVISION.", "PROGRAM-ID. P.", "ENVIRONMENT DIVISION.",
                        "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT SEQ-FILE ASSIGN TO \"S.TXT\".",
                        "    SELECT KEY-FILE ASSIGN TO \"K.DAT\" ORGANIZATION INDEXED",
-                       "        ACCESS DYNAMIC RECORD KEY K-KEY.", "    SELECT PRT-FILE ASSIGN TO \"P.TXT\".",
-                       "    SELECT SORT-FILE ASSIGN TO \"W.TMP\".", "DATA DIVISION.", "FILE SECTION.",
-                       "FD  SEQ-FILE.", "01  S-REC PIC X(3).", "FD  KEY-FILE.", "01  K-REC.",
-                       "    05  K-KEY PIC X(3).", "FD  PRT-FILE LINAGE 10.", "01  P-REC PIC X(3).",
-                       "SD  SORT-FILE.", "01  W-REC PIC X(3).", "WORKING-STORAGE SECTION.", "01  AMT PIC S9(3).",
-                       "01  X PIC X(9).", "01  T.", "    05  TX PIC X OCCURS 9.", "01  NT.",
-                       "    05  NX PIC 9 OCCURS 9.", "PROCEDURE DIVISION.",
-                       "MAIN-PARA."});
+                       "        ACCESS DYNAMIC RECORD KEY K-REC.", "    SELECT PRT-FILE ASSIGN TO \"P.TXT\".",
+                       "    SELECT SORT-FILE ASSIGN TO \"W.TMP\".", "    SELECT GRP-FILE ASSIGN TO \"G.TXT\".",
+                       "    SELECT GRP-SORT ASSIGN TO \"S.TMP\".", "DATA DIVISION.", "FILE SECTION.",
+                       "FD  SEQ-FILE.", "01  S-REC PIC X(3).", "FD  KEY-FILE.", "01  K-REC PIC X(3).", "FD  GRP-FILE.", "01  G-REC.", "    05  G-KEY PIC X(3).",
+                       "FD  PRT-FILE LINAGE 10.", "01  P-REC PIC X(3).", "SD  SORT-FILE.", "01  W-REC PIC X(3).",
+                       "SD  GRP-SORT.", "01  GS-REC.", "    05  GS-KEY PIC X(3).", "WORKING-STORAGE SECTION.",
+                       "01  AMT PIC S9(3).", "01  X PIC X(9).", "01  T.", "    05  TX PIC X OCCURS 9.", "01  NT.",
+                       "    05  NX PIC 9 OCCURS 9.", "01  GT.", "    05  GX OCCURS 3.", "        10  GXA PIC X(3).",
+                       "PROCEDURE DIVISION.", "MAIN-PARA."});
     // A "|" starts a new line.
     std::string text = statement;
     for (size_t from = 0, bar = 0; from <= text.size(); from = bar + 1) {
@@ -223,6 +224,13 @@ public:
     InsertEBCDICSignValuesConversionCode conversion;
     EXPECT_EQ(conversion.ApplyAll(tree, 1, messages_, nullptr), 0);
     KelvoEbcdicSignValues = 0;
+  }
+  // The statements of the procedure's first paragraph, one a line.
+  std::string Procedure() {
+    QmkExpr* list = First("STMT_LIST", First("PARA_PROC"));
+    std::string text;
+    for (int i = 0; i < list->ArgCount(); i++) text += Line(list->Args(i)) + "\n";
+    return text;
   }
   // The statement printed on one line (blanks squeezed).
   static std::string Line(QmkExpr* stmt) { return stmt ? ConditionValues::Squeezed(Printed(stmt)) : "(none)"; }
@@ -319,9 +327,8 @@ TEST_F(SignStatements, AStatementThatOnlyReadsGetsNoConversionBack) {
   };
   for (const char* statement : cases) {
     Convert(statement);
+    const std::string text = Procedure();
     QmkExpr* list = First("STMT_LIST", First("PARA_PROC"));
-    std::string text;
-    for (int i = 0; i < list->ArgCount(); i++) text += Line(list->Args(i)) + "\n";
     EXPECT_EQ(text.find("FUJITSU-TO-ICOB"), std::string::npos) << statement << "\n" << text;
     EXPECT_EQ(text.rfind("MOVE AMT TO FSC-AMT\nCALL \"FSC-SIGN-BYTE-ICOB-TO-FUJITSU\" USING FSC-SIGN-BYTE\n", 0), 0u)
         << statement << "\n" << text;
@@ -364,11 +371,49 @@ TEST_F(SignStatements, AReceivingItemIsWrittenOnlyWhereItIsWhole) {
   };
   for (const Case& c : cases) {
     Convert(c.statement);
-    QmkExpr* list = First("STMT_LIST", First("PARA_PROC"));
-    std::string text;
-    for (int i = 0; i < list->ArgCount(); i++) text += Line(list->Args(i)) + "\n";
+    const std::string text = Procedure();
     EXPECT_EQ(text.find("MOVE AMT TO FSC-AMT\n") != std::string::npos, c.before) << c.statement << "\n" << text;
     EXPECT_EQ(text.find("MOVE FSC-AMT TO AMT\n") != std::string::npos, c.after) << c.statement << "\n" << text;
+  }
+}
+
+// A use that moves the item's bytes as characters, by the MOVE rules or the
+// statement's own, names the item itself, whose bytes are those of the
+// ICobol program: a MOVE to or from a group (an element of a table of
+// groups too), an operand of STRING, the FROM operand of a record that is a
+// group and the INTO operand of a file whose record is one. A MOVE to or
+// from an elementary item (a reference-modified group is one), the POINTER
+// of STRING, UNSTRING ... INTO and INSPECT take or give its value, through
+// the work item.
+TEST_F(SignStatements, AUseThatMovesItsBytesNamesTheItemItself) {
+  struct Case {
+    const char* statement;
+    bool itself;
+  } cases[] = {
+      {"MOVE AMT TO T.", true},
+      {"MOVE AMT TO GX (2).", true},
+      {"MOVE T TO AMT.", true},
+      {"MOVE GX (1) TO AMT.", true},
+      {"STRING AMT DELIMITED BY SIZE INTO X.", true},
+      {"STRING \"A\" DELIMITED BY AMT INTO X.", true},
+      {"WRITE G-REC FROM AMT.", true},
+      {"RELEASE GS-REC FROM AMT.", true},
+      {"READ GRP-FILE INTO AMT.", true},
+      {"RETURN GRP-SORT INTO AMT AT END CONTINUE.", true},
+      {"MOVE AMT TO X.", false},
+      {"MOVE AMT TO T (1 : 3).", false},
+      {"MOVE X TO AMT.", false},
+      {"STRING \"A\" DELIMITED BY SIZE INTO X WITH POINTER AMT.", false},
+      {"UNSTRING X INTO AMT.", false},
+      {"INSPECT AMT TALLYING NX (1) FOR ALL \"1\".", false},
+      {"WRITE S-REC FROM AMT.", false},
+      {"READ SEQ-FILE INTO AMT.", false},
+      {"RELEASE W-REC FROM AMT.", false},
+  };
+  for (const Case& c : cases) {
+    Convert(c.statement);
+    const std::string text = Procedure();
+    EXPECT_EQ(text.find("FSC-AMT") == std::string::npos, c.itself) << c.statement << "\n" << text;
   }
 }
 
