@@ -232,10 +232,18 @@ int WarnOfRefusedConstruct(QmkExpr* node, void* context) {
     const char* kind = name[0] == 'S' ? "statement" : name[0] == 'D' ? "entry" : "paragraph";
     const bool words = QmkHoldsRefusedWords(node);
     const char* what = words ? "text that was not read" : "an error";
-    QmkAddMessage(*static_cast<QmkTokenList*>(context), MSG_WARN, QmkSrcPosnBegWalker(node),
-                  !words && QmkContinuedByRefusedText(node)
-                      ? VString("This statement is followed by text that was not read, which may continue it: it is left as written")
-                      : VFormat("This %s holds %s: it is left as written", kind, what));
+    // A statement without refused words of its own is flagged for the
+    // refused text beside it: the text behind it, or a statement in front of
+    // it that such text leaves open.
+    VString text;
+    if (words || name[0] != 'S')
+      text = VFormat("This %s holds %s: it is left as written", kind, what);
+    else if (QmkContinuedByRefusedText(node))
+      text = "This statement is followed by text that was not read, which may continue it: it is left as written";
+    else
+      text = "This statement follows a statement that text that was not read leaves open, which may hold it: it is "
+             "left as written";
+    QmkAddMessage(*static_cast<QmkTokenList*>(context), MSG_WARN, QmkSrcPosnBegWalker(node), text);
   }
   return QMK_WALK_SKIP;
 }

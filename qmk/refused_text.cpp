@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qmk/expr_walk.h"
@@ -22,6 +23,17 @@ bool StartsWith(const char* name, const char* prefix) { return std::strncmp(name
 // of entries.
 bool IsConstruct(int op) {
   switch (op) {
+    // A COPY or REPLACE marker has no text of its own that refused text
+    // could continue.
+    case STMT_UNINLINED_COPY:
+    case STMT_INLINED_COPY_BEG:
+    case STMT_INLINED_COPY_END:
+    case STMT_UNINLINED_INCLUDE:
+    case STMT_INLINED_INCLUDE_BEG:
+    case STMT_INLINED_INCLUDE_END:
+    case STMT_REPLACE:
+    case STMT_REPLACE_OFF:
+      return false;
     case PARA_PROGRAM_ID:
     case PARA_SOURCE_COMPUTER:
     case PARA_OBJECT_COMPUTER:
@@ -67,10 +79,20 @@ bool IsBoundary(int op) {
   return StartsWith(name, "SECTION_") || StartsWith(name, "DIVISION_") || StartsWith(name, "COBOL_");
 }
 
+// A list in a slot of a construct whose clauses come in any order (the
+// COPY markers and error nodes of an entry): its items are the construct's
+// own text.
+bool IsClauseList(const QmkExpr* node) {
+  const QmkExpr* parent = node->Parent();
+  if (!parent || !QmkOperIsList(node->Oper())) return false;
+  const int fixed = QmkOperFixedOrderCount(parent->Oper());
+  return fixed >= 0 && node->FindMe() >= fixed;
+}
+
 QmkExpr* ConstructFrom(QmkExpr* node) {
   for (QmkExpr* p = node; p; p = p->Parent()) {
     if (IsConstruct(p->Oper())) return p;
-    if (IsBoundary(p->Oper())) return nullptr;
+    if (IsBoundary(p->Oper()) && !IsClauseList(p)) return nullptr;
   }
   return nullptr;
 }
@@ -81,10 +103,125 @@ bool HasRefusedWord(const QmkTokenList& tokens) {
   return false;
 }
 
+// What the marking walk keeps: the count of constructs flagged, and the
+// outermost statements that refused text leaves open, in the order met.
+struct MarkState {
+  int count = 0;
+  std::vector<QmkExpr*> open;
+};
+
 // Flags the construct as holding refused text; counts it when it was not.
 void Flag(QmkExpr* construct, void* context) {
-  if (!construct->HoldsRefusedText()) ++*static_cast<int*>(context);
+  if (!construct->HoldsRefusedText()) ++static_cast<MarkState*>(context)->count;
   construct->SetHoldsRefusedText(true);
+}
+
+// The statement behind the node in its list, or null.
+QmkExpr* NextInList(QmkExpr* node) {
+  QmkExpr* list = node->Parent();
+  const int next = node->FindMe() + 1;
+  return list && next > 0 && next < list->ArgCount() ? list->ArgInRange(next) : nullptr;
+}
+
+// Whether a non-empty argument of the holder follows its argument n: a
+// phrase, an operand or an end bracket that the parse read behind n.
+bool TextFollows(const QmkExpr* holder, const QmkExpr* n) {
+  for (int i = n->FindMe() + 1; i > 0 && i < holder->ArgCount(); i++) {
+    const QmkExpr* next = holder->ArgInRange(i);
+    if (next && next->Oper() != NULL_NODE) return true;
+  }
+  return false;
+}
+
+// The first word of the node's text, or null.
+const QmkToken* FirstWordIn(const QmkTokenList& tokens) {
+  for (const QmkToken* t : tokens)
+    if (t->kind != CM_COMMENT && t->kind != CM_PERSISTENT && t->kind != PRESERVED_SPACE && !t->IsSeparator())
+      return t;
+  return nullptr;
+}
+
+const QmkToken* FirstWordOf(const QmkExpr* node) {
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot) continue;
+    if (const QmkToken* t = FirstWordIn(slot->headTokens)) return t;
+    if (const QmkToken* t = slot->Arg() ? FirstWordOf(slot->Arg()) : nullptr) return t;
+  }
+  return FirstWordIn(node->OwnTokens());
+}
+
+// Refused text that stands in the place of a statement at the end of a
+// phrase or body leaves the statements around it open: the parse read no
+// phrase or end bracket of theirs behind it, so the text behind it (the
+// refused text, and what the parse put behind them once it had given them
+// up) may continue them. They are flagged, so that no end bracket closes
+// them in front of that text; the outermost is noted for FlagBehindOpen.
+void FlagOpenStatements(QmkExpr* error, void* context) {
+  QmkExpr* outermost = nullptr;
+  for (QmkExpr* n = error; QmkExpr* p = n->Parent(); n = p) {
+    if (p->Oper() == STMT_LIST) {
+      if (NextInList(n)) break;
+      continue;
+    }
+    if (IsBoundary(p->Oper()) || TextFollows(p, n)) break;
+    if (IsConstruct(p->Oper())) {
+      Flag(p, context);
+      outermost = p;
+    }
+  }
+  if (outermost && outermost->Parent() && outermost->Parent()->Oper() == STMT_LIST)
+    static_cast<MarkState*>(context)->open.push_back(outermost);
+}
+
+// The end bracket of the statement as its verb is written (END-PERFORM), or
+// an empty text.
+std::string EndBracketWord(const QmkExpr* stmt) {
+  const QmkToken* verb = FirstWordOf(stmt);
+  const VString word = verb ? QmkTokenWordsAsRead(verb) : VString();
+  return word.IsEmpty() ? std::string() : "END-" + std::string(word.text, word.length);
+}
+
+// The statements that the parse put behind an open statement in its list
+// may stand inside it: they are flagged, up to the refused text that holds
+// the end bracket of every open statement in front of them (or to the end
+// of the list). One pass over each list that holds open statements.
+void FlagBehindOpen(MarkState& state) {
+  std::vector<QmkExpr*> lists;
+  std::unordered_map<QmkExpr*, std::vector<QmkExpr*>> openIn;  // in list order: the walk is pre-order
+  for (QmkExpr* stmt : state.open) {
+    std::vector<QmkExpr*>& open = openIn[stmt->Parent()];
+    if (open.empty()) lists.push_back(stmt->Parent());
+    open.push_back(stmt);
+  }
+  for (QmkExpr* list : lists) {
+    const std::vector<QmkExpr*>& open = openIn[list];
+    size_t next = 0;
+    std::vector<std::string> ends;  // the end brackets not yet met
+    bool toTheEnd = false;          // an open statement whose end bracket is not known
+    for (int i = open.front()->FindMe(); i < list->ArgCount(); i++) {
+      QmkExpr* arg = list->ArgInRange(i);
+      if (!arg) continue;
+      if (next < open.size() && arg == open[next]) {
+        next++;
+        const std::string end = EndBracketWord(arg);
+        if (end.empty())
+          toTheEnd = true;
+        else
+          ends.push_back(end);
+        continue;
+      }
+      if (ends.empty() && !toTheEnd) {
+        if (next == open.size()) break;
+        continue;
+      }
+      if (IsConstruct(arg->Oper())) Flag(arg, &state);
+      if (arg->Oper() == STMT__SYNTAX_ERROR)
+        ends.erase(std::remove_if(ends.begin(), ends.end(),
+                                  [&](const std::string& end) { return QmkRefusedTextHolds(arg, {end.c_str()}); }),
+                   ends.end());
+    }
+  }
 }
 
 int MarkBefore(QmkExpr* node, QmkExpr*, void* context) {
@@ -102,6 +239,7 @@ int MarkBefore(QmkExpr* node, QmkExpr*, void* context) {
   if (node->Oper() != STMT__SYNTAX_ERROR) return QMK_WALK_CONTINUE;
   QmkExpr* construct = ConstructFrom(node->Parent());
   Flag(construct ? construct : node, context);
+  if (!construct) FlagOpenStatements(node, context);
   return QMK_WALK_SKIP;
 }
 
@@ -132,9 +270,10 @@ void GatherRefusedWords(const QmkExpr* node, bool inError, std::vector<const Qmk
 }  // namespace
 
 int QmkMarkRefusedConstructs(QmkExpr* tree) {
-  int count = 0;
-  QmkWalk(tree, &count, "MarkRefusedConstructs", MarkBefore, nullptr, MarkTokens);
-  return count;
+  MarkState state;
+  QmkWalk(tree, &state, "MarkRefusedConstructs", MarkBefore, nullptr, MarkTokens);
+  if (!state.open.empty()) FlagBehindOpen(state);
+  return state.count;
 }
 
 bool QmkContinuedByRefusedText(const QmkExpr* stmt) {

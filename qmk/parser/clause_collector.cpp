@@ -53,6 +53,13 @@ void QmkClauseCollector::SetClause(int slot, QmkExpr* clause) {
     return;
   }
   QmkExpr* old = node_->Args(slot);
+  if (old && !old->IsNull() && clause->Oper() == STMT__SYNTAX_ERROR) {
+    // The error node of a syntax error shares its slot with the construct's
+    // COPY markers (the copybook that brings the refused clause) and the
+    // error nodes in front of it: it joins them, in source order.
+    SetMarker(slot, clause);
+    return;
+  }
   if (old && !old->IsNull()) {
     QmkParserImpl::ParserError(
         MSG_ERR, QmkSrcPosnBegWalker(clause),

@@ -44,7 +44,10 @@ public:
   // Puts a clause into a positional slot; takes the clause. A slot that holds
   // a node other than a NULL_NODE refuses it: "Clause %s is set more than
   // once. Ignoring second instance." (the slot's description) at the clause's
-  // first significant token, its tokens wait, the clause is deleted.
+  // first significant token, its tokens wait, the clause is deleted. The
+  // error node of a syntax error is never refused: in a slot that holds the
+  // construct's COPY markers or an earlier error node it joins them as
+  // SetMarker puts a marker.
   void SetClause(int slot, QmkExpr* clause);
   // Appends a clause to the list of listOp in the slot (made on the first
   // one); never refused.

@@ -317,18 +317,44 @@ void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin) {
 
 namespace {
 
-// One word or comment of a construct printed as written.
+// One word or comment of a construct printed as written, or a copybook
+// boundary among its words.
 struct WrittenToken {
-  const QmkToken* token;
+  const QmkToken* token;  // null for a boundary
   VString text;
   QmkTxtPosn at;  // its place, or that of the word in front of it
+  QmkExpr* boundary = nullptr;
 };
 
 bool IsMarkerKind(int kind) { return kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE; }
 
-// The words and comments of the subtree in slot order; false when the
-// subtree holds what cannot be written as written.
-bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
+// The first placed token of the subtree.
+QmkTxtPosn FirstPlaceIn(const QmkExpr* node) {
+  QmkTxtPosn at;
+  auto take = [&](const QmkTokenList& list) {
+    for (const QmkToken* t = list.First(); t && !IsPlaced(at); t = QmkTokenList::Next(t))
+      if (IsPlaced(t->range.begin)) at = t->range.begin;
+  };
+  for (int i = 0; i < node->ArgCount() && !IsPlaced(at); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot) continue;
+    take(slot->headTokens);
+    if (!IsPlaced(at) && slot->Arg()) at = FirstPlaceIn(slot->Arg());
+  }
+  if (!IsPlaced(at)) take(node->OwnTokens());
+  return at;
+}
+
+// The words and comments of the subtree in slot order, and the copybook
+// begins and ends in it (their COPY statements are theirs to write); false
+// when the subtree holds what cannot be written as written.
+bool GatherWritten(QmkExpr* node, std::vector<WrittenToken>& out) {
+  if (QmkIsCopyBeginOp(node->Oper()) || QmkIsCopyEndOp(node->Oper())) {
+    const QmkTxtPosn at = FirstPlaceIn(node);
+    if (!IsPlaced(at)) return false;
+    out.push_back({nullptr, VString(), at, node});
+    return true;
+  }
   // A leaf that a transformation changed writes its image for its word.
   const bool changedLeaf = node->ArgCount() == 0 && node->OriginState() == 0 && node->HasImage();
   bool imageWritten = false;
@@ -368,28 +394,106 @@ bool GatherWritten(const QmkExpr* node, std::vector<WrittenToken>& out) {
   return take(node->OwnTokens(), true);
 }
 
+// The place of a word in the text of a construct whose words come from
+// more than one file: the places of the COPY statements that brought its
+// file, outermost first, then its own. Places in one file compare by line
+// and column; a place in front of a longer key is that of the COPY
+// statement, which comes first.
+using TextKey = std::vector<QmkTxtPosn>;
+
+bool KeyBefore(const TextKey& a, const TextKey& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); i++)
+    if (int c = CompareInFile(a[i], b[i])) return c < 0;
+  return a.size() < b.size();
+}
+
+// The keys of the words in text order: each copybook whose begin the
+// construct holds is placed at its COPY statement; the words of every other
+// file must be of one file, the one the construct stands in. False when they
+// are not.
+bool TextKeys(const std::vector<WrittenToken>& words, std::vector<TextKey>& keys) {
+  std::vector<std::pair<int, QmkTxtPosn>> copies;  // copybook file, its COPY statement
+  for (const WrittenToken& w : words)
+    if (w.boundary && QmkIsCopyBeginOp(w.boundary->Oper())) {
+      const QmkExpr* name = w.boundary->ArgCount() > 2 ? w.boundary->Args(2) : nullptr;
+      const int file = name && name->HasImage() ? QmkSrcFileTable.Find(name->Image()) : -1;
+      if (file < 0) return false;
+      for (const auto& c : copies)
+        if (c.first == file) return false;  // one copybook copied twice
+      copies.emplace_back(file, w.at);
+    }
+  int root = -1;
+  keys.clear();
+  for (const WrittenToken& w : words) {
+    // The places of the COPY statements, innermost first, up to the file
+    // that no COPY of the construct brought.
+    TextKey key{w.at};
+    for (size_t depth = 0;; depth++) {
+      const int file = key.back().file;
+      const auto copy = std::find_if(copies.begin(), copies.end(), [&](const auto& c) { return c.first == file; });
+      if (copy == copies.end()) {
+        if (root < 0) root = file;
+        if (root != file) return false;
+        break;
+      }
+      if (depth == copies.size()) return false;
+      key.push_back(copy->second);
+    }
+    std::reverse(key.begin(), key.end());
+    keys.push_back(std::move(key));
+  }
+  return true;
+}
+
+// Behind a copybook boundary written among the words, the run of kept words
+// goes on in the other file: its next word starts a line of its own, at its
+// source column moved as the run's first word was.
+void RunGoesOnIn(uint16_t file) {
+  g_run.g_kept_run.outCount = g_run.g_out_count;
+  g_run.g_kept_run.copyLevel = g_run.g_copy_level;
+  // A place in front of the file's first line.
+  g_run.g_kept_run.end = QmkTxtPosn::Make(0, file, 2);
+}
+
 }  // namespace
 
 int SrcPrintAsWritten(QmkExpr* node) {
   std::vector<WrittenToken> words;
   if (!GatherWritten(node, words)) return -1;
   // Source order; a comment without a place keeps that of the word in
-  // front of it. The words of one file only.
+  // front of it.
   QmkTxtPosn last;
-  int file = -1;
   for (WrittenToken& w : words) {
     if (!IsPlaced(w.at)) {
       w.at = last;
       continue;
     }
     last = w.at;
-    if (file < 0) file = last.file;
-    if (static_cast<int>(last.file) != file) return -1;
   }
-  std::stable_sort(words.begin(), words.end(), [](const WrittenToken& a, const WrittenToken& b) {
-    return CompareInFile(a.at, b.at) < 0;
-  });
-  for (const WrittenToken& w : words) {
+  std::vector<TextKey> keys;
+  if (!TextKeys(words, keys)) return -1;
+  std::vector<size_t> order(words.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return KeyBefore(keys[a], keys[b]); });
+  for (size_t i = 0; i < order.size(); i++) {
+    const WrittenToken& w = words[order[i]];
+    if (w.boundary) {
+      // A COPY statement (with copybook files) starts a line of its own, at
+      // its source column moved as the run's words are.
+      const bool run = KeptRunGoesOn();
+      if (g_run.g_xpos > 0) LinePutc('\n');
+      if (run && !g_run.g_copy_dir.IsEmpty() && QmkIsCopyBeginOp(w.boundary->Oper()) && !SrcCopyIsInline(w.boundary)) {
+        const int column = std::max(g_run.g_area_b, QmkOutColumn(w.at) + g_run.g_kept_run.shift);
+        while (g_run.g_xpos < column) LinePutc(' ');
+      }
+      if (int rc = w.boundary->PrettyPrintOper(0, 0)) return rc;
+      for (size_t j = i + 1; run && j < order.size(); j++)
+        if (!words[order[j]].boundary) {
+          RunGoesOnIn(words[order[j]].at.file);
+          break;
+        }
+      continue;
+    }
     const int k = w.token->kind;
     if (k == CM_COMMENT || k == CM_PERSISTENT) {
       if (k == CM_PERSISTENT || g_run.g_printer->printComments) {

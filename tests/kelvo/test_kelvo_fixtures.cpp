@@ -188,17 +188,21 @@ std::string Trimmed(const std::string& line) {
   return b == std::string::npos ? std::string() : line.substr(b, line.find_last_not_of(' ') - b + 1);
 }
 
-// The lines of the inputs (without their blanks at both ends) that an ERROR
-// of the run's parse stands on: a construct that holds refused text comes
-// out with its words as written, and the Fujitsu parse may refuse other
-// words of it (an ICobol word such as COL) than the ICobol parse did.
+// The lines of the inputs and of their copybooks (without their blanks at
+// both ends) that an ERROR of the run's parse stands on: a construct that
+// holds refused text comes out with its words as written, and the Fujitsu
+// parse may refuse other words of it (an ICobol word such as COL) than the
+// ICobol parse did.
 std::set<std::string> RefusedInputLines(const Fixture& f, const std::string& out) {
   static const std::regex error("^([^:]*):([0-9]+):[0-9]+: ERROR: .*$");
   std::set<std::string> lines;
   std::smatch m;
   for (const std::string& message : TextLines(out)) {
     if (!std::regex_match(message, m, error)) continue;
-    const Section* input = f.One("input", m[1].str());
+    // A copybook's messages name it as found in the working directory.
+    std::string name = m[1].str();
+    if (name.rfind("./", 0) == 0) name = name.substr(2);
+    const Section* input = f.One("input", name) ? f.One("input", name) : f.One("file", name);
     const std::vector<std::string> text = input ? TextLines(input->body) : std::vector<std::string>();
     const size_t line = std::stoul(m[2].str());
     if (line >= 1 && line <= text.size()) lines.insert(Trimmed(text[line - 1]));
@@ -394,7 +398,8 @@ TEST_P(KelvoFixture, ConvertsAsExpected) {
   std::set<std::string> inputMessages;
   for (const std::string& line : TextLines(r.out))
     for (const std::string& name : given)
-      if (line.rfind(name + ":", 0) == 0) inputMessages.insert(MessageText(line));
+      if (line.rfind(name + ":", 0) == 0 || line.rfind("./" + name + ":", 0) == 0)
+        inputMessages.insert(MessageText(line));
   const std::set<std::string> refusedLines = RefusedInputLines(f, r.out);
   for (const Section* s : f.All("fsc-messages")) {
     if (!f.One("output", s->argument)) continue;

@@ -288,7 +288,7 @@ TEST_F(RobustnessTest, ConversionsReadOnlyTheRecordsOfAFile) {
   EXPECT_EQ(r.out.find("ERROR: Error in:"), std::string::npos) << r.out;
   // Three of the warnings stand at the SELECT and the FD that hold refused
   // text, and at the entry that heads a record without level 01.
-  EXPECT_EQ(Summary(r.out), "Errors: 18, Warnings: 6\n") << r.out;
+  EXPECT_EQ(Summary(r.out), "Errors: 17, Warnings: 6\n") << r.out;
   EXPECT_NE(r.out.find("This entry holds an error: it is left as written"), std::string::npos) << r.out;
   EXPECT_FALSE(Read("cvt.cbl").empty());
 }

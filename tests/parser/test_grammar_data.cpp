@@ -291,11 +291,12 @@ const GrammarCase kDataCases[] = {
     {"clause_syntax_error", "", Ws("01 A PIC X VALUE IS IS. 01 B PIC X.\n"), "SECTION_WORKING_STORAGE",
      "SECTION_WORKING_STORAGE(DECL_DD_LIST(DECL_DD(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, -,"
      " DX_PICTURE(CHAR_STRING X), -, -, -, -, -, -, -, -, -, -,"
-     " STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"VALUE\", TOKEN_STRING \"IS\")),"
+     " STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"VALUE\", TOKEN_STRING \"IS\")),"
+     " STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"IS\"))),"
      " PIC_ALPHA_NUM, 1, 0, 0, 0), NULL_NODE), DECL_DD(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] B, -,"
      " DX_PICTURE(CHAR_STRING X), -, -, -, -, -, -, -, -, -, -, -, PIC_ALPHA_NUM, 1, 0, 0, 8), NULL_NODE)))",
-     // The second IS is an error of its own, whose node the clause slot refuses (its text stays with the entry).
-     "4:21: ERROR: syntax error. at token: keyword IS\n4:21: ERROR: Clause CopyBegin/End/SyntaxError is set more than once. Ignoring second instance.", 2},
+     // The second IS is an error of its own, whose node joins the first in the clause slot.
+     "4:21: ERROR: syntax error. at token: keyword IS", 2},
     {"entry_syntax_error", "", Ws("01 A PIC X. FOO BAR. 01 B PIC X.\n"), "SECTION_WORKING_STORAGE",
      "SECTION_WORKING_STORAGE(DECL_DD_LIST(DECL_DD(DECL_DD_ENTRY(01, -, NAMED_OBJ_DEF[data-name] A, -,"
      " DX_PICTURE(CHAR_STRING X), -, -, -, -, -, -, -, -, -, -, -, PIC_ALPHA_NUM, 1, 0, 0, 0), NULL_NODE),"

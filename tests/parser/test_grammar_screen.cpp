@@ -86,12 +86,12 @@ const GrammarCase kScreenCases[] = {
     {"clause_errors", "", Scr("01 S1 PIC X FOO 05 BAR. 05 PIC 9."), "SECTION_SCREEN",
      "SECTION_SCREEN(DECL_DD_LIST(DECL_SCRD(DECL_SCRD_ENTRY(01, NAMED_OBJ_DEF[screen-name] S1, -, -, -, -, "
      "-, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, "
-     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\")), SCRD_VALUE(05), "
+     "STMT_LIST(STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"FOO\")), "
+     "STMT__SYNTAX_ERROR(EX_EXEC_TOKEN_LIST(TOKEN_STRING \"BAR\"))), SCRD_VALUE(05), "
      "SCRD_PICTURE(CHAR_STRING X), -, -, -, -, -, -), DECL_DD_LIST(DECL_SCRD(DECL_SCRD_ENTRY(05, "
      "NULL_NODE, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, "
      "SCRD_PICTURE(CHAR_STRING 9), -, -, -, -, -, -), NULL_NODE)))))",
-     "4:13: ERROR: syntax error. at token: user-word FOO\n4:20: ERROR: Clause CopyBegin/End/SyntaxError is "
-     "set more than once. Ignoring second instance.", 2},
+     "4:13: ERROR: syntax error. at token: user-word FOO", 2},
     {"levels_and_entry_error", "", Scr("01 S1. 55 PIC X. 00 PIC X. 99 PIC 9. 05 . 01 S2 VALUE ALL 'X'. 01 S3."), "SECTION_SCREEN",
      "SECTION_SCREEN(DECL_DD_LIST(DECL_SCRD(DECL_SCRD_ENTRY(01, NAMED_OBJ_DEF[screen-name] S1, -, -, -, -, "
      "-, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -, -), "

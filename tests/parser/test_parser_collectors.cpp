@@ -67,19 +67,50 @@ TEST_F(Collectors, SecondClauseIsRefusedAndItsTokensWait) {
   delete node;
 }
 
+// An error node that is not stored (a piece of a CICS option list that is
+// no option) is forgotten as the parser's error node: what the recovery
+// still skips waits with its tokens.
 TEST_F(Collectors, RefusedErrorNodeIsForgottenAndLaterSkippedTokensWait) {
-  collector.SetNode(new QmkExprOper(DECL_DD_ENTRY));
-  collector.SetClause(DD_UNINLINED_COPY, Clause(DX_BWZ, "C", 1));
+  QmkCicsClauseCollector cics;
+  cics.SetNode(new QmkExprOper(CS_STMT_RETURN));
   QmkExpr* error = parser.GenErrNode();
-  collector.SetClause(DD_UNINLINED_COPY, error);
+  cics.KeepTokensOf(error);
   EXPECT_EQ(parser.errNode, nullptr);
   QmkTokenList skipped;
   skipped.Append(new QmkToken(TK_USER_DEFD_WORD, "W", ScriptedTokens::Range(1, 9, 1)));
   parser.AttachErrTokens(&skipped, QMK_DISCARD_LOOKAHEAD);
-  EXPECT_EQ(Tokens(collector.Tokens()), "W");
-  EXPECT_EQ(collector.Tokens().First()->kind, PRESERVED_STRING);
-  delete collector.TakeNode();
+  EXPECT_EQ(Tokens(cics.Tokens()), "W");
+  EXPECT_EQ(cics.Tokens().First()->kind, PRESERVED_STRING);
+  delete cics.TakeNode();
   EXPECT_EQ(parser.errTokenSink, nullptr);
+}
+
+// The error node of a syntax error among an entry's clauses shares the slot
+// of its COPY markers and earlier error nodes: it joins them in source
+// order, with no message, and stays the parser's error node, which takes
+// what the recovery still skips.
+TEST_F(Collectors, ErrorNodeJoinsTheMarkersOfItsSlot) {
+  collector.SetNode(new QmkExprOper(DECL_FD_ENTRY));
+  collector.SetClause(FD_BLOCK_SIZE, Clause(DX_BWZ, "B", 1));
+  collector.SetMarker(FD_UNINLINED_COPY, Clause(STMT_INLINED_COPY_BEG, "C", 3));
+  QmkExpr* error = parser.GenErrNode();
+  collector.SetClause(FD_UNINLINED_COPY, error);
+  QmkExpr* second = new QmkExprOper(STMT__SYNTAX_ERROR);
+  collector.SetClause(FD_UNINLINED_COPY, second);
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(parser.errNode, error);
+  QmkExpr* node = collector.TakeNode();
+  const QmkExpr* list = node->Args(FD_UNINLINED_COPY);
+  ASSERT_EQ(list->Oper(), STMT_LIST);
+  ASSERT_EQ(list->ArgCount(), 3);
+  EXPECT_EQ(list->Args(0)->Oper(), STMT_INLINED_COPY_BEG);
+  EXPECT_EQ(list->Args(1), error);
+  EXPECT_EQ(list->Args(2), second);
+  EXPECT_EQ(list->ArgSlots(0)->Value(), 1);
+  EXPECT_EQ(list->ArgSlots(1)->Value(), 2);
+  EXPECT_EQ(list->ArgSlots(2)->Value(), 3);
+  parser.errNode = nullptr;
+  delete node;
 }
 
 TEST_F(Collectors, StartingAnotherNodeDeletesTheAbandonedOne) {

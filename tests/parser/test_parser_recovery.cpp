@@ -186,6 +186,76 @@ TEST(RefusedConstructs, TheSmallestConstructAroundRefusedTextIsFlagged) {
                                                "STMT_DISPLAY@13", "STMT__SYNTAX_ERROR@15"}));
 }
 
+// Refused text in the place of a statement at the end of a phrase or body
+// leaves the statements around it open (no phrase or end bracket of theirs
+// was read behind it): they are flagged, and so are the statements that the
+// parse put behind the outermost of them, up to the refused text that holds
+// its END- word. A statement of which a phrase or end bracket was read
+// behind the refused text is not open.
+TEST(RefusedConstructs, StatementsThatRefusedTextLeavesOpenAreFlagged) {
+  const std::string head =
+      "       IDENTIFICATION DIVISION.\n"
+      "       PROGRAM-ID. T.\n"
+      "       ENVIRONMENT DIVISION.\n"
+      "       INPUT-OUTPUT SECTION.\n"
+      "       FILE-CONTROL.\n"
+      "           SELECT M ASSIGN TO \"M\" ORGANIZATION IS INDEXED\n"
+      "               ACCESS MODE IS DYNAMIC RECORD KEY IS K.\n"
+      "       DATA DIVISION.\n"
+      "       FILE SECTION.\n"
+      "       FD  M.\n"
+      "       01  K            PIC X(4).\n"
+      "       WORKING-STORAGE SECTION.\n"
+      "       01  W            PIC X(4).\n"
+      "       PROCEDURE DIVISION.\n";
+  struct Case {
+    const char* what;
+    std::string procedure;  // from line 15
+    std::vector<std::string> flagged;
+  };
+  const Case cases[] = {
+      {"a PERFORM and an IF left open, the statements up to END-PERFORM",
+       "           PERFORM UNTIL W = SPACE\n"
+       "             IF W = \"A\"\n"
+       "               MOVE W TO K\n"
+       "               START M KEY EQUALS K\n"
+       "                 INVALID KEY\n"
+       "                   MOVE SPACE TO W\n"
+       "                 NOT INVALID KEY\n"
+       "                   READ M NEXT RECORD\n"
+       "               END-START\n"
+       "             END-IF\n"
+       "           END-PERFORM\n"
+       "           READ M NEXT RECORD.\n",
+       {"STMT_PERFORM_BLOCK@15", "STMT_IF@16", "STMT_MOVE@17", "STMT__SYNTAX_ERROR@18", "STMT_MOVE@20",
+        "STMT__SYNTAX_ERROR@21", "STMT_READ@22", "STMT__SYNTAX_ERROR@23"}},
+      {"an IF whose ELSE was read",
+       "           IF W = SPACE\n"
+       "               MOVE W TO TO W\n"
+       "           ELSE\n"
+       "               MOVE W TO K\n"
+       "           END-IF\n"
+       "           MOVE W TO K.\n",
+       {"STMT__SYNTAX_ERROR@16"}},
+      {"an IF that the period ends",
+       "           IF W = SPACE\n"
+       "               MOVE W TO K\n"
+       "               MOVE W TO TO W.\n"
+       "           MOVE W TO K.\n",
+       {"STMT_IF@15", "STMT_MOVE@16", "STMT__SYNTAX_ERROR@17"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QmkParseRun run;
+    const QmkExpr* tree = run.ParseIcobolSource(testing::TempDir() + "/refused_open.cbl",
+                                                head + c.procedure + "           STOP RUN.\n");
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> flagged;
+    CollectFlagged(tree, flagged);
+    EXPECT_EQ(flagged, c.flagged);
+  }
+}
+
 }  // namespace
 
 // The parse tells whether it marked refused text (the conversions then warn

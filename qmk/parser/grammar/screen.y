@@ -56,7 +56,7 @@ screen-clause-list: %empty
   ;
 
 /* A clause that does not parse: its error node takes the entry's slot of
-   COPY markers and errors (a second one is refused as a duplicate). */
+   COPY markers and errors (a second one joins it). */
 screen-clause: screen-display-attribute
   | screen-accept-attribute
   | screen-blank-attribute
