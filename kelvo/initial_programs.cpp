@@ -358,9 +358,6 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
   if (!ownValue && !zero && named) {
     reaching = KelvoStatementsReaching(name);
-    if (reaching.blocked.IsEmpty() && reaching.fillerStorage && level && level->IntValue() >= 49)
-      reaching.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC "
-                         "passes over";
     if (!reaching.blocked.IsEmpty()) {
       KelvoWarning(node, VFormat("%s gets no starting value: %s", name->Image().c_str(), reaching.blocked.c_str()));
       return QMK_TRANS_NOT_APPLICABLE;
