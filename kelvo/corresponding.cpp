@@ -373,15 +373,25 @@ struct InitializeOperand {
   QmkExpr* group;
 };
 
+// Whether an entry from the item up to the group (the group not among
+// them) has a REDEFINES clause: INITIALIZE of the group passes over it.
+bool RedefinedBelow(QmkExpr* group, QmkExpr* item) {
+  for (QmkExpr* n = item; n && n != group; n = n->Parent())
+    if (n->Oper() == DECL_DD && QmkFilledSlot(QmkSlot(n, DDH_ENTRY), DD_REDEFINES)) return true;
+  return false;
+}
+
 // The INITIALIZE operands that name a group holding the item, in every
 // program. A reference-modified group is no group there, and INITIALIZE
-// passes over index and pointer items: none reaches such an item.
+// passes over index and pointer items and over an item with REDEFINES or
+// below one: none reaches such an item.
 std::vector<InitializeOperand> InitializeOperandsAbove(QmkExpr* item) {
   std::vector<InitializeOperand> found;
   QmkExpr* usage = QmkFilledSlot(QmkSlot(item, DDH_ENTRY), DD_USAGE);
   QmkExpr* type = usage ? QmkFilledSlot(usage, DX_USAGE__TYPE) : nullptr;
   if (type && (type->Oper() == DU_INDEX || type->Oper() == DU_POINTER)) return found;
   ForEachUseOfGroupsAbove(item, [&](QmkExpr* group, QmkExpr* use) {
+    if (RedefinedBelow(group, item)) return;
     QmkExpr* ref = use;
     QmkExpr* parent = ref->Parent();
     if (parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == ref) {
@@ -436,23 +446,43 @@ QmkExpr* LastOccurrence(QmkExpr* table) {
   return times ? QmkFilledSlot(times, QmkSlotFilled(times, 1) ? 1 : 0) : nullptr;
 }
 
+const char* const kLeftAsWritten = "is left as written";
+const char* const kOtherProgram = "stands in another program";
+
+// Why no INITIALIZE of the item can follow the operand's statement (in the
+// program being converted), or null when one can.
+const char* UnfollowedBecause(const InitializeOperand& o, QmkExpr* item, QmkExpr* program) {
+  if (QmkRefusedConstructAt(o.stmt)) return kLeftAsWritten;
+  if (QmkFindAncestorWithOper(o.stmt, COBOL_PROGRAM) != program) return kOtherProgram;
+  if (SubscriptCount(o.ref) != TableDepth(o.group)) return "names a table element without its subscripts";
+  for (QmkExpr* table : TablesBelow(o.group, item))
+    if (!LastOccurrence(table)) return "reaches a table of no known size";
+  return nullptr;
+}
+
 // What has been put after each INITIALIZE statement of the input file: the
 // INITIALIZE statements that take the items (one for the items outside the
-// tables below the group, one for each table of an operand) and the last
-// statement put after it, behind which the next one goes.
+// tables below the group, one for each table of an operand), the last
+// statement put after it, behind which the next one goes, and the items
+// whose INITIALIZE statements have been put (once for an item: the sign
+// values and the X"00" values of INITIAL programs may both redefine it).
 class InitializeFollowers : public KelvoRecordBase {
 public:
   void Clear() override {
     initializes_.clear();
     last_.clear();
+    followed_.clear();
   }
   // The INITIALIZE under the key, none before one was put there.
   QmkExpr*& InitializeFor(QmkExpr* key1, QmkExpr* key2) { return initializes_[{key1, key2}]; }
   QmkExpr*& LastAfter(QmkExpr* stmt) { return last_[stmt]; }
+  // False when the item's statements have been put already.
+  bool FirstFor(QmkExpr* item) { return followed_.insert(item).second; }
 
 private:
   std::map<std::pair<QmkExpr*, QmkExpr*>, QmkExpr*> initializes_;
   std::unordered_map<QmkExpr*, QmkExpr*> last_;
+  std::unordered_set<QmkExpr*> followed_;
 };
 
 InitializeFollowers& Followers() {
@@ -513,31 +543,29 @@ KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef) {
     result.blocked = VFormat("the %s at %s:%d %s and would no longer reach it", verb,
                              QmkSrcFileName(at.file).c_str(), int(at.line), why);
   };
-  const char* const leftAsWritten = "is left as written";
-  const char* const otherProgram = "stands in another program";
   if (HoldsCorresponding(program))
     for (QmkExpr* stmt : CorrespondingStatementsAbove(item)) {
       Corresponding c;
       bool ambiguous = false;
       if (!ReadPairing(stmt, item, &c, &ambiguous)) continue;
       const VString verb = VString(Verb(c.op)) + " CORRESPONDING";
-      if (QmkRefusedConstructAt(stmt)) blocked(stmt, verb.c_str(), leftAsWritten);
-      if (QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program) blocked(stmt, verb.c_str(), otherProgram);
+      if (QmkRefusedConstructAt(stmt)) blocked(stmt, verb.c_str(), kLeftAsWritten);
+      if (QmkFindAncestorWithOper(stmt, COBOL_PROGRAM) != program) blocked(stmt, verb.c_str(), kOtherProgram);
     }
   for (const InitializeOperand& o : InitializeOperandsAbove(item)) {
-    if (QmkRefusedConstructAt(o.stmt)) blocked(o.stmt, "INITIALIZE", leftAsWritten);
-    if (QmkFindAncestorWithOper(o.stmt, COBOL_PROGRAM) != program) blocked(o.stmt, "INITIALIZE", otherProgram);
-    if (SubscriptCount(o.ref) != TableDepth(o.group))
-      blocked(o.stmt, "INITIALIZE", "names a table element without its subscripts");
-    for (QmkExpr* table : TablesBelow(o.group, item))
-      if (!LastOccurrence(table)) blocked(o.stmt, "INITIALIZE", "reaches a table of no known size");
+    if (const char* why = UnfollowedBecause(o, item, program)) blocked(o.stmt, "INITIALIZE", why);
     if (ReplacesAlphanumeric(o.stmt)) result.fillerStorage = true;
   }
+  QmkIntNumConst* level = PPQmkIntNumConst(QmkSlot(QmkSlot(item, DDH_ENTRY), DD_LEVEL));
+  if (result.blocked.IsEmpty() && result.fillerStorage && level && level->IntValue() >= 49)
+    result.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC passes over";
   return result;
 }
 
 void KelvoInitializeAfterGroups(QmkExpr* itemDef) {
   QmkExpr* item = ItemHolder(itemDef);
-  if (!item) return;
-  for (const InitializeOperand& o : InitializeOperandsAbove(item)) InitializeAfter(o, item);
+  if (!item || !Followers().FirstFor(item)) return;
+  QmkExpr* program = KelvoCurrentProgram("KelvoInitializeAfterGroups");
+  for (const InitializeOperand& o : InitializeOperandsAbove(item))
+    if (!UnfollowedBecause(o, item, program)) InitializeAfter(o, item);
 }

@@ -9,8 +9,10 @@
 // only the groups. So before such a conversion changes the item, every such
 // statement is written out as one statement per pair, in COBOL's pairing of
 // the unchanged groups (kelvo/corresponding.cpp). INITIALIZE passes over an
-// item with REDEFINES too: the INITIAL programs' redefinition puts an
-// INITIALIZE of the item after each INITIALIZE of a group that holds it.
+// item with REDEFINES too: the INITIAL programs' redefinition and the sign
+// conversion put an INITIALIZE of the item after each INITIALIZE of a group
+// that holds it (the sign conversion for every item it converts, so that
+// the item gets its value in the ICobol form).
 #pragma once
 
 #include "qmk/expr.h"
@@ -36,7 +38,8 @@ void KelvoWriteOutCorrespondingFor(QmkExpr* itemDef);
 struct KelvoGroupStatements {
   // Why one of them could not reach the item once it redefines other
   // storage (it is left as written, stands in another program, names a
-  // table element without its subscripts); empty when each can.
+  // table element without its subscripts, or the item's level leaves no
+  // room for the FILLER below); empty when each can.
   VString blocked;
   // An INITIALIZE ... REPLACING ALPHANUMERIC reaches it: the storage it
   // redefines must be a FILLER, which INITIALIZE passes over.
@@ -50,5 +53,8 @@ KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef);
 // FROM 1 BY 1 UNTIL FSC-INIT-SUB-n > its last occurrence (its OCCURS
 // DEPENDING ON item). The items outside tables share one INITIALIZE after
 // the statement, those of one table of an operand one in its loops; index
-// and pointer items, which INITIALIZE passes over, get none.
+// and pointer items and items with REDEFINES or below one, which
+// INITIALIZE passes over, get none, and neither do the statements that
+// KelvoStatementsReaching finds blocked. Done once for an item: a second
+// call changes nothing.
 void KelvoInitializeAfterGroups(QmkExpr* itemDef);

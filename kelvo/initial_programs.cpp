@@ -80,13 +80,25 @@ bool SaysInitial(QmkExpr* program) {
   return attribute && attribute->Oper() == EX_PROG_INITIAL;
 }
 
+// Whether the data description holder's entry says EXTERNAL.
+bool IsExternal(QmkExpr* node) {
+  return node->Oper() == DECL_DD && QmkFilledSlot(QmkFilledSlot(node, DDH_ENTRY), DD_EXTERNAL);
+}
+
+// Whether the entry has an OCCURS DEPENDING ON clause: an item of varying
+// length, which can neither redefine nor be redefined.
+bool VaryingLength(QmkExpr* entry) {
+  return QmkFilledSlot(QmkFilledSlot(entry, DD_OCCURS), DX_OCCURS__DEPENDING) != nullptr;
+}
+
 // The tests of a data description above it, in one pass up the tree: it
 // stands in the WORKING-STORAGE SECTION of an INITIAL program and neither it
-// nor an item it belongs to has REDEFINES, RENAMES or VALUE.
+// nor an item it belongs to has REDEFINES, RENAMES or VALUE, or is EXTERNAL
+// (the run's storage, which no program's start sets).
 bool InitialWorkingStorageWithoutValues(QmkExpr* node) {
   bool inWorkingStorage = false;
   for (QmkExpr* n = node; n; n = n->Parent()) {
-    if (HasRedefinesRenamesOrValue(n)) return false;
+    if (HasRedefinesRenamesOrValue(n) || IsExternal(n)) return false;
     if (n->Oper() == SECTION_WORKING_STORAGE) inWorkingStorage = true;
     if (n->Oper() == COBOL_PROGRAM) return inWorkingStorage && SaysInitial(n);
   }
@@ -348,8 +360,20 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   const int category = QmkSlotFilled(entry, DD_PICTURE) ? GetPictureCategory(entry->Args(DD_PICTURE)) : 0;
   QmkExpr* name = QmkSlotFilled(entry, DD_DATA_NAME) ? entry->Args(DD_DATA_NAME) : nullptr;
   const bool named = name && name->Oper() == NAMED_OBJ_DEF;
-  const bool ownValue = group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM);
-  const bool zero = !ownValue && (QmkIsBinaryCompOrComp5Usage(usage) || (named && IsPackedUsage(usage)));
+  bool ownValue = group || (usage == DU_DISPLAY && category == PIC_ALPHA_NUM);
+  bool zero = !ownValue && (QmkIsBinaryCompOrComp5Usage(usage) || (named && IsPackedUsage(usage)));
+  // A table of varying length takes no redefinition: its elements get a
+  // VALUE of their own, zero where they hold numbers, else X"00" bytes.
+  if (!ownValue && !zero && named && VaryingLength(entry)) {
+    if (usage == DU_INDEX || usage == DU_POINTER || usage == DU_PROC_POINTER) {
+      KelvoWarning(node, VFormat("%s gets no starting value: its length varies (OCCURS DEPENDING ON), so it cannot "
+                                 "redefine storage, and its usage takes no VALUE",
+                                 name->Image().c_str()));
+      return QMK_TRANS_NOT_APPLICABLE;
+    }
+    zero = !category || category == PIC_NUM || category == PIC_INT_FLOAT || category == PIC_EXT_FLOAT;
+    ownValue = !zero;
+  }
   // The redefinition of an item whose length is not known would have none.
   if (!ownValue && !zero && named && GetDataItemLength(name) <= 0) return QMK_TRANS_NOT_APPLICABLE;
   // The statements that treat a group holding the item item by item must
@@ -358,9 +382,6 @@ int InitialzeValuesInInitialPrograms::Transform(QmkExpr* node, int apply, QmkTok
   QmkIntNumConst* level = PPQmkIntNumConst(entry->Args(DD_LEVEL));
   if (!ownValue && !zero && named) {
     reaching = KelvoStatementsReaching(name);
-    if (reaching.blocked.IsEmpty() && reaching.fillerStorage && level && level->IntValue() >= 49)
-      reaching.blocked = "its level leaves no room for the FILLER that INITIALIZE ... REPLACING ALPHANUMERIC "
-                         "passes over";
     if (!reaching.blocked.IsEmpty()) {
       KelvoWarning(node, VFormat("%s gets no starting value: %s", name->Image().c_str(), reaching.blocked.c_str()));
       return QMK_TRANS_NOT_APPLICABLE;

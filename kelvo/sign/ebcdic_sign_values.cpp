@@ -7,7 +7,8 @@
 // conversion (statement_uses.cpp; sign_internal.h lists the files).
 //
 // Changes the item's entry and its data list, writes out the CORRESPONDING
-// statements that name the item only through its groups, and through the
+// statements that name the item only through its groups and puts an
+// INITIALIZE of the item after those of its groups, and through the
 // statement conversion changes the statements that use the item. Its record
 // is the items converted in the input file (per file).
 #include <memory>
@@ -66,8 +67,18 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (refused || (shared && shared->decider)) return QMK_TRANS_NOT_APPLICABLE;
   WillTransform(0);
   if (!apply) return 0;
-  // The statements that name the item only through its groups get it named.
+  // The statements that name the item only through its groups get it named:
+  // the CORRESPONDING statements are written out pair by pair, and an
+  // INITIALIZE of a group is followed by an INITIALIZE of the item, which
+  // its conversion below makes give the item its value in the ICobol form
+  // (the group's INITIALIZE writes it in the Fujitsu form, or passes over
+  // it once it redefines FSCX-<name>).
   KelvoWriteOutCorrespondingFor(item.def);
+  KelvoInitializeAfterGroups(item.def);
+  // An INITIALIZE ... REPLACING ALPHANUMERIC of a group holding the item
+  // would replace the bytes of FSCX-<name>: they are a FILLER of it, which
+  // INITIALIZE passes over (its conditions stay with FSCX-<name>).
+  const bool fillerStorage = fscxStays && !linkage && KelvoStatementsReaching(item.def).fillerStorage;
 
   const VString name = item.def->Image();
   const int length = GetDataItemLengthSingle(item.def);
@@ -121,6 +132,14 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
     if (!QmkSlotFilled(fscxEntry, DD_VALUE))
       fscxEntry->SetArg(DD_VALUE,
                         new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst(VString("X\"00\"")))));
+    if (fillerStorage) {
+      QmkExpr* filler = CreateFillerItem(level + 1, length);
+      QmkExpr* fillerEntry = filler->Args(DDH_ENTRY);
+      fillerEntry->SetArg(DD_VALUE, fscxEntry->DelArg(DD_VALUE));
+      DelAndDestroy(fscxEntry->Args(DD_PICTURE));
+      if (!QmkSlotFilled(fscx, DDH_ARGS)) fscx->SetArg(DDH_ARGS, CreateDataDeclList());
+      fscx->Args(DDH_ARGS)->AddArg(filler);
+    }
   }
   // A GLOBAL item's redefinition is GLOBAL too: the contained programs that
   // use the item see its storage and its conditions.

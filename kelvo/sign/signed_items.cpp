@@ -3,8 +3,9 @@
 // program's default form), and the reasons that leave one unconverted, each
 // with its warning: text the parse refused, a clause that reads its value as
 // stored, a VALUE or a condition value that is not a number or does not fit,
-// a REDEFINES or an OCCURS beside values; the items whose bytes overlap,
-// which stay unconverted together.
+// a REDEFINES or an OCCURS beside values, values that the INITIALIZE or
+// CORRESPONDING statements of a group could no longer reach; the items whose
+// bytes overlap, which stay unconverted together.
 //
 // Changes no tree: reads the item's entry and subordinates, the uses of the
 // item and of its groups, the records of its section or file, and the
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/corresponding.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
@@ -397,6 +399,17 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
                               "are left unconverted",
                               name.c_str()));
     return true;
+  }
+  // The INITIALIZE and CORRESPONDING statements of its groups pass over an
+  // item that redefines FSCX-<name>: it is named after them, which must be
+  // possible at each.
+  if (stays && !linkage) {
+    const VString blocked = KelvoStatementsReaching(item.def).blocked;
+    if (!blocked.IsEmpty()) {
+      Warn(item.holder, VFormat("%s has a VALUE or level-88 conditions, but %s; its sign values are left unconverted",
+                                name.c_str(), blocked.c_str()));
+      return true;
+    }
   }
   *fscxStays = stays;
   return false;

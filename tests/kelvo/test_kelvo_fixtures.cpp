@@ -832,8 +832,9 @@ class RunBothTest : public ConvertedRunTest {};
 // of signed items where statements use them in receiving items, hand them on
 // from statement to statement, pass them with storage they share, name one
 // element on both sides, read their bytes, pass them to called programs, or
-// get phrases added, and the items of a DISPLAY file's records are named
-// through the file.
+// get phrases added, INITIALIZE gives them their values in the ICobol sign
+// form, and the items of a DISPLAY file's records are named through the
+// file.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -873,6 +874,11 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       {"SIGNREF", "", "", true},
       // Signed items passed to called programs that read their bytes.
       {"SIGNCALL", "", "", true},
+      // INITIALIZE in every form of groups and tables that hold signed
+      // items with and without VALUE clauses and conditions, in a program
+      // made INITIAL and in one that is not.
+      {"SIGNINIT", "", "", true},
+      {"SIGNINIT", "-no-cvtKelvoPerformanceOptimizations", "SIGNINIT-NOTINIT", true},
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};

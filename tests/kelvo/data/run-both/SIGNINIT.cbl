@@ -1,0 +1,90 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SIGNINIT.
+      * INITIALIZE OF GROUPS AND TABLES THAT HOLD SIGNED ITEMS WITH AND
+      * WITHOUT VALUES AND CONDITIONS, IN EVERY FORM: WITH AND WITHOUT
+      * REPLACING, OF A GROUP, AN ITEM, AN ELEMENT, SEVERAL OPERANDS, A
+      * TABLE BELOW THE GROUP, A TABLE OF VARYING LENGTH, A PARAMETER
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  WS-TOTALS.
+           05  WS-NAME       PIC X(4)     VALUE "ACCT".
+           05  WS-OPEN       PIC S9(3)V9  VALUE -12.5.
+           05  WS-NET        PIC S9(3)    VALUE ZERO.
+           05  WS-COUNT      PIC S9(3)    VALUE 1.
+               88  WS-ONE                 VALUE 1.
+           05  WS-FREE       PIC S9(3).
+           05  WS-LEAD       PIC S9(3)    SIGN LEADING VALUE 7.
+           05  WS-EDIT       PIC ZZ9-     VALUE 4.
+           05  WS-KEPT       PIC S9(3)    VALUE 8.
+           05  WS-KEPT-X     REDEFINES WS-KEPT PIC S9(3).
+           05  FILLER        PIC XX       VALUE "FF".
+       01  WS-DAYS.
+           05  WS-DAY OCCURS 3.
+               10  WS-DNAME  PIC X(2)     VALUE "DY".
+               10  WS-DSUM   PIC S9(3)    VALUE -4.
+               10  WS-DCNT   PIC S9(3).
+       01  WS-OTHER.
+           05  WS-O-SUM      PIC S9(3)    VALUE 5.
+       01  WS-N              PIC 9        VALUE 2.
+       01  WS-LOG.
+           05  WS-LNAME      PIC X(3)     VALUE "LOG".
+           05  WS-ENTRY OCCURS 1 TO 3 DEPENDING ON WS-N.
+               10  WS-SEEN   PIC S9(2)    VALUE 3.
+       01  WS-BY             PIC S9(3)    VALUE -6.
+       01  I                 PIC 9.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           MOVE 3 TO WS-FREE.
+           INITIALIZE WS-TOTALS.
+           DISPLAY "INIT  [" WS-NAME "] " WS-OPEN " " WS-NET " "
+               WS-COUNT " " WS-FREE " " WS-LEAD " " WS-KEPT " "
+               WS-EDIT.
+           IF WS-ONE DISPLAY "ONE" ELSE DISPLAY "NOT ONE" END-IF.
+           ADD 1 TO WS-COUNT.
+           IF WS-ONE DISPLAY "ONE" ELSE DISPLAY "NOT ONE" END-IF.
+           INITIALIZE WS-TOTALS REPLACING NUMERIC DATA BY -3.
+           DISPLAY "NUM   [" WS-TOTALS "] " WS-OPEN " " WS-COUNT.
+           INITIALIZE WS-TOTALS REPLACING ALPHANUMERIC BY "Z".
+           DISPLAY "ALNUM [" WS-TOTALS "] " WS-OPEN " " WS-COUNT.
+           INITIALIZE WS-TOTALS REPLACING NUMERIC-EDITED BY 12
+               NUMERIC BY WS-BY.
+           DISPLAY "EDIT  [" WS-TOTALS "] " WS-OPEN " " WS-COUNT.
+           INITIALIZE WS-NET REPLACING NUMERIC BY 2.
+           DISPLAY "ITEM  [" WS-TOTALS "] " WS-NET.
+           INITIALIZE WS-DAYS.
+           PERFORM VARYING I FROM 1 BY 1 UNTIL I > 3
+               ADD I TO WS-DSUM (I) WS-DCNT (I)
+           END-PERFORM.
+           DISPLAY "DAYS  [" WS-DAYS "]".
+           INITIALIZE WS-DAY (2) REPLACING NUMERIC BY -1.
+           DISPLAY "DAY2  [" WS-DAYS "] " WS-DSUM (2).
+           INITIALIZE WS-DSUM (3) REPLACING NUMERIC BY 8.
+           DISPLAY "ELT3  [" WS-DAYS "]".
+           INITIALIZE WS-OTHER WS-DAYS REPLACING NUMERIC BY 11.
+           DISPLAY "BOTH  [" WS-OTHER "] [" WS-DAYS "]".
+           MOVE 3 TO WS-N.
+           INITIALIZE WS-LOG REPLACING NUMERIC BY -5.
+           DISPLAY "LOG   [" WS-LOG "]".
+           MOVE 2 TO WS-N.
+           INITIALIZE WS-LOG REPLACING NUMERIC BY 6.
+           MOVE 3 TO WS-N.
+           DISPLAY "LOG2  [" WS-LOG "]".
+           CALL "SIGNINIT-SUB" USING WS-OTHER.
+           DISPLAY "SUB   [" WS-OTHER "] " WS-O-SUM.
+           STOP RUN.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. SIGNINIT-SUB.
+       DATA DIVISION.
+       LINKAGE SECTION.
+       01  L-OTHER.
+           05  L-SUM         PIC S9(3).
+               88  L-POSITIVE             VALUE 1 THRU 9.
+       PROCEDURE DIVISION USING L-OTHER.
+       SUB-PARA.
+           INITIALIZE L-OTHER REPLACING NUMERIC BY -7.
+           IF L-POSITIVE DISPLAY "POS" ELSE DISPLAY "NOT POS" END-IF.
+           INITIALIZE L-OTHER REPLACING NUMERIC BY 4.
+           IF L-POSITIVE DISPLAY "POS" ELSE DISPLAY "NOT POS" END-IF.
+           EXIT PROGRAM.
+       END PROGRAM SIGNINIT-SUB.
+       END PROGRAM SIGNINIT.
