@@ -8,7 +8,9 @@ check of the convert-meaning cases.
 Runs the shared run-both tool (../shared/tools/run-both/run_both.py, called
 where it lies) with kelvo's default options over every case of
 ../shared/cases/convert-meaning, ../shared/cases/convert-meaning-2,
-../shared/cases/convert-meaning-3 and ../shared/cases/refused-text-2 (or of the folders given with --cases), one
+../shared/cases/convert-meaning-3, ../shared/cases/convert-meaning-4,
+../shared/cases/refused-text-2 and ../shared/cases/refused-text-3 (or of the
+folders given with --cases), one
 run per folder, and judges the line it prints for each case (with --output
 only judges a run-both output written before). The cases of refused text are
 read with errors, so kelvo ends their runs with 14: the tool gets kelvo
@@ -39,12 +41,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SHARED = os.path.join(HERE, "..", "..", "shared")
 RUNNER = os.path.join(SHARED, "tools", "run-both", "run_both.py")
 HARNESS = os.path.join(SHARED, "tools", "nist-run")
-CASES = [os.path.join(SHARED, "cases", name) for name in ("convert-meaning", "convert-meaning-2", "convert-meaning-3", "refused-text-2")]
+CASES = [os.path.join(SHARED, "cases", name) for name in ("convert-meaning", "convert-meaning-2", "convert-meaning-3", "convert-meaning-4",
+                                                          "refused-text-2", "refused-text-3")]
 SKIPPED = 77
 
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
+    "52-call-into-parameter-left-unconverted": "a signed parameter left in the Fujitsu form (a level-88 range) read by the called program",
+    "53-statement-left-as-written-names-signed-item": "a statement left as written names a signed item converted elsewhere",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".
@@ -87,7 +92,7 @@ def main():
     ap.add_argument("kelvo", nargs="?")
     ap.add_argument("work", nargs="?")
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--cases", action="append", help="a folder of cases (repeatable; default: both sets)")
+    ap.add_argument("--cases", action="append", help="a folder of cases (repeatable; default: every set above)")
     ap.add_argument("--runner", default=RUNNER)
     ap.add_argument("--harness", default=HARNESS)
     ap.add_argument("--output", help="judge this run-both output instead of running the tool")
