@@ -65,10 +65,10 @@ bool ExtentBelow(QmkExpr* holder, QmkExpr* top, int64_t* from, int64_t* to) {
   return true;
 }
 
-// Whether the other item's storage overlaps the signed item's: it holds the
-// item, or it lies where the item lies, in the same record or in one that
-// shares its storage. Two items below one group that hold no common byte in
-// one occurrence of the group hold none in any.
+}  // namespace
+
+// Two items below one group that hold no common byte in one occurrence of
+// the group hold none in any.
 bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
   QmkExpr* item = EntryOf(itemDef) ? itemDef->Parent()->Parent() : nullptr;
   QmkExpr* other = EntryOf(otherDef) ? otherDef->Parent()->Parent() : nullptr;
@@ -96,6 +96,8 @@ bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
     return true;
   return itemFrom < otherTo && otherFrom < itemTo;
 }
+
+namespace {
 
 // A subscript as a base and a constant offset: a literal (no base), a name,
 // or a name plus or minus a literal; false for anything else.
@@ -252,7 +254,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   bool written = false;
   bool storageNamed = false;             // the item's storage is named beside its work items
   for (QmkExpr* r : own.references) {
-    if (DefOfReference(r) != def_) continue;
+    if (!IsItemReference(r)) continue;
     if (KindOf(stmt, r, def_) == kItemItself) {
       storageNamed = true;
       continue;
@@ -268,7 +270,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   VString why;
   for (QmkExpr* r : own.references) {
     QmkExpr* other = DefOfReference(r);
-    if (other == def_ || !SharesStorage(def_, other)) continue;
+    if (IsItemReference(r) || !SharesStorage(def_, other)) continue;
     storageNamed = true;
     bool mayMerge = false;
     if (!computes && (written || (ConversionsOf(stmt, r, &mayMerge) & kConvertAfter))) {
