@@ -159,10 +159,10 @@ QmkExpr* KelvoOpenFlagUpdate(QmkExpr* flag, QmkExpr* status, int open) {
 }
 
 // The words of the refused text are gathered, in upper case, at the first
-// request for the program.
-bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word) {
+// request for the program, each with the first construct that holds it.
+QmkExpr* KelvoProcedureRefusingWord(QmkExpr* program, const VString& word) {
   static KelvoProgramRecord<int, int> gathered;
-  static KelvoProgramRecord<VString, int> words;
+  static KelvoProgramRecord<VString, QmkExpr*> words;
   if (!gathered.Has(program)) {
     gathered.Set(program, 1);
     struct Gatherer {
@@ -173,12 +173,17 @@ bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word) {
           for (int i = 0; i < node->ArgCount(); i++) Gather(node->ArgInRange(i));
           return;
         }
-        for (const QmkToken* t : QmkRefusedWords(node)) words.Set(program, VToUpper(t->text), 1);
+        for (const QmkToken* t : QmkRefusedWords(node))
+          if (!words.Has(program, VToUpper(t->text))) words.Set(program, VToUpper(t->text), node);
       }
     } gatherer{program};
     gatherer.Gather(QmkSlot(program, PROG_PROC_DIV));
   }
-  return words.Has(program, VToUpper(word));
+  return words.Get(program, VToUpper(word));
+}
+
+bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word) {
+  return KelvoProcedureRefusingWord(program, word) != nullptr;
 }
 
 bool KelvoNamedInRefusedText(QmkExpr* program, QmkExpr* def) {

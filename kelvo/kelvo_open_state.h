@@ -22,6 +22,9 @@ int KelvoMadeOptional(QmkExpr* fileDef);
 // that the parse refused in the program's procedure: no link binds them to
 // what they name, so a name among them may be named there.
 bool KelvoProcedureRefusesWord(QmkExpr* program, const VString& word);
+// The first construct of the program's procedure whose refused text holds
+// the word, or null.
+QmkExpr* KelvoProcedureRefusingWord(QmkExpr* program, const VString& word);
 // Whether a statement that holds text the parse refused names the definition,
 // through a link or by its name among the program's refused words: what
 // names it there stays as written.

@@ -75,6 +75,10 @@ void KelvoAppendGeneratedSection(QmkExpr* section) {
   sections->AddArg(section);
 }
 
+void KelvoEnsureClosingSection() {
+  EnsureClosingSection(KelvoCurrentProgram("KelvoEnsureClosingSection"), KelvoProcedureSections());
+}
+
 QmkNamedObjDef* KelvoAddPerformedProcedure(QmkExpr* site, QmkExpr* stmts, const VString& sectionName,
                                            const VString& paraName) {
   if (QmkExpr* declarative = KelvoDeclarativeSectionOf(site)) {

@@ -31,6 +31,9 @@ void KelvoInsertAfterUseStatement(QmkExpr* use, QmkExpr* stmt);
 // DECLARATIVES it is the first section after END DECLARATIVES, so that
 // entering the program ends it at once, as before.
 void KelvoAppendGeneratedSection(QmkExpr* section);
+// Makes that closing section of the program that holds QmkCurrentExpr when
+// it has none yet, for the code that must run when the program returns.
+void KelvoEnsureClosingSection();
 
 // A generated procedure that site performs, holding one sentence of the
 // statements (an empty sentence for none); the name definition to perform.

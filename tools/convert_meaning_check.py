@@ -48,8 +48,6 @@ SKIPPED = 77
 # The cases that do not hold today, each with its reason; a line goes when
 # its case holds.
 PINNED = {
-    "52-call-into-parameter-left-unconverted": "a signed parameter left in the Fujitsu form (a level-88 range) read by the called program",
-    "53-statement-left-as-written-names-signed-item": "a statement left as written names a signed item converted elsewhere",
 }
 
 # One line of run-both per case: "NAME: expected VERDICT, TEXT, ok|FAIL".

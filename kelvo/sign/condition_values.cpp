@@ -77,6 +77,13 @@ ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& s
   return result;
 }
 
+bool OnBytes(const ConditionValues& values, bool table) { return values.status == kConditionOk && !table; }
+
+bool OnWorkItem(const ConditionValues& values, bool table) {
+  return values.status == kConditionTooManyValues || values.status == kConditionDoesNotFit ||
+         (values.status == kConditionOk && table);
+}
+
 VString ConditionName(QmkExpr* condEntry) {
   QmkExpr* name = QmkSlot(condEntry, DDCOND_NAME);
   return name && name->HasImage() ? name->Image() : VString("FILLER");
@@ -121,9 +128,9 @@ int ConditionValueUpdater::ApplyTo(QmkExpr* def) {
                                          ConditionName(condEntry).c_str()));
     return 0;
   }
-  // Values that do not fit, and conditions of more values than are
-  // written out, were refused before the item was converted.
-  QmkCheck(values.status == kConditionOk, "Error in: ConditionValueUpdater");
+  // A condition of more values than are written out, or of a value that does
+  // not fit, and those of a table are tested on the work item.
+  if (!OnBytes(values, table_)) return 0;
   QmkExpr* list = new QmkExprOper(EX_VALUE_RANGE_LIST);
   for (int64_t v : values.values)
     list->AddArg(new QmkExprOper(EX_VALUE_RANGE, new QmkStrConst(CreateSignedNumberHexLiteral(v, signPosition_, length_)),

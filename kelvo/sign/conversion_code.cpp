@@ -188,7 +188,7 @@ void SignConversionUpdater::InsertCode() {
     KelvoConvertingAt at(s);
     // A statement with phrases gets its conversion back in each of them:
     // copies of the reference.
-    if (CanTakeReference(s, r) && !(after && ConditionalPhrasesOf(s))) {
+    if (CanTakeReference(s, r) && !IsConditionReference(r) && !(after && ConditionalPhrasesOf(s))) {
       // The copies of the reference would be made now, the one for the
       // writing MOVE first, and the reference deleted when it is replaced:
       // the reference takes the place of the last copy, and goes to its
@@ -202,8 +202,8 @@ void SignConversionUpdater::InsertCode() {
     }
     // The copy for the writing MOVE is made first: the copies join the
     // link lists of their definitions in this order.
-    QmkExpr* write = after ? ResetFromSrcWalker(r->Clone()) : nullptr;
-    QmkExpr* read = before ? ResetFromSrcWalker(r->Clone()) : nullptr;
+    QmkExpr* write = after ? ItemReferenceFor(r) : nullptr;
+    QmkExpr* read = before ? ItemReferenceFor(r) : nullptr;
     InsertSignConversionCode(s, items.first, items.second, read, write, r->Oper() == TABLE_ELT ? r : nullptr,
                              placed_);
   }

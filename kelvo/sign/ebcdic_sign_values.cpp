@@ -1,10 +1,14 @@
 // The EBCDIC sign-value conversion, InsertEBCDICSignValuesConversionCode. A
 // signed DISPLAY item whose sign is overpunched keeps the ICobol form in
 // storage. Here the item's data is rewritten: its VALUE and its level-88
-// conditions move to a redefinition FSCX-<name> PIC X(<length>) put in front
-// of it (after it in the LINKAGE SECTION), which the item then redefines
-// (or which redefines it); then its statements go to the statement
-// conversion (statement_uses.cpp; sign_internal.h lists the files).
+// conditions that can be written as bytes move to a redefinition
+// FSCX-<name> PIC X(<length>) put in front of it, which the item then
+// redefines (after a parameter or an item with a REDEFINES clause, which
+// keep their place, redefining what the item redefines); then its
+// statements, and those that name its other conditions, go to the
+// statement conversion (statement_uses.cpp; sign_internal.h lists the
+// files). An item left unconverted gets its bytes converted where they
+// cross (crossings.cpp).
 //
 // Changes the item's entry and its data list, writes out the CORRESPONDING
 // statements that name the item only through its groups and puts an
@@ -12,6 +16,7 @@
 // statement conversion changes the statements that use the item. Its record
 // is the items converted in the input file (per file).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
@@ -20,6 +25,7 @@
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
+#include "qmk/refused_text.h"
 
 using namespace kelvo_sign;
 
@@ -64,7 +70,23 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   else
     refused = RefuseItem(item, scale, linkage, &fscxStays, true);
   if (refused && shared && shared->decider == item.def) WarnSharedBytes(item, *shared);
-  if (refused || (shared && shared->decider)) return QMK_TRANS_NOT_APPLICABLE;
+  if (refused || (shared && shared->decider)) {
+    // The item keeps the Fujitsu sign form: its bytes are converted where
+    // they cross to storage in the ICobol form, those that it shares as the
+    // bytes of the item that decided. Of an item whose sign form is not
+    // known, or whose entry was not read whole, nothing can be converted.
+    if (form == QMK_SIGN_UNKNOWN || (shared && shared->decider != item.def) || QmkRefusedConstructAt(item.entry) ||
+        LayoutValue(item.entry, DD_LENGTH) <= 0)
+      return QMK_TRANS_NOT_APPLICABLE;
+    const ItemCrossings crossings = FindCrossings(item);
+    if (crossings.Empty()) return QMK_TRANS_NOT_APPLICABLE;
+    WillTransform(0);
+    if (!apply) return 0;
+    const VString name = item.def->Image();
+    SignConversionUpdater(item.def, GetDataItemLengthSingle(item.def), item.picture, item.signPosition, name)
+        .ConvertCrossings(crossings);
+    return 0;
+  }
   WillTransform(0);
   if (!apply) return 0;
   // The statements that name the item only through its groups get it named:
@@ -83,28 +105,42 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   const VString name = item.def->Image();
   const int length = GetDataItemLengthSingle(item.def);
   const int level = static_cast<int>(PPQmkIntNumConst(item.entry->Args(DD_LEVEL))->IntValue());
+  // A table's redefinition holds all its elements, each with the value.
+  const bool table = QmkSlotFilled(item.entry, DD_OCCURS);
+  // Where the item keeps its place (a parameter, an item that redefines
+  // another), FSCX-<name> follows it and redefines what it redefines (the
+  // parameter itself); else it stands in front of the item, which then
+  // redefines it.
+  QmkExpr* redefined = GetRedefinedDef(item.def);
+  const bool after = linkage || redefined;
 
-  QmkExpr* fscx = CreateDataItemDecl(level, VString("FSCX-") + name, CreatePictureClause(VString("X(") + VDecimal(length) + VString(")")),
-                                     nullptr, CreateDataDeclList());
-  if (linkage)
+  QmkExpr* fscx = CreateDataItemDecl(
+      level, VString("FSCX-") + name,
+      CreatePictureClause(VString("X(") + VDecimal(table ? GetDataItemLength(item.def) : length) + VString(")")),
+      nullptr, CreateDataDeclList());
+  if (after)
     InsertAfter(node, fscx);
   else
     InsertBefore(node, fscx);
   QmkExpr* fscxEntry = fscx->Args(DDH_ENTRY);
 
-  // The values of the item's conditions as written, for the copies that a
-  // loop varying the item tests (the item's own are rewritten here).
+  // The values of the item's conditions as written, for the copies that
+  // the work items test (the item's own are rewritten here); the conditions
+  // that only the work items test.
   std::vector<NodePair> conditionValues;
+  std::vector<QmkExpr*> workConditions;
   QmkExpr* items = QmkFilledSlot(node, DDH_ARGS);
   for (int i = 0; items && i < items->ArgCount(); i++) {
     QmkExpr* condEntry = QmkSlot(items->Args(i), DDH_ENTRY);
     QmkExpr* condName = QmkSlot(condEntry, DDCOND_NAME);
     if (condEntry && condEntry->Oper() == DECL_COND_ENTRY && condName && condName->Oper() == NAMED_OBJ_DEF &&
-        QmkSlotFilled(condEntry, DDCOND_VALUE))
+        QmkSlotFilled(condEntry, DDCOND_VALUE)) {
       conditionValues.emplace_back(condName, condEntry->Args(DDCOND_VALUE)->Clone());
+      if (OnWorkItem(ReadConditionValues(condEntry, scale), table)) workConditions.push_back(condName);
+    }
   }
 
-  ConditionValueUpdater conditions(item.def, fscx, length, item.signPosition, scale);
+  ConditionValueUpdater conditions(item.def, fscx, length, item.signPosition, scale, table);
   IterateSubordinateDataItemsWithUpdate(item.def, conditions);
   // A subordinate list emptied of its conditions would print as an empty line.
   QmkExpr* subordinates = QmkSlot(node, DDH_ARGS);
@@ -112,18 +148,27 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
     DelAndDestroy(subordinates);
 
   if (!linkage && QmkSlotFilled(item.entry, DD_VALUE)) {
-    int64_t v = 0;
-    KelvoScaledSignValue(item.entry->Args(DD_VALUE)->Args(DX_VALUE__LITERAL), scale, &v);
-    DelAndDestroy(item.entry->Args(DD_VALUE));
-    fscxEntry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, new QmkStrConst(CreateSignedNumberHexLiteral(
-                                                              v, item.signPosition, length))));
+    QmkExpr* value = item.entry->Args(DD_VALUE);
+    bool negative = false;
+    std::string digits;
+    if (KelvoStoredSignDigits(QmkSlot(value, DX_VALUE__LITERAL), scale, &negative, &digits) ==
+        kSignValueNotNumeric) {
+      // Characters, whose bytes are those of either sign form, stay as
+      // written.
+      fscxEntry->SetArg(DD_VALUE, ResetFromSrcWalker(item.entry->DelArg(DD_VALUE)));
+    } else {
+      DelAndDestroy(value);
+      QmkExpr* hex = new QmkStrConst(CreateSignedDigitsHexLiteral(negative, digits, item.signPosition, length));
+      fscxEntry->SetArg(DD_VALUE, new QmkExprOper(DX_VALUE, table ? new QmkExprOper(FIG_ALL, hex) : hex));
+    }
   }
 
   if (fscx->Args(DDH_ARGS)->ArgCount() == 0 && !QmkSlotFilled(fscxEntry, DD_VALUE)) {
     DelAndDestroy(fscx);
     fscxEntry = nullptr;
-  } else if (linkage) {
-    fscxEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(item.def)));
+  } else if (after) {
+    if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
+    fscxEntry->SetArg(DD_REDEFINES, new QmkExprOper(DX_REDEFINES, ShortestNameExpr(redefined ? redefined : item.def)));
   } else {
     // An empty subordinate list would print as an empty line.
     if (fscx->Args(DDH_ARGS)->ArgCount() == 0) DelAndDestroy(fscx->Args(DDH_ARGS));
@@ -147,9 +192,11 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   auto statements = std::make_unique<SignConversionUpdater>(item.def, length, item.picture, item.signPosition, name);
   statements->KeepConditionValues(std::move(conditionValues));
+  statements->TestOnWorkItems(std::move(workConditions));
   statements->WriteOutSearches();
   statements->WriteOutStatements();
   IterateUsesWithUpdate(item.def, *statements);
+  for (QmkExpr* condition : statements->TestedConditions()) IterateUsesWithUpdate(condition, *statements);
   statements->Finish();
   return 0;
 }

@@ -49,6 +49,12 @@ void SignConversionUpdater::ReplaceReferences() {
 void SignConversionUpdater::Replace(QmkExpr* reference, QmkExpr* workItem) {
   replaced_.Register(reference);
   for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
+  if (IsConditionReference(reference)) {
+    QmkExpr* condition = DefOf(reference);
+    for (const NodePair& values : conditionValues_)
+      if (values.first == condition) ReplaceAndDestroyForever(reference, ShortestNameExpr(WorkCondition(workItem, values)));
+    return;
+  }
   const int taken = taken_.keys.Find(reference);
   if (taken < 0) {
     ReplaceAndDestroyForever(reference, ShortestNameExpr(workItem));

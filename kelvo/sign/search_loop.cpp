@@ -139,12 +139,15 @@ VString WriteOutSearch(QmkExpr* search) {
 // with a warning, and names the item itself.
 void SignConversionUpdater::WriteOutSearches() {
   std::vector<QmkExpr*> searches;
-  for (QmkLinkList::Cell* c = def_->Links().First(); c; c = c->next) {
-    QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
-    if (IsSearch(stmt) && SearchStepsThrough(stmt, c->node) &&
-        std::find(searches.begin(), searches.end(), stmt) == searches.end())
-      searches.push_back(stmt);
-  }
+  std::vector<QmkExpr*> defs = {def_};
+  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
+  for (QmkExpr* def : defs)
+    for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
+      QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
+      if (IsSearch(stmt) && SearchStepsThrough(stmt, c->node) &&
+          std::find(searches.begin(), searches.end(), stmt) == searches.end())
+        searches.push_back(stmt);
+    }
   for (QmkExpr* search : searches) {
     KelvoConvertingAt at(search);
     QmkExpr* table = QmkSlot(search, SearchTableSlot(search));

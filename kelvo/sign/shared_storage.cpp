@@ -71,6 +71,8 @@ bool ExtentBelow(QmkExpr* holder, QmkExpr* top, int64_t* from, int64_t* to) {
 
 }  // namespace
 
+// Two items below one group that hold no common byte in one occurrence of
+// the group hold none in any.
 bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef) {
   QmkExpr* item = EntryOf(itemDef) ? itemDef->Parent()->Parent() : nullptr;
   QmkExpr* other = EntryOf(otherDef) ? otherDef->Parent()->Parent() : nullptr;
@@ -256,7 +258,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   bool written = false;
   bool storageNamed = false;             // the item's storage is named beside its work items
   for (QmkExpr* r : own.references) {
-    if (DefOfReference(r) != def_) continue;
+    if (!IsItemReference(r)) continue;
     if (KindOf(stmt, r, def_) == kItemItself) {
       storageNamed = true;
       continue;
@@ -272,7 +274,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   VString why;
   for (QmkExpr* r : own.references) {
     QmkExpr* other = DefOfReference(r);
-    if (other == def_ || !SharesStorage(def_, other)) continue;
+    if (IsItemReference(r) || !SharesStorage(def_, other)) continue;
     storageNamed = true;
     bool mayMerge = false;
     if (!computes && (written || (ConversionsOf(stmt, r, &mayMerge) & kConvertAfter))) {

@@ -5,11 +5,13 @@
 //
 // The conversion (InsertEBCDICSignValuesConversionCode) keeps a signed
 // DISPLAY item without a separate sign in the ICobol form in storage: its
-// VALUE and the values of its level-88 conditions move to a redefinition
-// FSCX-<name> PIC X(<length>) as hexadecimal literals of the bytes, and every
-// statement that uses the item works on a work item FSC-<name> in the Fujitsu
-// form, with calls of the sign-byte routines that convert the work item's
-// sign byte before and after the statement.
+// VALUE and the values of its level-88 conditions that can be written as
+// bytes move to a redefinition FSCX-<name> PIC X(<length>) as hexadecimal
+// literals of the bytes, and every statement that uses the item (or names
+// one of its other conditions) works on a work item FSC-<name> in the
+// Fujitsu form, with calls of the sign-byte routines that convert the work
+// item's sign byte before and after the statement. An item left in the
+// Fujitsu form has its bytes converted where they cross.
 //
 //   signed_items.cpp          which items are converted, and why one is not
 //   condition_values.cpp      the level-88 values and their move under FSCX-
@@ -24,6 +26,8 @@
 //   replace_references.cpp    the references made to name the work items
 //   shared_storage.cpp        the statements that use the item as itself
 //   split_statements.cpp      the statements written out as several
+//   crossings.cpp             the bytes of an item left unconverted where
+//                             they cross to storage in the ICobol form
 #pragma once
 
 #include <cstdint>
@@ -72,6 +76,10 @@ int64_t LayoutValue(QmkExpr* entry, int slot);
 // The USING parameter (EX_CALL_PARAM) of a CALL whose operand the reference
 // is, or null.
 QmkExpr* CallParameterOf(QmkExpr* reference);
+// Whether the other item's storage overlaps the signed item's: it holds the
+// item, or it lies where the item lies, in the same record or in one that
+// shares its storage (shared_storage.cpp).
+bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef);
 
 // How the item's sign is held: overpunched on a digit (the form the
 // conversion keeps), separate, or not known (refused text of the program's
@@ -86,7 +94,7 @@ KelvoDigitScale ItemDigitScale(const SignedItem& item);
 
 // Whether the item is left unconverted for a reason of its own (with a
 // warning each, at the value or the item, when warn is set); otherwise
-// *fscxStays tells whether a VALUE or a condition is converted, so that
+// *fscxStays tells whether a VALUE or a condition is written as bytes, so that
 // FSCX-<name> stays.
 bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn);
 
@@ -103,6 +111,31 @@ struct SharedBytes {
 const SharedBytes* SharedBytesOf(const SignedItem& item);
 // The warning at the item that decided, naming the others.
 void WarnSharedBytes(const SignedItem& item, const SharedBytes& shared);
+
+// ---------------------------------------------------------------------------
+// The bytes of an item left unconverted where they cross (crossings.cpp)
+
+// Where a statement gets a conversion of the item's bytes in place: to the
+// ICobol form before it, back to the Fujitsu form after it (first in its
+// conditional phrases), or to the Fujitsu form before it.
+enum { kToIcobolBefore = 1, kToFujitsuAfter = 2, kToFujitsuBefore = 4 };
+struct Crossing {
+  QmkExpr* stmt;
+  int where;
+};
+// The statements where the bytes of an item that keeps the Fujitsu sign
+// form cross to storage in the ICobol form, and whether the item is (in) a
+// USING parameter of a program entered by a CALL: converted where the
+// program is entered and before each statement that returns.
+struct ItemCrossings {
+  std::vector<Crossing> statements;
+  bool parameter = false;
+  bool Empty() const { return statements.empty() && !parameter; }
+};
+// The crossings of the item, with a warning at each statement whose bytes
+// cannot be converted (left as written, reading the item's value, in a
+// table).
+ItemCrossings FindCrossings(const SignedItem& item);
 
 // ---------------------------------------------------------------------------
 // Level-88 values (condition_values.cpp)
@@ -129,17 +162,32 @@ struct ConditionValues {
 
 ConditionValues ReadConditionValues(QmkExpr* condEntry, const KelvoDigitScale& scale);
 
+// Whether a condition of the item (a table when table is set) is written as
+// the bytes of its values under the redefinition FSCX-<name>: one value
+// each, that fit the picture, of an item that is no table (the redefinition
+// holds no occurrences). Whether it is tested on the work item instead,
+// with its values as written: a range of sign bytes is no range of values.
+// A condition of a value that is not a number tests the bytes as written,
+// and one without a VALUE clause is left as it is.
+bool OnBytes(const ConditionValues& values, bool table);
+bool OnWorkItem(const ConditionValues& values, bool table);
+
 // The name written by a condition entry, for messages.
 VString ConditionName(QmkExpr* condEntry);
 
-// Converts each level-88 condition of the item: its values become single hex
-// literals in the item's sign form and the condition moves under the FSCX-
-// redefinition. Other subordinates are left alone.
+// Converts each level-88 condition of the item written as bytes: its values
+// become single hex literals in the item's sign form and the condition moves
+// under the FSCX- redefinition. Other subordinates are left alone.
 class ConditionValueUpdater : public QmkExprUpdater {
 public:
   ConditionValueUpdater(QmkExpr* itemDef, QmkExpr* fscxHolder, int length, int signPosition,
-                        const KelvoDigitScale& scale)
-      : itemDef_(itemDef), fscxHolder_(fscxHolder), length_(length), signPosition_(signPosition), scale_(scale) {}
+                        const KelvoDigitScale& scale, bool table)
+      : itemDef_(itemDef),
+        fscxHolder_(fscxHolder),
+        length_(length),
+        signPosition_(signPosition),
+        scale_(scale),
+        table_(table) {}
 
   int ApplyTo(QmkExpr* def) override;
 
@@ -149,6 +197,7 @@ private:
   int length_;
   int signPosition_;
   KelvoDigitScale scale_;
+  bool table_;
 };
 
 // ---------------------------------------------------------------------------
@@ -341,6 +390,13 @@ public:
   // the updater deletes), for the conditions of its work items.
   void KeepConditionValues(std::vector<NodePair>&& values) { conditionValues_ = std::move(values); }
 
+  // The item's conditions that are tested on its work items, not as the
+  // bytes of their values (a range, more values than are written out, a
+  // value that does not fit, a condition of a table): a statement that
+  // names one uses the item, and names the work item's copy of it.
+  void TestOnWorkItems(std::vector<QmkExpr*>&& conditions) { testedConditions_ = std::move(conditions); }
+  const std::vector<QmkExpr*>& TestedConditions() const { return testedConditions_; }
+
   // Writes out the SEARCH statements that step through the item
   // (search_loop.cpp).
   void WriteOutSearches();
@@ -354,10 +410,24 @@ public:
   // replaces the references (statement_uses.cpp).
   void Finish();
 
+  // Converts the bytes of the item, which keeps the Fujitsu sign form, in
+  // place where they cross (crossings.cpp).
+  void ConvertCrossings(const ItemCrossings& crossings);
+
 private:
-  QmkExpr* Subject(QmkExpr* reference) const {
-    return reference->Oper() == TABLE_ELT ? reference : GetDefForUse(reference);
+  QmkExpr* Subject(QmkExpr* reference) const { return reference->Oper() == TABLE_ELT ? reference : def_; }
+  // The definition that the reference (a use, or the table element of one)
+  // names.
+  static QmkExpr* DefOf(QmkExpr* reference) {
+    return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
   }
+  // Whether the reference names one of the conditions tested on the work
+  // items; whether it names the item or one of them.
+  bool IsConditionReference(QmkExpr* reference) const;
+  bool IsItemReference(QmkExpr* reference) const { return DefOf(reference) == def_ || IsConditionReference(reference); }
+  // A reference to the item for the conversions of the reference: a copy
+  // of it, or for a condition the item with the condition's subscripts.
+  QmkExpr* ItemReferenceFor(QmkExpr* reference) const;
 
   // statement_uses.cpp
   void EnterScreenStatements(QmkExpr* use, QmkExpr* reference);
@@ -412,6 +482,7 @@ private:
   BagMap<QmkExpr*, int, kBagProgramSized>& asItself_ = sets_.asItself;
   // (condition definition, copy of its VALUE clause as written).
   std::vector<NodePair> conditionValues_;
+  std::vector<QmkExpr*> testedConditions_;
   std::vector<std::vector<int>>& inside_ = sets_.inside;
   BagMap<QmkExpr*, KelvoPair<QmkExpr*, int>, kBagProgramSized>& taken_ = sets_.taken;
   PlacedConversions& placed_ = sets_.placed;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qmk/expr.h"
 #include "qmk/vstring.h"
@@ -17,6 +18,9 @@
 // positive) at the leftmost byte for DX_SIGN_LEADING and at the rightmost one
 // for any other sign position, the other digits as ASCII digits.
 VString CreateSignedNumberHexLiteral(int64_t value, int signPosition, int length);
+// The same literal for the value given by its decimal digits (the most
+// significant first) and its sign.
+VString CreateSignedDigitsHexLiteral(bool negative, const std::string& digits, int signPosition, int length);
 
 // Where the digits of a numeric PICTURE stand: the value held by the digits
 // is the item's value times 10 to the power exponent (2 for S9(3)V99, -2 for
@@ -38,3 +42,10 @@ enum KelvoSignValueStatus {
 // figurative ZERO (0), scaled to the picture's last digit position: 5 for
 // S9(3)V99 gives 500, 1.5 gives 150; 12300 for S9(3)PP gives 123.
 KelvoSignValueStatus KelvoScaledSignValue(QmkExpr* literal, const KelvoDigitScale& scale, int64_t* digitsValue);
+// The digits that such a literal stores in the item, as a MOVE stores them:
+// scaled as above, without the digits finer than the picture's last one and
+// the high-order ones beyond its digits (without leading zeros; empty for
+// zero). kSignValueDoesNotFit tells that a digit other than zero was dropped;
+// the digits and the sign are set then too.
+KelvoSignValueStatus KelvoStoredSignDigits(QmkExpr* literal, const KelvoDigitScale& scale, bool* negative,
+                                           std::string* digits);

@@ -1,11 +1,12 @@
 // Which signed DISPLAY items the sign conversion takes: an item whose sign
 // is overpunched on a digit (by its own SIGN clause, a group's, or its
 // program's default form), and the reasons that leave one unconverted, each
-// with its warning: text the parse refused, a clause that reads its value as
-// stored, a VALUE or a condition value that is not a number or does not fit,
-// a REDEFINES or an OCCURS beside values, values that the INITIALIZE or
-// CORRESPONDING statements of a group could no longer reach; the items whose
-// bytes overlap, which stay unconverted together.
+// with its warning: text the parse refused (also by the item's name among
+// its words), a clause that reads its value as stored, a VALUE that is no
+// number and no characters it can hold, a VALUE of a table of a variable
+// number of elements, values that the INITIALIZE or CORRESPONDING statements
+// of a group could no longer reach; the items whose bytes overlap, which stay
+// unconverted together.
 //
 // Changes no tree: reads the item's entry and subordinates, the uses of the
 // item and of its groups, the records of its section or file, and the
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "kelvo/conversion_classes.h"
 #include "kelvo/corresponding.h"
 #include "kelvo/kelvo_items.h"
+#include "kelvo/kelvo_open_state.h"
 #include "kelvo/kelvo_options.h"
 #include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
@@ -211,15 +214,34 @@ KelvoDigitScale ItemDigitScale(const SignedItem& item) {
 
 namespace {
 
+// The construct of refused text in the procedure of the program that
+// declares the item, or of a program it contains when the item is GLOBAL,
+// whose words hold the item's name (no link binds them to what they name),
+// or null.
+QmkExpr* RefusedWordsNaming(const SignedItem& item) {
+  QmkExpr* record = QmkSlot(RecordHolder(item.holder), DDH_ENTRY);
+  const bool global = QmkSlotFilled(item.entry, DD_GLOBAL) || QmkSlotFilled(record, DD_GLOBAL);
+  std::vector<QmkExpr*> programs = {FindAncestor(item.holder, QmkOperPred(COBOL_PROGRAM))};
+  for (size_t i = 0; i < programs.size() && programs[i]; i++) {
+    if (QmkExpr* at = KelvoProcedureRefusingWord(programs[i], item.def->Image())) return at;
+    QmkExpr* contained = global ? QmkFilledSlot(programs[i], PROG_CONTAINED_PROGS) : nullptr;
+    for (int k = 0; contained && k < contained->ArgCount(); k++)
+      if (QmkExpr* p = contained->ArgInRange(k); p && p->Oper() == COBOL_PROGRAM) programs.push_back(p);
+  }
+  return nullptr;
+}
+
 // The construct holding refused text that the item's entry or one of its
-// conditions is, or that names the item, or null: left as written, it would
-// work on the item in the other sign form.
+// conditions is, or that names the item (through a link, or by its name
+// among the words of a statement left as written), or null: left as
+// written, it would work on the item in the other sign form.
 QmkExpr* RefusedTextAtItem(const SignedItem& item) {
   if (QmkExpr* at = QmkRefusedConstructAt(item.entry)) return at;
   QmkExpr* subordinates = QmkSlot(item.holder, DDH_ARGS);
   for (int i = 0; subordinates && subordinates->Oper() == DECL_DD_LIST && i < subordinates->ArgCount(); i++)
     if (QmkExpr* entry = QmkSlot(subordinates->Args(i), DDH_ENTRY); entry && entry->HoldsRefusedText()) return entry;
-  return QmkRefusedConstructUsing(item.def);
+  if (QmkExpr* at = QmkRefusedConstructUsing(item.def)) return at;
+  return RefusedWordsNaming(item);
 }
 
 // The clause that names the item where the compiler reads its value as it
@@ -240,74 +262,23 @@ QmkExpr* DescriptionReading(QmkExpr* def) {
   return nullptr;
 }
 
-const char* DescriptionClauseName(QmkExpr* clause) {
-  switch (clause->Oper()) {
-    case DX_OCCURS:
-      return "OCCURS DEPENDING ON";
-    case FDX_RECORD_VARYING:
-      return "RECORD VARYING DEPENDING ON";
-    case FDX_LINAGE:
-      return "LINAGE";
+// Whether the VALUE literal, which is no number, gives the item the bytes
+// of its characters in either sign form: a figurative constant of one
+// character, or for an item that is no table (whose elements would each
+// take the literal from their first byte) a nonnumeric literal or ALL.
+bool ValueIsCharacters(QmkExpr* literal, bool table) {
+  switch (literal ? literal->Oper() : NULL_NODE) {
+    case FIG_SPACE:
+    case FIG_HIGH_VALUE:
+    case FIG_LOW_VALUE:
+    case FIG_QUOTE:
+      return true;
+    case STR_CONST:
+    case FIG_ALL:
+      return !table;
     default:
-      return "RELATIVE KEY";
+      return false;
   }
-}
-
-// The definition that the reference names (a table element, a part of an
-// item: that of the item), or null.
-QmkExpr* ReferencedDef(QmkExpr* reference) {
-  while (reference && (reference->Oper() == TABLE_ELT || reference->Oper() == REFERENCE_MOD))
-    reference = QmkSlot(reference, 0);
-  QmkExpr* def = reference && reference->Oper() == NAMED_OBJ_USE ? reference->Link().node : nullptr;
-  return def && def->Oper() == NAMED_OBJ_DEF ? def : nullptr;
-}
-
-bool InFileSection(QmkExpr* def) { return def && FindAncestor(def, QmkOperPred(SECTION_FILE)); }
-
-// Whether the item's bytes go to or come from the records of files as they
-// are: it lies in a record of the FILE SECTION, or the operand of a READ
-// INTO, a WRITE or REWRITE FROM or a MOVE of a group that copies to or from
-// such a record holds it (it or one of its groups).
-bool BytesMeetFileRecords(const SignedItem& item) {
-  if (InFileSection(item.def)) return true;
-  for (QmkExpr* holder = item.holder; holder; holder = FindAncestor(holder->Parent(), QmkOperPred(DECL_DD))) {
-    QmkExpr* def = QmkSlot(QmkSlot(holder, DDH_ENTRY), DD_DATA_NAME);
-    if (!def || def->Oper() != NAMED_OBJ_DEF) continue;
-    const bool group = holder != item.holder;
-    for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
-      QmkExpr* use = c->node;
-      QmkExpr* stmt = use ? StatementOf(use) : nullptr;
-      if (!stmt || !NamesTheOperand(use, stmt)) continue;
-      switch (stmt->Oper()) {
-        case STMT_READ:
-          if (InSlot(use, stmt, READ_INTO)) return true;
-          break;
-        case STMT_WRITE:
-          if (InSlot(use, stmt, WRITE_FROM)) return true;
-          break;
-        case STMT_REWRITE:
-          if (InSlot(use, stmt, REWRITE_FROM)) return true;
-          break;
-        case STMT_MOVE: {
-          QmkExpr* source = QmkSlot(stmt, MOVE_SOURCE);
-          QmkExpr* dests = QmkSlot(stmt, MOVE_DESTS);
-          if (InSlot(use, stmt, MOVE_DESTS)) {
-            QmkExpr* other = ReferencedDef(source);
-            if (InFileSection(other) && (group || IsGroupDef(other))) return true;
-          } else if (InSlot(use, stmt, MOVE_SOURCE)) {
-            for (int i = 0; dests && i < dests->ArgCount(); i++) {
-              QmkExpr* other = ReferencedDef(dests->Args(i));
-              if (InFileSection(other) && (group || IsGroupDef(other))) return true;
-            }
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -318,7 +289,6 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   auto Warn = [warn](QmkExpr* at, const VString& text) {
     if (warn) KelvoWarning(at, text);
   };
-  bool refused = false;
   const VString& name = item.def->Image();
   // Converting around a statement that stays as written would change what
   // it computes: the item is left whole.
@@ -330,75 +300,54 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
     return true;
   }
   // The compiler reads the value there in its own form: the item keeps it
-  // everywhere. Only the records of files then hold it otherwise than the
-  // ICobol program wrote it.
-  if (QmkExpr* clause = DescriptionReading(item.def)) {
-    if (BytesMeetFileRecords(item))
-      Warn(item.holder, VFormat("%s is named by %s, so its sign values are left unconverted: the records "
-                                "of files keep its bytes in the ICobol sign form, which the converted program "
-                                "reads and writes in the Fujitsu form",
-                                name.c_str(), DescriptionClauseName(clause)));
-    return true;
-  }
+  // everywhere, and its bytes are converted where they cross
+  // (crossings.cpp).
+  if (DescriptionReading(item.def)) return true;
+  const bool table = QmkSlotFilled(item.entry, DD_OCCURS);
   QmkExpr* value = !linkage && QmkSlotFilled(item.entry, DD_VALUE) ? item.entry->Args(DD_VALUE) : nullptr;
   bool stays = false;
   if (value) {
+    // A table of a variable number of elements cannot redefine the
+    // redefinition that holds the values of its elements.
+    if (table && QmkFilledSlot(QmkFilledSlot(item.entry->Args(DD_OCCURS), DX_OCCURS__DEPENDING), 0)) {
+      Warn(item.holder, VFormat("%s has an OCCURS DEPENDING ON clause and a VALUE; its sign values are left "
+                                "unconverted",
+                                name.c_str()));
+      return true;
+    }
     QmkExpr* literal = QmkSlot(value, DX_VALUE__LITERAL);
-    int64_t digits = 0;
-    switch (KelvoScaledSignValue(literal, scale, &digits)) {
+    bool negative = false;
+    std::string digits;
+    switch (KelvoStoredSignDigits(literal, scale, &negative, &digits)) {
       case kSignValueOk:
         stays = true;
         break;
       case kSignValueNotNumeric:
+        // Characters give the bytes they are in either sign form.
+        if (ValueIsCharacters(literal, table)) {
+          stays = true;
+          break;
+        }
         Warn(literal ? literal : value,
              VFormat("VALUE of %s is not a number; its sign values are left unconverted", name.c_str()));
-        refused = true;
-        break;
+        return true;
       case kSignValueDoesNotFit:
-        Warn(literal, VFormat("VALUE of %s does not fit its PICTURE; its sign values are left unconverted",
+        Warn(literal, VFormat("VALUE of %s does not fit its PICTURE; it is converted without the digits that do "
+                              "not fit, as a MOVE stores it",
                               name.c_str()));
-        refused = true;
+        stays = true;
         break;
     }
   }
+  // The conditions of one value each that fit the picture are written as
+  // the bytes of their values under the redefinition, but those of a table
+  // (the redefinition holds no occurrences of its own); the others (a range
+  // of sign bytes is no range of values) are tested on the work item.
   QmkExpr* subordinates = QmkSlot(item.holder, DDH_ARGS);
   for (int i = 0; subordinates && subordinates->Oper() == DECL_DD_LIST && i < subordinates->ArgCount(); i++) {
     QmkExpr* condEntry = QmkSlot(subordinates->Args(i), DDH_ENTRY);
-    if (!condEntry || condEntry->Oper() != DECL_COND_ENTRY) continue;
-    const ConditionValues values = ReadConditionValues(condEntry, scale);
-    if (values.status == kConditionOk) stays = true;
-    if (values.status == kConditionDoesNotFit) {
-      Warn(values.literal, VFormat("Condition %s has a value that does not fit the PICTURE of %s; its sign "
-                                   "values are left unconverted",
-                                   ConditionName(condEntry).c_str(), name.c_str()));
-      refused = true;
-    }
-    // A condition left with its numeric values under an item in the ICobol
-    // sign form would test the sign bytes as numbers, and a range of sign
-    // bytes is no range of values (they do not collate in numeric order):
-    // the item keeps the target's sign form, in which the condition holds.
-    if (values.status == kConditionTooManyValues) {
-      Warn(condEntry, VFormat("Condition %s has more than %d values; the sign values of %s are left "
-                              "unconverted",
-                              ConditionName(condEntry).c_str(), static_cast<int>(kMaxConditionValues),
-                              name.c_str()));
-      refused = true;
-    }
-  }
-  if (refused) return true;
-  // The redefinition takes the item's REDEFINES clause, and it holds one
-  // occurrence of a table: either would change the storage layout.
-  if (stays && QmkSlotFilled(item.entry, DD_REDEFINES)) {
-    Warn(item.holder, VFormat("%s has a REDEFINES clause and a VALUE or level-88 conditions; its sign values "
-                              "are left unconverted",
-                              name.c_str()));
-    return true;
-  }
-  if (stays && QmkSlotFilled(item.entry, DD_OCCURS)) {
-    Warn(item.holder, VFormat("%s has an OCCURS clause and a VALUE or level-88 conditions; its sign values "
-                              "are left unconverted",
-                              name.c_str()));
-    return true;
+    if (condEntry && condEntry->Oper() == DECL_COND_ENTRY && OnBytes(ReadConditionValues(condEntry, scale), table))
+      stays = true;
   }
   // The INITIALIZE and CORRESPONDING statements of its groups pass over an
   // item that redefines FSCX-<name>: it is named after them, which must be

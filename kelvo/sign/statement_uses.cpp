@@ -130,14 +130,35 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
   // The work items of a table element are numbered by the element's place
   // among the uses of the item in the statement, and in the statements of
   // the phrases of the statement that holds it.
-  if (reference->Oper() == TABLE_ELT)
+  if (reference->Oper() == TABLE_ELT) {
+    // The uses of the item and of the conditions tested on its work items.
+    struct ItemUse : QmkExprPred {
+      explicit ItemUse(const SignConversionUpdater* u) : updater(u) {}
+      int operator()(QmkExpr* node) const override {
+        return node && node->Oper() == NAMED_OBJ_USE && updater->IsItemReference(node);
+      }
+      const SignConversionUpdater* updater;
+    };
     uses_.Set(NodePair(stmt, reference),
               GetFscSignWorkItemsFor(
-                  VFormat("INST-%d-", CountMatchesUpTo(use, ElementNumberingRoot(stmt), QmkUseOfDefPred(def_))) +
-                  name_));
-  else
+                  VFormat("INST-%d-", CountMatchesUpTo(use, ElementNumberingRoot(stmt), ItemUse(this))) + name_));
+  } else
     uses_.Set(NodePair(stmt, reference), GetFscSignWorkItemsFor(name_));
   return 0;
+}
+
+bool SignConversionUpdater::IsConditionReference(QmkExpr* reference) const {
+  QmkExpr* def = DefOf(reference);
+  for (QmkExpr* condition : testedConditions_)
+    if (condition == def) return true;
+  return false;
+}
+
+QmkExpr* SignConversionUpdater::ItemReferenceFor(QmkExpr* reference) const {
+  if (!IsConditionReference(reference)) return ResetFromSrcWalker(reference->Clone());
+  QmkExpr* item = ShortestNameExpr(def_);
+  if (reference->Oper() != TABLE_ELT) return item;
+  return new QmkExprOper(TABLE_ELT, item, ResetFromSrcWalker(reference->Args(TABELT_SUBS)->Clone()));
 }
 
 void SignConversionUpdater::Finish() {

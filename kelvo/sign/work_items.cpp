@@ -8,6 +8,9 @@
 // under work items and replaces condition-name uses in the repeaters of
 // PERFORM statements. Reads and writes the work-item and work-condition
 // tables of SignWorkSets.
+#include <algorithm>
+#include <vector>
+
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "kelvo/sign/sign_internal.h"
@@ -59,6 +62,10 @@ void SignConversionUpdater::RedirectVaryingConditions() {
     const int repeaters = op == STMT_PERFORM_PROC ? PRFP_REPEATERS : PRFB_REPEATERS;
     KelvoConvertingAt at(s);
     for (const NodePair& condition : conditionValues_) {
+      // The uses of a condition tested on the work items are uses of the
+      // item, replaced with the others.
+      if (std::find(testedConditions_.begin(), testedConditions_.end(), condition.first) != testedConditions_.end())
+        continue;
       std::vector<QmkExpr*> tests;
       for (QmkLinkList::Cell* c = condition.first->Links().First(); c; c = c->next) {
         QmkExpr* use = c->node;

@@ -833,8 +833,9 @@ class RunBothTest : public ConvertedRunTest {};
 // from statement to statement, pass them with storage they share, name one
 // element on both sides, read their bytes, pass them to called programs, or
 // get phrases added, INITIALIZE gives them their values in the ICobol sign
-// form, and the items of a DISPLAY file's records are named through the
-// file.
+// form, signed items that keep the compiler's sign form have their bytes
+// converted where they cross, and the items of a DISPLAY file's records are
+// named through the file.
 TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
   const char* const moveIo = "-cvtZrpMoveIOStatementsToCopybooks";
   const struct {
@@ -879,6 +880,11 @@ TEST_F(RunBothTest, ConvertedProgramsDoWhatTheOriginalsDo) {
       // made INITIAL and in one that is not.
       {"SIGNINIT", "", "", true},
       {"SIGNINIT", "-no-cvtKelvoPerformanceOptimizations", "SIGNINIT-NOTINIT", true},
+      // Signed items with ranges of conditions, tables with values and
+      // redefinitions, and counts of tables, which keep the compiler's sign
+      // form, where their bytes cross to and from called programs, files
+      // and groups.
+      {"SIGNKEEP", "", "", true},
   };
   const std::map<std::string, std::string> data = {
       {"ITEMS.TXT", "AAAA\nBBBB\n"}, {"ONE.TXT", "ONE\n"}, {"LOG.TXT", "OLD\n"}};

@@ -89,7 +89,11 @@ TEST(SignLiterals, ValuesScaledToThePicture) {
       {[] { return new QmkIntNumConst(12345); }, "S999PP", kSignValueDoesNotFit, 0},
       {[] { return new QmkStrConst("\"12\""); }, "S999", kSignValueNotNumeric, 0},
       {[] { return new QmkExprOper(FIG_SPACE); }, "S999", kSignValueNotNumeric, 0},
-      {[] { return new QmkRealNumConst("1.5E+02"); }, "S999", kSignValueNotNumeric, 0},
+      // A floating-point literal, its point moved by the exponent.
+      {[] { return new QmkRealNumConst("1.5E+02"); }, "S999", kSignValueOk, 150},
+      {[] { return new QmkRealNumConst("-125E-2"); }, "S9V99", kSignValueOk, -125},
+      {[] { return new QmkRealNumConst("1.25E-1"); }, "S9V99", kSignValueDoesNotFit, 0},
+      {[] { return new QmkRealNumConst("1.5E+1234"); }, "S999", kSignValueNotNumeric, 0},
   };
   for (const Case& c : cases) {
     std::unique_ptr<QmkExpr> literal(c.literal());
@@ -99,6 +103,42 @@ TEST(SignLiterals, ValuesScaledToThePicture) {
     if (c.status == kSignValueOk) {
       EXPECT_EQ(value, c.value) << c.picture;
     }
+  }
+}
+
+// A VALUE stores the digits that fit, as a MOVE stores them: the high-order
+// ones beyond the picture and those finer than its last digit dropped; the
+// digits of more than an int64_t holds come out whole.
+TEST(SignLiterals, StoredDigitsDropWhatDoesNotFit) {
+  struct Case {
+    std::function<QmkExpr*()> literal;
+    const char* picture;
+    KelvoSignValueStatus status;
+    bool negative;
+    const char* digits;
+    const char* hex;  // the literal of the bytes, trailing sign, 5 bytes
+  } cases[] = {
+      {[] { return new QmkIntNumConst(1234); }, "S999V99", kSignValueDoesNotFit, false, "23400", "X\"323334307B\""},
+      {[] { return new QmkRealNumConst("-1.234"); }, "S999V99", kSignValueDoesNotFit, true, "123", "X\"303031324C\""},
+      {[] { return new QmkIntNumConst(12345); }, "S999PP", kSignValueDoesNotFit, false, "123", "X\"3030313243\""},
+      // Nothing left but zeros: zero, which is positive.
+      {[] { return new QmkIntNumConst(-1000); }, "S999", kSignValueDoesNotFit, true, "", "X\"303030307B\""},
+      {[] { return new QmkExprOper(FIG_ZERO); }, "S999", kSignValueOk, false, "", "X\"303030307B\""},
+      {[] { return new QmkRealNumConst("-12345678901234567890"); }, "S9(20)", kSignValueOk, true,
+       "12345678901234567890", "X\"363738397D\""},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QmkExpr> literal(c.literal());
+    bool negative = false;
+    std::string digits;
+    VString unrolled;
+    VString error;
+    QmkUnrollPicStr(c.picture, &unrolled, nullptr, &error);
+    EXPECT_EQ(KelvoStoredSignDigits(literal.get(), KelvoPictureDigitScale(unrolled), &negative, &digits), c.status)
+        << c.picture;
+    EXPECT_EQ(negative, c.negative) << c.picture;
+    EXPECT_EQ(digits, c.digits) << c.picture;
+    EXPECT_EQ(Str(CreateSignedDigitsHexLiteral(negative, digits, 0, 5)), c.hex) << c.picture;
   }
 }
 
@@ -141,39 +181,33 @@ public:
   }
 };
 
-// The warning that leaves an item's sign values unconverted for a condition
-// of more values than are written out.
-std::string TooMany(const char* condition, const char* item) {
-  return std::string(" ! Condition ") + condition + " has more than 20 values; the sign values of " + item +
-         " are left unconverted";
-}
-
-TEST_F(ConditionValues, TwentyValuesAreWrittenOutTwentyOneAreNot) {
+TEST_F(ConditionValues, TwentyValuesAreWrittenOutMoreAreTestedOnTheWorkItem) {
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 UPTO20 VALUE 1 THRU 20."}),
             "01 FSCX-N PIC X(2) VALUE ALL X\"00\". 88 UPTO20 VALUES X\"3041\" X\"3042\" X\"3043\" X\"3044\" "
             "X\"3045\" X\"3046\" X\"3047\" X\"3048\" X\"3049\" X\"317B\" X\"3141\" X\"3142\" X\"3143\" "
             "X\"3144\" X\"3145\" X\"3146\" X\"3147\" X\"3148\" X\"3149\" X\"327B\". "
             "01 N REDEFINES FSCX-N PIC S99.");
-  // More than twenty: the item keeps the target's sign form, its storage
-  // and every condition as written (a range of sign bytes would be no range
-  // of values).
-  EXPECT_EQ(Convert({"01 N PIC S99.", "    88 UPTO21 VALUE 1 THRU 21."}),
-            "01 N PIC S99. 88 UPTO21 VALUE 1 THRU 21." + TooMany("UPTO21", "N"));
+  // More than twenty: the condition stays under the item as written, and
+  // the statements test its copy under the work item (a range of sign bytes
+  // would be no range of values); nothing else needs a redefinition.
+  EXPECT_EQ(Convert({"01 N PIC S99.", "    88 UPTO21 VALUE 1 THRU 21."}), "01 N PIC S99. 88 UPTO21 VALUE 1 THRU 21.");
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 TWO-RANGES VALUE 1 THRU 10, 12 THRU 22."}),
-            "01 N PIC S99. 88 TWO-RANGES VALUES 1 THRU 10 12 THRU 22." + TooMany("TWO-RANGES", "N"));
+            "01 N PIC S99. 88 TWO-RANGES VALUES 1 THRU 10 12 THRU 22.");
   // A range written high to low holds no value and takes none off the
   // others: 10 + 12 values are too many.
   EXPECT_EQ(Convert({"01 N PIC S99.", "    88 HIGH-LOW VALUE 1 THRU 10, 30 THRU 20, 11 THRU 22."}),
-            "01 N PIC S99. 88 HIGH-LOW VALUES 1 THRU 10 30 THRU 20 11 THRU 22." + TooMany("HIGH-LOW", "N"));
+            "01 N PIC S99. 88 HIGH-LOW VALUES 1 THRU 10 30 THRU 20 11 THRU 22.");
   // The limit counts the values of the picture's last digit: 1 THRU 2 in
   // S9V9 are the eleven values 1.0, 1.1, ... 2.0, 0 THRU 2 twenty-one. One
-  // condition of too many values leaves the other as written too.
+  // condition of too many values leaves the other written out.
   EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2."}),
             "01 FSCX-N PIC X(2) VALUE ALL X\"00\". 88 SCALED VALUES X\"317B\" X\"3141\" X\"3142\" X\"3143\" "
             "X\"3144\" X\"3145\" X\"3146\" X\"3147\" X\"3148\" X\"3149\" X\"327B\". "
             "01 N REDEFINES FSCX-N PIC S9V9.");
   EXPECT_EQ(Convert({"01 N PIC S9V9.", "    88 SCALED VALUE 1 THRU 2.", "    88 TOO-MANY VALUE 0 THRU 2."}),
-            "01 N PIC S9V9. 88 SCALED VALUE 1 THRU 2. 88 TOO-MANY VALUE 0 THRU 2." + TooMany("TOO-MANY", "N"));
+            "01 FSCX-N PIC X(2) VALUE ALL X\"00\". 88 SCALED VALUES X\"317B\" X\"3141\" X\"3142\" X\"3143\" "
+            "X\"3144\" X\"3145\" X\"3146\" X\"3147\" X\"3148\" X\"3149\" X\"327B\". "
+            "01 N REDEFINES FSCX-N PIC S9V9. 88 TOO-MANY VALUE 0 THRU 2.");
 }
 
 TEST_F(ConditionValues, ConditionsMoveInTheirOrder) {
@@ -181,13 +215,32 @@ TEST_F(ConditionValues, ConditionsMoveInTheirOrder) {
                      "    88 NONE VALUE ZERO."}),
             "01 FSCX-N PIC X(2) VALUE X\"7D31\". 88 LOW VALUES X\"7D32\" X\"7D31\" X\"7B30\". 88 ONE VALUE "
             "X\"7B31\". 88 NONE VALUE X\"7B30\". 01 N REDEFINES FSCX-N PIC S99 SIGN IS LEADING.");
-  // A condition of too many values among them leaves them all, and the
-  // item's VALUE, as written.
+  // A condition of too many values among them stays under the item; the
+  // others and the item's VALUE move in their order.
   EXPECT_EQ(Convert({"01 N PIC S99 SIGN LEADING VALUE -1.", "    88 LOW VALUE -2 THRU -1, 0.", "    88 ONE VALUE 1.",
                      "    88 MANY VALUE 1 THRU 30.", "    88 NONE VALUE ZERO."}),
-            "01 N PIC S99 SIGN IS LEADING VALUE -1. 88 LOW VALUES -2 THRU -1 0. 88 ONE VALUE 1. 88 MANY VALUE 1 "
-            "THRU 30. 88 NONE VALUE ZERO." +
-                TooMany("MANY", "N"));
+            "01 FSCX-N PIC X(2) VALUE X\"7D31\". 88 LOW VALUES X\"7D32\" X\"7D31\" X\"7B30\". 88 ONE VALUE "
+            "X\"7B31\". 88 NONE VALUE X\"7B30\". 01 N REDEFINES FSCX-N PIC S99 SIGN IS LEADING. 88 MANY VALUE 1 "
+            "THRU 30.");
+}
+
+// Where the item keeps its place, its redefinition follows it: an item
+// with a REDEFINES clause of its own, redefined by FSCX- with it, and a
+// table, whose redefinition holds the value of every element (ALL) and
+// whose conditions the work items test.
+TEST_F(ConditionValues, RedefinitionsOfItemsThatRedefineAndOfTables) {
+  EXPECT_EQ(Convert({"01 BASE PIC X(3).", "01 R REDEFINES BASE PIC S9(3) VALUE -2.", "    88 R-ONE VALUE 1."}),
+            "01 BASE PIC X(3). 01 R REDEFINES BASE PIC S9(3). 01 FSCX-R REDEFINES BASE PIC X(3) VALUE X\"30304B\". "
+            "88 R-ONE VALUE X\"303041\".");
+  EXPECT_EQ(Convert({"01 T.", "    05 E PIC S9(2) OCCURS 4 VALUE -3.", "        88 E-ONE VALUE 1."}),
+            "01 T. 05 FSCX-E PIC X(8) VALUE ALL X\"304C\". 05 E REDEFINES FSCX-E PIC S9(2) OCCURS 4 TIMES. 88 E-ONE "
+            "VALUE 1.");
+  // Characters give their bytes in either sign form; a table of a variable
+  // number of elements cannot redefine its values.
+  EXPECT_EQ(Convert({"01 C PIC S9(3) VALUE \"12J\"."}), "01 FSCX-C PIC X(3) VALUE \"12J\". 01 C REDEFINES FSCX-C PIC S9(3).");
+  EXPECT_EQ(Convert({"01 N PIC 9.", "01 V.", "    05 E PIC S9(2) OCCURS 1 TO 4 DEPENDING ON N VALUE -3."}),
+            "01 N PIC 9. 01 V. 05 E PIC S9(2) OCCURS 1 TO 4 TIMES DEPENDING ON N VALUE -3. ! E has an OCCURS "
+            "DEPENDING ON clause and a VALUE; its sign values are left unconverted");
 }
 
 // ---------------------------------------------------------------------------
