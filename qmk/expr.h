@@ -586,9 +586,17 @@ private:
   }
   // The parent, which is always an operation node.
   QmkExprOper* ParentOper() const { return static_cast<QmkExprOper*>(parent_); }
-  // Refuses (with a report) a node that still has a parent.
-  bool RefuseAttached(const char* function, const QmkExpr* node) const;
-  bool CheckIndex(const char* function, int i, int limit) const;
+  // Refuses (with a report) a node that still has a parent; a free node is
+  // answered in line.
+  bool RefuseAttached(const char* function, const QmkExpr* node) const {
+    return node && node->parent_ && ReportAttached(function, node);
+  }
+  bool ReportAttached(const char* function, const QmkExpr* node) const;
+  // Whether 0 <= i < limit (else a report); an index in range in line.
+  bool CheckIndex(const char* function, int i, int limit) const {
+    return (i >= 0 && i < limit) || ReportBadIndex(function, i);
+  }
+  bool ReportBadIndex(const char* function, int i) const;
   void Attach(int i, QmkExpr* node);
   void InsSibling(const char* function, QmkExpr* node, int offset);
   QmkArgSlot*& SlotAt(int i) const { return slots_[static_cast<uint32_t>(i) < gapPos_ ? i : i + gapLen_]; }

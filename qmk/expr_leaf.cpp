@@ -245,15 +245,24 @@ VString QmkStrImageValue(const VString& image, VString& error) {
       return VString(value.data(), static_cast<unsigned>(value.size()));
     case '\'':
     case '"': {
-      char delim = first;
-      for (int i = 1; i < image.length; i++) {
-        char c = image.text[i];
-        bool doubled = c == delim && CharAt(image, i + 1) == delim;
-        if (c == delim && !doubled) return VString(value.data(), static_cast<unsigned>(value.size()));
+      // The text up to each delimiter goes in as one run, as far as the
+      // value has room.
+      const char delim = first;
+      const char* text = image.text;
+      const int n = image.length;
+      auto append = [&value](const char* run, size_t count) {
+        const size_t room = value.size() < kMaxStrValue ? kMaxStrValue - value.size() : 0;
+        value.append(run, count < room ? count : room);
+      };
+      for (int i = 1; i < n;) {
+        const void* hit = std::memchr(text + i, delim, static_cast<size_t>(n - i));
+        const int j = hit ? static_cast<int>(static_cast<const char*>(hit) - text) : n;
+        append(text + i, static_cast<size_t>(j - i));
+        if (j >= n) break;
+        if (CharAt(image, j + 1) != delim) return VString(value.data(), static_cast<unsigned>(value.size()));
         // A doubled delimiter stays doubled in the value.
-        for (int k = doubled ? 2 : 1; k > 0; k--)
-          if (value.size() < kMaxStrValue) value += c;
-        i += doubled;
+        append(text + j, 2);
+        i = j + 2;
       }
       error = "$Bad string image: Unterminated string image$";
       return VString();

@@ -227,12 +227,12 @@ QmkExpr* QmkExprOper::Clone() const {
 }
 
 namespace {
-// Detached arguments waiting to be deleted by the outermost deletion in
+// Detached operation nodes waiting to be deleted by the outermost deletion in
 // progress, the next one last: deleting a tree takes no stack per level, and
-// the nodes go in the order the recursive deletion took (a node, then the
-// subtrees of its arguments one by one), which the links between definitions
-// and symbol-table elements rely on. Never freed, so that deletions during
-// static destruction find it.
+// they go in the order the recursive deletion took (a node, then the
+// subtrees of its arguments one by one). A leaf argument goes at once, with
+// its parent: a node with links cuts them both ways as it goes, in any
+// order. Never freed, so that deletions during static destruction find it.
 std::vector<QmkExpr*>& DoomedNodes() {
   static std::vector<QmkExpr*>* doomed = new std::vector<QmkExpr*>;
   return *doomed;
@@ -300,7 +300,12 @@ QmkExprOper::~QmkExprOper() {
         if (const QmkArgSlot* next = p[-1]) __builtin_prefetch(next->Arg());
       if (QmkExpr* arg = slot->Arg()) {
         arg->parent_ = nullptr;
-        doomed.push_back(arg);
+        // A leaf has no arguments of its own: it goes at once, which asks
+        // for no stack.
+        if (arg->IsOperNode())
+          doomed.push_back(arg);
+        else
+          delete arg;
       }
       delete slot;
     }
@@ -453,15 +458,13 @@ int QmkExprOper::IndexOfChild(const QmkExpr* child) const {
 // ---------------------------------------------------------------------------
 // Editing
 
-bool QmkExprOper::RefuseAttached(const char* function, const QmkExpr* node) const {
-  if (!node || !node->parent_) return false;
+bool QmkExprOper::ReportAttached(const char* function, const QmkExpr* node) const {
   Error(MSG_SEVERE, function,
         VFormat("attaching node %s that has non-null parent.", QmkOperName(node->Oper())));
   return true;
 }
 
-bool QmkExprOper::CheckIndex(const char* function, int i, int limit) const {
-  if (i >= 0 && i < limit) return true;
+bool QmkExprOper::ReportBadIndex(const char* function, int i) const {
   Error(MSG_SEVERE, function, VFormat("arg #%d is not available.", i));
   return false;
 }

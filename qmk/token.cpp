@@ -130,8 +130,8 @@ void QmkTokenList::Prepend(QmkToken* token) {
 
 // Joining two rings swaps the links of their last tokens: each then leads to
 // the other's first.
-void QmkTokenList::AppendList(QmkTokenList& other) {
-  if (&other == this || !other.tail_) return;
+void QmkTokenList::AppendNonEmpty(QmkTokenList& other) {
+  if (&other == this) return;
   if (tail_) {
     QmkToken* first = tail_->next_;
     tail_->next_ = Untagged(other.tail_->next_);
@@ -141,8 +141,8 @@ void QmkTokenList::AppendList(QmkTokenList& other) {
   other.tail_ = nullptr;
 }
 
-void QmkTokenList::PrependList(QmkTokenList& other) {
-  if (&other == this || !other.tail_) return;
+void QmkTokenList::PrependNonEmpty(QmkTokenList& other) {
+  if (&other == this) return;
   if (tail_) {
     QmkToken* first = tail_->next_;
     tail_->next_ = other.tail_->next_;
@@ -205,11 +205,10 @@ void QmkTokenList::RemoveSeparators() {
   RemoveIf([](const QmkToken* t) { return t->IsSeparator(); });
 }
 
-QmkTxtPosnRange QmkTokenList::PosnRange() const {
+QmkTxtPosnRange QmkTokenList::NonEmptyPosnRange() const {
   // The begin of the first token whose begin is set, the end of the last
   // whose end is set: mostly the tail's, which needs no walk.
   QmkTxtPosnRange r;
-  if (!tail_) return r;
   const QmkToken* t = First();
   while (t && !t->range.begin.IsSet()) t = Next(t);
   if (t) r.begin = t->range.begin;

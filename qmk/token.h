@@ -112,8 +112,13 @@ public:
 
   void Append(QmkToken* token);
   void Prepend(QmkToken* token);
-  void AppendList(QmkTokenList& other);
-  void PrependList(QmkTokenList& other);
+  // (Most lists appended or prepended are empty: those are answered in line.)
+  void AppendList(QmkTokenList& other) {
+    if (other.tail_) AppendNonEmpty(other);
+  }
+  void PrependList(QmkTokenList& other) {
+    if (other.tail_) PrependNonEmpty(other);
+  }
   void AppendAndDelete(class QmkTokenHolder* holder);
   void TakeAndDelete(class QmkTokenHolder* holder);
   QmkToken* PopFront();
@@ -123,7 +128,9 @@ public:
   template <class Pred>
   void RemoveIf(Pred pred);
   void RemoveSeparators();
-  QmkTxtPosnRange PosnRange() const;
+  // The range from the first token's begin that is set to the last token's
+  // end that is set; an empty list (the most common) in line.
+  QmkTxtPosnRange PosnRange() const { return tail_ ? NonEmptyPosnRange() : QmkTxtPosnRange(); }
   // Whether a token lacks a begin or an end position; comments, and
   // replacement text (whose place the first token of its phrase holds), are
   // not asked.
@@ -159,6 +166,9 @@ private:
     return reinterpret_cast<QmkToken*>(reinterpret_cast<std::uintptr_t>(link) & ~std::uintptr_t{1});
   }
   void DeleteTokens();
+  void AppendNonEmpty(QmkTokenList& other);
+  void PrependNonEmpty(QmkTokenList& other);
+  QmkTxtPosnRange NonEmptyPosnRange() const;
 
   QmkToken* tail_ = nullptr;  // the last token; null when empty
 };

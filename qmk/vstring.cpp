@@ -86,7 +86,7 @@ VString::VString(VString&& other) noexcept : text(other.text), length(other.leng
   other.length = 0;
 }
 
-VString::~VString() { FreeText(text, length); }
+void VString::FreeOwnText() { FreeText(text, length); }
 
 VString& VString::operator=(const VString& other) {
   if (this != &other) Assign(other.text, other.length);

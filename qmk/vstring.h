@@ -30,7 +30,10 @@ public:
   explicit VString(const std::stringstream& ss);
   VString(const VString& other);
   VString(VString&& other) noexcept;
-  ~VString();
+  // (Most strings a run lets go of are empty: those are answered in line.)
+  ~VString() {
+    if (text) FreeOwnText();
+  }
 
   VString& operator=(const VString& other);
   VString& operator=(VString&& other) noexcept;
@@ -72,6 +75,7 @@ public:
 
 private:
   bool EqualsText(const char* s) const;
+  void FreeOwnText();
 };
 
 VString operator+(const VString& a, const VString& b);

@@ -336,10 +336,11 @@ void Driver<Client>::Reduce(int rule) {
   if (act.readLookaheadAgain && yychar_ > 0) yychar_ = client_.ReadLookaheadAgain(yychar_, &yylval, &yyposn);
   if (act.distribute) {
     QmkTokenList** rhs = ps->posnTop + 1 - m;
+    const bool mayLeave = client_.RdcPosnMayLeaveLists();
     client_.RdcPosn(&ps->redPosn, rhs, ps->valueTop + 1 - m, m, ps->Depth(), yychar_, &yyposn, ps->redValue);
     // Lists that RdcPosn did not take (it distributes nothing right after an
     // error rule) would be lost with their tokens: they go to the error node.
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; mayLeave && i < m; ++i) {
       if (QmkTokenList* p = rhs[i]) {
         rhs[i] = nullptr;
         client_.QmkDiscardPosn(p, QMK_DISCARD_POPPED);

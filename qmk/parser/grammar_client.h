@@ -37,6 +37,10 @@ public:
   virtual void RdcPosn(QmkTokenList** out, QmkTokenList** posns, QmkGrammarValue* values, int n,
                        int depth, int lookahead, QmkTokenList** lookaheadPosn,
                        QmkGrammarValue value) = 0;
+  // Whether the next RdcPosn may leave right-hand lists set (asked after the
+  // reduction's action, before RdcPosn): when not, the driver does not look
+  // for them. The default: it may.
+  virtual bool RdcPosnMayLeaveLists() const { return true; }
 
   // Reports a syntax error at the lookahead; the driver passes "syntax error",
   // the lookahead kind and the addresses of yylval and yyposn.

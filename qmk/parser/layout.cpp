@@ -151,7 +151,18 @@ void ElementaryPath(QmkExpr* holder, QmkExpr* entry, const TableBounds& b, const
   }
 }
 
+// The groups being laid out, one inside the other. A local offset is that
+// of an entry against the first entry of its own subordinate list; the walk
+// of the outermost group sets it for every entry below, the entries of the
+// groups inside included, once all of them are laid out: those groups need
+// no walk of their own.
+int gGroupDepth = 0;
+
 void GroupPath(QmkExpr* entry, QmkExpr* subs, const TableBounds& b, const QmkStorageModel* model) {
+  struct Nested {
+    Nested() { gGroupDepth++; }
+    ~Nested() { gGroupDepth--; }
+  } nested;
   QmkExpr* firstHolder = QmkFirstDataEntry(subs);
   const int k = subs->FindArg(firstHolder);
   QmkExpr* firstEntry = QmkSlot(firstHolder, DDH_ENTRY);
@@ -189,7 +200,7 @@ void GroupPath(QmkExpr* entry, QmkExpr* subs, const TableBounds& b, const QmkSto
     QmkExpr* x = subs->Args(i);
     if (x && x->Oper() == DECL_DD) QmkCalcDataOffsets(x, model);
   }
-  if (QmkLayout.setLocalOffsets) WalkTheTree(subs, nullptr, QmkSetLocalOffsetWalker);
+  if (QmkLayout.setLocalOffsets && gGroupDepth == 1) WalkTheTree(subs, nullptr, QmkSetLocalOffsetWalker);
 }
 
 // A record and the records that redefine it share one base and the span of

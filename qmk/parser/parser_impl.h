@@ -120,6 +120,8 @@ public:
     }
     if (debugPosnTrace) TraceNothingToReduce(n);
   }
+  // Only RdcPosn after an error rule leaves the terms' lists.
+  bool RdcPosnMayLeaveLists() const final { return QmkParserSkipPosn != 0; }
   // RdcPosn after an error rule: a new list, the terms' lists left to the driver.
   __attribute__((noinline)) void SkipReductionPosn(QmkTokenList** out);
   // RdcPosn when a term's list holds a token (first: the first term with a list).

@@ -26,19 +26,24 @@ void Fold(QmkTxtPosnRange& acc, const QmkTxtPosnRange& r) {
   if (r.end.IsSet()) acc.end = r.end;
 }
 
+// The error of a clause of the fixed part whose number v is out of turn.
+[[gnu::noinline, gnu::cold]] bool FixedClauseOutOfTurn(int v, int op, int argIx, int next, VString* error) {
+  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
+                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
+  return false;
+}
+
 // The clause numbers of the fixed part must count up from 0 (unnumbered
 // slots aside): checks the next slot of it; false (and the error) when its
-// number is out of turn.
-bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
+// number is out of turn. A clause in turn is answered in line.
+inline bool CheckFixedClause(const QmkArgSlot* slot, int op, int argIx, int& next, VString* error) {
   const int v = slot->Value();
   if (v == -1) return true;
   if (v == next) {
     next++;
     return true;
   }
-  SetError(error, VFormat("SourcePrint: bad order of fixed clauses in %s: clause '%s' has index %d instead of %d",
-                          QmkOperName(op), QmkArgSlotName(op, argIx).c_str(), v, next));
-  return false;
+  return FixedClauseOutOfTurn(v, op, argIx, next, error);
 }
 
 }  // namespace
@@ -67,9 +72,10 @@ std::vector<Candidate> gCandidates;
 std::vector<int> gNumbered;
 
 // Marks the slot with mark set; true when it is a computed slot, which takes
-// no place in the order (its subtree is marked as a whole).
+// no place in the order (its subtree is marked as a whole). Asked of every
+// slot of the tree, in line.
 template <bool mark>
-bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
+[[gnu::always_inline]] inline bool MarkedComputedSlot(QmkArgSlot* slot, int op, int i) {
   if (mark) MarkSlotFromSrc(slot);
   if (!QmkArgSlotIsComputed(op, i)) return false;
   if (mark && slot && slot->Arg()) MarkSubtreeFromSrc(slot->Arg());
@@ -195,6 +201,15 @@ std::vector<QmkTxtPosnRange> gHeadRanges;  // the range of each entry's head tok
 
 namespace {
 
+// A node without arguments covers its own tokens and gets no space token:
+// their range is the node's (a list's range holds only set positions, so
+// folding it into nothing gives it back). The walk takes such a node in line.
+template <bool mark>
+QmkTxtPosnRange LeafPosn(QmkExpr* node) {
+  if (mark) MarkOriginFromSrc(node);
+  return node->OwnTokens().PosnRange();
+}
+
 // With mark set, also does what SetFromSrcWalker does, on every node of the
 // subtree. The marks only change origin and slot states, which the position
 // pass neither reads nor changes, and marking twice is marking once; so every
@@ -208,11 +223,8 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     if (mark) MarkSubtreeFromSrc(node);
     return acc;
   }
+  if (node->ArgCount() == 0) return LeafPosn<mark>(node);
   if (mark) MarkOriginFromSrc(node);
-  // A node without arguments covers its own tokens and gets no space token:
-  // their range is the node's (a list's range holds only set positions, so
-  // folding it into nothing gives it back).
-  if (node->ArgCount() == 0) return node->OwnTokens().PosnRange();
   const size_t base = gOrders.size();
   {
     VString error;
@@ -233,8 +245,10 @@ QmkTxtPosnRange SlotPosnWalk(QmkExpr* node) {
     const QmkTxtPosnRange own = slot->headTokens.PosnRange();
     gHeadRanges[j] = own;
     Fold(acc, own);
-    if (slot->Arg()) {
-      const QmkTxtPosnRange r = SlotPosnWalk<mark>(slot->Arg());
+    if (QmkExpr* arg = slot->Arg()) {
+      const QmkTxtPosnRange r = arg->ArgCount() == 0 && arg->Oper() != SYMBOL_TABLE_ELT_LIST
+                                    ? LeafPosn<mark>(arg)
+                                    : SlotPosnWalk<mark>(arg);
       gRanges[j] = r;
       Fold(acc, r);
     } else {

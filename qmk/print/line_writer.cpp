@@ -279,8 +279,16 @@ static_assert(sizeof kSpaces == kSpaceRun + 1 && kSpaces[kSpaceRun - 1] == ' ');
 
 namespace {
 
+// The characters that end a word of template text: blank, line break, tab, NUL.
+constexpr struct WordEnds {
+  bool at[256] = {};
+  constexpr WordEnds() {
+    for (const unsigned char c : {' ', '\n', '\t', '\0'}) at[c] = true;
+  }
+} kWordEnds;
+
 // Whether c ends a word of template text.
-inline bool EndsWord(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\0'; }
+inline bool EndsWord(char c) { return kWordEnds.at[static_cast<unsigned char>(c)]; }
 
 // The column at which a word of n characters goes on a new line: one level
 // deeper than the current one, moved left when the word would pass the
@@ -373,8 +381,9 @@ void GenPuts(const VString& text, int originState, int measure) { GenPutRun(text
 void GenPutRun(const char* text, int n, int originState, int measure) {
   if (measure) {
     // Measuring counts every character but a line break.
-    int counted = 0;
-    for (int i = 0; i < n; i++) counted += text[i] != '\n';
+    int counted = n;
+    for (const char* p = text; n > 0 && (p = static_cast<const char*>(std::memchr(p, '\n', text + n - p))); p++)
+      counted--;
     GenMeasureRun(counted, originState);
     return;
   }

@@ -88,6 +88,22 @@ void ReportOn(QmkExpr* node, int kind, const VString& text) {
 
 VString CopybookPath(const VString& realName) { return QmkCopybookOutputPath(g_run.g_copy_dir, realName); }
 
+// The copybook file's path of a copybook and its normal form, made once a
+// copybook in the run's record: an estate copies each copybook in many programs.
+const QmkCopybookRecord::Paths& CopybookPaths(const VString& realName) {
+  QmkCopybookRecord& record = *g_run.g_record;
+  if (record.pathsDir != g_run.g_copy_dir) {
+    record.pathsOf.clear();
+    record.pathsDir = g_run.g_copy_dir;
+  }
+  auto [it, added] = record.pathsOf.try_emplace(std::string(realName.c_str(), realName.length));
+  if (added) {
+    it->second.path = CopybookPath(realName);
+    it->second.normal = NormalPath(it->second.path);
+  }
+  return it->second;
+}
+
 // Refuses an output path (normal: normalised) that the main output or an
 // input file of this run already is. exists tells whether a file of that
 // name is there.
@@ -119,8 +135,9 @@ VString ProgramOf(const QmkExpr* node) {
 // begin token where the tree has no node for it): the rest of the
 // copybook's text goes to it, and it is held for its file when it ends.
 int StartCopybookFile(QmkExpr* node, const void* key, const VString& realName, const QmkTxtPosn* statementAt = nullptr) {
-  VString path = CopybookPath(realName);
-  const std::string normal = NormalPath(path);
+  const QmkCopybookRecord::Paths& paths = CopybookPaths(realName);
+  const VString& path = paths.path;
+  const std::string& normal = paths.normal;
   bool exists = false;
   if (int rc = CheckCopybookPath(node, realName, path, normal, &exists)) return rc;
   // The text is kept until the print ends: only then is it known whether
@@ -248,7 +265,7 @@ void CopyDiffersFromFile(const void* key, const QmkTxtPosn* begins, size_t begin
 void HoldCopybookText(QmkCopyOutput& top) {
   std::string text = top.text->str();
   const std::string& key = top.outputPath;
-  const VString path = CopybookPath(top.fileName);
+  const VString path = CopybookPaths(top.fileName).path;
   const QmkCopybookRecord::Written* held = nullptr;
   const auto written = g_run.g_record->byPath.find(key);
   const auto pending = g_run.g_pending_index.find(key);

@@ -68,10 +68,20 @@ struct QmkCopybookRecord {
   };
   std::unordered_map<std::string, Written> byPath;
   VString inputFile;  // the input file of the print under way (set by the run)
+  // The copybook file's path of each copybook (by real name) and its normal
+  // form, under the copybook directory pathsDir: made once a copybook.
+  struct Paths {
+    VString path;
+    std::string normal;
+  };
+  std::unordered_map<std::string, Paths> pathsOf;
+  VString pathsDir;
 
   void Clear() {
     byPath.clear();
     inputFile = VString();
+    pathsOf.clear();
+    pathsDir = VString();
   }
 };
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -43,9 +44,28 @@ struct QmkToolInputIndex {
   // run checks every output and copybook file it writes.
   mutable std::string workingDir;
   mutable bool workingDirKnown = false;
+  // The normal form of each path asked for: the copybooks of an estate are
+  // named again by every program that copies them, each normalised once.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  mutable std::unordered_map<std::string, std::string, PathHash, std::equal_to<>> normalOf;
+
+  // A new run: the working directory is asked again.
+  void ForgetWorkingDir() {
+    workingDirKnown = false;
+    normalOf.clear();
+  }
 
   // The path made absolute and lexically normal.
-  std::string Normal(const VString& path) const {
+  const std::string& Normal(const VString& path) const {
+    const std::string_view key(path.c_str(), path.length);
+    auto it = normalOf.find(key);
+    if (it == normalOf.end()) it = normalOf.emplace(std::string(key), MakeNormal(path)).first;
+    return it->second;
+  }
+  std::string MakeNormal(const VString& path) const {
     const VString collapsed = CollapseParentDirs(path);
     std::string p(collapsed.c_str(), collapsed.length);
     if (!workingDirKnown) {
@@ -145,6 +165,28 @@ bool SeenBefore(int kind, const QmkTxtPosn& posn, const VString& text) {
 }
 
 void ReportError(const VString& text) { QmkToolMessageHook(MSG_ERR, QmkTxtPosn(), text); }
+
+// Deletes the symbol tables of the file and of its programs, nested ones
+// included. An element cuts the links of its definitions and name uses in
+// one pass; deleted first, it spares each of them leaving its list alone (a
+// scan or a hash look-up each) when the tree goes.
+void DeleteSymbolTables(QmkExpr* node) {
+  if (!node || node->ArgCount() == 0) return;
+  auto arg = [node](int i) {
+    const QmkArgSlot* slot = i < node->ArgCount() ? node->SlotInRange(i) : nullptr;
+    return slot ? slot->Arg() : nullptr;
+  };
+  const int op = node->Oper();
+  if (op == COBOL_PROGRAM_LIST) {
+    for (int i = 0; i < node->ArgCount(); i++) DeleteSymbolTables(arg(i));
+    return;
+  }
+  if (op != COBOL_FILE && op != COBOL_PROGRAM) return;
+  const bool file = op == COBOL_FILE;
+  DeleteSymbolTables(arg(file ? FILE_CONTAINED_PROGS : PROG_CONTAINED_PROGS));
+  const int table = file ? FILE_SYMBOL_TABLE : PROG_SYMBOL_TABLE;
+  if (const QmkExpr* t = arg(table); t && t->Oper() == SYMBOL_TABLE_ELT_LIST) delete node->DelArg(table);
+}
 
 // Memory set aside while the files are converted and given back when an
 // allocation fails, so that the report and the end of the run find room.
@@ -487,7 +529,7 @@ int QmkTool::RunHere(int argc, const char* const* argv, QmkDialects allowedDiale
   // 8, 9. Every input file must open before any is processed. The outputs
   // already written are those of this run only.
   outputIndex_.reset(new QmkToolInputIndex);
-  inputIndex_->workingDirKnown = false;
+  inputIndex_->ForgetWorkingDir();
   if (!inputFiles.head) return EndRun(QMK_EXIT_OPTION_ERROR, "No input files specified");
   for (const VStringList::Cell* c = inputFiles.head; c; c = c->next) {
     std::ifstream in;
@@ -565,6 +607,7 @@ void QmkTool::DeleteTree() {
   // file's tree is made in address order after the rewind of
   // QmkClearPerFileRecords.
   QmkPoolBulkRelease bulk;
+  DeleteSymbolTables(tree_);
   delete tree_;
   tree_ = nullptr;
 }

@@ -50,6 +50,13 @@ QmkExpr* QmkErrorRule(QmkGrammarAction& /*yyact*/) {
   return node;
 }
 
+void QmkDiscardOperands(std::initializer_list<QmkGrammarValue*> values) {
+  for (QmkGrammarValue* v : values) {
+    if (v->IsNode()) P().QmkDiscardValue(*v, QMK_DISCARD_POPPED);
+    *v = QmkGrammarValue();
+  }
+}
+
 void QmkReduced(QmkGrammarValue& value) {
   QmkExpr* node = value.Node();
   if (!node || !P().reductionHook) return;

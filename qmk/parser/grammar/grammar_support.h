@@ -33,6 +33,10 @@ void QmkPassFirstPosn(QmkGrammarAction& yyact);
 void QmkPlaceTokensBehindSlot(QmkGrammarAction& yyact, int i, QmkExpr* node, int after);
 // An error rule's value: the current error node; the reduction distributes nothing.
 QmkExpr* QmkErrorRule(QmkGrammarAction& yyact);
+// The values of right-hand symbols that an action has no node to put in (a
+// marker reduced in a trial that failed holds null): each goes to the error
+// node as discarded text, and its entry is cleared.
+void QmkDiscardOperands(std::initializer_list<QmkGrammarValue*> values);
 // Calls the parser's reduction hook on a program-structure node.
 void QmkReduced(QmkGrammarValue& value);
 // Puts the four divisions into the program that the program-start marker opened.

@@ -297,7 +297,10 @@ i-o-control-paragraph: %empty { $$ = new QmkNullExpr; }
   | RW_I_O_CONTROL SEP_DOT i-o-control-start i-o-control-clause-list %prec QMK_PREC_NO_COPY_MARKER
     {
       $$ = $3;
-      if (QmkExpr* p = N($3)) p->SetArg(PARA_I_O_CONTROL__CLAUSES, N($4));
+      if (QmkExpr* p = N($3))
+        p->SetArg(PARA_I_O_CONTROL__CLAUSES, N($4));
+      else
+        QmkDiscardOperands({&$4});
     }
   ;
 

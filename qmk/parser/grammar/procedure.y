@@ -22,6 +22,8 @@ procedure-division: RW_PROCEDURE RW_DIVISION optional-mnemonic-name with-linkage
         d->SetArg(PD_COPY_BEFORE_DECL, N($9));
         d->SetArg(PD_DECLARATIVES, N($10));
         d->SetArg(PD_COPY_BEFORE_SECTIONS, N($12));
+      } else {
+        QmkDiscardOperands({&$3, &$4, &$5, &$6, &$9, &$10, &$12});
       }
       $$ = $8;
       P().inProcedureDivision = 0;

@@ -34,7 +34,10 @@ use-event: RW_EXCEPTION { $$ = new QmkExprOper(IOCX_ERROR); }
   | label-position label-unit RW_LABEL
     {
       QmkExpr* position = N($1);
-      if (position) position->SetArg(0, N($2));
+      if (position)
+        position->SetArg(0, N($2));
+      else
+        QmkDiscardOperands({&$2});
       $$ = position;
     }
   ;
