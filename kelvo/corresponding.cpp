@@ -540,8 +540,9 @@ KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef) {
   auto blocked = [&](QmkExpr* stmt, const char* verb, const char* why) {
     if (!result.blocked.IsEmpty()) return;
     const QmkTxtPosn at = QmkSrcPosnBegWalker(stmt);
-    result.blocked = VFormat("the %s at %s:%d %s and would no longer reach it", verb,
-                             QmkSrcFileName(at.file).c_str(), int(at.line), why);
+    const VString place = VFormat("the %s at %s:%d", verb, QmkSrcFileName(at.file).c_str(), int(at.line));
+    result.unfollowed = place + ", which " + why;
+    result.blocked = place + " " + why + " and would no longer reach it";
   };
   if (HoldsCorresponding(program))
     for (QmkExpr* stmt : CorrespondingStatementsAbove(item)) {

@@ -350,15 +350,20 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
       stays = true;
   }
   // The INITIALIZE and CORRESPONDING statements of its groups pass over an
-  // item that redefines FSCX-<name>: it is named after them, which must be
-  // possible at each.
-  if (stays && !linkage) {
-    const VString blocked = KelvoStatementsReaching(item.def).blocked;
-    if (!blocked.IsEmpty()) {
-      Warn(item.holder, VFormat("%s has a VALUE or level-88 conditions, but %s; its sign values are left unconverted",
-                                name.c_str(), blocked.c_str()));
-      return true;
-    }
+  // item that redefines FSCX-<name>, and write or read any other in the
+  // Fujitsu sign form: it is named after them (or instead of them), which
+  // must be possible at each.
+  const KelvoGroupStatements reaching = KelvoStatementsReaching(item.def);
+  if (stays && !linkage && !reaching.blocked.IsEmpty()) {
+    Warn(item.holder, VFormat("%s has a VALUE or level-88 conditions, but %s; its sign values are left unconverted",
+                              name.c_str(), reaching.blocked.c_str()));
+    return true;
+  }
+  if (!reaching.unfollowed.IsEmpty()) {
+    Warn(item.holder, VFormat("%s is named through its groups by %s, so the conversion cannot name it there; its "
+                              "sign values are left unconverted",
+                              name.c_str(), reaching.unfollowed.c_str()));
+    return true;
   }
   *fscxStays = stays;
   return false;
