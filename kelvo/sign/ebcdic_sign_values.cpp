@@ -55,11 +55,12 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
   const KelvoDigitScale scale = ItemDigitScale(item);
-  // A LINKAGE item's storage is its caller's: a VALUE gives it nothing, and
-  // a USING parameter may not redefine another entry. Its conditions go to
-  // FSCX-<name> REDEFINES <name>, after the item and without a VALUE, and the
-  // item's entry stays as written.
-  const bool linkage = FindAncestor(node, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+  // A LINKAGE item's storage is its caller's, an EXTERNAL one the run's: a
+  // VALUE gives it nothing, and neither a USING parameter nor an EXTERNAL
+  // item may redefine another entry. Its conditions go to FSCX-<name>
+  // REDEFINES <name>, after the item and without a VALUE, and the item's
+  // entry stays as written.
+  const bool linkage = InStorageOfOthers(node);
   bool fscxStays = false;
   // The items that share its bytes keep one sign form with it: all stay
   // unconverted when one does, and the first that does says so for all.

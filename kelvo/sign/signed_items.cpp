@@ -283,6 +283,14 @@ bool ValueIsCharacters(QmkExpr* literal, bool table) {
 
 }  // namespace
 
+bool InStorageOfOthers(QmkExpr* holder) {
+  for (QmkExpr* n = holder; n; n = n->Parent()) {
+    if (n->Oper() == DECL_DD && QmkFilledSlot(QmkSlot(n, DDH_ENTRY), DD_EXTERNAL)) return true;
+    if (n->Oper() == SECTION_LINKAGE) return true;
+  }
+  return false;
+}
+
 bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn) {
   // Only the item's own offer warns; the look at the items that share its
   // bytes does not.
@@ -569,8 +577,7 @@ private:
   static bool StaysUnconverted(const Item& a) {
     if (a.form == QMK_SIGN_UNKNOWN) return true;
     bool stays = false;
-    const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
-    return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
+    return RefuseItem(a.item, ItemDigitScale(a.item), InStorageOfOthers(a.item.holder), &stays, false);
   }
 
   std::vector<Item> items_;
