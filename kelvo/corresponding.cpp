@@ -308,14 +308,14 @@ QmkExpr* ItemHolder(QmkExpr* itemDef) {
   return item && item->Oper() == DECL_DD ? item : nullptr;
 }
 
-// Calls f(group, use) for every use of every group that holds the item, the
-// nearest group first.
+// Calls f(group, use) for every use of every group that holds the item (of
+// those that wanted(group) accepts, when given), the nearest group first.
 template <class F>
-void ForEachUseOfGroupsAbove(QmkExpr* item, F f) {
+void ForEachUseOfGroupsAbove(QmkExpr* item, F f, bool (*wanted)(QmkExpr*) = nullptr) {
   for (QmkExpr* group = item->Parent(); group && (group->Oper() == DECL_DD || group->Oper() == DECL_DD_LIST);
        group = group->Parent()) {
     QmkExpr* name = group->Oper() == DECL_DD ? QmkSlot(QmkSlot(group, DDH_ENTRY), DD_DATA_NAME) : nullptr;
-    if (!name || name->Oper() != NAMED_OBJ_DEF) continue;
+    if (!name || name->Oper() != NAMED_OBJ_DEF || (wanted && !wanted(group))) continue;
     for (QmkLinkList::Cell* c = name->Links().First(); c; c = c->next)
       if (c->node) f(group, c->node);
   }
@@ -381,6 +381,54 @@ bool RedefinedBelow(QmkExpr* group, QmkExpr* item) {
   return false;
 }
 
+// The holders of the groups that an INITIALIZE statement of the input file
+// names, gathered in one walk over the file at the first request: the uses
+// of a group that none names need not be looked at for every item below it.
+// A statement made later names no group that none named before: the
+// conversion adds INITIALIZE statements of items only, and a copy of a
+// statement names its groups.
+class InitializedGroups : public KelvoRecordBase {
+public:
+  void Clear() override {
+    gathered_ = false;
+    groups_.clear();
+  }
+  bool Named(QmkExpr* group) {
+    if (!gathered_) {
+      gathered_ = true;
+      QmkExpr* root = KelvoCurrentProgram("InitializedGroups");
+      while (root && root->Parent()) root = root->Parent();
+      Gather(root);
+    }
+    return groups_.count(group) != 0;
+  }
+
+private:
+  void Gather(QmkExpr* node) {
+    if (!node) return;
+    if (node->Oper() == STMT_INITIALIZE) {
+      QmkExpr* operands = QmkSlot(node, INITIALIZE_WHAT);
+      for (int i = 0; operands && operands->Oper() == IDENT_LIST && i < operands->ArgCount(); i++) {
+        QmkExpr* ref = operands->Args(i);
+        if (ref && ref->Oper() == TABLE_ELT) ref = QmkSlot(ref, TABELT_TABLE);
+        QmkExpr* def = ref && ref->Oper() == NAMED_OBJ_USE ? GetDefForUse(ref) : nullptr;
+        QmkExpr* entry = def ? def->Parent() : nullptr;
+        if (entry && entry->Oper() == DECL_DD_ENTRY) groups_.insert(entry->Parent());
+      }
+      return;
+    }
+    for (int i = 0; i < node->ArgCount(); i++) Gather(node->ArgInRange(i));
+  }
+
+  bool gathered_ = false;
+  std::unordered_set<QmkExpr*> groups_;
+};
+
+bool NamedByInitialize(QmkExpr* group) {
+  static InitializedGroups initialized;
+  return initialized.Named(group);
+}
+
 // The INITIALIZE operands that name a group holding the item, in every
 // program. A reference-modified group is no group there, and INITIALIZE
 // passes over index and pointer items and over an item with REDEFINES or
@@ -401,7 +449,7 @@ std::vector<InitializeOperand> InitializeOperandsAbove(QmkExpr* item) {
     QmkExpr* stmt = parent && parent->Oper() == IDENT_LIST ? parent->Parent() : nullptr;
     if (stmt && stmt->Oper() == STMT_INITIALIZE && QmkSlot(stmt, INITIALIZE_WHAT) == parent)
       found.push_back({stmt, ref, group});
-  });
+  }, NamedByInitialize);
   return found;
 }
 
@@ -540,8 +588,9 @@ KelvoGroupStatements KelvoStatementsReaching(QmkExpr* itemDef) {
   auto blocked = [&](QmkExpr* stmt, const char* verb, const char* why) {
     if (!result.blocked.IsEmpty()) return;
     const QmkTxtPosn at = QmkSrcPosnBegWalker(stmt);
-    result.blocked = VFormat("the %s at %s:%d %s and would no longer reach it", verb,
-                             QmkSrcFileName(at.file).c_str(), int(at.line), why);
+    const VString place = VFormat("the %s at %s:%d", verb, QmkSrcFileName(at.file).c_str(), int(at.line));
+    result.unfollowed = place + ", which " + why;
+    result.blocked = place + " " + why + " and would no longer reach it";
   };
   if (HoldsCorresponding(program))
     for (QmkExpr* stmt : CorrespondingStatementsAbove(item)) {

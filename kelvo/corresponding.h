@@ -31,15 +31,21 @@
 // another program are not written out.
 void KelvoWriteOutCorrespondingFor(QmkExpr* itemDef);
 
-// What a REDEFINES clause of the item asks of the statements that treat a
-// group holding it item by item: the CORRESPONDING statements that pair it
-// and the INITIALIZE statements of such a group (which pass over an item
-// with REDEFINES).
+// What a REDEFINES clause of the item, or a conversion of the form of its
+// bytes, asks of the statements that treat a group holding it item by item:
+// the CORRESPONDING statements that pair it and the INITIALIZE statements
+// of such a group (which pass over an item with REDEFINES).
 struct KelvoGroupStatements {
+  // The first of them after which (or instead of which) no statement
+  // naming the item can be put, with the reason: "the INITIALIZE at
+  // file:line, which stands in another program" (it is left as written,
+  // stands in another program, names a table element without its
+  // subscripts, reaches a table of no known size); empty when there is
+  // none.
+  VString unfollowed;
   // Why one of them could not reach the item once it redefines other
-  // storage (it is left as written, stands in another program, names a
-  // table element without its subscripts, or the item's level leaves no
-  // room for the FILLER below); empty when each can.
+  // storage (the above, or the item's level leaves no room for the FILLER
+  // below); empty when each can.
   VString blocked;
   // An INITIALIZE ... REPLACING ALPHANUMERIC reaches it: the storage it
   // redefines must be a FILLER, which INITIALIZE passes over.

@@ -11,6 +11,7 @@
 #include "kelvo/kelvo_device_files.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_open_state.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 #include "qmk/expr_walk.h"
@@ -258,8 +259,11 @@ public:
     // The error declarative of the READ's program (a contained program may
     // read a GLOBAL file), which its statements can perform.
     KelvoConvertingAt at(read);
+    QmkExpr* declarative = FindInProgram(file_);
+    if (const VString left = declarative ? VString() : KelvoGlobalDeclarativeLeftOut(file_, "READ"); !left.IsEmpty())
+      KelvoWarning(read, left);
     QmkExpr* stmts = CreateStmtList(CreateMoveStmt(QmkStrConst::Quoted("34"), ShortestNameExpr(status_)),
-                                    CreatePerformProc(FindInProgram(file_)));
+                                    CreatePerformProc(declarative));
     InsertAfter(read, CreateIfStmt(new QmkExprOper(CMP_GT, ShortestNameExpr(bytes), new QmkIntNumConst(longest)),
                                    stmts, nullptr));
     return 0;

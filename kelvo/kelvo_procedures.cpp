@@ -7,6 +7,7 @@
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
+#include "qmk/expr_walk.h"
 #include "qmk/symtab.h"
 
 namespace {
@@ -56,6 +57,22 @@ QmkExpr* KelvoDeclarativeSectionOf(QmkExpr* node) {
       return n;
   }
   return nullptr;
+}
+
+VString KelvoGlobalDeclarativeLeftOut(QmkExpr* fileDef, const char* verb) {
+  QmkExpr* program = KelvoCurrentProgram("KelvoGlobalDeclarativeLeftOut");
+  for (const QmkLinkList::Cell* c = fileDef ? fileDef->Links().First() : nullptr; c; c = c->next) {
+    QmkExpr* use = c->node ? FindAncestor(c->node, QmkOperPred(STMT_USE_AFTER)) : nullptr;
+    if (!use || !FindDescendant(use, QmkOperPred(EX_USE_GLOBAL))) continue;
+    QmkExpr* owner = QmkFindAncestorWithOper(use, COBOL_PROGRAM);
+    for (QmkExpr* p = QmkFindAncestorWithOper(program->Parent(), COBOL_PROGRAM); p;
+         p = QmkFindAncestorWithOper(p->Parent(), COBOL_PROGRAM))
+      if (p == owner)
+        return VFormat("The USE GLOBAL declarative of file '%s' in a containing program is not performed where "
+                       "this %s fails: a program performs only its own procedures",
+                       fileDef->Image().c_str(), verb);
+  }
+  return VString();
 }
 
 void KelvoInsertAfterUseStatement(QmkExpr* use, QmkExpr* stmt) {

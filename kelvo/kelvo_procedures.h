@@ -16,6 +16,14 @@
 // DECLARATIVES) that holds the node; none outside the DECLARATIVES.
 QmkExpr* KelvoDeclarativeSectionOf(QmkExpr* node);
 
+// Where a statement of the file in the program that holds QmkCurrentExpr
+// fails and that program has no error declarative of its own for the file,
+// one of a program around it declared USE GLOBAL takes the failure, but no
+// statement of the program can perform it (a program performs only its own
+// procedures): the warning for the statement (verb "OPEN", "READ") when a
+// program around it has such a declarative, else empty.
+VString KelvoGlobalDeclarativeLeftOut(QmkExpr* fileDef, const char* verb);
+
 // Puts the statement right after the USE statement, the first that runs in
 // its declarative procedure. A USE statement is a sentence of its own, in the
 // unnamed first paragraph of its declarative section: the statement becomes

@@ -14,6 +14,7 @@
 #include "kelvo/kelvo_file_mapping.h"
 #include "kelvo/kelvo_items.h"
 #include "kelvo/kelvo_open_state.h"
+#include "kelvo/kelvo_procedures.h"
 #include "kelvo/kelvo_records.h"
 #include "qmk/expr_util.h"
 
@@ -48,6 +49,8 @@ public:
     QmkExpr* flag = nullptr;
     QmkExpr* after = KelvoFollowingOpenFlagCode(open, &flag);
     if (!after) after = open;
+    if (!declarative_ && (locking || (input && closesAbsent_)))
+      if (const VString left = KelvoGlobalDeclarativeLeftOut(file_, "OPEN"); !left.IsEmpty()) KelvoWarning(open, left);
     if (locking)
       AddRetry(open, after, flag);
     else if (input && closesAbsent_)

@@ -55,11 +55,12 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   if (converted.Contains(item.def)) return QMK_TRANS_NOT_APPLICABLE;
   converted.Register(item.def);
   const KelvoDigitScale scale = ItemDigitScale(item);
-  // A LINKAGE item's storage is its caller's: a VALUE gives it nothing, and
-  // a USING parameter may not redefine another entry. Its conditions go to
-  // FSCX-<name> REDEFINES <name>, after the item and without a VALUE, and the
-  // item's entry stays as written.
-  const bool linkage = FindAncestor(node, QmkOperPred(SECTION_LINKAGE)) != nullptr;
+  // A LINKAGE item's storage is its caller's, an EXTERNAL one the run's: a
+  // VALUE gives it nothing, and neither a USING parameter nor an EXTERNAL
+  // item may redefine another entry. Its conditions go to FSCX-<name>
+  // REDEFINES <name>, after the item and without a VALUE, and the item's
+  // entry stays as written.
+  const bool linkage = InStorageOfOthers(node);
   bool fscxStays = false;
   // The items that share its bytes keep one sign form with it: all stay
   // unconverted when one does, and the first that does says so for all.
@@ -107,6 +108,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   const int level = static_cast<int>(PPQmkIntNumConst(item.entry->Args(DD_LEVEL))->IntValue());
   // A table's redefinition holds all its elements, each with the value.
   const bool table = QmkSlotFilled(item.entry, DD_OCCURS);
+  const int fscxLength = table ? GetDataItemLength(item.def) : length;
   // Where the item keeps its place (a parameter, an item that redefines
   // another), FSCX-<name> follows it and redefines what it redefines (the
   // parameter itself); else it stands in front of the item, which then
@@ -116,7 +118,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
 
   QmkExpr* fscx = CreateDataItemDecl(
       level, VString("FSCX-") + name,
-      CreatePictureClause(VString("X(") + VDecimal(table ? GetDataItemLength(item.def) : length) + VString(")")),
+      CreatePictureClause(VString("X(") + VDecimal(fscxLength) + VString(")")),
       nullptr, CreateDataDeclList());
   if (after)
     InsertAfter(node, fscx);
@@ -178,7 +180,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
       fscxEntry->SetArg(DD_VALUE,
                         new QmkExprOper(DX_VALUE, new QmkExprOper(FIG_ALL, new QmkStrConst(VString("X\"00\"")))));
     if (fillerStorage) {
-      QmkExpr* filler = CreateFillerItem(level + 1, length);
+      QmkExpr* filler = CreateFillerItem(level + 1, fscxLength);
       QmkExpr* fillerEntry = filler->Args(DDH_ENTRY);
       fillerEntry->SetArg(DD_VALUE, fscxEntry->DelArg(DD_VALUE));
       DelAndDestroy(fscxEntry->Args(DD_PICTURE));

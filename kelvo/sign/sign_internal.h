@@ -92,10 +92,16 @@ void WarnSignFormUnknown(const SignedItem& item);
 // The scale of the item's PICTURE.
 KelvoDigitScale ItemDigitScale(const SignedItem& item);
 
+// Whether the item's storage is another's: a parameter (LINKAGE SECTION)
+// or EXTERNAL (the item or a group holding it). Its entry stays as written,
+// and a VALUE gives it nothing.
+bool InStorageOfOthers(QmkExpr* holder);
+
 // Whether the item is left unconverted for a reason of its own (with a
 // warning each, at the value or the item, when warn is set); otherwise
 // *fscxStays tells whether a VALUE or a condition is written as bytes, so that
 // FSCX-<name> stays.
+// linkage: InStorageOfOthers.
 bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn);
 
 // Signed items whose bytes overlap (through a REDEFINES of one of them or of

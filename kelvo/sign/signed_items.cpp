@@ -283,6 +283,14 @@ bool ValueIsCharacters(QmkExpr* literal, bool table) {
 
 }  // namespace
 
+bool InStorageOfOthers(QmkExpr* holder) {
+  for (QmkExpr* n = holder; n; n = n->Parent()) {
+    if (n->Oper() == DECL_DD && QmkFilledSlot(QmkSlot(n, DDH_ENTRY), DD_EXTERNAL)) return true;
+    if (n->Oper() == SECTION_LINKAGE) return true;
+  }
+  return false;
+}
+
 bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linkage, bool* fscxStays, bool warn) {
   // Only the item's own offer warns; the look at the items that share its
   // bytes does not.
@@ -350,15 +358,20 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
       stays = true;
   }
   // The INITIALIZE and CORRESPONDING statements of its groups pass over an
-  // item that redefines FSCX-<name>: it is named after them, which must be
-  // possible at each.
-  if (stays && !linkage) {
-    const VString blocked = KelvoStatementsReaching(item.def).blocked;
-    if (!blocked.IsEmpty()) {
-      Warn(item.holder, VFormat("%s has a VALUE or level-88 conditions, but %s; its sign values are left unconverted",
-                                name.c_str(), blocked.c_str()));
-      return true;
-    }
+  // item that redefines FSCX-<name>, and write or read any other in the
+  // Fujitsu sign form: it is named after them (or instead of them), which
+  // must be possible at each.
+  const KelvoGroupStatements reaching = KelvoStatementsReaching(item.def);
+  if (stays && !linkage && !reaching.blocked.IsEmpty()) {
+    Warn(item.holder, VFormat("%s has a VALUE or level-88 conditions, but %s; its sign values are left unconverted",
+                              name.c_str(), reaching.blocked.c_str()));
+    return true;
+  }
+  if (!reaching.unfollowed.IsEmpty()) {
+    Warn(item.holder, VFormat("%s is named through its groups by %s, so the conversion cannot name it there; its "
+                              "sign values are left unconverted",
+                              name.c_str(), reaching.unfollowed.c_str()));
+    return true;
   }
   *fscxStays = stays;
   return false;
@@ -564,8 +577,7 @@ private:
   static bool StaysUnconverted(const Item& a) {
     if (a.form == QMK_SIGN_UNKNOWN) return true;
     bool stays = false;
-    const bool linkage = FindAncestor(a.item.holder, QmkOperPred(SECTION_LINKAGE)) != nullptr;
-    return RefuseItem(a.item, ItemDigitScale(a.item), linkage, &stays, false);
+    return RefuseItem(a.item, ItemDigitScale(a.item), InStorageOfOthers(a.item.holder), &stays, false);
   }
 
   std::vector<Item> items_;

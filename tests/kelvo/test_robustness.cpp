@@ -102,6 +102,16 @@ protected:
     EXPECT_EQ(r.code, 0) << name << "\n" << r.out << r.err;
     EXPECT_EQ(Summary(r.out).rfind("Errors: 0, ", 0), 0u) << name << "\n" << r.out;
   }
+  // The CPU time of a run of kelvo, with every conversion, on the program.
+  double CpuSeconds(const std::string& name, RunResult& r) {
+    const pid_t pid = Start({"-silent", "-line-format=fixed", name});
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(root_ / "stdout");
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
 };
 
 // The fixtures, each printed from the templates and by the source printer.
@@ -508,15 +518,7 @@ std::string NestedPerforms(int n, int k, bool bad) {
 TEST_F(RobustnessTest, SyntaxErrorUnderThousandsOfOpenStatementsRecoversInLinearTime) {
   Write("good.cbl", NestedPerforms(10000, 3000, false));
   Write("bad.cbl", NestedPerforms(10000, 3000, true));
-  auto cpu = [this](const std::string& name, RunResult& r) {
-    const pid_t pid = Start({"-silent", "-line-format=fixed", name});
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(root_ / "stdout");
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  };
+  auto cpu = [this](const std::string& name, RunResult& r) { return CpuSeconds(name, r); };
   RunResult good, bad;
   double goodTime = 1e9, badTime = 1e9;
   for (int i = 0; i < 3; i++) goodTime = std::min(goodTime, cpu("good.cbl", good));
@@ -528,6 +530,41 @@ TEST_F(RobustnessTest, SyntaxErrorUnderThousandsOfOpenStatementsRecoversInLinear
   EXPECT_EQ(bad.out.rfind("bad.cbl:13009:8: ERROR: syntax error. at token: area-a-name 0000\n", 0), 0u) << bad.out;
   EXPECT_NE(bad.out.find(limit), std::string::npos) << bad.out;
   EXPECT_LE(badTime, 10 * goodTime) << "with the error " << badTime << " s, without " << goodTime << " s";
+}
+
+// A record of 6,000 signed items that 6,000 statements name: what the sign
+// conversion asks of the INITIALIZE statements of an item's groups looks
+// only at the groups that an INITIALIZE names, so the run takes about the
+// time of one whose statements name another item (at most one and a half
+// times, the least CPU time of several runs each); it took three times as
+// long, every item going through every use of the record.
+TEST_F(RobustnessTest, RecordOfThousandsOfSignedItemsNamedThousandsOfTimesConvertsInLinearTime) {
+  auto program = [](const char* sending) {
+    Lines lines = {"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. MANY.", "       DATA DIVISION.",
+                   "       WORKING-STORAGE SECTION.", "       01  WS-REC."};
+    for (int i = 0; i < 6000; i++) lines.push_back("           05  WS-A" + std::to_string(10000 + i) + " PIC S9(3).");
+    lines.push_back("       01  WS-OTHER PIC X(18000).");
+    lines.push_back("       01  WS-COPY PIC X(18000).");
+    lines.push_back("       PROCEDURE DIVISION.");
+    lines.push_back("       P1.");
+    lines.insert(lines.end(), 6000, std::string("           MOVE ") + sending + " TO WS-COPY.");
+    lines.push_back("           ADD 1 TO WS-A10000.");
+    lines.push_back("           STOP RUN.");
+    return Join(lines);
+  };
+  Write("NotInitial.txt", "");
+  Write("MainPrograms.txt", "");
+  Write("other.cbl", program("WS-OTHER"));
+  Write("record.cbl", program("WS-REC"));
+  RunResult other, record;
+  double otherTime = 1e9, recordTime = 1e9;
+  for (int i = 0; i < 3; i++) otherTime = std::min(otherTime, CpuSeconds("other.cbl", other));
+  for (int i = 0; i < 5 && recordTime > 1.5 * otherTime; i++)
+    recordTime = std::min(recordTime, CpuSeconds("record.cbl", record));
+  EXPECT_EQ(other.code, 0) << other.out;
+  EXPECT_EQ(record.code, 0) << record.out;
+  EXPECT_LE(recordTime, 1.5 * otherTime) << "naming the record " << recordTime << " s, another item " << otherTime
+                                         << " s";
 }
 
 // A stack too small for the print of a deep tree, on the thread that
