@@ -117,18 +117,21 @@ std::vector<QmkExpr*> Operands(QmkExpr* slot) {
 
 // The copy that holds a sending operand's value for the statements written
 // out: 01 FSC-SEND-<n>-<name> with the operand's PICTURE, made once per name
-// in the program being converted; null for an operand of no PICTURE.
+// and PICTURE in the program being converted (items of one name in other
+// groups may have other PICTUREs); null for an operand of no PICTURE.
 QmkExpr* SendingCopy(QmkExpr* operand, int n) {
-  static KelvoProgramRecord<VString, QmkExpr*> copies;
+  static KelvoProgramRecord<KelvoPair<VString, VString>, QmkExpr*> copies;
   QmkExpr* def = OperandDef(operand);
   QmkExpr* picture = def ? QmkFilledSlot(def->Parent(), DD_PICTURE) : nullptr;
-  if (!picture) return nullptr;
+  QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
+  if (!string || !string->HasImage()) return nullptr;
   QmkExpr* program = KelvoCurrentProgram("SendingCopy");
   const VString name = VFormat("FSC-SEND-%d-", n) + def->Image();
-  if (copies.Has(program, name)) return copies.Get(program, name);
+  const KelvoPair<VString, VString> key(name, string->Image());
+  if (copies.Has(program, key)) return copies.Get(program, key);
   QmkNamedObjDef* copy = KelvoAppendToWorkingStorage(
       program, CreateDataItemDecl(1, name, ResetFromSrcWalker(picture->Clone()), nullptr, nullptr));
-  copies.Set(program, name, copy);
+  copies.Set(program, key, copy);
   return copy;
 }
 
