@@ -12,16 +12,18 @@
 //   record, whose bytes it writes, names the item itself);
 // - an ADD ... TO, SUBTRACT ... FROM, MULTIPLY ... BY or DIVIDE ... INTO
 //   without a SIZE ERROR phrase that names two receiving elements of the item
-//   that may be one element becomes one statement per receiving operand, each
-//   with its ROUNDED, in their order. A sending operand whose storage, or
-//   that of its subscripts, a receiving operand before the last may write is
-//   first moved into a copy FSC-SEND-<n>-<name> with its PICTURE, which the
-//   statements add instead: each adds the value from before the statement,
-//   as the one statement did. A statement with the phrase, or with a sending
-//   operand of no PICTURE, stays one (shared_storage.cpp warns at it).
+//   that may be one element, or an element whose subscripts a receiving
+//   operand before it may write (ADD 1 TO I T (I)), becomes one statement
+//   per receiving operand, each with its ROUNDED, in their order. A sending
+//   operand whose storage, or that of its subscripts, a receiving operand
+//   before the last may write is first moved into a copy FSC-SEND-<n>-<name>
+//   with its PICTURE, which the statements add instead: each adds the value
+//   from before the statement, as the one statement did. A statement with
+//   the phrase, or with a sending operand of no PICTURE, stays one
+//   (shared_storage.cpp warns at it).
 //
 // Replaces those statements by their lists and appends the copies to
-// WORKING-STORAGE (one per name in each program, per file).
+// WORKING-STORAGE (one per name and PICTURE in each program, per file).
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
@@ -217,11 +219,22 @@ void SignConversionUpdater::WriteOutStatements() {
       if (OperandDef(QmkSlot(stmt, recordSlot)) == def_ && QmkSlotFilled(stmt, fromSlot))
         WriteOutFromPhrase(stmt, recordSlot, fromSlot);
     } else if (const OwnValueSlots* slots = OwnValueSlotsOf(stmt)) {
+      // Two elements that may be one, or an element whose subscripts a
+      // receiving operand before it may write (ADD 1 TO I T (I)): its work
+      // item would be loaded from the element before the statement and
+      // stored into the one after it.
+      const std::vector<QmkExpr*> receiving = Operands(QmkSlot(ArithmeticFormatOf(stmt), slots->receiving));
       std::vector<QmkExpr*> elements;
-      for (QmkExpr* operand : Operands(QmkSlot(ArithmeticFormatOf(stmt), slots->receiving)))
-        if (Unrounded(operand)->Oper() == TABLE_ELT && OperandDef(operand) == def_)
-          elements.push_back(Unrounded(operand));
-      if (SecondOfOneElement(elements) && !ConditionalPhrasesOf(stmt)) WriteOutReceivingOperands(stmt, *slots);
+      bool subscriptsWritten = false;
+      for (size_t j = 0; j < receiving.size(); j++) {
+        QmkExpr* operand = Unrounded(receiving[j]);
+        if (operand->Oper() != TABLE_ELT || OperandDef(operand) != def_) continue;
+        elements.push_back(operand);
+        for (size_t k = 0; k < j && !subscriptsWritten; k++)
+          subscriptsWritten = MayWriteWhatItReads(receiving[k], operand, false);
+      }
+      if ((SecondOfOneElement(elements) || subscriptsWritten) && !ConditionalPhrasesOf(stmt))
+        WriteOutReceivingOperands(stmt, *slots);
     }
   }
 }
