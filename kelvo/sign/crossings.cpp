@@ -4,12 +4,12 @@
 // statement moves its bytes as they are to or from other storage (a MOVE of
 // a group, a CALL, READ ... INTO, WRITE ... FROM, the records of its own
 // file, STRING, UNSTRING, the DISPLAY and ACCEPT of a group, INSPECT of a
-// group) they are converted to the ICobol form before it and back after it;
-// a program that receives the item as a USING parameter converts it from
-// the ICobol form when it is entered and back before it returns. The sign
-// routines leave a byte that is already in the form they make as it is, so
-// a conversion back after a statement that wrote no bytes of the item is
-// harmless. Where the bytes cannot be converted (the statement is left as
+// group, any of these of a part of the item) they are converted to the
+// ICobol form before it and back after it; a program that receives the item
+// as a USING parameter converts it from the ICobol form when it is entered
+// and back before it returns. The sign routines leave a byte that is
+// already in the form they make as it is, so a conversion back after a
+// statement that wrote no bytes of the item is harmless. Where the bytes cannot be converted (the statement is left as
 // written, reads the item's value itself, or the item lies in a table) the
 // statement gets a warning instead.
 //
@@ -59,6 +59,15 @@ QmkExpr* ReferencedHolder(QmkExpr* reference) {
   while (reference && (reference->Oper() == TABLE_ELT || reference->Oper() == REFERENCE_MOD))
     reference = QmkSlot(reference, 0);
   return reference && reference->Oper() == NAMED_OBJ_USE ? HolderOf(reference->Link().node) : nullptr;
+}
+
+// Whether the use (or the table element it is the table of) is the item
+// of a reference modification.
+bool IsPartOf(QmkExpr* use) {
+  QmkExpr* element = use->Parent();
+  QmkExpr* reference = element && element->Oper() == TABLE_ELT && QmkSlot(element, TABELT_TABLE) == use ? element : use;
+  QmkExpr* parent = reference->Parent();
+  return parent && parent->Oper() == REFERENCE_MOD && QmkSlot(parent, REFMOD_WHAT) == reference;
 }
 
 bool AnyGroupIn(QmkExpr* list) {
@@ -165,7 +174,8 @@ public:
           parameter_ = true;
         QmkExpr* stmt = StatementOf(use);
         if (!stmt || IsInFscInitSection(stmt)) continue;
-        const int moved = NamesTheOperand(use, stmt) ? BytesMoved(stmt, use, chars) : 0;
+        // A part of the item (U (2:2)) is characters too.
+        const int moved = NamesTheOperand(use, stmt) ? BytesMoved(stmt, use, chars || IsPartOf(use)) : 0;
         if (moved) Add(stmt, moved);
         // Another use of the item itself reads or writes its value.
         else if (view == item_.def)
