@@ -298,6 +298,10 @@ bool IsSearch(QmkExpr* stmt);
 // The slot of the SEARCH's table operand.
 int SearchTableSlot(QmkExpr* search);
 
+// SET reference UP BY amount (the loops of SEARCH and of PERFORM ...
+// VARYING written out).
+QmkExpr* CreateSetUpBy(QmkExpr* reference, QmkExpr* amount);
+
 // ---------------------------------------------------------------------------
 // Intermediate sections (intermediate_sections.cpp)
 
@@ -401,9 +405,10 @@ public:
   // (search_loop.cpp).
   void WriteOutSearches();
   // Writes out as several statements a MOVE of the item to a group and to
-  // other items, a WRITE, REWRITE or RELEASE of it FROM another item, and an
-  // arithmetic statement with two receiving elements of it that may be one
-  // (split_statements.cpp).
+  // other items, a WRITE, REWRITE or RELEASE of it FROM another item, an
+  // arithmetic statement with two receiving elements of it that may be one,
+  // and a PERFORM ... VARYING whose UNTIL tests an element of it through
+  // subscripts that it varies (split_statements.cpp).
   void WriteOutStatements();
 
   // Classifies the statements, puts the conversion code around them and
@@ -428,6 +433,9 @@ private:
   // A reference to the item for the conversions of the reference: a copy
   // of it, or for a condition the item with the condition's subscripts.
   QmkExpr* ItemReferenceFor(QmkExpr* reference) const;
+
+  // split_statements.cpp
+  void WriteOutVaryingFor(QmkExpr* stmt);
 
   // statement_uses.cpp
   void EnterScreenStatements(QmkExpr* use, QmkExpr* reference);
