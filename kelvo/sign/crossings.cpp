@@ -88,14 +88,6 @@ bool ByValue(QmkExpr* param) {
   return mode && mode->Oper() == EX_PT_BY_VALUE;
 }
 
-// Whether the CALL calls one of the conversion's own FSC- routines.
-bool CallsFscRoutine(QmkExpr* call) {
-  QmkExpr* program = QmkSlot(call, CALL_PROGRAM);
-  if (!program || program->Oper() != STR_CONST) return false;
-  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
-  return name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-");
-}
-
 // How the statement moves the bytes named by the use (which names the
 // statement's operand): kBytesIn where it may write them as characters,
 // kBytesOut where it reads them as characters (and may write them). The
@@ -122,10 +114,8 @@ int BytesMoved(QmkExpr* stmt, QmkExpr* use, bool chars) {
     case STMT_WRITE:
     case STMT_REWRITE:
     case STMT_RELEASE: {
-      const int record = stmt->Oper() == STMT_WRITE     ? WRITE_RECORD_NAME
-                         : stmt->Oper() == STMT_REWRITE ? REWRITE_RECORD_NAME
-                                                        : RELEASE_RECORD;
-      const int from = stmt->Oper() == STMT_WRITE ? WRITE_FROM : stmt->Oper() == STMT_REWRITE ? REWRITE_FROM : RELEASE_FROM;
+      int record = 0, from = 0;
+      RecordStatementSlots(stmt, &record, &from);
       if (InSlot(use, stmt, record)) return kBytesOut;
       if (InSlot(use, stmt, from) && (chars || IsGroupHolder(ReferencedHolder(QmkSlot(stmt, record)))))
         return kBytesOut;
@@ -146,14 +136,6 @@ int BytesMoved(QmkExpr* stmt, QmkExpr* use, bool chars) {
     default:
       return 0;
   }
-}
-
-// The names used in the statement's own text (not in the statements of its
-// phrases).
-void OwnUses(QmkExpr* node, std::vector<QmkExpr*>& uses) {
-  if (!node || node->Oper() == STMT_LIST) return;
-  if (node->Oper() == NAMED_OBJ_USE) uses.push_back(node);
-  for (int i = 0; i < node->ArgCount(); i++) OwnUses(node->ArgInRange(i), uses);
 }
 
 class CrossingFinder {
@@ -303,9 +285,7 @@ private:
   bool ReadsValue(const Crossing& crossing) const {
     QmkExpr* stmt = crossing.stmt;
     if ((crossing.where & kToIcobolBefore) && valueUses_.count(stmt)) return true;
-    std::vector<QmkExpr*> uses;
-    OwnUses(stmt, uses);
-    for (QmkExpr* use : uses) {
+    for (QmkExpr* use : OwnUsesOf(stmt)) {
       QmkExpr* def = use->Link().node;
       if (def == file_ && (stmt->Oper() == STMT_READ || stmt->Oper() == STMT_RETURN) &&
           QmkSlotFilled(stmt, stmt->Oper() == STMT_READ ? READ_INTO : RETURN_INTO))

@@ -154,18 +154,16 @@ namespace {
 // The references of the statement's own text (not of the statements in its
 // phrases and branches) to data items: a use, or the table element it is
 // the table of.
-struct OwnReferences {
+std::vector<QmkExpr*> OwnReferences(QmkExpr* stmt) {
   std::vector<QmkExpr*> references;
-  static int Visit(QmkExpr* node, void* context) {
-    if (node->Oper() == STMT_LIST) return QMK_WALK_SKIP;
-    if (node->Oper() == NAMED_OBJ_USE && EntryOf(node->Link().node)) {
-      QmkExpr* parent = node->Parent();
-      static_cast<OwnReferences*>(context)->references.push_back(
-          parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == node ? parent : node);
-    }
-    return QMK_WALK_CONTINUE;
+  for (QmkExpr* use : OwnUsesOf(stmt)) {
+    if (!EntryOf(use->Link().node)) continue;
+    QmkExpr* parent = use->Parent();
+    references.push_back(parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == use ? parent
+                                                                                                       : use);
   }
-};
+  return references;
+}
 
 // Whether the statement computes the values of its operands, which it
 // reads as numbers only from the work items: the arithmetic statements,
@@ -216,10 +214,7 @@ bool PassedToCalledProgram(QmkExpr* stmt, QmkExpr* reference) {
   if (!param) return false;
   QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
   if (mode && mode->Oper() == EX_PT_BY_VALUE) return false;
-  QmkExpr* program = stmt->Oper() == STMT_CALL ? QmkSlot(stmt, CALL_PROGRAM) : nullptr;
-  if (!program || program->Oper() != STR_CONST) return true;
-  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
-  return !(name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-"));
+  return !CallsFscRoutine(stmt);
 }
 
 // How a reference to the item is converted in its statement: through a work
@@ -251,13 +246,12 @@ bool SignConversionUpdater::NamesItemItself(QmkExpr* stmt, QmkExpr* reference) {
 int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   const int known = asItself_.keys.Find(stmt);
   if (known >= 0) return asItself_.values[static_cast<size_t>(known)];
-  OwnReferences own;
-  WalkTheTree(stmt, &own, OwnReferences::Visit);
+  const std::vector<QmkExpr*> references = OwnReferences(stmt);
   std::vector<QmkExpr*> items;           // the references to the item through work items
   std::vector<QmkExpr*> writtenElements; // its elements the statement may write
   bool written = false;
   bool storageNamed = false;             // the item's storage is named beside its work items
-  for (QmkExpr* r : own.references) {
+  for (QmkExpr* r : references) {
     if (!IsItemReference(r)) continue;
     if (KindOf(stmt, r, def_) == kItemItself) {
       storageNamed = true;
@@ -272,7 +266,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   // The statements that compute the item's value keep their work items.
   const bool computes = ComputesValues(stmt, false);
   VString why;
-  for (QmkExpr* r : own.references) {
+  for (QmkExpr* r : references) {
     QmkExpr* other = DefOfReference(r);
     if (IsItemReference(r) || !SharesStorage(def_, other)) continue;
     storageNamed = true;

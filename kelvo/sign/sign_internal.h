@@ -76,10 +76,12 @@ int64_t LayoutValue(QmkExpr* entry, int slot);
 // The USING parameter (EX_CALL_PARAM) of a CALL whose operand the reference
 // is, or null.
 QmkExpr* CallParameterOf(QmkExpr* reference);
-// Whether the other item's storage overlaps the signed item's: it holds the
-// item, or it lies where the item lies, in the same record or in one that
-// shares its storage (shared_storage.cpp).
-bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef);
+// Whether the CALL calls one of the conversion's own FSC- run-time routines
+// (by a literal).
+bool CallsFscRoutine(QmkExpr* call);
+// The uses (NAMED_OBJ_USE) of the statement's own text, not of the
+// statements of its phrases and branches, in order.
+std::vector<QmkExpr*> OwnUsesOf(QmkExpr* stmt);
 
 // How the item's sign is held: overpunched on a digit (the form the
 // conversion keeps), separate, or not known (refused text of the program's

@@ -79,6 +79,29 @@ QmkExpr* CallParameterOf(QmkExpr* reference) {
                                                                                                      : nullptr;
 }
 
+bool CallsFscRoutine(QmkExpr* call) {
+  QmkExpr* program = call && call->Oper() == STMT_CALL ? QmkSlot(call, CALL_PROGRAM) : nullptr;
+  if (!program || program->Oper() != STR_CONST) return false;
+  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
+  return name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-");
+}
+
+namespace {
+
+void CollectOwnUses(QmkExpr* node, std::vector<QmkExpr*>& uses) {
+  if (!node || node->Oper() == STMT_LIST) return;
+  if (node->Oper() == NAMED_OBJ_USE) uses.push_back(node);
+  for (int i = 0; i < node->ArgCount(); i++) CollectOwnUses(node->ArgInRange(i), uses);
+}
+
+}  // namespace
+
+std::vector<QmkExpr*> OwnUsesOf(QmkExpr* stmt) {
+  std::vector<QmkExpr*> uses;
+  CollectOwnUses(stmt, uses);
+  return uses;
+}
+
 bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt) {
   for (QmkExpr* n = use; n != stmt; n = n->Parent()) {
     QmkExpr* parent = n->Parent();
