@@ -457,6 +457,9 @@ private:
   // (but to the conversion's own FSC- routines).
   bool NamesItemItself(QmkExpr* stmt, QmkExpr* reference);
   int StorageUseOf(QmkExpr* stmt);
+  // Whether no other item can name the item's storage and it is no table
+  // (computed once).
+  bool StorageAlone();
   // work_items.cpp
   NodePair GetFscSignWorkItemsFor(const VString& w);
   void RedirectVaryingConditions();
@@ -475,6 +478,10 @@ private:
   QmkExpr* picture_;
   int signPosition_;
   const VString& name_;
+  // StorageAlone: -1 until it is known; whether the answers of StorageUseOf
+  // for such an item are filled in from its uses.
+  int alone_ = -1;
+  bool aloneFilled_ = false;
   SignWorkSets& sets_ = EmptySignWorkSets();
   BagMap<NodePair, NodePair, kBagProgramSized>& uses_ = sets_.uses;
   BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;
