@@ -4,12 +4,12 @@
 // statement moves its bytes as they are to or from other storage (a MOVE of
 // a group, a CALL, READ ... INTO, WRITE ... FROM, the records of its own
 // file, STRING, UNSTRING, the DISPLAY and ACCEPT of a group, INSPECT of a
-// group) they are converted to the ICobol form before it and back after it;
-// a program that receives the item as a USING parameter converts it from
-// the ICobol form when it is entered and back before it returns. The sign
-// routines leave a byte that is already in the form they make as it is, so
-// a conversion back after a statement that wrote no bytes of the item is
-// harmless. Where the bytes cannot be converted (the statement is left as
+// group, any of these of a part of the item) they are converted to the
+// ICobol form before it and back after it; a program that receives the item
+// as a USING parameter converts it from the ICobol form when it is entered
+// and back before it returns. The sign routines leave a byte that is
+// already in the form they make as it is, so a conversion back after a
+// statement that wrote no bytes of the item is harmless. Where the bytes cannot be converted (the statement is left as
 // written, reads the item's value itself, or the item lies in a table) the
 // statement gets a warning instead.
 //
@@ -61,6 +61,15 @@ QmkExpr* ReferencedHolder(QmkExpr* reference) {
   return reference && reference->Oper() == NAMED_OBJ_USE ? HolderOf(reference->Link().node) : nullptr;
 }
 
+// Whether the use (or the table element it is the table of) is the item
+// of a reference modification.
+bool IsPartOf(QmkExpr* use) {
+  QmkExpr* element = use->Parent();
+  QmkExpr* reference = element && element->Oper() == TABLE_ELT && QmkSlot(element, TABELT_TABLE) == use ? element : use;
+  QmkExpr* parent = reference->Parent();
+  return parent && parent->Oper() == REFERENCE_MOD && QmkSlot(parent, REFMOD_WHAT) == reference;
+}
+
 bool AnyGroupIn(QmkExpr* list) {
   for (int i = 0; list && i < list->ArgCount(); i++)
     if (IsGroupHolder(ReferencedHolder(list->ArgInRange(i)))) return true;
@@ -77,14 +86,6 @@ QmkExpr* CallParameterHolding(QmkExpr* use, QmkExpr* stmt) {
 bool ByValue(QmkExpr* param) {
   QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
   return mode && mode->Oper() == EX_PT_BY_VALUE;
-}
-
-// Whether the CALL calls one of the conversion's own FSC- routines.
-bool CallsFscRoutine(QmkExpr* call) {
-  QmkExpr* program = QmkSlot(call, CALL_PROGRAM);
-  if (!program || program->Oper() != STR_CONST) return false;
-  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
-  return name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-");
 }
 
 // How the statement moves the bytes named by the use (which names the
@@ -113,10 +114,8 @@ int BytesMoved(QmkExpr* stmt, QmkExpr* use, bool chars) {
     case STMT_WRITE:
     case STMT_REWRITE:
     case STMT_RELEASE: {
-      const int record = stmt->Oper() == STMT_WRITE     ? WRITE_RECORD_NAME
-                         : stmt->Oper() == STMT_REWRITE ? REWRITE_RECORD_NAME
-                                                        : RELEASE_RECORD;
-      const int from = stmt->Oper() == STMT_WRITE ? WRITE_FROM : stmt->Oper() == STMT_REWRITE ? REWRITE_FROM : RELEASE_FROM;
+      int record = 0, from = 0;
+      RecordStatementSlots(stmt, &record, &from);
       if (InSlot(use, stmt, record)) return kBytesOut;
       if (InSlot(use, stmt, from) && (chars || IsGroupHolder(ReferencedHolder(QmkSlot(stmt, record)))))
         return kBytesOut;
@@ -139,14 +138,6 @@ int BytesMoved(QmkExpr* stmt, QmkExpr* use, bool chars) {
   }
 }
 
-// The names used in the statement's own text (not in the statements of its
-// phrases).
-void OwnUses(QmkExpr* node, std::vector<QmkExpr*>& uses) {
-  if (!node || node->Oper() == STMT_LIST) return;
-  if (node->Oper() == NAMED_OBJ_USE) uses.push_back(node);
-  for (int i = 0; i < node->ArgCount(); i++) OwnUses(node->ArgInRange(i), uses);
-}
-
 class CrossingFinder {
 public:
   explicit CrossingFinder(const SignedItem& item) : item_(item), name_(item.def->Image()) {}
@@ -165,7 +156,8 @@ public:
           parameter_ = true;
         QmkExpr* stmt = StatementOf(use);
         if (!stmt || IsInFscInitSection(stmt)) continue;
-        const int moved = NamesTheOperand(use, stmt) ? BytesMoved(stmt, use, chars) : 0;
+        // A part of the item (U (2:2)) is characters too.
+        const int moved = NamesTheOperand(use, stmt) ? BytesMoved(stmt, use, chars || IsPartOf(use)) : 0;
         if (moved) Add(stmt, moved);
         // Another use of the item itself reads or writes its value.
         else if (view == item_.def)
@@ -293,9 +285,7 @@ private:
   bool ReadsValue(const Crossing& crossing) const {
     QmkExpr* stmt = crossing.stmt;
     if ((crossing.where & kToIcobolBefore) && valueUses_.count(stmt)) return true;
-    std::vector<QmkExpr*> uses;
-    OwnUses(stmt, uses);
-    for (QmkExpr* use : uses) {
+    for (QmkExpr* use : OwnUsesOf(stmt)) {
       QmkExpr* def = use->Link().node;
       if (def == file_ && (stmt->Oper() == STMT_READ || stmt->Oper() == STMT_RETURN) &&
           QmkSlotFilled(stmt, stmt->Oper() == STMT_READ ? READ_INTO : RETURN_INTO))

@@ -19,6 +19,11 @@ namespace kelvo_sign {
 
 bool IsSearch(QmkExpr* stmt) { return stmt && (stmt->Oper() == STMT_SEARCH || stmt->Oper() == STMT_SEARCH_ALL); }
 
+QmkExpr* CreateSetUpBy(QmkExpr* reference, QmkExpr* amount) {
+  return new QmkExprOper(STMT_SET_UP_DOWN_BY, new QmkExprOper(IDENT_LIST, reference), new QmkExprOper(EX_SET_UP_BY),
+                         amount);
+}
+
 int SearchTableSlot(QmkExpr* search) { return search->Oper() == STMT_SEARCH ? SEARCH_TABLE : SEARCH_ALL_TABLE; }
 
 namespace {
@@ -36,10 +41,7 @@ bool SearchStepsThrough(QmkExpr* search, QmkExpr* use) {
 
 QmkExpr* SetIndexTo1(QmkExpr* index) { return CreateSetToStmt(ShortestNameExpr(index), new QmkIntNumConst(1)); }
 
-QmkExpr* SetUpBy1(QmkExpr* reference) {
-  return new QmkExprOper(STMT_SET_UP_DOWN_BY, new QmkExprOper(IDENT_LIST, reference), new QmkExprOper(EX_SET_UP_BY),
-                         new QmkIntNumConst(1));
-}
+QmkExpr* SetUpBy1(QmkExpr* reference) { return CreateSetUpBy(reference, new QmkIntNumConst(1)); }
 
 QmkExpr* SearchWhenIs(int n) {
   return new QmkExprOper(CMP_EQ, ShortestNameExpr(GetFscSearchWhen()), new QmkIntNumConst(n));

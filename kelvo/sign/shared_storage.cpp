@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
+#include "kelvo/kelvo_items.h"
 #include "kelvo/sign/sign_internal.h"
 #include "qmk/expr_walk.h"
 
@@ -154,18 +155,16 @@ namespace {
 // The references of the statement's own text (not of the statements in its
 // phrases and branches) to data items: a use, or the table element it is
 // the table of.
-struct OwnReferences {
+std::vector<QmkExpr*> OwnReferences(QmkExpr* stmt) {
   std::vector<QmkExpr*> references;
-  static int Visit(QmkExpr* node, void* context) {
-    if (node->Oper() == STMT_LIST) return QMK_WALK_SKIP;
-    if (node->Oper() == NAMED_OBJ_USE && EntryOf(node->Link().node)) {
-      QmkExpr* parent = node->Parent();
-      static_cast<OwnReferences*>(context)->references.push_back(
-          parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == node ? parent : node);
-    }
-    return QMK_WALK_CONTINUE;
+  for (QmkExpr* use : OwnUsesOf(stmt)) {
+    if (!EntryOf(use->Link().node)) continue;
+    QmkExpr* parent = use->Parent();
+    references.push_back(parent && parent->Oper() == TABLE_ELT && QmkSlot(parent, TABELT_TABLE) == use ? parent
+                                                                                                       : use);
   }
-};
+  return references;
+}
 
 // Whether the statement computes the values of its operands, which it
 // reads as numbers only from the work items: the arithmetic statements,
@@ -216,10 +215,7 @@ bool PassedToCalledProgram(QmkExpr* stmt, QmkExpr* reference) {
   if (!param) return false;
   QmkExpr* mode = QmkSlot(param, CALLARG_TYPE);
   if (mode && mode->Oper() == EX_PT_BY_VALUE) return false;
-  QmkExpr* program = stmt->Oper() == STMT_CALL ? QmkSlot(stmt, CALL_PROGRAM) : nullptr;
-  if (!program || program->Oper() != STR_CONST) return true;
-  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
-  return !(name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-"));
+  return !CallsFscRoutine(stmt);
 }
 
 // How a reference to the item is converted in its statement: through a work
@@ -248,16 +244,61 @@ bool SignConversionUpdater::NamesItemItself(QmkExpr* stmt, QmkExpr* reference) {
   return kind == kItemItself;
 }
 
+// A record of its own (level 01 or 77, in no file, not a table) that
+// redefines nothing but its FSCX- redefinition, that no other entry names (a
+// REDEFINES of it, a RENAMES) and whose redefinition nothing else names: no
+// item but it names its storage, and no reference to it is a table element.
+bool SignConversionUpdater::StorageAlone() {
+  if (alone_ >= 0) return alone_ == 1;
+  alone_ = 0;
+  QmkExpr* entry = def_->Parent();
+  QmkExpr* holder = entry ? entry->Parent() : nullptr;
+  QmkExpr* level = QmkSlot(entry, DD_LEVEL);
+  if (!holder || GroupHolderOf(holder) || FindAncestor(holder, QmkOperPred(DECL_FD)) || !level ||
+      level->Oper() != INT_NUM_CONST || (level->IntValue() != 1 && level->IntValue() != 77) ||
+      QmkSlotFilled(entry, DD_OCCURS))
+    return false;
+  for (QmkLinkList::Cell* c = def_->Links().First(); c; c = c->next)
+    if (c->node && FindAncestor(c->node, QmkOperPred(DIVISION_DATA))) return false;
+  if (QmkExpr* redefined = GetRedefinedDef(def_)) {
+    if (!EntryOf(redefined) || !IsCreateByKELVO(redefined->Parent()) || GetRedefinedDef(redefined)) return false;
+    for (QmkLinkList::Cell* c = redefined->Links().First(); c; c = c->next)
+      if (c->node && !InSlot(c->node, entry, DD_REDEFINES)) return false;
+  }
+  alone_ = 1;
+  return true;
+}
+
 int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   const int known = asItself_.keys.Find(stmt);
   if (known >= 0) return asItself_.values[static_cast<size_t>(known)];
-  OwnReferences own;
-  WalkTheTree(stmt, &own, OwnReferences::Visit);
+  // An item whose storage no other item names, and that is no table, is
+  // named beside its work items only by a reference that names it itself
+  // (its conditions are no data entries): the answers for all its
+  // statements come from one pass over its uses, with no walk of a
+  // statement. The statements do not change while they are asked about
+  // (visiting adds only work items to WORKING-STORAGE).
+  if (StorageAlone()) {
+    if (!aloneFilled_) {
+      aloneFilled_ = true;
+      for (QmkLinkList::Cell* c = def_->Links().First(); c; c = c->next) {
+        QmkExpr* use = c->node;
+        QmkExpr* own = use && use->Oper() == NAMED_OBJ_USE ? StatementOf(use) : nullptr;
+        if (!own) continue;
+        const int itself = KindOf(own, use, def_) == kItemItself ? 2 : 0;
+        const int at = asItself_.keys.Find(own);
+        if (at < 0 || itself > asItself_.values[static_cast<size_t>(at)]) asItself_.Set(own, itself);
+      }
+    }
+    const int filled = asItself_.keys.Find(stmt);
+    return filled >= 0 ? asItself_.values[static_cast<size_t>(filled)] : 0;
+  }
+  const std::vector<QmkExpr*> references = OwnReferences(stmt);
   std::vector<QmkExpr*> items;           // the references to the item through work items
   std::vector<QmkExpr*> writtenElements; // its elements the statement may write
   bool written = false;
   bool storageNamed = false;             // the item's storage is named beside its work items
-  for (QmkExpr* r : own.references) {
+  for (QmkExpr* r : references) {
     if (!IsItemReference(r)) continue;
     if (KindOf(stmt, r, def_) == kItemItself) {
       storageNamed = true;
@@ -272,7 +313,7 @@ int SignConversionUpdater::StorageUseOf(QmkExpr* stmt) {
   // The statements that compute the item's value keep their work items.
   const bool computes = ComputesValues(stmt, false);
   VString why;
-  for (QmkExpr* r : own.references) {
+  for (QmkExpr* r : references) {
     QmkExpr* other = DefOfReference(r);
     if (IsItemReference(r) || !SharesStorage(def_, other)) continue;
     storageNamed = true;

@@ -76,10 +76,12 @@ int64_t LayoutValue(QmkExpr* entry, int slot);
 // The USING parameter (EX_CALL_PARAM) of a CALL whose operand the reference
 // is, or null.
 QmkExpr* CallParameterOf(QmkExpr* reference);
-// Whether the other item's storage overlaps the signed item's: it holds the
-// item, or it lies where the item lies, in the same record or in one that
-// shares its storage (shared_storage.cpp).
-bool SharesStorage(QmkExpr* itemDef, QmkExpr* otherDef);
+// Whether the CALL calls one of the conversion's own FSC- run-time routines
+// (by a literal).
+bool CallsFscRoutine(QmkExpr* call);
+// The uses (NAMED_OBJ_USE) of the statement's own text, not of the
+// statements of its phrases and branches, in order.
+std::vector<QmkExpr*> OwnUsesOf(QmkExpr* stmt);
 
 // How the item's sign is held: overpunched on a digit (the form the
 // conversion keeps), separate, or not known (refused text of the program's
@@ -304,6 +306,10 @@ bool IsSearch(QmkExpr* stmt);
 // The slot of the SEARCH's table operand.
 int SearchTableSlot(QmkExpr* search);
 
+// SET reference UP BY amount (the loops of SEARCH and of PERFORM ...
+// VARYING written out).
+QmkExpr* CreateSetUpBy(QmkExpr* reference, QmkExpr* amount);
+
 // ---------------------------------------------------------------------------
 // Intermediate sections (intermediate_sections.cpp)
 
@@ -407,9 +413,10 @@ public:
   // (search_loop.cpp).
   void WriteOutSearches();
   // Writes out as several statements a MOVE of the item to a group and to
-  // other items, a WRITE, REWRITE or RELEASE of it FROM another item, and an
-  // arithmetic statement with two receiving elements of it that may be one
-  // (split_statements.cpp).
+  // other items, a WRITE, REWRITE or RELEASE of it FROM another item, an
+  // arithmetic statement with two receiving elements of it that may be one,
+  // and a PERFORM ... VARYING whose UNTIL tests an element of it through
+  // subscripts that it varies (split_statements.cpp).
   void WriteOutStatements();
 
   // Classifies the statements, puts the conversion code around them and
@@ -435,6 +442,9 @@ private:
   // of it, or for a condition the item with the condition's subscripts.
   QmkExpr* ItemReferenceFor(QmkExpr* reference) const;
 
+  // split_statements.cpp
+  void WriteOutVaryingFor(QmkExpr* stmt);
+
   // statement_uses.cpp
   void EnterScreenStatements(QmkExpr* use, QmkExpr* reference);
   // shared_storage.cpp: whether the statement uses the item as itself (it
@@ -453,6 +463,9 @@ private:
   // (but to the conversion's own FSC- routines).
   bool NamesItemItself(QmkExpr* stmt, QmkExpr* reference);
   int StorageUseOf(QmkExpr* stmt);
+  // Whether no other item can name the item's storage and it is no table
+  // (computed once).
+  bool StorageAlone();
   // work_items.cpp
   NodePair GetFscSignWorkItemsFor(const VString& w);
   void RedirectVaryingConditions();
@@ -471,6 +484,10 @@ private:
   QmkExpr* picture_;
   int signPosition_;
   const VString& name_;
+  // StorageAlone: -1 until it is known; whether the answers of StorageUseOf
+  // for such an item are filled in from its uses.
+  int alone_ = -1;
+  bool aloneFilled_ = false;
   SignWorkSets& sets_ = EmptySignWorkSets();
   BagMap<NodePair, NodePair, kBagProgramSized>& uses_ = sets_.uses;
   BagMap<KelvoPair<QmkExpr*, VString>, NodePair, kBagProgramSized>& workItems_ = sets_.workItems;

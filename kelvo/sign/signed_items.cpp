@@ -79,6 +79,29 @@ QmkExpr* CallParameterOf(QmkExpr* reference) {
                                                                                                      : nullptr;
 }
 
+bool CallsFscRoutine(QmkExpr* call) {
+  QmkExpr* program = call && call->Oper() == STMT_CALL ? QmkSlot(call, CALL_PROGRAM) : nullptr;
+  if (!program || program->Oper() != STR_CONST) return false;
+  const VString& name = static_cast<QmkStrConst*>(program)->RawValue();
+  return name.length >= 4 && VToUpper(name.SubStr(0, 4)) == VString("FSC-");
+}
+
+namespace {
+
+void CollectOwnUses(QmkExpr* node, std::vector<QmkExpr*>& uses) {
+  if (!node || node->Oper() == STMT_LIST) return;
+  if (node->Oper() == NAMED_OBJ_USE) uses.push_back(node);
+  for (int i = 0; i < node->ArgCount(); i++) CollectOwnUses(node->ArgInRange(i), uses);
+}
+
+}  // namespace
+
+std::vector<QmkExpr*> OwnUsesOf(QmkExpr* stmt) {
+  std::vector<QmkExpr*> uses;
+  CollectOwnUses(stmt, uses);
+  return uses;
+}
+
 bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt) {
   for (QmkExpr* n = use; n != stmt; n = n->Parent()) {
     QmkExpr* parent = n->Parent();
@@ -234,13 +257,21 @@ QmkExpr* RefusedWordsNaming(const SignedItem& item) {
 // The construct holding refused text that the item's entry or one of its
 // conditions is, or that names the item (through a link, or by its name
 // among the words of a statement left as written), or null: left as
-// written, it would work on the item in the other sign form.
-QmkExpr* RefusedTextAtItem(const SignedItem& item) {
+// written, it would work on the item in the other sign form. *where is the
+// start of the warning that says which.
+QmkExpr* RefusedTextAtItem(const SignedItem& item, const char** where) {
+  *where = "The entry of %s holds";
   if (QmkExpr* at = QmkRefusedConstructAt(item.entry)) return at;
+  *where = "A condition entry of %s holds";
   QmkExpr* subordinates = QmkSlot(item.holder, DDH_ARGS);
   for (int i = 0; subordinates && subordinates->Oper() == DECL_DD_LIST && i < subordinates->ArgCount(); i++)
     if (QmkExpr* entry = QmkSlot(subordinates->Args(i), DDH_ENTRY); entry && entry->HoldsRefusedText()) return entry;
-  if (QmkExpr* at = QmkRefusedConstructUsing(item.def)) return at;
+  *where = "%s is named in a statement that holds";
+  if (QmkExpr* at = QmkRefusedConstructUsing(item.def)) {
+    // Another entry names it (an OCCURS DEPENDING ON, a REDEFINES).
+    if (QmkOperName(at->Oper())[0] == 'D') *where = "%s is named in an entry that holds";
+    return at;
+  }
   return RefusedWordsNaming(item);
 }
 
@@ -300,10 +331,8 @@ bool RefuseItem(const SignedItem& item, const KelvoDigitScale& scale, bool linka
   const VString& name = item.def->Image();
   // Converting around a statement that stays as written would change what
   // it computes: the item is left whole.
-  if (QmkExpr* at = RefusedTextAtItem(item)) {
-    const char* where = at == item.entry                         ? "The entry of %s holds"
-                        : QmkOperName(at->Oper())[0] == 'D'      ? "A condition entry of %s holds"
-                                                                  : "%s is named in a statement that holds";
+  const char* where = nullptr;
+  if (QmkExpr* at = RefusedTextAtItem(item, &where)) {
     Warn(at, VFormat(where, name.c_str()) + " text that was not read; its sign values are left unconverted");
     return true;
   }

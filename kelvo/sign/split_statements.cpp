@@ -12,16 +12,22 @@
 //   record, whose bytes it writes, names the item itself);
 // - an ADD ... TO, SUBTRACT ... FROM, MULTIPLY ... BY or DIVIDE ... INTO
 //   without a SIZE ERROR phrase that names two receiving elements of the item
-//   that may be one element becomes one statement per receiving operand, each
-//   with its ROUNDED, in their order. A sending operand whose storage, or
-//   that of its subscripts, a receiving operand before the last may write is
-//   first moved into a copy FSC-SEND-<n>-<name> with its PICTURE, which the
-//   statements add instead: each adds the value from before the statement,
-//   as the one statement did. A statement with the phrase, or with a sending
-//   operand of no PICTURE, stays one (shared_storage.cpp warns at it).
+//   that may be one element, or an element whose subscripts a receiving
+//   operand before it may write (ADD 1 TO I T (I)), becomes one statement
+//   per receiving operand, each with its ROUNDED, in their order. A sending
+//   operand whose storage, or that of its subscripts, a receiving operand
+//   before the last may write is first moved into a copy FSC-SEND-<n>-<name>
+//   with its PICTURE, which the statements add instead: each adds the value
+//   from before the statement, as the one statement did. A statement with
+//   the phrase, or with a sending operand of no PICTURE, stays one
+//   (shared_storage.cpp warns at it);
+// - a PERFORM ... VARYING that tests before its statements and whose UNTIL
+//   reads an element of the item through subscripts that it varies becomes
+//   the loops it stands for, which step the operands in their bodies, so
+//   that the element is loaded after each step, before the test.
 //
 // Replaces those statements by their lists and appends the copies to
-// WORKING-STORAGE (one per name in each program, per file).
+// WORKING-STORAGE (one per name and PICTURE in each program, per file).
 #include <vector>
 
 #include "kelvo/conversion_classes.h"
@@ -117,18 +123,21 @@ std::vector<QmkExpr*> Operands(QmkExpr* slot) {
 
 // The copy that holds a sending operand's value for the statements written
 // out: 01 FSC-SEND-<n>-<name> with the operand's PICTURE, made once per name
-// in the program being converted; null for an operand of no PICTURE.
+// and PICTURE in the program being converted (items of one name in other
+// groups may have other PICTUREs); null for an operand of no PICTURE.
 QmkExpr* SendingCopy(QmkExpr* operand, int n) {
-  static KelvoProgramRecord<VString, QmkExpr*> copies;
+  static KelvoProgramRecord<KelvoPair<VString, VString>, QmkExpr*> copies;
   QmkExpr* def = OperandDef(operand);
   QmkExpr* picture = def ? QmkFilledSlot(def->Parent(), DD_PICTURE) : nullptr;
-  if (!picture) return nullptr;
+  QmkExpr* string = QmkSlot(picture, DX_PICTURE__STRING);
+  if (!string || !string->HasImage()) return nullptr;
   QmkExpr* program = KelvoCurrentProgram("SendingCopy");
   const VString name = VFormat("FSC-SEND-%d-", n) + def->Image();
-  if (copies.Has(program, name)) return copies.Get(program, name);
+  const KelvoPair<VString, VString> key(name, string->Image());
+  if (copies.Has(program, key)) return copies.Get(program, key);
   QmkNamedObjDef* copy = KelvoAppendToWorkingStorage(
       program, CreateDataItemDecl(1, name, ResetFromSrcWalker(picture->Clone()), nullptr, nullptr));
-  copies.Set(program, name, copy);
+  copies.Set(program, key, copy);
   return copy;
 }
 
@@ -178,21 +187,135 @@ void WriteOutFromPhrase(QmkExpr* stmt, int recordSlot, int fromSlot) {
   ResetFromSrcWalker(stmt);
 }
 
+// Whether the table element's subscripts (or positions) read what the
+// operand that a PERFORM varies sets; an operand of no known item counts.
+bool ReadsVaried(QmkExpr* element, QmkExpr* varied) {
+  while (varied && (varied->Oper() == TABLE_ELT || varied->Oper() == REFERENCE_MOD)) varied = QmkSlot(varied, 0);
+  QmkExpr* set = varied && varied->Oper() == NAMED_OBJ_USE ? varied->Link().node : nullptr;
+  if (!set) return true;
+  struct Walk {
+    QmkExpr* set;
+    bool reads = false;
+    static int Visit(QmkExpr* node, void* context) {
+      Walk* walk = static_cast<Walk*>(context);
+      if (node->Oper() == NAMED_OBJ_USE) {
+        QmkExpr* read = node->Link().node;
+        walk->reads = read == walk->set || SharesStorage(read, walk->set) || SharesStorage(walk->set, read);
+      }
+      return walk->reads ? QMK_WALK_STOP : QMK_WALK_CONTINUE;
+    }
+  } walk{set};
+  WalkTheTree(QmkSlot(element, TABELT_SUBS), &walk, Walk::Visit);
+  return walk.reads;
+}
+
+// The operand set as the FROM value of a PERFORM sets it: SET for an index
+// (an index name, an index data item, or from an index name), else MOVE.
+QmkExpr* SetFrom(QmkExpr* variable, QmkExpr* from) {
+  QmkExpr* target = ResetFromSrcWalker(variable->Clone());
+  QmkExpr* source = ResetFromSrcWalker(from->Clone());
+  if (IsUseOfTableIndexItem(variable) || IsUseOfIndexDataItem(variable) || IsUseOfTableIndexItem(from))
+    return CreateSetToStmt(target, source);
+  return CreateMoveStmt(source, target);
+}
+
+// The operand stepped as a PERFORM steps it: SET ... UP BY for an index,
+// else ADD.
+QmkExpr* StepBy(QmkExpr* variable, QmkExpr* by) {
+  QmkExpr* target = ResetFromSrcWalker(variable->Clone());
+  QmkExpr* amount = ResetFromSrcWalker(by->Clone());
+  if (IsUseOfTableIndexItem(variable) || IsUseOfIndexDataItem(variable)) return CreateSetUpBy(target, amount);
+  QmkExpr* add = new QmkExprOper(STMT_ADD);
+  add->SetArg(ADD_FORMAT, new QmkExprOper(EX_ARITH_ADD_TO, new QmkExprOper(EX_LIST, amount),
+                                          new QmkExprOper(EX_LIST, target)));
+  return add;
+}
+
+// A PERFORM ... VARYING (TEST BEFORE) whose UNTIL phrases read an element of
+// the item through subscripts that its variations set, as the loops it
+// stands for, which step the operands in their bodies, so that each test
+// reads the element of the subscripts it tests:
+//   SET or MOVE from-1 TO var-1 ... from-n TO var-n
+//   PERFORM UNTIL condition-1
+//     PERFORM UNTIL condition-2 ... statements (or PERFORM procedure),
+//       ADD by-n TO var-n ... END-PERFORM
+//     ADD by-1 TO var-1, SET or MOVE from-2 TO var-2
+//   END-PERFORM
+// The reason why it stays as written (an EXIT PERFORM that the loops would
+// take otherwise, text the parse refused, which may hold one), or empty
+// when it was written out.
+VString WriteOutVarying(QmkExpr* stmt, int repeatersSlot) {
+  QmkExpr* varying = stmt->Args(repeatersSlot);
+  QmkExpr* variations = QmkSlot(varying, PERF_VARNG_VARS);
+  const int n = variations->ArgCount();
+  const bool inLine = stmt->Oper() == STMT_PERFORM_BLOCK;
+  // EXIT PERFORM CYCLE would pass over the step, and EXIT PERFORM leave
+  // only the innermost of several loops.
+  struct Exits {
+    bool any = false, cycle = false;
+    static int Visit(QmkExpr* node, void* context) {
+      Exits* exits = static_cast<Exits*>(context);
+      if (node->Oper() == STMT_EXIT_PERFORM) {
+        exits->any = true;
+        exits->cycle = exits->cycle || QmkSlotFilled(node, 0);
+      }
+      return QMK_WALK_CONTINUE;
+    }
+  } exits;
+  if (inLine) WalkTheTree(QmkSlot(stmt, PRFB_STATEMENTS), &exits, Exits::Visit);
+  if (exits.cycle || (exits.any && n > 1)) return "holds EXIT PERFORM";
+  // Refused text may hold such a statement.
+  if (QmkRefusedConstructIn(stmt)) return "holds text that was not read";
+  QmkExpr* list = CreateStmtList();
+  for (int i = 0; i < n; i++)
+    list->AddArg(SetFrom(QmkSlot(variations->Args(i), PERF_VARN_VAR), QmkSlot(variations->Args(i), PERF_VARN_FROM)));
+  QmkExpr* body = nullptr;
+  if (inLine) {
+    body = ResetFromSrcWalker(stmt->DelArg(PRFB_STATEMENTS));
+  } else {
+    QmkExpr* perform = ResetFromSrcWalker(stmt->Clone());
+    perform->HeadTokens().Clear();
+    DelAndDestroy(perform->Args(PRFP_REPEATERS));
+    body = CreateStmtList(perform);
+  }
+  QmkExpr* loop = nullptr;
+  for (int i = n - 1; i >= 0; i--) {
+    QmkExpr* variation = variations->Args(i);
+    if (loop) body = CreateStmtList(loop);
+    body->AddArg(StepBy(QmkSlot(variation, PERF_VARN_VAR), QmkSlot(variation, PERF_VARN_TO)));
+    // The inner operand starts again from its FROM value once the outer one
+    // is stepped (AFTER J FROM I starts from the next I).
+    if (loop) {
+      QmkExpr* inner = variations->Args(i + 1);
+      body->AddArg(SetFrom(QmkSlot(inner, PERF_VARN_VAR), QmkSlot(inner, PERF_VARN_FROM)));
+    }
+    loop = CreatePerformUntil(ResetFromSrcWalker(variation->DelArg(PERF_VARN_COND)), body);
+  }
+  list->AddArg(loop);
+  ReplaceWithListAndDestroyForever(stmt, list);
+  return VString();
+}
+
 }  // namespace
 
 void SignConversionUpdater::WriteOutStatements() {
   std::vector<QmkExpr*> statements;
   Bag<QmkExpr*, kBagProgramSized> seen;
-  for (QmkLinkList::Cell* c = def_->Links().First(); c; c = c->next) {
-    QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
-    if (!stmt || seen.Contains(stmt) || QmkRefusedConstructAt(stmt)) continue;
-    seen.Register(stmt);
-    statements.push_back(stmt);
-  }
+  std::vector<QmkExpr*> defs = {def_};
+  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
+  for (QmkExpr* def : defs)
+    for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
+      QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
+      if (!stmt || seen.Contains(stmt) || QmkRefusedConstructAt(stmt)) continue;
+      seen.Register(stmt);
+      statements.push_back(stmt);
+    }
   for (QmkExpr* stmt : statements) {
     KelvoConvertingAt at(stmt);
     int recordSlot = 0, fromSlot = 0;
-    if (stmt->Oper() == STMT_MOVE) {
+    if (stmt->Oper() == STMT_PERFORM_PROC || stmt->Oper() == STMT_PERFORM_BLOCK) {
+      WriteOutVaryingFor(stmt);
+    } else if (stmt->Oper() == STMT_MOVE) {
       QmkExpr* source = QmkSlot(stmt, MOVE_SOURCE);
       QmkExpr* dests = QmkSlot(stmt, MOVE_DESTS);
       if (OperandDef(source) != def_ || source->Oper() == REFERENCE_MOD || !dests || dests->ArgCount() < 2) continue;
@@ -214,13 +337,70 @@ void SignConversionUpdater::WriteOutStatements() {
       if (OperandDef(QmkSlot(stmt, recordSlot)) == def_ && QmkSlotFilled(stmt, fromSlot))
         WriteOutFromPhrase(stmt, recordSlot, fromSlot);
     } else if (const OwnValueSlots* slots = OwnValueSlotsOf(stmt)) {
+      // Two elements that may be one, or an element whose subscripts a
+      // receiving operand before it may write (ADD 1 TO I T (I)): its work
+      // item would be loaded from the element before the statement and
+      // stored into the one after it.
+      const std::vector<QmkExpr*> receiving = Operands(QmkSlot(ArithmeticFormatOf(stmt), slots->receiving));
       std::vector<QmkExpr*> elements;
-      for (QmkExpr* operand : Operands(QmkSlot(ArithmeticFormatOf(stmt), slots->receiving)))
-        if (Unrounded(operand)->Oper() == TABLE_ELT && OperandDef(operand) == def_)
-          elements.push_back(Unrounded(operand));
-      if (SecondOfOneElement(elements) && !ConditionalPhrasesOf(stmt)) WriteOutReceivingOperands(stmt, *slots);
+      bool subscriptsWritten = false;
+      for (size_t j = 0; j < receiving.size(); j++) {
+        QmkExpr* operand = Unrounded(receiving[j]);
+        if (operand->Oper() != TABLE_ELT || OperandDef(operand) != def_) continue;
+        elements.push_back(operand);
+        for (size_t k = 0; k < j && !subscriptsWritten; k++)
+          subscriptsWritten = MayWriteWhatItReads(receiving[k], operand, false);
+      }
+      if ((SecondOfOneElement(elements) || subscriptsWritten) && !ConditionalPhrasesOf(stmt))
+        WriteOutReceivingOperands(stmt, *slots);
     }
   }
+}
+
+// A PERFORM ... VARYING that tests an element of the item (or a condition
+// of one) through subscripts its variations set is written out as its
+// loops; one that cannot be stays, with a warning. Not one that varies the
+// item itself, whose work item the PERFORM varies, nor one that tests after
+// the statements, before it steps.
+void SignConversionUpdater::WriteOutVaryingFor(QmkExpr* stmt) {
+  const int repeatersSlot = stmt->Oper() == STMT_PERFORM_PROC ? PRFP_REPEATERS : PRFB_REPEATERS;
+  QmkExpr* varying = QmkSlot(stmt, repeatersSlot);
+  QmkExpr* variations = QmkSlot(varying, PERF_VARNG_VARS);
+  if (!varying || varying->Oper() != EX_PERF_VARYING || !variations || variations->ArgCount() == 0) return;
+  QmkExpr* test = QmkSlot(QmkSlot(varying, PERF_VARNG_TEST), EX_PERF_WITH_TEST__BA);
+  if (test && test->Oper() == EX_AFTER) return;
+  bool stale = false;
+  for (int i = 0; i < variations->ArgCount(); i++) {
+    QmkExpr* variation = variations->Args(i);
+    if (!variation || variation->Oper() != EX_PERF_VARIATION || !QmkSlot(variation, PERF_VARN_VAR) ||
+        !QmkSlot(variation, PERF_VARN_FROM) || !QmkSlot(variation, PERF_VARN_TO) ||
+        !QmkSlot(variation, PERF_VARN_COND) || OperandDef(QmkSlot(variation, PERF_VARN_VAR)) == def_)
+      return;
+  }
+  for (int i = 0; i < variations->ArgCount() && !stale; i++) {
+    struct Walk {
+      const SignConversionUpdater* updater;
+      QmkExpr* variations;
+      bool stale = false;
+      static int Visit(QmkExpr* node, void* context) {
+        Walk* walk = static_cast<Walk*>(context);
+        QmkExpr* element = node->Parent();
+        if (node->Oper() == NAMED_OBJ_USE && element && element->Oper() == TABLE_ELT &&
+            QmkSlot(element, TABELT_TABLE) == node && walk->updater->IsItemReference(element))
+          for (int j = 0; j < walk->variations->ArgCount() && !walk->stale; j++)
+            walk->stale = ReadsVaried(element, QmkSlot(walk->variations->Args(j), PERF_VARN_VAR));
+        return walk->stale ? QMK_WALK_STOP : QMK_WALK_CONTINUE;
+      }
+    } walk{this, variations};
+    WalkTheTree(QmkSlot(variations->Args(i), PERF_VARN_COND), &walk, Walk::Visit);
+    stale = walk.stale;
+  }
+  if (!stale) return;
+  const VString reason = WriteOutVarying(stmt, repeatersSlot);
+  if (!reason.IsEmpty())
+    KelvoWarning(stmt, VFormat("%s is tested in the UNTIL phrase of a PERFORM that varies its subscripts and %s: "
+                               "the test reads the element that its subscripts named before the step",
+                               name_.c_str(), reason.c_str()));
 }
 
 }  // namespace kelvo_sign

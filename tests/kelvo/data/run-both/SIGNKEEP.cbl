@@ -3,7 +3,8 @@
       * SIGNED ITEMS WITH RANGES, TABLES WITH VALUES, REDEFINITIONS
       * AND VALUES THAT DO NOT FIT; COUNTS OF TABLES, WHICH KEEP THE
       * COMPILER'S SIGN FORM, PASSED TO CALLED PROGRAMS, WRITTEN, READ
-      * AND MOVED
+      * AND MOVED, ALSO IN PARTS; TABLES TESTED IN THE LOOPS THAT VARY
+      * THEIR SUBSCRIPTS
        ENVIRONMENT DIVISION.
        INPUT-OUTPUT SECTION.
        FILE-CONTROL.
@@ -68,11 +69,20 @@
                ELSE DISPLAY I " HIGH " RATE (I)
            END-PERFORM.
            DISPLAY "RATES [" RATES-X "]".
+           PERFORM VARYING I FROM 1 BY 1 UNTIL I > 4 OR NOT RATE-LOW (I)
+               DISPLAY "LOW FROM 1 " I
+           END-PERFORM.
            MOVE 5 TO MV (1). MOVE 10 TO MV (2). MOVE -3 TO MV (3).
            MOVE 7 TO MV (4). MOVE -8 TO MV (5).
            SET SX TO 1.
            SEARCH MV AT END DISPLAY "NONE BACK"
                WHEN MV-BACK (SX) DISPLAY "BACK AT " MV (SX).
+           PERFORM SHOW-MV VARYING SX FROM 1 BY 1
+               UNTIL SX > 5 OR MV (SX) > 7.
+           PERFORM VARYING I FROM 1 BY 2 UNTIL I > 3
+                   AFTER SX FROM I BY 1 UNTIL SX > 5 OR MV-BACK (SX)
+               DISPLAY "AFTER " I " " MV (SX)
+           END-PERFORM.
            IF RAW-NEG DISPLAY "RAW NEG " SIGNED-RAW.
            ADD 10 TO SIGNED-RAW.
            DISPLAY "RAW [" RAW "] " SIGNED-RAW.
@@ -95,11 +105,17 @@
            MOVE SPACES TO LINE-OUT.
            STRING "N=" H-CNT DELIMITED BY SIZE INTO LINE-OUT.
            DISPLAY "LINE [" LINE-OUT "] " H-CNT " " FLT.
+           MOVE H-CNT (2:2) TO LINE-OUT.
+           DISPLAY "PART [" LINE-OUT "] [" H-CNT (3:1) "]".
+           MOVE "0D" TO H-CNT (2:2).
+           DISPLAY "H-CNT " H-CNT.
            MOVE HDR TO HDR2.
            ADD 1 TO H2-CNT.
            MOVE "XYZ" TO LIST2.
            DISPLAY "LIST2 [" LIST2 "] " H2-CNT.
            STOP RUN.
+       SHOW-MV.
+           DISPLAY "MV " MV (SX).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. LOWER.
        DATA DIVISION.

@@ -2,7 +2,8 @@
        PROGRAM-ID. SIGNREF.
       * SIGNED NUMBERS ON BOTH SIDES OF AN ARITHMETIC STATEMENT THROUGH
       * SUBSCRIPTS THAT NAME ONE ELEMENT, AND READ AND WRITTEN THROUGH
-      * REFERENCE MODIFICATIONS THAT COVER THEIR SIGN BYTES
+      * REFERENCE MODIFICATIONS THAT COVER THEIR SIGN BYTES; ELEMENTS
+      * WHOSE SUBSCRIPT THE STATEMENT WRITES FIRST, TABLES OF ONE NAME
        DATA DIVISION.
        WORKING-STORAGE SECTION.
        01  WS-TAB.
@@ -14,6 +15,11 @@
        01  P-ITEM            PIC S9(4) VALUE 1234.
        01  X                 PIC X(4).
        01  N                 PIC 9 VALUE 3.
+       01  K                 PIC 9 VALUE 2.
+       01  G-ONE.
+           05  AMT           PIC S9(3)V99 OCCURS 2.
+       01  G-TWO.
+           05  AMT           PIC S9(5) OCCURS 2.
        PROCEDURE DIVISION.
        MAIN-PARA.
            MOVE 4 TO T (1).
@@ -53,4 +59,15 @@
            DISPLAY "AFTER MOVE " S-ITEM (1:3) " " S-ITEM.
            MOVE "12R" TO S-ITEM (1:3).
            DISPLAY "WRITTEN " S-ITEM.
+           MOVE 1 TO I.
+           ADD 1 TO I T (I).
+           DISPLAY "SUBSCRIPT " I " " T (1) " " T (2).
+           MOVE 1.25 TO AMT OF G-ONE (1).
+           MOVE 2.5 TO AMT OF G-ONE (2).
+           MOVE 4321 TO AMT OF G-TWO (1).
+           MOVE 1234 TO AMT OF G-TWO (2).
+           MOVE 1 TO I J.
+           ADD AMT OF G-ONE (K) TO AMT OF G-ONE (I) AMT OF G-ONE (J).
+           ADD AMT OF G-TWO (K) TO AMT OF G-TWO (I) AMT OF G-TWO (J).
+           DISPLAY "ONE NAME " AMT OF G-ONE (1) " " AMT OF G-TWO (1).
            STOP RUN.
