@@ -103,11 +103,19 @@ bool HasRefusedWord(const QmkTokenList& tokens) {
   return false;
 }
 
+// An outermost statement that refused text leaves open, and how many of the
+// statements it leaves open there end with its end bracket (a PERFORM in a
+// PERFORM needs two END-PERFORMs).
+struct OpenStatement {
+  QmkExpr* stmt;
+  int depth;
+};
+
 // What the marking walk keeps: the count of constructs flagged, and the
 // outermost statements that refused text leaves open, in the order met.
 struct MarkState {
   int count = 0;
-  std::vector<QmkExpr*> open;
+  std::vector<OpenStatement> open;
 };
 
 // Flags the construct as holding refused text; counts it when it was not.
@@ -151,29 +159,6 @@ const QmkToken* FirstWordOf(const QmkExpr* node) {
   return FirstWordIn(node->OwnTokens());
 }
 
-// Refused text that stands in the place of a statement at the end of a
-// phrase or body leaves the statements around it open: the parse read no
-// phrase or end bracket of theirs behind it, so the text behind it (the
-// refused text, and what the parse put behind them once it had given them
-// up) may continue them. They are flagged, so that no end bracket closes
-// them in front of that text; the outermost is noted for FlagBehindOpen.
-void FlagOpenStatements(QmkExpr* error, void* context) {
-  QmkExpr* outermost = nullptr;
-  for (QmkExpr* n = error; QmkExpr* p = n->Parent(); n = p) {
-    if (p->Oper() == STMT_LIST) {
-      if (NextInList(n)) break;
-      continue;
-    }
-    if (IsBoundary(p->Oper()) || TextFollows(p, n)) break;
-    if (IsConstruct(p->Oper())) {
-      Flag(p, context);
-      outermost = p;
-    }
-  }
-  if (outermost && outermost->Parent() && outermost->Parent()->Oper() == STMT_LIST)
-    static_cast<MarkState*>(context)->open.push_back(outermost);
-}
-
 // The end bracket of the statement as its verb is written (END-PERFORM), or
 // an empty text.
 std::string EndBracketWord(const QmkExpr* stmt) {
@@ -182,33 +167,63 @@ std::string EndBracketWord(const QmkExpr* stmt) {
   return word.IsEmpty() ? std::string() : "END-" + std::string(word.text, word.length);
 }
 
+// Refused text that stands in the place of a statement at the end of a
+// phrase or body leaves the statements around it open: the parse read no
+// phrase or end bracket of theirs behind it, so the text behind it (the
+// refused text, and what the parse put behind them once it had given them
+// up) may continue them. They are flagged, so that no end bracket closes
+// them in front of that text; the outermost is noted for FlagBehindOpen,
+// with the number of them that its end bracket ends.
+void FlagOpenStatements(QmkExpr* error, void* context) {
+  std::vector<QmkExpr*> flagged;
+  // Not "for (...; QmkExpr* p = n->Parent(); n = p)": GCC 12 at -O1 and
+  // above compiles that form of this loop so that continue never moves n on.
+  for (QmkExpr *n = error, *p = n->Parent(); p; n = p, p = n->Parent()) {
+    if (p->Oper() == STMT_LIST) {
+      if (NextInList(n)) break;
+      continue;
+    }
+    if (IsBoundary(p->Oper()) || TextFollows(p, n)) break;
+    if (IsConstruct(p->Oper())) {
+      Flag(p, context);
+      flagged.push_back(p);
+    }
+  }
+  QmkExpr* outermost = flagged.empty() ? nullptr : flagged.back();
+  if (!outermost || !outermost->Parent() || outermost->Parent()->Oper() != STMT_LIST) return;
+  const std::string end = EndBracketWord(outermost);
+  const int depth = static_cast<int>(
+      std::count_if(flagged.begin(), flagged.end(), [&](const QmkExpr* s) { return EndBracketWord(s) == end; }));
+  static_cast<MarkState*>(context)->open.push_back({outermost, depth});
+}
+
 // The statements that the parse put behind an open statement in its list
 // may stand inside it: they are flagged, up to the refused text that holds
-// the end bracket of every open statement in front of them (or to the end
+// the end brackets of every open statement in front of them (or to the end
 // of the list). One pass over each list that holds open statements.
 void FlagBehindOpen(MarkState& state) {
   std::vector<QmkExpr*> lists;
-  std::unordered_map<QmkExpr*, std::vector<QmkExpr*>> openIn;  // in list order: the walk is pre-order
-  for (QmkExpr* stmt : state.open) {
-    std::vector<QmkExpr*>& open = openIn[stmt->Parent()];
-    if (open.empty()) lists.push_back(stmt->Parent());
-    open.push_back(stmt);
+  std::unordered_map<QmkExpr*, std::vector<OpenStatement>> openIn;  // in list order: the walk is pre-order
+  for (const OpenStatement& o : state.open) {
+    std::vector<OpenStatement>& open = openIn[o.stmt->Parent()];
+    if (open.empty()) lists.push_back(o.stmt->Parent());
+    open.push_back(o);
   }
   for (QmkExpr* list : lists) {
-    const std::vector<QmkExpr*>& open = openIn[list];
+    const std::vector<OpenStatement>& open = openIn[list];
     size_t next = 0;
-    std::vector<std::string> ends;  // the end brackets not yet met
+    std::vector<std::string> ends;  // the end brackets not yet met, one for each statement they end
     bool toTheEnd = false;          // an open statement whose end bracket is not known
-    for (int i = open.front()->FindMe(); i < list->ArgCount(); i++) {
+    for (int i = open.front().stmt->FindMe(); i < list->ArgCount(); i++) {
       QmkExpr* arg = list->ArgInRange(i);
       if (!arg) continue;
-      if (next < open.size() && arg == open[next]) {
-        next++;
+      if (next < open.size() && arg == open[next].stmt) {
         const std::string end = EndBracketWord(arg);
         if (end.empty())
           toTheEnd = true;
         else
-          ends.push_back(end);
+          ends.insert(ends.end(), open[next].depth, end);
+        next++;
         continue;
       }
       if (ends.empty() && !toTheEnd) {
@@ -217,9 +232,13 @@ void FlagBehindOpen(MarkState& state) {
       }
       if (IsConstruct(arg->Oper())) Flag(arg, &state);
       if (arg->Oper() == STMT__SYNTAX_ERROR)
-        ends.erase(std::remove_if(ends.begin(), ends.end(),
-                                  [&](const std::string& end) { return QmkRefusedTextHolds(arg, {end.c_str()}); }),
-                   ends.end());
+        // Each end bracket in the refused text ends one statement.
+        for (const QmkToken* t : QmkRefusedWords(arg)) {
+          const auto met = std::find_if(ends.begin(), ends.end(), [&](const std::string& end) {
+            return t->text.length == end.size() && strncasecmp(t->text.text, end.c_str(), end.size()) == 0;
+          });
+          if (met != ends.end()) ends.erase(met);
+        }
     }
   }
 }

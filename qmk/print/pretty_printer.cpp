@@ -901,7 +901,8 @@ int QmkPrintOperNode(QmkExprOper* node, int measure, int breakRequested) {
     rc = PrintReplaceAsComment(node, fromSource);
   } else if (!measure && fromSource) {
     rc = SlotPrint(node);
-  } else if (!measure && node->HoldsRefusedText() && node->OriginState() != 0 &&
+  } else if (!measure && node->OriginState() != 0 &&
+             (node->HoldsRefusedText() || (!g_run.CopiesFromSource() && SrcClausesFromCopybook(node))) &&
              (rc = SrcPrintAsWritten(node)) != -1) {
     // Printed as written.
   } else {

@@ -503,13 +503,25 @@ inline int SrcPrintText(const QmkTokenList& list, int fromSource, int* endsLine,
 // null; origin is the origin state of the text.
 // Every print starts with no run of kept words (QmkPrintRun::Begin).
 void SrcWriteKeptWord(const QmkToken* t, const VString& text, int origin);
-// A construct that holds text the parse refused, printed from the templates:
-// its words as written, each at its place as kept words are (a leaf that a
-// transformation changed, a renamed name, with its new image at the place of
-// its word), its comments as comment lines. 0 or an error code; -1, nothing
-// written, when its text cannot be written so (it holds COPY or REPLACE text
-// or words of several files).
+// A construct that holds text the parse refused (or an entry of
+// SrcClausesFromCopybook), printed from the templates: its words as written,
+// each at its place as kept words are (a leaf that a transformation changed,
+// a renamed name, with its new image at the place of its word), its comments
+// as comment lines, the boundaries of the copybooks whose COPY statements it
+// holds where the copied text begins and ends. 0 or an error code; -1,
+// nothing written, when its text cannot be written so (it holds text that a
+// REPLACE or a COPY ... REPLACING changed, one copybook twice, or words of a
+// file that no COPY statement in it brings).
 int SrcPrintAsWritten(QmkExpr* node);
+// Whether the entry, which no conversion changed, has clauses that a COPY
+// statement among them brings, its first word not of that copybook (a
+// COPY marker that the parse put in a list away from the text it brackets
+// does not count): printed from the templates, they would come
+// out in the templates' order in the program (also with copybook files,
+// which would then hold the period alone), the copybook's comment lines
+// among them and its boundaries around the period; they are printed as
+// written instead.
+bool SrcClausesFromCopybook(QmkExpr* node);
 // Copies the source text of one token from b to e (the part of SrcPrintText
 // that reads the source files). 0 or an error code.
 int SrcCopyTokenText(const QmkToken* token, const QmkTxtPosn& b, const QmkTxtPosn& e, int* endsLine);

@@ -328,18 +328,29 @@ struct WrittenToken {
 
 bool IsMarkerKind(int kind) { return kind >= SEP_UNINLINED_COPY && kind <= SEP_REPLACE; }
 
-// The first placed token of the subtree.
-QmkTxtPosn FirstPlaceIn(const QmkExpr* node) {
+// The source file that a COPY statement's copybook begin brings; -1 when
+// the node is none or its file is not known.
+int CopiedFile(const QmkExpr* node) {
+  if (!node || !QmkIsCopyBeginOp(node->Oper())) return -1;
+  const QmkExpr* name = node->ArgCount() > 2 ? node->Args(2) : nullptr;
+  return name && name->HasImage() ? QmkSrcFileTable.Find(name->Image()) : -1;
+}
+
+// The first placed token of the subtree (with wordsOnly, blanks and comment
+// lines passed over).
+QmkTxtPosn FirstPlaceIn(const QmkExpr* node, bool wordsOnly = false) {
   QmkTxtPosn at;
   auto take = [&](const QmkTokenList& list) {
     for (const QmkToken* t = list.First(); t && !IsPlaced(at); t = QmkTokenList::Next(t))
-      if (IsPlaced(t->range.begin)) at = t->range.begin;
+      if (IsPlaced(t->range.begin) &&
+          !(wordsOnly && (IsSpaceKind(t->kind) || t->kind == CM_COMMENT || t->kind == CM_PERSISTENT)))
+        at = t->range.begin;
   };
   for (int i = 0; i < node->ArgCount() && !IsPlaced(at); i++) {
     const QmkArgSlot* slot = node->SlotInRange(i);
     if (!slot) continue;
     take(slot->headTokens);
-    if (!IsPlaced(at) && slot->Arg()) at = FirstPlaceIn(slot->Arg());
+    if (!IsPlaced(at) && slot->Arg()) at = FirstPlaceIn(slot->Arg(), wordsOnly);
   }
   if (!IsPlaced(at)) take(node->OwnTokens());
   return at;
@@ -415,8 +426,7 @@ bool TextKeys(const std::vector<WrittenToken>& words, std::vector<TextKey>& keys
   std::vector<std::pair<int, QmkTxtPosn>> copies;  // copybook file, its COPY statement
   for (const WrittenToken& w : words)
     if (w.boundary && QmkIsCopyBeginOp(w.boundary->Oper())) {
-      const QmkExpr* name = w.boundary->ArgCount() > 2 ? w.boundary->Args(2) : nullptr;
-      const int file = name && name->HasImage() ? QmkSrcFileTable.Find(name->Image()) : -1;
+      const int file = CopiedFile(w.boundary);
       if (file < 0) return false;
       for (const auto& c : copies)
         if (c.first == file) return false;  // one copybook copied twice
@@ -455,7 +465,47 @@ void RunGoesOnIn(uint16_t file) {
   g_run.g_kept_run.end = QmkTxtPosn::Make(0, file, 2);
 }
 
+// Whether no conversion changed the subtree: every node and every filled
+// slot as the parse made it.
+bool Unchanged(const QmkExpr* node) {
+  if (node->OriginState() == 0) return false;
+  for (int i = 0; i < node->ArgCount(); i++) {
+    const QmkArgSlot* slot = node->SlotInRange(i);
+    if (!slot || !slot->Arg() || slot->Arg()->IsNull()) continue;
+    if (slot->State() == 0 || !Unchanged(slot->Arg())) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool SrcClausesFromCopybook(QmkExpr* node) {
+  const int op = node->Oper();
+  const int fixed = QmkOperFixedOrderCount(op);
+  if (fixed < 0 || QmkOperIsList(op) || node->ArgCount() <= fixed) return false;
+  // Blanks and comment lines in front of a word may be of another file
+  // than the word.
+  const QmkTxtPosn head = FirstPlaceIn(node, true);
+  if (!IsPlaced(head)) return false;
+  // The copybooks of the COPY statements among the clauses that come in
+  // any order (not those of markers gathered in a list away from the text
+  // they bracket)...
+  std::vector<int> copied;
+  for (int i = fixed; i < node->ArgCount(); i++)
+    if (const int file = CopiedFile(node->ArgInRange(i)); file >= 0) copied.push_back(file);
+  if (copied.empty()) return false;
+  // ...one of which brings a clause, while the entry's first word is not
+  // of that copybook.
+  bool brings = false;
+  for (int i = fixed; i < node->ArgCount() && !brings; i++) {
+    const QmkExpr* arg = node->ArgInRange(i);
+    if (!arg || arg->IsNull() || QmkIsCopyBeginOp(arg->Oper()) || QmkOperIsList(arg->Oper())) continue;
+    const QmkTxtPosn at = FirstPlaceIn(arg, true);
+    brings = IsPlaced(at) && at.file != head.file &&
+             std::find(copied.begin(), copied.end(), static_cast<int>(at.file)) != copied.end();
+  }
+  return brings && Unchanged(node);
+}
 
 int SrcPrintAsWritten(QmkExpr* node) {
   std::vector<WrittenToken> words;
