@@ -71,8 +71,9 @@ private:
   // > 0: shift to that state; < 0: reduce by the negated rule.
   int AlternativeAction(int alt) const { return alt < 0 ? t_.table[-1 - alt] : -t_.confl[alt]; }
 
-  // Steps.
-  void Step();
+  // Steps. Step runs once per token or reduction from one loop: kept in
+  // line there whatever the compiler's inlining of the rest decides.
+  [[gnu::always_inline]] inline void Step();
   bool CanShift(const int* symbols, int count) const;
   bool CanShiftFrom(std::vector<int>& stack, const int* symbols, int count, int& budget) const;
   int PeekPastMarkers();

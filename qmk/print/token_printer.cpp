@@ -483,10 +483,6 @@ bool SrcClausesFromCopybook(QmkExpr* node) {
   const int op = node->Oper();
   const int fixed = QmkOperFixedOrderCount(op);
   if (fixed < 0 || QmkOperIsList(op) || node->ArgCount() <= fixed) return false;
-  // Blanks and comment lines in front of a word may be of another file
-  // than the word.
-  const QmkTxtPosn head = FirstPlaceIn(node, true);
-  if (!IsPlaced(head)) return false;
   // The copybooks of the COPY statements among the clauses that come in
   // any order (not those of markers gathered in a list away from the text
   // they bracket)...
@@ -494,6 +490,10 @@ bool SrcClausesFromCopybook(QmkExpr* node) {
   for (int i = fixed; i < node->ArgCount(); i++)
     if (const int file = CopiedFile(node->ArgInRange(i)); file >= 0) copied.push_back(file);
   if (copied.empty()) return false;
+  // Blanks and comment lines in front of a word may be of another file
+  // than the word.
+  const QmkTxtPosn head = FirstPlaceIn(node, true);
+  if (!IsPlaced(head)) return false;
   // ...one of which brings a clause, while the entry's first word is not
   // of that copybook.
   bool brings = false;
