@@ -147,10 +147,12 @@ void KelvoMakeItemsGlobal(QmkExpr* tree) {
         why = "it is declared outside WORKING-STORAGE and LINKAGE";
       else if (!global && QmkRefusedConstructAt(entry))
         why = "its entry holds text that was not read";
-      else if (ReadAsAnother(def->Image(), naming, owner) && made)
-        RenameApart(def, KelvoOutermostProgram(owner));
-      else if (ReadAsAnother(def->Image(), naming, owner))
-        why = "another item of its name is seen here";
+      else if (ReadAsAnother(def->Image(), naming, owner)) {
+        if (made)
+          RenameApart(def, KelvoOutermostProgram(owner));
+        else
+          why = "another item of its name is seen here";
+      }
       if (why) {
         // A use that the conversion made has no place in the source: the
         // warning stands where the nearest text around it begins.
