@@ -201,10 +201,8 @@ QmkNamedObjDef* KelvoOpenFlagFor(QmkExpr* fileDef, const char** why) {
     // statements and the declaratives that take their failures.
     std::vector<QmkExpr*> programs = ProgramsNaming(fileDef, program);
     bool opened = false;
-    for (const QmkLinkList::Cell* c = fileDef->Links().First(); c; c = c->next) {
-      QmkExpr* stmt = OpenOrClose(c->node);
-      opened = opened || (stmt && stmt->Oper() == STMT_OPEN);
-    }
+    for (const QmkLinkList::Cell* c = fileDef->Links().First(); c && !opened; c = c->next)
+      opened = FindAncestor(c->node, QmkOperPred(STMT_OPEN)) != nullptr;
     for (QmkExpr* p : programs)
       if (!choice.why && KelvoNamedInRefusedText(p, fileDef))
         choice.why = "a statement that names it holds text that was not read";
