@@ -79,20 +79,11 @@ bool IsBoundary(int op) {
   return StartsWith(name, "SECTION_") || StartsWith(name, "DIVISION_") || StartsWith(name, "COBOL_");
 }
 
-// A list in a slot of a construct whose clauses come in any order (the
-// COPY markers and error nodes of an entry): its items are the construct's
-// own text.
-bool IsClauseList(const QmkExpr* node) {
-  const QmkExpr* parent = node->Parent();
-  if (!parent || !QmkOperIsList(node->Oper())) return false;
-  const int fixed = QmkOperFixedOrderCount(parent->Oper());
-  return fixed >= 0 && node->FindMe() >= fixed;
-}
-
 QmkExpr* ConstructFrom(QmkExpr* node) {
   for (QmkExpr* p = node; p; p = p->Parent()) {
     if (IsConstruct(p->Oper())) return p;
-    if (IsBoundary(p->Oper()) && !IsClauseList(p)) return nullptr;
+    // The items of a list spread among an entry's clauses are its own text.
+    if (IsBoundary(p->Oper()) && !QmkIsSpreadList(p)) return nullptr;
   }
   return nullptr;
 }
