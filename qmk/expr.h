@@ -807,3 +807,13 @@ inline QmkExpr* QmkFilledSlot(const QmkExpr* node, int i) {
 }
 // 1 when slot i of node holds a node that is not a NULL_NODE.
 inline int QmkSlotFilled(const QmkExpr* node, int i) { return QmkFilledSlot(node, i) != nullptr; }
+// Whether the node is a list in a slot of a construct whose clauses come in
+// any order (a free-order slot, as the COPY markers and error nodes of an
+// entry are kept): its elements are the parent's own clauses, its slot
+// values clause numbers of the parent, not an order of its own.
+inline bool QmkIsSpreadList(const QmkExpr* node) {
+  const QmkExpr* parent = node->Parent();
+  if (!parent || !QmkOperIsList(node->Oper())) return false;
+  const int fixed = QmkOperFixedOrderCount(parent->Oper());
+  return fixed >= 0 && node->FindMe() >= fixed;
+}

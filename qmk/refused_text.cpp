@@ -79,20 +79,11 @@ bool IsBoundary(int op) {
   return StartsWith(name, "SECTION_") || StartsWith(name, "DIVISION_") || StartsWith(name, "COBOL_");
 }
 
-// A list in a slot of a construct whose clauses come in any order (the
-// COPY markers and error nodes of an entry): its items are the construct's
-// own text.
-bool IsClauseList(const QmkExpr* node) {
-  const QmkExpr* parent = node->Parent();
-  if (!parent || !QmkOperIsList(node->Oper())) return false;
-  const int fixed = QmkOperFixedOrderCount(parent->Oper());
-  return fixed >= 0 && node->FindMe() >= fixed;
-}
-
 QmkExpr* ConstructFrom(QmkExpr* node) {
   for (QmkExpr* p = node; p; p = p->Parent()) {
     if (IsConstruct(p->Oper())) return p;
-    if (IsBoundary(p->Oper()) && !IsClauseList(p)) return nullptr;
+    // The items of a list spread among an entry's clauses are its own text.
+    if (IsBoundary(p->Oper()) && !QmkIsSpreadList(p)) return nullptr;
   }
   return nullptr;
 }
@@ -108,6 +99,7 @@ bool HasRefusedWord(const QmkTokenList& tokens) {
 // PERFORM needs two END-PERFORMs).
 struct OpenStatement {
   QmkExpr* stmt;
+  std::string end;  // its end bracket (EndBracketWord)
   int depth;
 };
 
@@ -125,8 +117,8 @@ void Flag(QmkExpr* construct, void* context) {
 }
 
 // The statement behind the node in its list, or null.
-QmkExpr* NextInList(QmkExpr* node) {
-  QmkExpr* list = node->Parent();
+QmkExpr* NextInList(const QmkExpr* node) {
+  const QmkExpr* list = node->Parent();
   const int next = node->FindMe() + 1;
   return list && next > 0 && next < list->ArgCount() ? list->ArgInRange(next) : nullptr;
 }
@@ -194,7 +186,7 @@ void FlagOpenStatements(QmkExpr* error, void* context) {
   const std::string end = EndBracketWord(outermost);
   const int depth = static_cast<int>(
       std::count_if(flagged.begin(), flagged.end(), [&](const QmkExpr* s) { return EndBracketWord(s) == end; }));
-  static_cast<MarkState*>(context)->open.push_back({outermost, depth});
+  static_cast<MarkState*>(context)->open.push_back({outermost, end, depth});
 }
 
 // The statements that the parse put behind an open statement in its list
@@ -218,7 +210,7 @@ void FlagBehindOpen(MarkState& state) {
       QmkExpr* arg = list->ArgInRange(i);
       if (!arg) continue;
       if (next < open.size() && arg == open[next].stmt) {
-        const std::string end = EndBracketWord(arg);
+        const std::string& end = open[next].end;
         if (end.empty())
           toTheEnd = true;
         else
@@ -296,10 +288,8 @@ int QmkMarkRefusedConstructs(QmkExpr* tree) {
 }
 
 bool QmkContinuedByRefusedText(const QmkExpr* stmt) {
-  const QmkExpr* list = stmt ? stmt->Parent() : nullptr;
-  if (!list || list->Oper() != STMT_LIST) return false;
-  const int next = stmt->FindMe() + 1;
-  const QmkExpr* after = next > 0 && next < list->ArgCount() ? list->ArgInRange(next) : nullptr;
+  if (!stmt || !stmt->Parent() || stmt->Parent()->Oper() != STMT_LIST) return false;
+  const QmkExpr* after = NextInList(stmt);
   return after && after->Oper() == STMT__SYNTAX_ERROR;
 }
 

@@ -33,16 +33,6 @@ bool IsDebugIndicator(int c) { return c == 'D' || c == 'd'; }
 
 bool IsSeparatorChar(int c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 
-// A list whose parent spreads its elements among the parent's own clauses
-// (a list in a free-order slot): its slot values are clause numbers of the
-// parent, not an order of its own.
-bool IsSpreadList(QmkExpr* node) {
-  QmkExpr* parent = node->Parent();
-  if (!parent || !QmkOperIsList(node->Oper())) return false;
-  const int fixed = QmkOperFixedOrderCount(parent->Oper());
-  return fixed >= 0 && node->FindMe() >= fixed;
-}
-
 // Moves the reader to target: 0, or the code of the failure (reported). With
 // atEnd given, a file that ends before target sets it instead: a literal or
 // an EXEC block that the end of the file cut off, the end of a last line
@@ -295,7 +285,7 @@ int SlotPrint(QmkExprOper* node) {
   VString error;
   // Printed on its own (its parent was printed from a template), a spread
   // list keeps the order of its elements, which is the order written.
-  if (SourcePrintOrderArgs(node, &raw, &count, &error) && !IsSpreadList(node)) node->AddPError(MSG_WARN, error);
+  if (SourcePrintOrderArgs(node, &raw, &count, &error) && !QmkIsSpreadList(node)) node->AddPError(MSG_WARN, error);
   std::unique_ptr<QmkSlotOrderEntry[]> order(raw);
   if (!g_run.g_copy_dir.IsEmpty()) WriteAddedClausesBeforeCopy(node, order.get(), count);
   // The slot records and arguments of the first entries, fetched ahead
