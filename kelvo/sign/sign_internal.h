@@ -65,6 +65,11 @@ bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
 // an element or a part of it is taken from), not a subscript, a position or
 // a function's argument in it.
 bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt);
+// The definition that the reference (a use, or the table element of one)
+// names.
+inline QmkExpr* DefOfReference(QmkExpr* reference) {
+  return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
+}
 // The holder (DECL_DD) of the group that holds the holder, or null at a
 // record; the holder at the top of the holder's section or file description
 // (the record), the holder itself at a record.
@@ -429,15 +434,12 @@ public:
 
 private:
   QmkExpr* Subject(QmkExpr* reference) const { return reference->Oper() == TABLE_ELT ? reference : def_; }
-  // The definition that the reference (a use, or the table element of one)
-  // names.
-  static QmkExpr* DefOf(QmkExpr* reference) {
-    return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
-  }
   // Whether the reference names one of the conditions tested on the work
   // items; whether it names the item or one of them.
   bool IsConditionReference(QmkExpr* reference) const;
-  bool IsItemReference(QmkExpr* reference) const { return DefOf(reference) == def_ || IsConditionReference(reference); }
+  bool IsItemReference(QmkExpr* reference) const {
+    return DefOfReference(reference) == def_ || IsConditionReference(reference);
+  }
   // A reference to the item for the conversions of the reference: a copy
   // of it, or for a condition the item with the condition's subscripts.
   QmkExpr* ItemReferenceFor(QmkExpr* reference) const;

@@ -148,7 +148,7 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
 }
 
 bool SignConversionUpdater::IsConditionReference(QmkExpr* reference) const {
-  QmkExpr* def = DefOf(reference);
+  QmkExpr* def = DefOfReference(reference);
   for (QmkExpr* condition : testedConditions_)
     if (condition == def) return true;
   return false;
