@@ -412,7 +412,9 @@ public:
   // value that does not fit, a condition of a table): a statement that
   // names one uses the item, and names the work item's copy of it.
   void TestOnWorkItems(std::vector<QmkExpr*>&& conditions) { testedConditions_ = std::move(conditions); }
-  const std::vector<QmkExpr*>& TestedConditions() const { return testedConditions_; }
+  // The item's definition and those of the conditions tested on its work
+  // items, whose uses are uses of the item.
+  std::vector<QmkExpr*> ItemAndTestedConditions() const;
 
   // Writes out the SEARCH statements that step through the item
   // (search_loop.cpp).
@@ -434,9 +436,11 @@ public:
 
 private:
   QmkExpr* Subject(QmkExpr* reference) const { return reference->Oper() == TABLE_ELT ? reference : def_; }
-  // Whether the reference names one of the conditions tested on the work
-  // items; whether it names the item or one of them.
-  bool IsConditionReference(QmkExpr* reference) const;
+  // Whether the definition is one of the conditions tested on the work
+  // items; whether the reference names one of them; whether it names the
+  // item or one of them.
+  bool IsTestedCondition(QmkExpr* def) const;
+  bool IsConditionReference(QmkExpr* reference) const { return IsTestedCondition(DefOfReference(reference)); }
   bool IsItemReference(QmkExpr* reference) const {
     return DefOfReference(reference) == def_ || IsConditionReference(reference);
   }

@@ -301,9 +301,7 @@ VString WriteOutVarying(QmkExpr* stmt, int repeatersSlot) {
 void SignConversionUpdater::WriteOutStatements() {
   std::vector<QmkExpr*> statements;
   Bag<QmkExpr*, kBagProgramSized> seen;
-  std::vector<QmkExpr*> defs = {def_};
-  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
-  for (QmkExpr* def : defs)
+  for (QmkExpr* def : ItemAndTestedConditions())
     for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
       QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
       if (!stmt || seen.Contains(stmt) || QmkRefusedConstructAt(stmt)) continue;
