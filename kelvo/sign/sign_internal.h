@@ -70,6 +70,13 @@ bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt);
 inline QmkExpr* DefOfReference(QmkExpr* reference) {
   return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
 }
+// The use that a reference is or is taken from (the table of an element,
+// the item of a part, through any number of them), or null.
+inline QmkExpr* BaseUseOf(QmkExpr* reference) {
+  while (reference && (reference->Oper() == TABLE_ELT || reference->Oper() == REFERENCE_MOD))
+    reference = QmkSlot(reference, 0);
+  return reference && reference->Oper() == NAMED_OBJ_USE ? reference : nullptr;
+}
 // The holder (DECL_DD) of the group that holds the holder, or null at a
 // record; the holder at the top of the holder's section or file description
 // (the record), the holder itself at a record.
