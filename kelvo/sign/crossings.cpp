@@ -56,9 +56,8 @@ bool IsGroupHolder(QmkExpr* holder) { return holder && HasSubordinateMatching(ho
 // The data item that the reference names (a table element, a part: that of
 // the item), or null.
 QmkExpr* ReferencedHolder(QmkExpr* reference) {
-  while (reference && (reference->Oper() == TABLE_ELT || reference->Oper() == REFERENCE_MOD))
-    reference = QmkSlot(reference, 0);
-  return reference && reference->Oper() == NAMED_OBJ_USE ? HolderOf(reference->Link().node) : nullptr;
+  QmkExpr* use = BaseUseOf(reference);
+  return use ? HolderOf(use->Link().node) : nullptr;
 }
 
 // Whether the use (or the table element it is the table of) is the item

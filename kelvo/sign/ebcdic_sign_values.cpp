@@ -197,8 +197,7 @@ int InsertEBCDICSignValuesConversionCode::Transform(QmkExpr* node, int apply, Qm
   statements->TestOnWorkItems(std::move(workConditions));
   statements->WriteOutSearches();
   statements->WriteOutStatements();
-  IterateUsesWithUpdate(item.def, *statements);
-  for (QmkExpr* condition : statements->TestedConditions()) IterateUsesWithUpdate(condition, *statements);
+  for (QmkExpr* def : statements->ItemAndTestedConditions()) IterateUsesWithUpdate(def, *statements);
   statements->Finish();
   return 0;
 }

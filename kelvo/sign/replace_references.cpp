@@ -50,7 +50,7 @@ void SignConversionUpdater::Replace(QmkExpr* reference, QmkExpr* workItem) {
   replaced_.Register(reference);
   for (int j : inside_[static_cast<size_t>(references_.Find(reference))]) replaced_.Register(uses_.keys[j].second);
   if (IsConditionReference(reference)) {
-    QmkExpr* condition = DefOf(reference);
+    QmkExpr* condition = DefOfReference(reference);
     for (const NodePair& values : conditionValues_)
       if (values.first == condition) ReplaceAndDestroyForever(reference, ShortestNameExpr(WorkCondition(workItem, values)));
     return;

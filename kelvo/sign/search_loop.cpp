@@ -141,9 +141,7 @@ VString WriteOutSearch(QmkExpr* search) {
 // with a warning, and names the item itself.
 void SignConversionUpdater::WriteOutSearches() {
   std::vector<QmkExpr*> searches;
-  std::vector<QmkExpr*> defs = {def_};
-  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
-  for (QmkExpr* def : defs)
+  for (QmkExpr* def : ItemAndTestedConditions())
     for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
       QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
       if (IsSearch(stmt) && SearchStepsThrough(stmt, c->node) &&

@@ -184,10 +184,6 @@ bool ComputesValues(QmkExpr* stmt, bool elements) {
   }
 }
 
-QmkExpr* DefOfReference(QmkExpr* reference) {
-  return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
-}
-
 // Whether the PERFORM varies the item (a VARYING or AFTER operand names it).
 bool VariesItem(QmkExpr* perform, QmkExpr* def) {
   QmkExpr* repeaters =

@@ -65,6 +65,18 @@ bool IsSignedDisplayItem(QmkExpr* holder, SignedItem* item);
 // an element or a part of it is taken from), not a subscript, a position or
 // a function's argument in it.
 bool NamesTheOperand(QmkExpr* use, QmkExpr* stmt);
+// The definition that the reference (a use, or the table element of one)
+// names.
+inline QmkExpr* DefOfReference(QmkExpr* reference) {
+  return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
+}
+// The use that a reference is or is taken from (the table of an element,
+// the item of a part, through any number of them), or null.
+inline QmkExpr* BaseUseOf(QmkExpr* reference) {
+  while (reference && (reference->Oper() == TABLE_ELT || reference->Oper() == REFERENCE_MOD))
+    reference = QmkSlot(reference, 0);
+  return reference && reference->Oper() == NAMED_OBJ_USE ? reference : nullptr;
+}
 // The holder (DECL_DD) of the group that holds the holder, or null at a
 // record; the holder at the top of the holder's section or file description
 // (the record), the holder itself at a record.
@@ -407,7 +419,9 @@ public:
   // value that does not fit, a condition of a table): a statement that
   // names one uses the item, and names the work item's copy of it.
   void TestOnWorkItems(std::vector<QmkExpr*>&& conditions) { testedConditions_ = std::move(conditions); }
-  const std::vector<QmkExpr*>& TestedConditions() const { return testedConditions_; }
+  // The item's definition and those of the conditions tested on its work
+  // items, whose uses are uses of the item.
+  std::vector<QmkExpr*> ItemAndTestedConditions() const;
 
   // Writes out the SEARCH statements that step through the item
   // (search_loop.cpp).
@@ -429,15 +443,14 @@ public:
 
 private:
   QmkExpr* Subject(QmkExpr* reference) const { return reference->Oper() == TABLE_ELT ? reference : def_; }
-  // The definition that the reference (a use, or the table element of one)
-  // names.
-  static QmkExpr* DefOf(QmkExpr* reference) {
-    return (reference->Oper() == TABLE_ELT ? QmkSlot(reference, TABELT_TABLE) : reference)->Link().node;
+  // Whether the definition is one of the conditions tested on the work
+  // items; whether the reference names one of them; whether it names the
+  // item or one of them.
+  bool IsTestedCondition(QmkExpr* def) const;
+  bool IsConditionReference(QmkExpr* reference) const { return IsTestedCondition(DefOfReference(reference)); }
+  bool IsItemReference(QmkExpr* reference) const {
+    return DefOfReference(reference) == def_ || IsConditionReference(reference);
   }
-  // Whether the reference names one of the conditions tested on the work
-  // items; whether it names the item or one of them.
-  bool IsConditionReference(QmkExpr* reference) const;
-  bool IsItemReference(QmkExpr* reference) const { return DefOf(reference) == def_ || IsConditionReference(reference); }
   // A reference to the item for the conversions of the reference: a copy
   // of it, or for a condition the item with the condition's subscripts.
   QmkExpr* ItemReferenceFor(QmkExpr* reference) const;

@@ -50,11 +50,8 @@ QmkExpr* Unrounded(QmkExpr* operand) {
 // The data item that the operand names (a table element or a part of one:
 // its table), or null.
 QmkExpr* OperandDef(QmkExpr* operand) {
-  operand = Unrounded(operand);
-  while (operand && (operand->Oper() == TABLE_ELT || operand->Oper() == REFERENCE_MOD))
-    operand = QmkSlot(operand, 0);
-  return operand && operand->Oper() == NAMED_OBJ_USE && GetDataEntryForUse(operand) ? operand->Link().node
-                                                                                     : nullptr;
+  QmkExpr* use = BaseUseOf(Unrounded(operand));
+  return use && GetDataEntryForUse(use) ? use->Link().node : nullptr;
 }
 
 // The data items that the operand reads: its own and those named in its
@@ -190,8 +187,8 @@ void WriteOutFromPhrase(QmkExpr* stmt, int recordSlot, int fromSlot) {
 // Whether the table element's subscripts (or positions) read what the
 // operand that a PERFORM varies sets; an operand of no known item counts.
 bool ReadsVaried(QmkExpr* element, QmkExpr* varied) {
-  while (varied && (varied->Oper() == TABLE_ELT || varied->Oper() == REFERENCE_MOD)) varied = QmkSlot(varied, 0);
-  QmkExpr* set = varied && varied->Oper() == NAMED_OBJ_USE ? varied->Link().node : nullptr;
+  QmkExpr* use = BaseUseOf(varied);
+  QmkExpr* set = use ? use->Link().node : nullptr;
   if (!set) return true;
   struct Walk {
     QmkExpr* set;
@@ -301,9 +298,7 @@ VString WriteOutVarying(QmkExpr* stmt, int repeatersSlot) {
 void SignConversionUpdater::WriteOutStatements() {
   std::vector<QmkExpr*> statements;
   Bag<QmkExpr*, kBagProgramSized> seen;
-  std::vector<QmkExpr*> defs = {def_};
-  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
-  for (QmkExpr* def : defs)
+  for (QmkExpr* def : ItemAndTestedConditions())
     for (QmkLinkList::Cell* c = def->Links().First(); c; c = c->next) {
       QmkExpr* stmt = c->node ? StatementOf(c->node) : nullptr;
       if (!stmt || seen.Contains(stmt) || QmkRefusedConstructAt(stmt)) continue;

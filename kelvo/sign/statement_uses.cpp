@@ -11,6 +11,9 @@
 // Visiting changes the tree only by the work items it appends to
 // WORKING-STORAGE (work_items.cpp). Its record is SignWorkSets, the
 // collections of one item's conversion, emptied before and after each item.
+#include <algorithm>
+#include <vector>
+
 #include "kelvo/conversion_classes.h"
 #include "kelvo/kelvo_initial.h"
 #include "kelvo/kelvo_records.h"
@@ -147,11 +150,14 @@ int SignConversionUpdater::ApplyTo(QmkExpr* use) {
   return 0;
 }
 
-bool SignConversionUpdater::IsConditionReference(QmkExpr* reference) const {
-  QmkExpr* def = DefOf(reference);
-  for (QmkExpr* condition : testedConditions_)
-    if (condition == def) return true;
-  return false;
+bool SignConversionUpdater::IsTestedCondition(QmkExpr* def) const {
+  return std::find(testedConditions_.begin(), testedConditions_.end(), def) != testedConditions_.end();
+}
+
+std::vector<QmkExpr*> SignConversionUpdater::ItemAndTestedConditions() const {
+  std::vector<QmkExpr*> defs = {def_};
+  defs.insert(defs.end(), testedConditions_.begin(), testedConditions_.end());
+  return defs;
 }
 
 QmkExpr* SignConversionUpdater::ItemReferenceFor(QmkExpr* reference) const {

@@ -8,7 +8,6 @@
 // under work items and replaces condition-name uses in the repeaters of
 // PERFORM statements. Reads and writes the work-item and work-condition
 // tables of SignWorkSets.
-#include <algorithm>
 #include <vector>
 
 #include "kelvo/kelvo_items.h"
@@ -64,8 +63,7 @@ void SignConversionUpdater::RedirectVaryingConditions() {
     for (const NodePair& condition : conditionValues_) {
       // The uses of a condition tested on the work items are uses of the
       // item, replaced with the others.
-      if (std::find(testedConditions_.begin(), testedConditions_.end(), condition.first) != testedConditions_.end())
-        continue;
+      if (IsTestedCondition(condition.first)) continue;
       std::vector<QmkExpr*> tests;
       for (QmkLinkList::Cell* c = condition.first->Links().First(); c; c = c->next) {
         QmkExpr* use = c->node;
